@@ -1,0 +1,41 @@
+# Common compile settings for every target of the project.
+#
+# Layout arithmetic must round each step to float, so contraction into fused
+# multiply-add is off and fast-math is never used.
+set(VEXNOR_COMPILE_OPTIONS -Wall -Wextra -ffp-contract=off)
+set(VEXNOR_LINK_OPTIONS)
+if(VEXNOR_SANITIZE)
+  list(APPEND VEXNOR_COMPILE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
+       -fno-sanitize-recover=undefined)
+  list(APPEND VEXNOR_LINK_OPTIONS -fsanitize=address,undefined)
+endif()
+
+# vexnor_library(<name> SOURCES ... [DEPS ...] [PKGS ...])
+# One static library per subsystem folder; headers are included as
+# "<folder>/<file>.h" from src/.
+function(vexnor_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PKGS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${VEXNOR_COMPILE_OPTIONS})
+  target_link_options(${name} PUBLIC ${VEXNOR_LINK_OPTIONS})
+  if(VEXNOR_SANITIZE)
+    target_compile_options(${name} PUBLIC -fsanitize=address,undefined)
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  foreach(pkg IN LISTS ARG_PKGS)
+    target_link_libraries(${name} PUBLIC PkgConfig::${pkg})
+  endforeach()
+endfunction()
+
+# vexnor_test(<name> SOURCES ... DEPS ...)
+function(vexnor_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VEXNOR_COMPILE_OPTIONS})
+  target_link_options(${name} PRIVATE ${VEXNOR_LINK_OPTIONS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE VEXNOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

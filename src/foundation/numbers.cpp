@@ -1,0 +1,195 @@
+#include "foundation/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "foundation/unicode.h"
+
+namespace vexnor::numbers {
+namespace {
+
+template <typename Int>
+std::optional<Int> parseInteger(TextView text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[0] == u'-' || text[0] == u'+') {
+    negative = text[0] == u'-';
+    i = 1;
+  }
+  if (i == text.size()) return std::nullopt;
+  // Accumulate negatively so that the minimum value parses too.
+  Int value = 0;
+  constexpr Int kMin = std::numeric_limits<Int>::min();
+  for (; i < text.size(); ++i) {
+    const int digit = unicode::decimalDigitValue(text[i]);
+    if (digit < 0) return std::nullopt;
+    if (value < (kMin + digit) / 10) return std::nullopt;
+    value = static_cast<Int>(value * 10 - digit);
+  }
+  if (!negative) {
+    if (value == kMin) return std::nullopt;
+    value = static_cast<Int>(-value);
+  }
+  return value;
+}
+
+// The ASCII form of a float text, or empty when it is not of the accepted shape.
+std::string asciiFloatText(TextView text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] <= u' ') ++begin;
+  while (end > begin && text[end - 1] <= u' ') --end;
+  if (end > begin) {
+    const char16_t last = text[end - 1];
+    if (last == u'f' || last == u'F' || last == u'd' || last == u'D') --end;
+  }
+  std::string out;
+  std::size_t i = begin;
+  if (i < end && (text[i] == u'-' || text[i] == u'+')) {
+    if (text[i] == u'-') out.push_back('-');
+    ++i;
+  }
+  bool digits = false;
+  bool dot = false;
+  for (; i < end; ++i) {
+    const char16_t c = text[i];
+    const int d = unicode::decimalDigitValue(c);
+    if (d >= 0) {
+      out.push_back(static_cast<char>('0' + d));
+      digits = true;
+    } else if (c == u'.' && !dot) {
+      out.push_back('.');
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return {};
+  if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+    out.push_back('e');
+    ++i;
+    if (i < end && (text[i] == u'-' || text[i] == u'+')) out.push_back(static_cast<char>(text[i++]));
+    bool expDigits = false;
+    for (; i < end; ++i) {
+      const int d = unicode::decimalDigitValue(text[i]);
+      if (d < 0) break;
+      out.push_back(static_cast<char>('0' + d));
+      expDigits = true;
+    }
+    if (!expDigits) return {};
+  }
+  if (i != end) return {};
+  return out;
+}
+
+template <typename Real>
+std::optional<Real> parseReal(TextView text) {
+  const std::string ascii = asciiFloatText(text);
+  if (ascii.empty()) return std::nullopt;
+  Real value{};
+  const char* first = ascii.data();
+  const char* last = ascii.data() + ascii.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc() && ptr == last) return value;
+  if (ec != std::errc::result_out_of_range) return std::nullopt;
+  // Tell an underflow (read as zero) from an overflow (no value).
+  long double wide{};
+  auto [wptr, wec] = std::from_chars(first, last, wide);
+  if (wec == std::errc() && std::fabs(wide) < 1.0L) return ascii[0] == '-' ? -Real(0) : Real(0);
+  if (wec == std::errc::result_out_of_range) {
+    const auto e = ascii.find('e');
+    if (e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-')
+      return ascii[0] == '-' ? -Real(0) : Real(0);
+  }
+  return std::nullopt;
+}
+
+template <typename Real>
+Text formatReal(Real value) {
+  if (std::isnan(value)) return u"NaN";
+  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
+  if (value == 0) return std::signbit(value) ? u"-0.0" : u"0.0";
+  // Shortest round-trip digits in scientific form: d[.ddd]e[+-]xx
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  bool negative = false;
+  if (sci[0] == '-') {
+    negative = true;
+    sci.erase(0, 1);
+  }
+  const auto ePos = sci.find('e');
+  std::string digits = sci.substr(0, ePos);
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  int exponent = std::stoi(sci.substr(ePos + 1));
+
+  std::string out = negative ? "-" : "";
+  const Real magnitude = std::fabs(value);
+  if (magnitude >= Real(1e-3) && magnitude < Real(1e7)) {
+    if (exponent >= 0) {
+      const std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= intLen) {
+        out += digits + std::string(intLen - digits.size(), '0') + ".0";
+      } else {
+        out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+      }
+    } else {
+      out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+  } else {
+    out += digits.substr(0, 1) + ".";
+    out += digits.size() > 1 ? digits.substr(1) : "0";
+    out += "E" + std::to_string(exponent);
+  }
+  return fromAscii(out);
+}
+
+template <typename Int, typename Real>
+Int clampToInt(Real value) {
+  if (std::isnan(value)) return 0;
+  constexpr Int kMax = std::numeric_limits<Int>::max();
+  constexpr Int kMin = std::numeric_limits<Int>::min();
+  // kMax may not be representable; compare against the power of two above it.
+  if (value >= static_cast<Real>(kMin) * Real(-1)) return kMax;
+  if (value <= static_cast<Real>(kMin)) return kMin;
+  return static_cast<Int>(value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> parseInt(TextView text) { return parseInteger<std::int32_t>(text); }
+std::optional<std::int64_t> parseLong(TextView text) { return parseInteger<std::int64_t>(text); }
+std::optional<float> parseFloat(TextView text) { return parseReal<float>(text); }
+std::optional<double> parseDouble(TextView text) { return parseReal<double>(text); }
+
+Text formatFloat(float value) { return formatReal(value); }
+Text formatDouble(double value) { return formatReal(value); }
+
+Text formatInt(std::int64_t value) { return fromAscii(std::to_string(value)); }
+
+std::int32_t toInt(double value) { return clampToInt<std::int32_t>(value); }
+std::int64_t toLong(double value) { return clampToInt<std::int64_t>(value); }
+
+std::int32_t roundToInt(float value) { return clampToInt<std::int32_t>(std::floor(value + 0.5f)); }
+std::int64_t roundToLong(double value) { return clampToInt<std::int64_t>(std::floor(value + 0.5)); }
+
+std::int32_t divide(std::int32_t a, std::int32_t b) {
+  if (b == 0) return 0;
+  if (b == -1) return a == std::numeric_limits<std::int32_t>::min() ? a : -a;
+  return a / b;
+}
+
+std::int64_t divide(std::int64_t a, std::int64_t b) {
+  if (b == 0) return 0;
+  if (b == -1) return a == std::numeric_limits<std::int64_t>::min() ? a : -a;
+  return a / b;
+}
+
+std::int32_t remainder(std::int32_t a, std::int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+std::int64_t remainder(std::int64_t a, std::int64_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+
+}  // namespace vexnor::numbers

@@ -1,0 +1,93 @@
+#include "foundation/text.h"
+
+#include "foundation/unicode.h"
+
+namespace vexnor {
+
+Text fromUtf8(std::string_view utf8) {
+  Text out;
+  out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b0 = p[i];
+    char32_t cp = 0;
+    std::size_t len = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) {
+      cp = b0;
+      len = 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      cp = b0 & 0x1F;
+      len = 2;
+      min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      cp = b0 & 0x0F;
+      len = 3;
+      min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      cp = b0 & 0x07;
+      len = 4;
+      min = 0x10000;
+    } else {
+      out.push_back(unicode::kReplacement);
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;
+    for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    if (k < len) {
+      // Truncated sequence: one replacement for the bytes consumed.
+      out.push_back(unicode::kReplacement);
+      i += k;
+      continue;
+    }
+    i += len;
+    if (cp < min || cp > 0x10FFFF || unicode::isSurrogate(cp)) {
+      out.push_back(unicode::kReplacement);
+      continue;
+    }
+    unicode::appendCodePoint(out, cp);
+  }
+  return out;
+}
+
+std::string toUtf8(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (unicode::isHighSurrogate(cp) && i + 1 < text.size() && unicode::isLowSurrogate(text[i + 1])) {
+      cp = unicode::combineSurrogates(text[i], text[i + 1]);
+      ++i;
+    } else if (unicode::isSurrogate(cp)) {
+      cp = unicode::kReplacement;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+Text fromAscii(std::string_view ascii) {
+  Text out;
+  out.reserve(ascii.size());
+  for (char c : ascii) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+
+}  // namespace vexnor

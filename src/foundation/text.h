@@ -1,0 +1,23 @@
+// Program text: UTF-16 code units, as every length, index and character test of
+// the system counts them. UTF-8 appears only at the edges (files, OS, GTK,
+// fonts) and is converted here, once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vexnor {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Invalid UTF-8 sequences become U+FFFD.
+Text fromUtf8(std::string_view utf8);
+
+// Unpaired surrogates become U+FFFD.
+std::string toUtf8(TextView text);
+
+// Literal ASCII convenience for code and tests: u"..." is preferred where possible.
+Text fromAscii(std::string_view ascii);
+
+}  // namespace vexnor

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "foundation/charset.h"
+#include "foundation/text.h"
+
+namespace vexnor {
+namespace {
+
+TEST(Utf8Conversion, RoundTripsAllPlanes) {
+  const Text text = u"a\u00e9\u4e2d\U0001D11E";  // includes a surrogate pair
+  EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+  EXPECT_EQ(toUtf8(text), "a\xC3\xA9\xE4\xB8\xAD\xF0\x9D\x84\x9E");
+}
+
+TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
+  struct Case {
+    std::string bytes;
+    Text expected;
+  } cases[] = {
+      {"\xFF", u"\uFFFD"},
+      {"a\xC3", u"a\uFFFD"},              // truncated
+      {"\xC0\x80", u"\uFFFD"},            // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},        // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},    // beyond U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.bytes;
+  EXPECT_EQ(toUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Charset, EncodesAndDecodesEachNamedCharset) {
+  const Text text = u"A\u00e9";
+  EXPECT_EQ(charset::encode(text, u"UTF-16BE"), std::string("\x00" "A" "\x00\xE9", 4));
+  EXPECT_EQ(charset::encode(text, u"utf-16le"), std::string("A\x00\xE9\x00", 4));
+  EXPECT_EQ(charset::encode(text, u"ISO-8859-1"), std::string("A\xE9"));
+  EXPECT_EQ(charset::encode(u"A\u4e2d", u"US-ASCII"), std::string("A?"));
+  for (const char16_t* name : {u"UTF-8", u"UTF-16BE", u"UTF-16LE", u"UTF-16", u"ISO-8859-1"}) {
+    auto bytes = charset::encode(text, name);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(charset::decode(*bytes, name), text);
+  }
+}
+
+TEST(Charset, UnknownNameGivesNoValue) {
+  EXPECT_FALSE(charset::isKnown(u"EBCDIC-XYZ"));
+  EXPECT_FALSE(charset::encode(u"x", u"EBCDIC-XYZ"));
+  EXPECT_FALSE(charset::decode("x", u""));
+}
+
+TEST(Charset, Utf16WithMarkAndOddByte) {
+  EXPECT_EQ(charset::decode(std::string("\xFF\xFE" "A\x00", 4), u"UTF-16"), u"A");
+  EXPECT_EQ(charset::decode(std::string("\x00" "A" "\x00", 3), u"UTF-16BE"), u"A\uFFFD");
+  EXPECT_EQ(charset::decode(std::string("\xD8\x00\x00" "A", 4), u"UTF-16BE"), u"\uFFFDA");
+}
+
+}  // namespace
+}  // namespace vexnor

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/numbers.h"
+
+namespace vexnor::numbers {
+namespace {
+
+TEST(ParseInt, AcceptsSignsAndAnyScriptDigits) {
+  struct Case {
+    const char16_t* text;
+    std::optional<std::int32_t> expected;
+  } cases[] = {
+      {u"12", 12},
+      {u"-12", -12},
+      {u"+12", 12},
+      {u"\uFF11\uFF12", 12},  // full-width
+      {u"\u0661\u0662", 12},  // Arabic-Indic
+      {u"2147483647", 2147483647},
+      {u"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {u"2147483648", std::nullopt},
+      {u"99999999999999999999", std::nullopt},
+      {u"", std::nullopt},
+      {u"-", std::nullopt},
+      {u"1.5", std::nullopt},
+      {u" 1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.expected) << toUtf8(c.text);
+  EXPECT_EQ(parseLong(u"-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(parseLong(u"9223372036854775808"), std::nullopt);
+}
+
+TEST(ParseFloat, ReadsWhatFormatWrites) {
+  struct Case {
+    const char16_t* text;
+    std::optional<float> expected;
+  } cases[] = {
+      {u"36.0", 36.0f},   {u"0.25", 0.25f},     {u".5", 0.5f},       {u"-1.5", -1.5f},
+      {u"1.0E-4", 1e-4f}, {u"2e3", 2000.0f},    {u" 7 ", 7.0f},      {u"3f", 3.0f},
+      {u"\uFF11.5", 1.5f}, {u"1e40", std::nullopt}, {u"1e-60", 0.0f}, {u"", std::nullopt},
+      {u".", std::nullopt}, {u"1.2.3", std::nullopt}, {u"1e", std::nullopt}, {u"abc", std::nullopt},
+      {u"NaN", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text), c.expected) << toUtf8(c.text);
+  EXPECT_EQ(parseDouble(u"1e300"), 1e300);
+}
+
+TEST(FormatFloat, ShortestTextInBothForms) {
+  struct Case {
+    float value;
+    const char16_t* expected;
+  } cases[] = {
+      {36.0f, u"36.0"},    {0.25f, u"0.25"},    {-0.5f, u"-0.5"},   {0.0f, u"0.0"},
+      {-0.0f, u"-0.0"},    {1e-4f, u"1.0E-4"},  {0.001f, u"0.001"}, {1e7f, u"1.0E7"},
+      {9999999.0f, u"9999999.0"}, {1.5e10f, u"1.5E10"}, {0.1f, u"0.1"}, {100.0f, u"100.0"},
+      {3.14159274f, u"3.1415927"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value), c.expected) << c.value;
+  EXPECT_EQ(formatDouble(0.1), u"0.1");
+  EXPECT_EQ(formatDouble(1234567.125), u"1234567.125");
+  EXPECT_EQ(formatFloat(std::numeric_limits<float>::quiet_NaN()), u"NaN");
+}
+
+TEST(FormatFloat, EveryTextReadsBack) {
+  for (float v : {1e-4f, 0.3f, 123456.79f, 3.0e-38f, 3.4e38f, -7.25e12f})
+    EXPECT_EQ(parseFloat(formatFloat(v)), v) << v;
+}
+
+TEST(GuardedArithmetic, ConversionsClampAndNaNIsZero) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(toInt(std::nan("")), 0);
+  EXPECT_EQ(toInt(1e20), kMax);
+  EXPECT_EQ(toInt(-1e20), kMin);
+  EXPECT_EQ(toInt(-2.7), -2);
+  EXPECT_EQ(toLong(1e30), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(roundToInt(2.5f), 3);
+  EXPECT_EQ(roundToInt(-2.5f), -2);
+  EXPECT_EQ(roundToInt(std::numeric_limits<float>::infinity()), kMax);
+  EXPECT_EQ(roundToLong(-0.5), 0);
+}
+
+TEST(GuardedArithmetic, DivisionByZeroAndOverflow) {
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(divide(7, 2), 3);
+  EXPECT_EQ(divide(-7, 2), -3);
+  EXPECT_EQ(divide(7, 0), 0);
+  EXPECT_EQ(divide(kMin, -1), kMin);
+  EXPECT_EQ(remainder(-7, 2), -1);
+  EXPECT_EQ(remainder(kMin, -1), 0);
+  EXPECT_EQ(remainder(std::int64_t{5}, std::int64_t{0}), 0);
+}
+
+}  // namespace
+}  // namespace vexnor::numbers
