@@ -55,12 +55,65 @@ inline constexpr char16_t kPlaceholderReplacement[] = u"/";
 
 
 // ---- Attribute text and time-based ids -------------------------------------
+// The program's own version number: the document loader compares a document's
+// version with it, and its level (x 10 in float, truncated: 16) selects how
+// encoded attribute values are stored.
+inline constexpr char16_t kProgramVersion[] = u"1.6";
+
+// Attribute text: the blank text, the name, kAttributeEqualsQuote, the value and
+// kAttributeQuote. The blank text is also the main-part text of an event
+// without text.
+inline constexpr char16_t kBlankText[] = u" ";
+inline constexpr char16_t kAttributeEqualsQuote[] = u"=\"";
+inline constexpr char16_t kAttributeQuote[] = u"\"";
+
+// Attribute modes: a writer passes one per attribute and its reader the same.
+// Only the encoded mode stores the value in a Base64 form.
+inline constexpr char16_t kAttributeModeEncoded[] = u"encoded";
+inline constexpr char16_t kAttributeModePlain[] = u"plain";
+
+// Kind texts of time-based ids (the id's last two digits give the kind code).
+inline constexpr char16_t kIdKindRow[] = u"row";            // 11: rows (row list, importer)
+inline constexpr char16_t kIdKindSecond[] = u"k12";         // 12
+inline constexpr char16_t kIdKindThird[] = u"k22";          // 22
+inline constexpr char16_t kIdKindFourth[] = u"k32";         // 32
+inline constexpr char16_t kIdKindFifth[] = u"k42";          // 42
+inline constexpr char16_t kIdKindDocument[] = u"document";  // 13: the document id
 
 
 // ---- Text files ------------------------------------------------------------
 
 
 // ---- Base64 codec ----------------------------------------------------------
+// A marked value is this marker followed by URL-safe Base64. Ordinary values do
+// not begin with it (a value that does and holds no special text is stored as
+// it is and would read back as marked).
+inline constexpr char16_t kCodecMarker[] = u"~b:";
+// Written for each '=' of the padding-substituted form: neither a Base64
+// character nor '=', and safe inside an XML attribute value.
+inline constexpr char16_t kCodecPaddingSubstitute[] = u"*";
+
+// The eight special texts: a text holding any of them is stored marked.
+// These are the one spelling of each role; the model and the readers of those
+// formats use the same constants.
+
+// Fields of one definition or settings line.
+inline constexpr char16_t kFieldSeparator[] = u",";
+// Items of a key=value property text.
+inline constexpr char16_t kPropertyItemSeparator[] = u";";
+// The two characters an XML attribute value must not hold.
+inline constexpr char16_t kXmlQuote[] = u"\"";
+inline constexpr char16_t kXmlLessThan[] = u"<";
+// Split an event's first and its second sub-text into lines.
+inline constexpr char16_t kFirstSubTextLineSeparator[] = u"|";
+inline constexpr char16_t kSecondSubTextLineSeparator[] = u"\n";
+// Replaced by the text-notation importer in its input.
+inline constexpr char16_t kNotationOpenText[] = u"{";
+inline constexpr char16_t kNotationCloseText[] = u"}";
+inline constexpr const char16_t* kCodecSpecialTexts[] = {
+    kFieldSeparator,   kPropertyItemSeparator,     kXmlQuote,
+    kXmlLessThan,      kFirstSubTextLineSeparator, kSecondSubTextLineSeparator,
+    kNotationOpenText, kNotationCloseText};
 
 
 // ---- Application state and settings ----------------------------------------
