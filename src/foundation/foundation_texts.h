@@ -5,6 +5,11 @@
 
 namespace vexnor::texts {
 
+// ---- Texts shared by many roles --------------------------------------------
+// The blank text: the text before each attribute name in attribute text, and
+// the main-part text of an event without text.
+inline constexpr char16_t kBlankText[] = u" ";
+
 // ---- Charsets --------------------------------------------------------------
 // The default charset (also the Base64 codec's fixed charset) and the output
 // charset are both UTF-8, written without a byte-order mark.
@@ -50,7 +55,7 @@ inline constexpr const char16_t* kSymbolAlphabets[7] = {
 inline constexpr char16_t kDefaultSymbol[] = u"\uE080";
 // An event without text (the blank text, spelled as in attribute text) is
 // written into row text as its replacement, which reads back as the blank text.
-inline constexpr char16_t kPlaceholderToken[] = u" ";
+inline constexpr const char16_t* kPlaceholderToken = kBlankText;
 inline constexpr char16_t kPlaceholderReplacement[] = u"/";
 
 
@@ -61,9 +66,7 @@ inline constexpr char16_t kPlaceholderReplacement[] = u"/";
 inline constexpr char16_t kProgramVersion[] = u"1.6";
 
 // Attribute text: the blank text, the name, kAttributeEqualsQuote, the value and
-// kAttributeQuote. The blank text is also the main-part text of an event
-// without text.
-inline constexpr char16_t kBlankText[] = u" ";
+// kAttributeQuote.
 inline constexpr char16_t kAttributeEqualsQuote[] = u"=\"";
 inline constexpr char16_t kAttributeQuote[] = u"\"";
 
