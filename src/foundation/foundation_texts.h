@@ -85,6 +85,30 @@ inline constexpr char16_t kIdKindDocument[] = u"document";  // 13: the document 
 
 
 // ---- Text files ------------------------------------------------------------
+// Marks the temporary file that a whole-file write or copy fills beside its
+// target before renaming it over the target.
+inline constexpr char16_t kTemporaryFileMarker[] = u"~part-";
+
+// Moving a listed file aside: the copy goes from the documents folder to the
+// backup folder of the user data folder, so these must spell those folders' names.
+inline constexpr char16_t kRelocationText[] = u"/documents/";
+inline constexpr char16_t kRelocationReplacement[] = u"/backup/";
+
+// The folder listing. A listed file's name holds the listed extension, which
+// also ends the engine's autosave file names; files being written (the
+// temporary marker) are left out. Each entry is name, time and full path, the
+// fields split by a tab and the entry ended by a line feed: neither can occur
+// in the time text, and names or paths holding either are not listed.
+inline constexpr char16_t kListedExtension[] = u".vxa";
+inline constexpr const char16_t* kListingExcludedText = kTemporaryFileMarker;
+inline constexpr char16_t kListingFieldSeparator[] = u"\t";
+inline constexpr char16_t kListingEntryTerminator[] = u"\n";
+// strftime pattern of the entry's last-modification time, in local time.
+inline constexpr char kListingTimePattern[] = "%Y-%m-%d %H:%M";
+
+// The program that opens a folder or file in the desktop's own application;
+// it takes the folder or file as its one argument.
+inline constexpr char16_t kOpenCommand[] = u"xdg-open";
 
 
 // ---- Base64 codec ----------------------------------------------------------

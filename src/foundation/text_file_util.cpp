@@ -1,0 +1,238 @@
+#include "foundation/text_file_util.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "foundation/atomic_file_writer.h"
+#include "foundation/charset.h"
+#include "foundation/diagnostics.h"
+#include "foundation/folder_listing.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/path_text.h"
+#include "foundation/process_launcher.h"
+#include "foundation/unicode.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  bool valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+FileDescriptor openForReading(const fs::path& path) {
+  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+bool isFolder(const FileDescriptor& file) {
+  struct stat info {};
+  return ::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads up to `limit` bytes (all when npos) and appends them; false on a
+// read error, keeping what came before it.
+bool readBytes(const FileDescriptor& file, std::string& out, std::size_t limit = std::string::npos) {
+  char buffer[8192];
+  while (out.size() < limit) {
+    const std::size_t wanted = std::min(sizeof buffer, limit - out.size());
+    const ssize_t n = ::read(file.get(), buffer, wanted);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The target is replaced whole or not at all.
+bool copyBytes(const fs::path& source, const fs::path& target) {
+  const FileDescriptor input = openForReading(source);
+  if (!input.valid() || isFolder(input)) return false;
+  AtomicFileWriter writer;
+  if (!writer.open(target)) return false;
+  std::string chunk;
+  constexpr std::size_t kChunkSize = 64 * 1024;
+  for (;;) {
+    chunk.clear();
+    if (!readBytes(input, chunk, kChunkSize)) return false;
+    if (chunk.empty()) return writer.commit();
+    if (!writer.write(chunk)) return false;
+  }
+}
+
+std::string describeError(std::string_view what, TextView path) {
+  return std::string(what) + " " + toUtf8(path) + ": " + std::strerror(errno);
+}
+
+// Every line ending (LF, CR or CR LF) becomes one LF, and a last line without
+// one gets it.
+Text toLfLines(TextView text) {
+  Text out;
+  out.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r') {
+      out.push_back(u'\n');
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  if (!out.empty() && out.back() != u'\n') out.push_back(u'\n');
+  return out;
+}
+
+Text replaceAll(TextView text, TextView from, TextView to) {
+  Text out;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
+    out.append(text.substr(start, at - start)).append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+// The part of `path` below `folder` (both absolute and normalised), or no
+// value when the path is the folder itself or lies outside it.
+std::optional<fs::path> pathBelow(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = path.lexically_relative(folder);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
+  return relative;
+}
+
+std::optional<fs::path> resolved(TextView text) {
+  const std::optional<fs::path> path = toPath(text);
+  if (!path || path->empty()) return std::nullopt;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(*path, ec);
+  if (ec) return std::nullopt;
+  fs::path canonical = fs::weakly_canonical(absolute, ec);
+  if (ec) return std::nullopt;
+  return canonical;
+}
+
+}  // namespace
+
+bool TextFileUtil::fileExists(TextView path) {
+  const std::optional<fs::path> osPath = toPath(path);
+  std::error_code ec;
+  return osPath && fs::exists(*osPath, ec);
+}
+
+Text TextFileUtil::detectCharset(TextView path) {
+  if (!fileExists(path)) return Text();
+  const FileDescriptor file = openForReading(*toPath(path));
+  std::string head;
+  if (!file.valid() || !readBytes(file, head, 2)) {
+    diagnostics::report(describeError("cannot read the start of", path));
+    return texts::kOutputCharset;
+  }
+  if (head == "\xEF\xBB") return texts::kCharsetUtf8;
+  if (head == "\xFE\xFF") return texts::kCharsetUtf16Be;
+  if (head == "\xFF\xFE") return texts::kCharsetUtf16Le;
+  return texts::kDefaultCharset;
+}
+
+Text TextFileUtil::readTextFile(TextView path, TextView charsetName) {
+  if (!charset::isKnown(charsetName)) return Text();
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return Text();
+  const FileDescriptor file = openForReading(*osPath);
+  if (!file.valid() || isFolder(file)) return Text();
+
+  std::string bytes;
+  const bool complete = readBytes(file, bytes);
+  Text decoded = charset::decode(bytes, charsetName).value_or(Text());
+  if (!complete) {
+    diagnostics::report(describeError("reading stopped in", path));
+    // Keep only the lines that were read to their end.
+    const std::size_t lastBreak = decoded.find_last_of(u"\r\n");
+    decoded.resize(lastBreak == Text::npos ? 0 : lastBreak + 1);
+  }
+  // Readers compare a text's first characters with fixed texts: a mark the
+  // decoder kept would hide them.
+  if (!decoded.empty() && decoded.front() == unicode::kByteOrderMark) decoded.erase(0, 1);
+  return toLfLines(decoded);
+}
+
+Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, detectCharset(path)); }
+
+bool TextFileUtil::writeTextFile(TextView text, TextView path) {
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return false;
+  Text content(text);
+  content.push_back(u'\n');
+  const std::optional<std::string> bytes = charset::encode(content, texts::kOutputCharset);
+  AtomicFileWriter writer;
+  return bytes && writer.open(*osPath) && writer.write(*bytes) && writer.commit();
+}
+
+bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {
+  const std::optional<fs::path> source = toPath(sourcePath);
+  const std::optional<fs::path> target = toPath(targetPath);
+  return source && target && copyBytes(*source, *target);
+}
+
+bool TextFileUtil::relocateFile(TextView path, TextView userDataFolder) {
+  // Deleting is confined to the user data folder: the path comes from a
+  // listing the user picks from, and must not reach any other file.
+  const std::optional<fs::path> folder = resolved(userDataFolder);
+  const std::optional<fs::path> file = resolved(path);
+  const std::optional<fs::path> below = folder && file ? pathBelow(*file, *folder) : std::nullopt;
+  if (!below) {
+    diagnostics::report("not deleting " + toUtf8(path) + ": it is not inside the user data folder");
+    return false;
+  }
+
+  // The relocation is applied below the folder only, so the copy stays inside it too.
+  const Text relative = u"/" + fromPath(*below);
+  if (relative.find(texts::kRelocationText) != Text::npos) {
+    const Text relocated = replaceAll(relative, texts::kRelocationText, texts::kRelocationReplacement);
+    const fs::path target = *folder / *toPath(TextView(relocated).substr(1));
+    if (!isTextPath(*below) || !copyBytes(*file, target)) {
+      diagnostics::report("not deleting " + toUtf8(path) + ": it could not be copied to " + target.native());
+      return false;
+    }
+  }
+  return ::unlink(file->c_str()) == 0;
+}
+
+Text TextFileUtil::listFolder(TextView folderPath) {
+  const std::optional<fs::path> folder = toPath(folderPath);
+  return folder ? FolderListing::list(*folder) : Text();
+}
+
+bool TextFileUtil::runSystemCommand(TextView argument) {
+  return runSystemCommand(argument, texts::kOpenCommand);
+}
+
+bool TextFileUtil::runSystemCommand(TextView argument, TextView program) {
+  if (ProcessLauncher::startDetached({toUtf8(program), toUtf8(argument)})) return true;
+  diagnostics::report("cannot start " + toUtf8(program) + " for " + toUtf8(argument));
+  return false;
+}
+
+}  // namespace vexnor
