@@ -1,0 +1,225 @@
+#include "formats/midi/midi_file_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "formats/midi/midi_texts.h"
+#include "foundation/atomic_file_writer.h"
+#include "foundation/diagnostics.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "foundation/path_text.h"
+#include "foundation/text_helpers.h"
+
+namespace vexnor {
+namespace {
+
+constexpr std::uint8_t kHeader[] = {'M',
+                                    'T',
+                                    'h',
+                                    'd',
+                                    0,
+                                    0,
+                                    0,
+                                    6,
+                                    0,
+                                    1,
+                                    0,
+                                    MidiFileWriter::kTrackCount,
+                                    MidiFileWriter::kDivision >> 8,
+                                    MidiFileWriter::kDivision & 0xFF};
+constexpr std::uint8_t kTrackId[] = {'M', 'T', 'r', 'k'};
+constexpr std::uint8_t kEndOfTrack[] = {0x00, 0xFF, 0x2F, 0x00};
+constexpr int kTrackHeaderSize = 8;
+
+constexpr int kNoteOn = 0x90;
+constexpr int kNoteOff = 0x80;
+constexpr int kProgramChange = 0xC0;
+
+// A delta time may take at most four bytes of seven bits.
+constexpr std::int64_t kMaxVarLength = 0x0FFFFFFF;
+constexpr std::int64_t kMaxTempoMicros = 0xFFFFFF;
+constexpr std::int64_t kMicrosPerMinute = 60000000;
+constexpr std::int64_t kDefaultBeatsPerMinute = 120;
+constexpr std::int64_t kDefaultNoteValue = 4;
+
+int clampChannel(int channel) { return std::clamp(channel, 0, 15); }
+int clampDataByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 127)); }
+
+Text replaceAll(TextView text, TextView from, TextView to) {
+  Text out;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
+    out.append(text.substr(start, at - start)).append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+// A text that passes the integer test, read; no value for other texts and
+// for integers beyond 64 bits.
+std::optional<std::int64_t> readInteger(TextView text) {
+  return TextHelpers::isInteger(text) ? numbers::parseLong(text) : std::nullopt;
+}
+
+// As readInteger, but a number with one decimal point is read too, truncated
+// toward zero, so that a tempo of "4=90.5" still plays at 90.
+std::optional<std::int64_t> readWholeNumber(TextView text) {
+  if (!TextHelpers::isNumber(text)) return std::nullopt;
+  if (auto whole = numbers::parseLong(text)) return whole;
+  if (auto value = numbers::parseDouble(text)) return numbers::toLong(*value);
+  return std::nullopt;
+}
+
+// Quarter notes per minute of a tempo text already freed of its filler.
+std::int64_t quartersPerMinute(TextView tempoText) {
+  const std::vector<Text> parts = TextHelpers::split(tempoText, texts::kMidiTempoSeparator);
+  if (parts.size() < 2) return kDefaultBeatsPerMinute;
+  const std::int64_t noteValue = readWholeNumber(parts[0]).value_or(kDefaultNoteValue);
+  const std::int64_t beats = readWholeNumber(parts[1]).value_or(kDefaultBeatsPerMinute);
+  // Beats beyond 60000000 a minute already give less than a microsecond a
+  // quarter; capping them keeps beats x 4 from overflowing.
+  const std::int64_t cappedBeats = std::clamp<std::int64_t>(beats, -kMicrosPerMinute, kMicrosPerMinute);
+  const std::int64_t tempo = noteValue > 0 ? numbers::divide(cappedBeats * 4, noteValue) : cappedBeats;
+  return tempo > 0 ? tempo : kDefaultBeatsPerMinute;
+}
+
+struct ChordNote {
+  int key;
+  int delay;
+  int velocity;
+};
+
+}  // namespace
+
+void MidiFileWriter::writeHeader() {
+  for (std::uint8_t b : kHeader) writeByte(b);
+}
+
+void MidiFileWriter::beginTrack(std::int64_t length) {
+  for (std::uint8_t b : kTrackId) writeByte(b);
+  writeBigEndian32(static_cast<std::uint32_t>(length));
+}
+
+void MidiFileWriter::writeTempo(TextView tempoText) {
+  const Text text = replaceAll(tempoText, texts::kMidiTempoFiller, texts::kMidiBlankText);
+  if (text.size() < 3) return;
+  const std::int64_t micros = std::clamp<std::int64_t>(
+      numbers::divide(kMicrosPerMinute, quartersPerMinute(text)), 1, kMaxTempoMicros);
+  for (int b : {0x00, 0xFF, 0x51, 0x03}) writeByte(b);
+  writeByte(static_cast<int>(micros >> 16));
+  writeByte(static_cast<int>(micros >> 8));
+  writeByte(static_cast<int>(micros));
+}
+
+void MidiFileWriter::writeProgramChange(int channel, int program) {
+  writeByte(0x00);
+  writeByte(kProgramChange + clampChannel(channel));
+  writeByte(clampDataByte(program));
+}
+
+void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
+                                int division) {
+  const std::vector<Text> entries = TextHelpers::split(chordText, texts::kMidiEntrySeparator);
+  if (entries.empty()) return;
+  const int count = static_cast<int>(entries.size());
+  const std::int64_t chordVelocity =
+      count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
+  // A negative division would give a negative delay, which has no encoding.
+  const int delayedBy = std::max(0, numbers::divide(division, count + 1));
+
+  std::vector<ChordNote> notes;
+  notes.reserve(entries.size());
+  for (const Text& entry : entries) {
+    if (entry == texts::kMidiBlankText) continue;
+    const std::vector<Text> items = TextHelpers::split(entry, texts::kMidiInEntrySeparator);
+    const std::int64_t number = items.empty() ? 0 : readInteger(items[0]).value_or(0);
+    const bool delayed = items.size() >= 2 && readInteger(items[1]).value_or(0) > 0;
+    const std::int64_t key = std::int64_t{keyBase} + (number >= 0 ? 56 : 57) + number;
+    const bool rest = count == 1 && number == 0;
+    notes.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
+  }
+
+  const int ch = clampChannel(channel);
+  std::int64_t remaining = ticks;
+  for (const ChordNote& note : notes) {
+    writeVarLength(note.delay);
+    writeByte(kNoteOn + ch);
+    writeByte(note.key);
+    writeByte(note.velocity);
+    remaining -= note.delay;
+  }
+  for (const ChordNote& note : notes) {
+    writeVarLength(remaining);
+    writeByte(kNoteOff + ch);
+    writeByte(note.key);
+    writeByte(0);
+    remaining = 0;
+  }
+}
+
+// A start that does not point at a track header opened by beginTrack would
+// have the length written over other bytes of the file; it is refused.
+bool MidiFileWriter::isTrackStart(int start, int end) const {
+  if (start < 0 || end - start < kTrackHeaderSize + static_cast<int>(sizeof kEndOfTrack)) return false;
+  return std::equal(std::begin(kTrackId), std::end(kTrackId), buffer_.begin() + start);
+}
+
+void MidiFileWriter::endTrack(int start) {
+  for (std::uint8_t b : kEndOfTrack) writeByte(b);
+  const int end = cursor_;
+  if (!isTrackStart(start, end)) {
+    diagnostics::report("MIDI writer: track end without a valid track start; length not filled in");
+    return;
+  }
+  cursor_ = start;
+  for (std::uint8_t b : kTrackId) writeByte(b);
+  writeBigEndian32(static_cast<std::uint32_t>(end - start - kTrackHeaderSize));
+  cursor_ = end;
+}
+
+bool MidiFileWriter::writeToFile(TextView path) const {
+  const std::optional<std::filesystem::path> osPath = toPath(path);
+  if (path.empty() || !osPath) {
+    diagnostics::report("MIDI file not written: no valid path");
+    return false;
+  }
+  AtomicFileWriter file;
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data()), buffer_.size());
+  if (file.open(*osPath) && file.write(bytes) && file.commit()) return true;
+  const int error = errno;
+  diagnostics::report("MIDI file not written: " + toUtf8(path) + ": " + std::strerror(error));
+  return false;
+}
+
+void MidiFileWriter::writeByte(int value) {
+  const auto byte = static_cast<std::uint8_t>(value & 0xFF);
+  if (static_cast<std::size_t>(cursor_) < buffer_.size()) {
+    buffer_[static_cast<std::size_t>(cursor_)] = byte;
+  } else {
+    buffer_.push_back(byte);
+  }
+  ++cursor_;
+}
+
+void MidiFileWriter::writeVarLength(std::int64_t value) {
+  const std::int64_t v = std::clamp<std::int64_t>(value, 0, kMaxVarLength);
+  int groups = 1;
+  while (groups < 4 && v >= (std::int64_t{1} << (7 * groups))) ++groups;
+  for (int k = groups - 1; k >= 0; --k) {
+    const int group = static_cast<int>((v >> (7 * k)) & 0x7F);
+    writeByte(k > 0 ? group | 0x80 : group);
+  }
+}
+
+void MidiFileWriter::writeBigEndian32(std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) writeByte(static_cast<int>(value >> shift));
+}
+
+}  // namespace vexnor

@@ -1,0 +1,76 @@
+// Builds a Standard MIDI File (format 1, 16 tracks, 480 ticks per quarter
+// note) in memory and writes it to a file.
+//
+// The writer knows nothing of the score: the engine's export hands it, in file
+// order, the tracks, program changes, tempo texts and, for each timed event, a
+// chord text with its velocity, key base and length in ticks. The whole file is
+// built in one buffer because a track's length is known only when the track
+// ends and is then written over the placeholder at the track's start.
+//
+// Values that MIDI cannot carry are brought into range rather than written as
+// corrupt bytes: channels are clamped to 0-15, keys, velocities and programs
+// to 0-127, negative delta times become 0 and over-long ones the largest
+// delta a file may hold, and the tempo is kept within its three bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class MidiFileWriter {
+ public:
+  static constexpr int kDivision = 480;  // ticks per quarter note
+  static constexpr int kTrackCount = 16;
+
+  MidiFileWriter() = default;
+
+  // The 14 header bytes: MThd, length 6, format 1, 16 tracks, division 480.
+  void writeHeader();
+
+  // Opens a track chunk: MTrk and the low 32 bits of length, a placeholder
+  // that endTrack fills in. Read cursor() first: that is the track's start.
+  void beginTrack(std::int64_t length);
+
+  // One set-tempo event from a text "noteValue=beats" (4=120: 120 quarter
+  // notes a minute; 8=120: 60), or nothing when the text is shorter than three
+  // characters once the filler is removed. Unreadable numbers default to a
+  // note value of 4 and 120 beats.
+  void writeTempo(TextView tempoText);
+
+  void writeProgramChange(int channel, int program);
+
+  // The note-on and note-off events of one timed event. chordText holds one
+  // entry per note ("number" or "number,delayFlag", each ending with the entry
+  // separator); entry n sounds keyBase + 57 + n when n < 0, keyBase + 56 + n
+  // otherwise. A lone entry 0 is a rest: a silent note that takes its time.
+  void writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks, int division);
+
+  // Ends the track that beginTrack opened at start and fills in its length.
+  void endTrack(int start);
+
+  // Replaces the file at path with the buffer, whole or not at all (see
+  // foundation/atomic_file_writer.h). Returns false, reported as a diagnostic,
+  // when the file could not be written; the buffer stays as it is either way.
+  bool writeToFile(TextView path) const;
+
+  // Building blocks, public so that callers and tests can place raw bytes.
+  // writeByte stores the low eight bits of value at the cursor, over the byte
+  // there when the cursor lies inside the buffer, else appended.
+  void writeByte(int value);
+  void writeVarLength(std::int64_t value);
+
+  int cursor() const { return cursor_; }
+  const std::vector<std::uint8_t>& bytes() const { return buffer_; }
+
+ private:
+  void writeBigEndian32(std::uint32_t value);
+  bool isTrackStart(int start, int end) const;
+
+  std::vector<std::uint8_t> buffer_;
+  int cursor_ = 0;
+};
+
+}  // namespace vexnor
