@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 #include <utility>
@@ -105,16 +106,21 @@ TEST(WorkQueue, ConcurrentPostersLoseAndDuplicateNothing) {
   constexpr int kPosters = 8;
   constexpr int kPerPoster = 5000;
   WorkQueue queue;
+  std::atomic<bool> postersDone{false};
   std::vector<std::pair<int, int>> received;  // (poster code, sequence number)
   std::thread owner([&] {
     WorkQueue::Holder holder;
-    while (received.size() < kPosters * kPerPoster) {
-      if (int code = queue.poll(holder)) {
+    // Reads on until the posters have finished and the queue is empty, so a
+    // lost message fails the counts below instead of hanging the test.
+    while (true) {
+      const bool finalPass = postersDone.load();
+      int code;
+      while ((code = queue.poll(holder)) != 0) {
         received.emplace_back(code, numbers::parseInt(holder[0]).value_or(-1));
         EXPECT_EQ(holder[1], u"a" + numbers::formatInt(code));
-      } else {
-        std::this_thread::yield();
       }
+      if (finalPass) break;
+      std::this_thread::yield();
     }
   });
   std::vector<std::thread> posters;
@@ -124,6 +130,7 @@ TEST(WorkQueue, ConcurrentPostersLoseAndDuplicateNothing) {
     });
   }
   for (std::thread& t : posters) t.join();
+  postersDone = true;
   owner.join();
 
   std::map<int, int> nextExpected;
@@ -133,8 +140,6 @@ TEST(WorkQueue, ConcurrentPostersLoseAndDuplicateNothing) {
   }
   ASSERT_EQ(nextExpected.size(), static_cast<std::size_t>(kPosters));
   for (const auto& [code, count] : nextExpected) EXPECT_EQ(count, kPerPoster) << "poster " << code;
-  WorkQueue::Holder holder;
-  EXPECT_EQ(queue.poll(holder), 0);
 }
 
 // Coalescing is one step: however the posters interleave, one message of the
