@@ -19,20 +19,13 @@
 namespace vexnor {
 namespace {
 
-constexpr std::uint8_t kHeader[] = {'M',
-                                    'T',
-                                    'h',
-                                    'd',
-                                    0,
-                                    0,
-                                    0,
-                                    6,
-                                    0,
-                                    1,
-                                    0,
-                                    MidiFileWriter::kTrackCount,
-                                    MidiFileWriter::kDivision >> 8,
-                                    MidiFileWriter::kDivision & 0xFF};
+// clang-format off
+constexpr std::uint8_t kHeader[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6,                                     // chunk id, length 6
+    0, 1,                                                               // format 1
+    0, MidiFileWriter::kTrackCount,                                     // 16 tracks
+    MidiFileWriter::kDivision >> 8, MidiFileWriter::kDivision & 0xFF};  // ticks per quarter
+// clang-format on
 constexpr std::uint8_t kTrackId[] = {'M', 'T', 'r', 'k'};
 constexpr std::uint8_t kEndOfTrack[] = {0x00, 0xFF, 0x2F, 0x00};
 constexpr int kTrackHeaderSize = 8;
