@@ -121,52 +121,52 @@ TEST(Gp6DocumentReader, ReadsEveryRecordOfTheFixture) {
 
 TEST(Gp6DocumentReader, NumbersAreCheckedBeforeConversion) {
   const struct {
-    const char* text;
+    const char16_t* text;
     std::optional<std::int32_t> expected;
   } cases[] = {
-      {"12", 12},
-      {"-7", -7},
-      {"+3", 3},
-      {"5.9", 5},
-      {"-5.9", -5},
-      {"1e3", 1000},
-      {"2147483647", 2147483647},
-      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"2147483647.9", 2147483647},
-      {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},
-      {"4294967301", std::nullopt},  // refused, not wrapped to 5
-      {"1e400", std::nullopt},
-      {"NaN", std::nullopt},
-      {"Infinity", std::nullopt},
-      {" 1", std::nullopt},
-      {"1 ", std::nullopt},
-      {"", std::nullopt},
-      {"x", std::nullopt},
+      {u"12", 12},
+      {u"-7", -7},
+      {u"+3", 3},
+      {u"5.9", 5},
+      {u"-5.9", -5},
+      {u"1e3", 1000},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {u"2147483647.9", 2147483647},
+      {u"2147483648", std::nullopt},
+      {u"-2147483649", std::nullopt},
+      {u"4294967301", std::nullopt},  // refused, not wrapped to 5
+      {u"1e400", std::nullopt},
+      {u"NaN", std::nullopt},
+      {u"Infinity", std::nullopt},
+      {u" 1", std::nullopt},
+      {u"1 ", std::nullopt},
+      {u"", std::nullopt},
+      {u"x", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(GpxDocumentReader::readNumber(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(GpxDocumentReader::readNumber(c.text), c.expected) << toUtf8(c.text);
 }
 
 TEST(Gp6DocumentReader, NumberListsAreTrimmedAndSplit) {
   const struct {
-    const char* text;
-    const char* separator;
+    const char16_t* text;
+    const char16_t* separator;
     Ints expected;
   } cases[] = {
-      {"1 2 3", " ", {1, 2, 3}},
-      {"\t 1 2 3 \n", " ", {1, 2, 3}},
-      {"1 x 3", " ", {1, 0, 3}},
-      {"1  3", " ", {1, 0, 3}},  // an empty piece in between stays
-      {"", " ", {}},
-      {"   ", " ", {}},
-      {"6/8", "/", {6, 8}},
-      {"6 / 8", "/", {6, 8}},
-      {"6//", "/", {6}},  // trailing empty pieces dropped
-      {"12", "/", {12}},
-      {"99999999999 1", " ", {0, 1}},
+      {u"1 2 3", u" ", {1, 2, 3}},
+      {u"\t 1 2 3 \n", u" ", {1, 2, 3}},
+      {u"1 x 3", u" ", {1, 0, 3}},
+      {u"1  3", u" ", {1, 0, 3}},  // an empty piece in between stays
+      {u"", u" ", {}},
+      {u"   ", u" ", {}},
+      {u"6/8", u"/", {6, 8}},
+      {u"6 / 8", u"/", {6, 8}},
+      {u"6//", u"/", {6}},  // trailing empty pieces dropped
+      {u"12", u"/", {12}},
+      {u"99999999999 1", u" ", {0, 1}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GpxDocumentReader::readNumberList(c.text, c.separator), c.expected) << c.text;
+    EXPECT_EQ(GpxDocumentReader::readNumberList(c.text, c.separator), c.expected) << toUtf8(c.text);
   }
 }
 

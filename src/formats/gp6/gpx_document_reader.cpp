@@ -6,6 +6,7 @@
 #include "formats/gp6/gpx_texts.h"
 #include "foundation/diagnostics.h"
 #include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
 
 namespace vexnor {
 
@@ -13,10 +14,9 @@ namespace {
 
 namespace t = gpx_texts;
 
-// Texts of the document are UTF-8 in pugixml's build.
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char16_t c) { return c <= u' '; }
 
-std::string_view trim(std::string_view text) {
+TextView trim(TextView text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
@@ -48,13 +48,13 @@ std::optional<Text> childText(pugi::xml_node node, const char* name) {
 std::int32_t childInt(pugi::xml_node node, const char* name) {
   const pugi::xml_node child = node.child(name);
   if (!child) return 0;
-  return GpxDocumentReader::readNumber(textContent(child)).value_or(0);
+  return GpxDocumentReader::readNumber(fromUtf8(textContent(child))).value_or(0);
 }
 
-std::optional<GpxIntList> childIntList(pugi::xml_node node, const char* name, std::string_view separator) {
+std::optional<GpxIntList> childIntList(pugi::xml_node node, const char* name, TextView separator) {
   const pugi::xml_node child = node.child(name);
   if (!child) return std::nullopt;
-  return GpxDocumentReader::readNumberList(textContent(child), separator);
+  return GpxDocumentReader::readNumberList(fromUtf8(textContent(child)), separator);
 }
 
 std::optional<GpxIntList> childInts(pugi::xml_node node, const char* name) {
@@ -64,7 +64,7 @@ std::optional<GpxIntList> childInts(pugi::xml_node node, const char* name) {
 std::int32_t attributeInt(pugi::xml_node node, const char* name) {
   const pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute) return 0;
-  return GpxDocumentReader::readNumber(attribute.value()).value_or(0);
+  return GpxDocumentReader::readNumber(fromUtf8(attribute.value())).value_or(0);
 }
 
 // The flag an attribute holds; none when the element lacks it.
@@ -237,9 +237,9 @@ std::optional<GpxScoreData> GpxDocumentReader::read() const {
   return data;
 }
 
-std::optional<std::int32_t> GpxDocumentReader::readNumber(std::string_view text) {
+std::optional<std::int32_t> GpxDocumentReader::readNumber(TextView text) {
   if (text.empty() || isBlank(text.front()) || isBlank(text.back())) return std::nullopt;
-  const std::optional<double> value = numbers::parseDouble(fromUtf8(text));
+  const std::optional<double> value = numbers::parseDouble(text);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   const double whole = std::trunc(*value);
   // Out of range is refused rather than wrapped: such a number is no
@@ -248,20 +248,13 @@ std::optional<std::int32_t> GpxDocumentReader::readNumber(std::string_view text)
   return numbers::toInt(whole);
 }
 
-GpxIntList GpxDocumentReader::readNumberList(std::string_view text, std::string_view separator) {
+GpxIntList GpxDocumentReader::readNumberList(TextView text, TextView separator) {
   GpxIntList out;
   text = trim(text);
-  std::size_t kept = 0;  // the list without its trailing empty pieces
-  while (true) {
-    const std::size_t end = separator.empty() ? std::string_view::npos : text.find(separator);
-    const std::string_view piece = trim(text.substr(0, end));
-    const std::string_view raw = text.substr(0, end);
-    out.push_back(readNumber(piece).value_or(0));
-    if (!raw.empty()) kept = out.size();
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + separator.size());
-  }
-  out.resize(kept);
+  // An empty text is an empty list, not a list of one unreadable piece that
+  // would become a reference to record 0.
+  if (text.empty()) return out;
+  for (const Text& piece : TextHelpers::split(text, separator)) out.push_back(readNumber(trim(piece)).value_or(0));
   return out;
 }
 

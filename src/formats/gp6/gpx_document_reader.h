@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include <pugixml.hpp>
 
 #include "formats/gp6/gpx_score_data.h"
+#include "foundation/text.h"
 
 namespace vexnor {
 
@@ -30,11 +30,11 @@ class GpxDocumentReader {
   // A whole number from XML text: a decimal number (sign, digits, fraction,
   // exponent) cut toward zero. Surrounding blanks, non-finite values and
   // values outside 32 bits give none.
-  static std::optional<std::int32_t> readNumber(std::string_view text);
+  static std::optional<std::int32_t> readNumber(TextView text);
   // The text trimmed of characters up to 32 at both ends and split at the
   // separator (trailing empty pieces dropped); each piece trimmed and read,
   // 0 where it cannot be read.
-  static GpxIntList readNumberList(std::string_view text, std::string_view separator);
+  static GpxIntList readNumberList(TextView text, TextView separator);
 
  private:
   pugi::xml_document document_;

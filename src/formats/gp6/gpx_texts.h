@@ -13,7 +13,7 @@ inline constexpr char16_t kScoreEntryName[] = u"score.gpif";
 
 // ---- Score document: element, attribute and property names ------------------
 // The names the score document of a Guitar Pro 6 file uses. pugixml works on
-// UTF-8, so these are narrow texts.
+// UTF-8, so the names it is asked for are narrow texts.
 inline constexpr char kScoreElement[] = "Score";
 inline constexpr char kTitleElement[] = "Title";
 inline constexpr char kSubtitleElement[] = "SubTitle";
@@ -61,8 +61,8 @@ inline constexpr char kDotElement[] = "AugmentationDot";
 inline constexpr char kDotCountAttribute[] = "count";
 
 inline constexpr char kTrueText[] = "true";
-inline constexpr char kListSeparator[] = " ";
-inline constexpr char kRatioSeparator[] = "/";
+inline constexpr char16_t kListSeparator[] = u" ";
+inline constexpr char16_t kRatioSeparator[] = u"/";
 
 // ---- Diagnostics -------------------------------------------------------------
 inline constexpr char kUnreadableDocument[] = "Guitar Pro 6 score document could not be parsed: ";
