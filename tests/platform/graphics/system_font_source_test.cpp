@@ -85,6 +85,9 @@ TEST(SystemFontSource, BravuraMetricsAndTheStaffGlyphSet) {
   EXPECT_GT(face->ascender(), 0.0f);
   EXPECT_GT(face->descender(), 0.0f);
 
+  EXPECT_TRUE(fonts.systemFace("Bravura", kFontPlain).familyMatched)
+      << "the font folder is among fontconfig's fonts";
+
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   ASSERT_EQ(fallbacks.music, face);
   ASSERT_TRUE(fallbacks.text);
