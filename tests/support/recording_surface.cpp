@@ -11,22 +11,38 @@ using Kind = RecordedCall::Kind;
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Scale: return "Scale";
-    case Kind::Rotate: return "Rotate";
-    case Kind::SetTransform: return "SetTransform";
-    case Kind::Save: return "Save";
-    case Kind::Restore: return "Restore";
-    case Kind::SetColor: return "SetColor";
-    case Kind::SetStroke: return "SetStroke";
-    case Kind::FillPath: return "FillPath";
-    case Kind::StrokePath: return "StrokePath";
-    case Kind::FillRect: return "FillRect";
-    case Kind::StrokeRect: return "StrokeRect";
-    case Kind::FillOval: return "FillOval";
-    case Kind::StrokeOval: return "StrokeOval";
-    case Kind::StrokeLine: return "StrokeLine";
-    case Kind::DirectText: return "DirectText";
-    case Kind::DrawImage: return "DrawImage";
+    case Kind::Scale:
+      return "Scale";
+    case Kind::Rotate:
+      return "Rotate";
+    case Kind::SetTransform:
+      return "SetTransform";
+    case Kind::Save:
+      return "Save";
+    case Kind::Restore:
+      return "Restore";
+    case Kind::SetColor:
+      return "SetColor";
+    case Kind::SetStroke:
+      return "SetStroke";
+    case Kind::FillPath:
+      return "FillPath";
+    case Kind::StrokePath:
+      return "StrokePath";
+    case Kind::FillRect:
+      return "FillRect";
+    case Kind::StrokeRect:
+      return "StrokeRect";
+    case Kind::FillOval:
+      return "FillOval";
+    case Kind::StrokeOval:
+      return "StrokeOval";
+    case Kind::StrokeLine:
+      return "StrokeLine";
+    case Kind::DirectText:
+      return "DirectText";
+    case Kind::DrawImage:
+      return "DrawImage";
   }
   return "?";
 }

@@ -13,9 +13,23 @@ namespace vexnor::testing {
 
 struct RecordedCall {
   enum class Kind {
-    Scale, Rotate, SetTransform, Save, Restore, SetColor, SetStroke,
-    FillPath, StrokePath, FillRect, StrokeRect, FillOval, StrokeOval, StrokeLine,
-    DirectText, DrawImage,
+    Scale,
+    Rotate,
+    SetTransform,
+    Save,
+    Restore,
+    SetColor,
+    SetStroke,
+    // The drawing calls come last, from FillPath on (drawings() relies on it).
+    FillPath,
+    StrokePath,
+    FillRect,
+    StrokeRect,
+    FillOval,
+    StrokeOval,
+    StrokeLine,
+    DirectText,
+    DrawImage,
   };
 
   Kind kind;

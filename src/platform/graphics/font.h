@@ -34,10 +34,10 @@ struct FallbackFaces {
 struct PlacedGlyph {
   FontFacePtr face;
   GlyphId glyph = 0;
-  float x = 0.0f;     // pen position along the baseline, user units
-  float dx = 0.0f;    // glyph map offset, user units
+  float x = 0.0f;   // pen position along the baseline, user units
+  float dx = 0.0f;  // glyph map offset, user units
   float dy = 0.0f;
-  float scale = 1.0f; // user units per font unit
+  float scale = 1.0f;  // user units per font unit
   bool embolden = false;
   bool oblique = false;
 };

@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
+#include "platform/graphics/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_path.h"
-#include "platform/graphics/font_files.h"
-#include "platform/graphics/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -29,8 +29,8 @@ class CairoSurfaceTest : public ::testing::Test {
       for (int x = 0; x < image.width(); ++x) {
         const bool inside = x >= x1 && x < x2 && y >= y1 && y < y2;
         if (painted(x, y) != inside) {
-          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
-                                               << (inside ? "empty" : "painted");
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") is " << (inside ? "empty" : "painted");
         }
       }
     }

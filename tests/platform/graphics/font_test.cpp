@@ -16,7 +16,8 @@ using testing::FixedFontSource;
 class FontTest : public ::testing::Test {
  protected:
   Font font(float size, GlyphSet set = GlyphSet::None) {
-    return Font(StyledFace{source.openFile("/fonts/Plain.ttf")}, size, kFontPlain, set, source.fallbackFaces());
+    return Font(StyledFace{source.openFile("/fonts/Plain.ttf")}, size, kFontPlain, set,
+                source.fallbackFaces());
   }
   FixedFontSource source;
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/font_files.h"
-#include "platform/graphics/system_font_source.h"
 #include "platform/graphics/shipped_fonts.h"
+#include "platform/graphics/system_font_source.h"
 
 namespace vexnor {
 namespace {
@@ -35,7 +35,8 @@ TEST(GlyphMap, EveryRowNamesAGlyphOfTheShippedMusicFont) {
   ASSERT_TRUE(bravura);
   for (const GlyphMapRow& row : GlyphMap::rows()) {
     if (row.mapping.face != GlyphFace::Music) continue;
-    EXPECT_NE(bravura->glyphIndex(row.mapping.codePoint), 0u) << std::hex << static_cast<unsigned>(row.mapping.codePoint);
+    EXPECT_NE(bravura->glyphIndex(row.mapping.codePoint), 0u)
+        << std::hex << static_cast<unsigned>(row.mapping.codePoint);
   }
 }
 

@@ -18,8 +18,8 @@ class ImageFileWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("vexnor_image_writer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("vexnor_image_writer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     previousSink = diagnostics::setSink([this](std::string_view m) { reports.emplace_back(m); });
     // Three bands 16 pixels wide (whole JPEG blocks): opaque red, transparent,
@@ -44,8 +44,8 @@ class ImageFileWriterTest : public ::testing::Test {
       if (error) g_error_free(error);
       return {};
     }
-    const guchar* px = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) +
-                       x * gdk_pixbuf_get_n_channels(pb);
+    const guchar* px =
+        gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
     std::vector<int> rgb{px[0], px[1], px[2]};
     g_object_unref(pb);
     return rgb;
@@ -75,7 +75,8 @@ TEST_F(ImageFileWriterTest, JpegAndBmpAreCompositedOnWhite) {
     const char* name;
     int tolerance;
   };
-  for (const Case& c : {Case{"jpg", "page.jpg", 24}, Case{"jpeg", "page2.jpeg", 24}, Case{"bmp", "page.bmp", 0}}) {
+  for (const Case& c :
+       {Case{"jpg", "page.jpg", 24}, Case{"jpeg", "page2.jpeg", 24}, Case{"bmp", "page.bmp", 0}}) {
     SCOPED_TRACE(c.format);
     const std::string path = file(c.name);
     ASSERT_TRUE(ImageFileWriter::write(image, path, c.format));

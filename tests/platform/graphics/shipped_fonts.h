@@ -17,6 +17,6 @@ inline std::string shippedFont(const std::string& relative) {
 
 }  // namespace vexnor::testing
 
-#define VEXNOR_SKIP_WITHOUT_FONT(path)                                                              \
-  if ((path).empty()) GTEST_SKIP() << "font missing from " VEXNOR_FONT_DIR                          \
-                                      " (scripts/fonts.sh installs the shipped fonts)"
+#define VEXNOR_SKIP_WITHOUT_FONT(path) \
+  if ((path).empty())                  \
+  GTEST_SKIP() << "font missing from " VEXNOR_FONT_DIR " (scripts/fonts.sh installs the shipped fonts)"
