@@ -34,6 +34,7 @@ SystemFontSource::SystemFontSource(std::string fontFolder)
 SystemFontSource::~SystemFontSource() {
   {
     std::lock_guard lock(facesMutex_);
+    styled_.clear();
     faces_.clear();
     fallbacks_.reset();
   }
@@ -103,11 +104,19 @@ StyledFace SystemFontSource::styledFace(const FontFacePtr& face, int style) {
   const bool wantBold = (style & kFontBold) != 0;
   const bool wantItalic = (style & kFontItalic) != 0;
   if (face->isBold() == wantBold && face->isItalic() == wantItalic) return {face};
+  const auto key = std::make_pair(face.get(), style & (kFontBold | kFontItalic));
+  {
+    std::lock_guard lock(facesMutex_);
+    auto it = styled_.find(key);
+    if (it != styled_.end()) return it->second.second;
+  }
+  StyledFace styled{face, wantBold && !face->isBold(), wantItalic && !face->isItalic()};
   if (auto m = match(face->familyName(), style); m && m->familyMatched) {
     FontFacePtr sibling = openFace(m->file, m->index);
-    if (sibling && sibling->isBold() == wantBold && sibling->isItalic() == wantItalic) return {sibling};
+    if (sibling && sibling->isBold() == wantBold && sibling->isItalic() == wantItalic) styled = {sibling};
   }
-  return {face, wantBold && !face->isBold(), wantItalic && !face->isItalic()};
+  std::lock_guard lock(facesMutex_);
+  return styled_.emplace(key, std::make_pair(face, styled)).first->second.second;
 }
 
 FallbackFaces SystemFontSource::fallbackFaces() {

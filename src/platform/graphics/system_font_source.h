@@ -44,6 +44,10 @@ class SystemFontSource final : public FontSource {
   std::mutex configMutex_;
   std::mutex facesMutex_;
   std::map<std::pair<std::string, int>, FontFacePtr> faces_;
+  // Styled faces by (face, style): the drawing context derives styles per element, and a
+  // fontconfig match each time would cost far more than the drawing. Each entry holds its
+  // face, so the address in the key stays valid.
+  std::map<std::pair<const FontFace*, int>, std::pair<FontFacePtr, StyledFace>> styled_;
   std::optional<FallbackFaces> fallbacks_;
 };
 

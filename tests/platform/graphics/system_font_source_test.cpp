@@ -126,6 +126,7 @@ TEST(SystemFontSource, StylesUseTheFamilysFaceOrAreMadeUp) {
   EXPECT_FALSE(bold.syntheticBold);
   EXPECT_EQ(bold.face->fullName(), "DejaVu Sans Bold");
   EXPECT_EQ(fonts.styledFace(dejavu.face, kFontPlain).face, dejavu.face);
+  EXPECT_EQ(fonts.styledFace(dejavu.face, kFontBold).face, bold.face) << "asked again, answered alike";
 
   const std::string bravura = shippedFont(font_files::kMusicFont);
   VEXNOR_SKIP_WITHOUT_FONT(bravura);
