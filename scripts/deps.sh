@@ -17,3 +17,6 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The fonts the program ships (skipped when they are present).
+"$here/fonts.sh"

@@ -1,0 +1,63 @@
+// DrawSurface over any cairo context: the raster images use it now, and the PDF and SVG
+// targets reuse it over their own cairo surfaces.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/draw_surface.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace vexnor {
+
+class CairoDrawSurface final : public DrawSurface {
+ public:
+  // Takes its own reference on `cr`. Starts with opaque black, a 1-unit solid stroke with
+  // square caps and mitre joins, and the context's current transform.
+  explicit CairoDrawSurface(cairo_t* cr);
+  ~CairoDrawSurface() override;
+  CairoDrawSurface(const CairoDrawSurface&) = delete;
+  CairoDrawSurface& operator=(const CairoDrawSurface&) = delete;
+
+  void scale(double sx, double sy) override;
+  void rotate(double radians, double cx, double cy) override;
+  AffineTransform transform() const override;
+  void setTransform(const AffineTransform& transform) override;
+  void save() override;
+  void restore() override;
+
+  void setColor(ArgbColor color) override;
+  ArgbColor color() const override { return color_; }
+  void setStroke(const StrokeStyle& stroke) override;
+  const StrokeStyle& stroke() const override { return stroke_; }
+
+  void fillPath(const VectorPath& path) override;
+  void strokePath(const VectorPath& path) override;
+  void fillRect(int x, int y, int width, int height) override;
+  void strokeRect(int x, int y, int width, int height) override;
+  void fillOval(int x, int y, int width, int height) override;
+  void strokeOval(int x, int y, int width, int height) override;
+  void strokeLine(float x1, float y1, float x2, float y2) override;
+
+  void drawDirectText(const Text& text, float x, float y, const Font& font) override;
+  void drawImage(const RasterImage& image, int x, int y) override;
+
+  cairo_t* context() const { return cr_; }
+
+ private:
+  void setPath(const VectorPath& path);
+  void applyStroke();
+  cairo_font_face_t* fontFaceFor(const Font& font);
+
+  cairo_t* cr_;
+  ArgbColor color_ = argb::kBlack;
+  StrokeStyle stroke_;
+  std::vector<std::pair<ArgbColor, StrokeStyle>> saved_;
+  std::map<std::pair<std::string, int>, cairo_font_face_t*> fontFaces_;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,84 @@
+// A small picture drawn through the cairo surface with the shipped fonts, compared with a
+// stored PNG that was checked by eye. Anti-aliasing may differ a little between cairo
+// builds, so a few pixels may differ by much and the rest by a little.
+// VEXNOR_UPDATE_GOLDEN=1 writes the picture over the stored file instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/graphics/cairo_draw_surface.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/font_files.h"
+#include "platform/graphics/image_file_writer.h"
+#include "platform/graphics/raster_image.h"
+#include "platform/graphics/shipped_fonts.h"
+#include "platform/graphics/system_font_source.h"
+
+namespace vexnor {
+namespace {
+
+const std::string kGolden = std::string(VEXNOR_TEST_DATA) + "/platform/golden_shapes.png";
+
+void drawPicture(RasterImage& image, SystemFontSource& fonts) {
+  image.fill(argb::kWhite);
+  auto surface = image.createSurface();
+  const FallbackFaces fallbacks = fonts.fallbackFaces();
+  surface->fillRect(4, 4, 20, 12);
+  surface->setColor(0xFFCC0000);
+  StrokeStyle stroke;
+  stroke.width = 2.0f;
+  surface->setStroke(stroke);
+  surface->strokeOval(30, 4, 30, 14);
+  stroke.cap = LineCap::Butt;
+  stroke.dashes = {6.0f, 3.0f};
+  surface->setColor(0xFF0000CC);
+  surface->setStroke(stroke);
+  surface->strokeLine(4.0f, 24.0f, 60.0f, 24.0f);
+  surface->setColor(argb::kBlack);
+  const Font text(StyledFace{fallbacks.text}, 20.0f, kFontPlain, GlyphSet::None, fallbacks);
+  surface->fillPath(text.outline(u"Ag", 4.0f, 46.0f));
+  const Font music(StyledFace{fallbacks.music}, 24.0f, kFontPlain, GlyphSet::Staff, fallbacks);
+  surface->fillPath(music.outline(u"\uE050", 66.0f, 34.0f));
+  surface->fillPath(music.outline(u"C", 88.0f, 10.0f));  // a flag hanging from (88, 10)
+}
+
+TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
+  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
+  SystemFontSource fonts(testing::shippedFontFolder());
+  RasterImage image(100, 52);
+  drawPicture(image, fonts);
+
+  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(ImageFileWriter::write(image, kGolden, "png"));
+    GTEST_SKIP() << "wrote " << kGolden;
+  }
+  auto golden = RasterImage::readPng(kGolden);
+  ASSERT_TRUE(golden.has_value()) << kGolden;
+  ASSERT_EQ(golden->width(), image.width());
+  ASSERT_EQ(golden->height(), image.height());
+  int farOff = 0;
+  int worst = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const ArgbColor a = image.pixel(x, y);
+      const ArgbColor b = golden->pixel(x, y);
+      const int diff =
+          std::max({std::abs(argb::red(a) - argb::red(b)), std::abs(argb::green(a) - argb::green(b)),
+                    std::abs(argb::blue(a) - argb::blue(b)), std::abs(argb::alpha(a) - argb::alpha(b))});
+      worst = std::max(worst, diff);
+      if (diff > 64) ++farOff;
+    }
+  }
+  const std::string actual =
+      (std::filesystem::temp_directory_path() / "vexnor_golden_shapes_actual.png").string();
+  EXPECT_LE(farOff, image.width() * image.height() / 100)
+      << "worst difference " << worst << "; the picture drawn is in " << actual
+      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+}
+
+}  // namespace
+}  // namespace vexnor
