@@ -1,0 +1,86 @@
+#include "model/box_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vexnor {
+namespace {
+
+// value lies strictly between 0 and extent, whichever sign extent has.
+bool strictlyWithin(float value, float extent) {
+  return (0.0f < value && value < extent) || (extent < value && value < 0.0f);
+}
+
+float squaredSum(float dx, float dy) {
+  const double x = dx;
+  const double y = dy;
+  return static_cast<float>(x * x + y * y);
+}
+
+}  // namespace
+
+BoxValue& BoxValue::set(float left, float top, float right, float bottom) {
+  x1 = left;
+  y1 = top;
+  x2 = right;
+  y2 = bottom;
+  isSet = true;
+  return *this;
+}
+
+void BoxValue::setScaled(float left, float top, float right, float bottom, float percent) {
+  x1 = left * percent / 100.0f;
+  y1 = top * percent / 100.0f;
+  x2 = right * percent / 100.0f;
+  y2 = bottom * percent / 100.0f;
+  isSet = true;
+}
+
+void BoxValue::reset() {
+  x1 = y1 = x2 = y2 = kUnsetEdge;
+  isSet = false;
+}
+
+float BoxValue::centerX() const { return x1 + (x2 - x1) / 2.0f; }
+
+float BoxValue::centerY() const { return y1 + (y2 - y1) / 2.0f; }
+
+bool BoxValue::hitTest(float x, float y) const {
+  if (rotation != 0.0f) return hitTestRotated(x, y);
+  const auto [left, right] = std::minmax(x1, x2);
+  const auto [top, bottom] = std::minmax(y1, y2);
+  return left <= x && x <= right && top <= y && y <= bottom;
+}
+
+bool BoxValue::hitTestRotated(float x, float y) const {
+  // The point is turned back about the pivot (x1, y1) into the box's own
+  // frame, where the sides are the axes. Comparing against the rotated sides'
+  // line equations instead breaks down near quarter turns, where a side that
+  // is almost vertical rounds to exactly vertical and its slope flips sign.
+  const auto angle = static_cast<float>(rotation / 180.0 * std::numbers::pi);
+  const auto c = static_cast<float>(std::cos(angle));
+  const auto s = static_cast<float>(std::sin(angle));
+  const float dx = x - x1;
+  const float dy = y - y1;
+  const float along = dx * c + dy * s;
+  const float across = dy * c - dx * s;
+  return strictlyWithin(along, x2 - x1) && strictlyWithin(across, y2 - y1);
+}
+
+bool BoxValue::intersects(float otherX1, float otherY1, float otherX2, float otherY2) const {
+  const float left = std::max(x1, otherX1);
+  const float right = std::min(x2, otherX2);
+  const float top = std::max(y1, otherY1);
+  const float bottom = std::min(y2, otherY2);
+  return left <= right && top <= bottom;
+}
+
+float BoxValue::distanceToCenter(float x, float y) const { return squaredSum(x - centerX(), y - centerY()); }
+
+float BoxValue::distanceToCenterScaled(float x, float y, float percent) const {
+  const float factor = percent / 100.0f;
+  return squaredSum(x - centerX() * factor, y - centerY() * factor);
+}
+
+}  // namespace vexnor

@@ -1,0 +1,87 @@
+#include "model/time_signature.h"
+
+#include <optional>
+#include <vector>
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+constexpr char16_t kFractionSlash = u'/';
+constexpr char16_t kWordEnd = u' ';
+
+// A text passing the integer test whose value fits an int; a longer run of
+// digits counts as not an integer, so it leaves the record as it is.
+std::optional<int> readInteger(TextView text) {
+  if (!TextHelpers::isInteger(text)) return std::nullopt;
+  return numbers::parseInt(text);
+}
+
+// A named form stands for its fraction in the arithmetic.
+TextView fractionOf(TextView word) {
+  if (word == texts::kCommonTimeForm) return texts::kDefaultFraction;
+  if (word == texts::kCutTimeForm) return texts::kCutTimeFraction;
+  return word;
+}
+
+// A fraction has a '/' after its first character.
+bool hasFractionSlash(TextView word) {
+  const std::size_t slash = word.find(kFractionSlash);
+  return slash != TextView::npos && slash > 0;
+}
+
+}  // namespace
+
+void TimeSignature::parse(TextView combined) {
+  width = 0.0f;
+  // A text without a number reads as number 0.
+  const Text padded = Text(combined) + texts::kTimeSignatureSeparator + u'0';
+  const std::vector<Text> pieces = TextHelpers::split(padded, texts::kTimeSignatureSeparator);
+  if (pieces.size() >= 2) {
+    if (const auto value = readInteger(pieces[1])) number = *value;
+  }
+  parseFraction(pieces.empty() ? TextView() : TextView(pieces[0]));
+}
+
+void TimeSignature::parseFraction(TextView fraction) {
+  const TextView word =
+      fraction.empty() ? TextView(texts::kDefaultFraction) : fraction.substr(0, fraction.find(kWordEnd));
+  text = Text(word);
+  deriveLengths(fractionOf(word));
+}
+
+void TimeSignature::deriveLengths(TextView word) {
+  if (!hasFractionSlash(word)) {
+    measureLength = -1;
+    return;
+  }
+  const std::vector<Text> pieces = TextHelpers::split(word, kFractionSlash);
+  if (pieces.size() < 2) return;
+  const auto numerator = readInteger(pieces[0]);
+  const auto denominator = readInteger(pieces[1]);
+  if (!numerator || !denominator) return;
+  measureLength = AttributeText::measureLength(*numerator, *denominator);
+  unitLength = numbers::divide(512, *denominator);
+}
+
+Text TimeSignature::numberText() const { return numbers::formatInt(number); }
+
+Text TimeSignature::combinedText() const { return text + texts::kTimeSignatureSeparator + numberText(); }
+
+float TimeSignature::fractionValue(TextView fraction) {
+  const TextView word = fractionOf(fraction);
+  if (!hasFractionSlash(word)) return 0.0f;
+  const std::vector<Text> pieces = TextHelpers::split(word, kFractionSlash);
+  const auto numerator = readInteger(pieces[0]);
+  const float value = numerator ? static_cast<float>(*numerator) : 0.0f;
+  if (pieces.size() < 2) return value;
+  const auto denominator = readInteger(pieces[1]);
+  return denominator ? value / static_cast<float>(*denominator) : value;
+}
+
+}  // namespace vexnor

@@ -1,0 +1,45 @@
+// Effective durations of the events of a cell: an event under a tuplet code
+// takes d x normal / actual, truncated, and the event that closes a tuplet run
+// takes what is left of the run's exact length, so the run adds up (three
+// eighths under 2003 take 42, 42 and 44, together 128).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "model/layout_node.h"
+
+namespace vexnor {
+
+class TupletTiming {
+ public:
+  // Sets effectiveDuration of each event in order, from the duration rule
+  // with measureLength as the default length.
+  static void assignCell(std::span<LayoutNode* const> events, int measureLength);
+
+  // Whether the tuplet run closes at event: it is the cell's last event (no
+  // next), the next event has no tuplet code, or event carries the closing mark.
+  static bool closesRun(const LayoutNode& event, const LayoutNode* next);
+  // The normal count a tuplet code without one (below 1000) gets from its
+  // actual count: the largest power of two below actual (3 gives 2, 5 to 7
+  // give 4), 512 from actual 512 on.
+  static int chosenNormal(float actual);
+
+  // Starts the running sums of a new cell.
+  void beginCell();
+  // The effective duration of one event of duration d and the given tuplet
+  // code, advancing the running sums. Events with no time or no tuplet keep d
+  // and leave the sums alone.
+  int next(int duration, int tupletCode, bool runClosesHere);
+
+ private:
+  void clearRun();
+
+  // Sum of the exact (unrounded) scaled durations of the open run.
+  float exactSum_ = 0.0f;
+  // Sum of the truncated effective durations handed out in the open run.
+  // Held wide so that absurd lengths read from a file cannot overflow it.
+  std::int64_t truncatedSum_ = 0;
+};
+
+}  // namespace vexnor
