@@ -44,7 +44,7 @@ void TupletTiming::clearRun() {
 
 int TupletTiming::next(int duration, int tupletCode, bool runClosesHere) {
   if (duration <= 0) return duration;
-  // The code goes through float, as the stored layout was worked out.
+  // normal x 1000 + actual, split in float like the rest of the arithmetic.
   const auto code = static_cast<float>(tupletCode);
   int normal = numbers::divide(numbers::toInt(code), kTupletCodeSpan);
   const float actual = std::fmod(code, static_cast<float>(kTupletCodeSpan));

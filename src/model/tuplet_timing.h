@@ -25,7 +25,8 @@ class TupletTiming {
   // give 4), 512 from actual 512 on.
   static int chosenNormal(float actual);
 
-  // Starts the running sums of a new cell.
+  // Clears both running sums for a new cell, so a run that a cell leaves open
+  // (its last events taking no time) cannot lengthen the next cell's run.
   void beginCell();
   // The effective duration of one event of duration d and the given tuplet
   // code, advancing the running sums. Events with no time or no tuplet keep d
