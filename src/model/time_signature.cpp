@@ -39,13 +39,12 @@ bool hasFractionSlash(TextView word) {
 
 void TimeSignature::parse(TextView combined) {
   width = 0.0f;
-  // A text without a number reads as number 0.
+  // A text without a number reads as number 0. The padding also guarantees
+  // two pieces, the first possibly empty.
   const Text padded = Text(combined) + texts::kTimeSignatureSeparator + u'0';
   const std::vector<Text> pieces = TextHelpers::split(padded, texts::kTimeSignatureSeparator);
-  if (pieces.size() >= 2) {
-    if (const auto value = readInteger(pieces[1])) number = *value;
-  }
-  parseFraction(pieces.empty() ? TextView() : TextView(pieces[0]));
+  if (const auto value = readInteger(pieces[1])) number = *value;
+  parseFraction(pieces[0]);
 }
 
 void TimeSignature::parseFraction(TextView fraction) {
