@@ -1,0 +1,127 @@
+#include "platform/registry/registry_persistence.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "foundation/diagnostics.h"
+#include "platform/registry/registry_store.h"
+#include "platform/registry/registry_test_support.h"
+#include "platform/registry/registry_texts.h"
+
+namespace vexnor {
+namespace {
+
+using testing::bytes;
+using testing::makeKey;
+using testing::ScratchFolder;
+using testing::storeOptions;
+
+std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class DiagnosticsCapture {
+ public:
+  DiagnosticsCapture() {
+    old_ = diagnostics::setSink([this](std::string_view m) { messages.emplace_back(m); });
+  }
+  ~DiagnosticsCapture() { diagnostics::setSink(std::move(old_)); }
+  std::vector<std::string> messages;
+
+ private:
+  diagnostics::Sink old_;
+};
+
+TEST(RegistryPersistenceTest, TheStoreFileSurvivesARestartWithoutItsVolatileKeys) {
+  ScratchFolder folder;
+  const auto file = folder / "registry.reg";
+  {
+    RegistryStore store(storeOptions(file));
+    const RegistryHandle app =
+        store.createKey(regroot::kCurrentUser, u"Software\\Vexnor", 0, regaccess::kAllAccess, u"AppClass")
+            .handle;
+    store.setValue(app, u"", regtype::kString, bytes({'x', 0, 0, 0}));
+    store.setValue(app, u"Width", regtype::kDword, bytes({53, 0, 0, 0}));
+    store.setValue(app, u"Raw", 42, bytes({1, 2, 3}));
+    const RegistryHandle link =
+        store.createKey(app, u"Shortcut", regoption::kCreateLink, regaccess::kAllAccess).handle;
+    store.setLinkValue(link, texts::kLinkValueName, u"\\REGISTRY\\MACHINE\\SOFTWARE");
+    store.setSecurity(app, bytes({1, 2}));
+    makeKey(store, u"SOFTWARE\\Temp", regoption::kVolatile);
+  }
+  RegistryStore reopened(storeOptions(file));
+  const auto app = reopened.openKey(regroot::kCurrentUser, u"Software\\Vexnor", regaccess::kRead);
+  ASSERT_EQ(app.status, regstatus::kSuccess);
+  EXPECT_EQ(reopened.queryValue(app.handle, u"Width").data, bytes({53, 0, 0, 0}));
+  EXPECT_EQ(reopened.queryValue(app.handle, u"Raw").type, 42u);
+  EXPECT_EQ(reopened.queryValue(app.handle, u"").data, bytes({'x', 0, 0, 0}));
+  EXPECT_EQ(reopened.queryInfoKey(app.handle).className, u"AppClass");
+  EXPECT_EQ(reopened.enumValue(app.handle, 2).name, u"Raw");
+  const auto viaLink = reopened.openKey(app.handle, u"Shortcut\\Classes", regaccess::kRead);
+  EXPECT_EQ(viaLink.status, regstatus::kSuccess);
+  EXPECT_EQ(reopened.openKey(regroot::kLocalMachine, u"SOFTWARE\\Temp", regaccess::kRead).status,
+            regstatus::kFileNotFound);
+  // Nothing is left beside the file but its lock.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+TEST(RegistryPersistenceTest, FlushWritesOnlyWhenSomethingPersistentChanged) {
+  ScratchFolder folder;
+  const auto file = folder / "registry.reg";
+  RegistryStore store(storeOptions(file));
+  makeKey(store, u"SOFTWARE\\Volatile", regoption::kVolatile);
+  EXPECT_EQ(store.flush(), regstatus::kSuccess);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  const RegistryHandle h = makeKey(store, u"SOFTWARE\\Kept");
+  EXPECT_EQ(store.flushKey(h), regstatus::kSuccess);
+  EXPECT_NE(readAll(file).find(std::string("K\0e\0p\0t\0", 8)), std::string::npos);
+  EXPECT_EQ(readAll(file).substr(0, 2), "\xFF\xFE");
+}
+
+TEST(RegistryPersistenceTest, AnUnreadableFileGivesAnEmptyStoreAndIsKeptAside) {
+  ScratchFolder folder;
+  const auto file = folder / "registry.reg";
+  const std::string damaged =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=hex:zz\r\n";
+  writeAll(file, damaged);
+  DiagnosticsCapture capture;
+  RegistryStore store(storeOptions(file));
+  ASSERT_EQ(capture.messages.size(), 1u);
+  EXPECT_NE(capture.messages[0].find("unreadable"), std::string::npos);
+  EXPECT_EQ(store.openKey(regroot::kLocalMachine, u"A", regaccess::kRead).status, regstatus::kFileNotFound);
+  EXPECT_EQ(readAll(folder / "registry.reg.unreadable"), damaged);
+
+  // A key outside the two stored roots is damage too.
+  writeAll(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n");
+  RegistryStore second(storeOptions(file));
+  EXPECT_EQ(capture.messages.size(), 2u);
+}
+
+TEST(RegistryPersistenceTest, AtomicWritesNeverLoseTheTarget) {
+  ScratchFolder folder;
+  const auto target = folder / "hive.reg";
+  writeAll(target, "old");
+  EXPECT_EQ(RegistryPersistence::writeAtomically(target, "new", false), regstatus::kAlreadyExists);
+  EXPECT_EQ(readAll(target), "old");
+  EXPECT_EQ(RegistryPersistence::writeAtomically(target, "new", true), regstatus::kSuccess);
+  EXPECT_EQ(readAll(target), "new");
+
+  DiagnosticsCapture capture;
+  EXPECT_EQ(RegistryPersistence::writeAtomically(folder / "missing" / "x.reg", "data", true),
+            regstatus::kRegistryIoFailed);
+  EXPECT_EQ(capture.messages.size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace vexnor
