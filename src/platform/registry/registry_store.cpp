@@ -138,9 +138,18 @@ std::shared_ptr<RegistryStore> RegistryStore::process() {
   std::lock_guard lock(processMutex());
   if (!processStore()) {
     processStore() = std::make_shared<RegistryStore>();
-    DisplayEdidImport::run(*processStore(), "/sys");
+    DisplayEdidImport::run(*processStore(), texts::kSysfsRoot);
   }
   return processStore();
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::startProcess(const fs::path& file, const fs::path& sysfsRoot) {
+  Options options;
+  options.file = file;
+  auto store = std::make_shared<RegistryStore>(std::move(options));
+  DisplayEdidImport::run(*store, sysfsRoot);
+  installProcess(store);
+  return store;
 }
 
 void RegistryStore::installProcess(std::shared_ptr<RegistryStore> store) {

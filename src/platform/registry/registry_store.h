@@ -96,6 +96,10 @@ class RegistryStore {
   // and with the displays of /sys imported, unless one was installed.
   static std::shared_ptr<RegistryStore> process();
   static void installProcess(std::shared_ptr<RegistryStore> store);
+  // Start-up: the process's store on its file, with the connected displays
+  // of `sysfsRoot` (normally /sys) imported.
+  static std::shared_ptr<RegistryStore> startProcess(const std::filesystem::path& file,
+                                                     const std::filesystem::path& sysfsRoot);
 
   // ---- Keys -------------------------------------------------------------
   // Paths hold at most 32 backslash-separated components and may end in a

@@ -67,6 +67,7 @@ inline constexpr char kUnreadableCopySuffix[] = ".unreadable";
 inline constexpr char kBinaryHiveMagic[] = "regf";
 
 // ---- Display import --------------------------------------------------------
+inline constexpr char kSysfsRoot[] = "/sys";
 inline constexpr char kDrmClassFolder[] = "class/drm";
 inline constexpr char kDrmEdidFile[] = "edid";
 inline constexpr char kDrmStatusFile[] = "status";

@@ -42,6 +42,15 @@ TEST(DisplayEdidImportTest, AConnectedDisplayBecomesAVolatileKeyWithItsEdid) {
             regstatus::kFileNotFound);
 }
 
+TEST(DisplayEdidImportTest, StartUpInstallsTheProcessStoreWithTheDisplays) {
+  ScratchFolder folder;
+  const auto store = RegistryStore::startProcess(folder / "registry.reg", kSysfs);
+  EXPECT_EQ(RegistryStore::process(), store);
+  EXPECT_EQ(store->openKey(regroot::kLocalMachine, kDisplayKey, regaccess::kRead).status,
+            regstatus::kSuccess);
+  RegistryStore::installProcess(nullptr);
+}
+
 TEST(DisplayEdidImportTest, AMissingFolderImportsNothing) {
   RegistryStore store(storeOptions());
   EXPECT_EQ(DisplayEdidImport::run(store, "/nonexistent/sysfs"), 0);
