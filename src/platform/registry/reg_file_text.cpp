@@ -90,7 +90,7 @@ Text visibleName(TextView name) {
 Text detailLine(TextView name, TextView data) {
   Text out = texts::kRegDetailMarker;
   out += name;
-  if (!data.empty() || name != texts::kRegDetailLink) {
+  if (name != texts::kRegDetailLink) {  // a flag without data
     out += u"=";
     out += data;
   }

@@ -9,6 +9,7 @@
 #include "foundation/diagnostics.h"
 #include "platform/registry/display_edid_import.h"
 #include "platform/registry/reg_file_text.h"
+#include "platform/registry/registry_path.h"
 #include "platform/registry/registry_persistence.h"
 #include "platform/registry/registry_text_bytes.h"
 #include "platform/registry/registry_texts.h"
@@ -17,47 +18,6 @@ namespace vexnor {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool isValidKeyName(TextView name) {
-  if (name.empty() || name.size() > static_cast<std::size_t>(reglimit::kMaxKeyNameLength)) return false;
-  return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == u'\\'; });
-}
-
-// Splits a path given to an open or create: no leading backslash, no empty
-// component, one trailing backslash allowed, at most 32 components.
-int splitPath(TextView path, std::vector<Text>& components) {
-  components.clear();
-  if (path.empty()) return regstatus::kSuccess;
-  if (path.front() == u'\\') return regstatus::kBadPathName;
-  if (path.back() == u'\\') path.remove_suffix(1);
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = path.find(u'\\', start);
-    const TextView part = path.substr(start, end == TextView::npos ? TextView::npos : end - start);
-    if (part.size() > static_cast<std::size_t>(reglimit::kMaxKeyNameLength))
-      return regstatus::kInvalidParameter;
-    if (!isValidKeyName(part)) return regstatus::kBadPathName;
-    components.emplace_back(part);
-    if (components.size() > static_cast<std::size_t>(reglimit::kMaxPathComponents))
-      return regstatus::kInvalidParameter;
-    if (end == TextView::npos) return regstatus::kSuccess;
-    start = end + 1;
-  }
-}
-
-// Components of a path written in a file: any empty component is damage.
-bool splitFilePath(TextView path, std::vector<Text>& components) {
-  components.clear();
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = path.find(u'\\', start);
-    const TextView part = path.substr(start, end == TextView::npos ? TextView::npos : end - start);
-    if (!isValidKeyName(part)) return false;
-    components.emplace_back(part);
-    if (end == TextView::npos) return true;
-    start = end + 1;
-  }
-}
 
 std::uint32_t effectiveAccess(std::uint32_t access) {
   if (access & (regaccess::kMaximumAllowed | regaccess::kGenericAll)) access |= regaccess::kAllAccess;
@@ -70,10 +30,6 @@ std::uint32_t effectiveAccess(std::uint32_t access) {
 bool refused(const RegistryKeyNode& node, std::uint32_t access) {
   if (access & regaccess::kMaximumAllowed) return false;
   return (effectiveAccess(access) & node.deniedAccess) != 0;
-}
-
-bool startsWithIgnoringCase(TextView text, TextView prefix) {
-  return text.size() >= prefix.size() && RegistryNameOrder::equal(text.substr(0, prefix.size()), prefix);
 }
 
 Text hostName() {
@@ -130,8 +86,7 @@ RegistryStore::~RegistryStore() {
   for (const auto& root : {machine_, users_})
     for (const auto& [name, child] : root->children)
       if (child->hive) writeHive(*child);
-  for (auto& [handle, event] : events_) event->close();
-  for (Notification& n : notifications_) n.event->close();  // wakes waiting callers
+  notifications_.closeAll();
 }
 
 std::shared_ptr<RegistryStore> RegistryStore::process() {
@@ -187,7 +142,7 @@ void RegistryStore::buildRoots() {
 std::shared_ptr<RegistryKeyNode> RegistryStore::makeFixedPath(const std::shared_ptr<RegistryKeyNode>& root,
                                                               TextView path) {
   std::vector<Text> components;
-  splitFilePath(path, components);
+  RegistryPath::splitStored(path, components);
   std::shared_ptr<RegistryKeyNode> node = root;
   for (const Text& name : components) {
     auto it = node->children.find(name);
@@ -301,36 +256,9 @@ RegistryStore::Resolved RegistryStore::followLink(std::shared_ptr<RegistryKeyNod
   const RegistryValue* target = link->value(texts::kLinkValueName);
   if (target == nullptr) return {regstatus::kFileNotFound, nullptr, 0};
   std::vector<Text> components;
-  std::shared_ptr<RegistryKeyNode> root =
-      rootOfKernelPath(RegistryTextBytes::decode(target->data, true), components);
+  const auto root = RegistryPath::parseKernel(RegistryTextBytes::decode(target->data, true), components);
   if (!root) return {regstatus::kFileNotFound, nullptr, 0};
-  return walk(root, components, true, hops);
-}
-
-std::shared_ptr<RegistryKeyNode> RegistryStore::rootOfKernelPath(TextView path,
-                                                                 std::vector<Text>& components) const {
-  const TextView prefix = texts::kKernelRegistryPrefix;
-  if (!startsWithIgnoringCase(path, prefix)) return nullptr;
-  path.remove_prefix(prefix.size());
-  std::shared_ptr<RegistryKeyNode> root;
-  for (const auto& [part, node] :
-       {std::pair<TextView, std::shared_ptr<RegistryKeyNode>>{texts::kKernelMachinePart, machine_},
-        {texts::kKernelUserPart, users_}}) {
-    if (startsWithIgnoringCase(path, part) && (path.size() == part.size() || path[part.size()] == u'\\')) {
-      root = node;
-      path.remove_prefix(part.size());
-      break;
-    }
-  }
-  if (!root) return nullptr;
-  components.clear();
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find(u'\\', start), path.size());
-    if (end > start) components.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return root;
+  return walk(*root == RegistryPath::KernelRoot::Machine ? machine_ : users_, components, true, hops);
 }
 
 RegistryHandle RegistryStore::addHandle(std::shared_ptr<RegistryKeyNode> node, std::uint32_t access) {
@@ -347,7 +275,7 @@ void RegistryStore::changed(const RegistryKeyNode& node) {
 
 void RegistryStore::touch(RegistryKeyNode& node, std::uint32_t change) {
   node.lastWriteMillis = now();
-  signal(node, change);
+  notifications_.changed(node, change);
   changed(node);
 }
 
@@ -355,25 +283,8 @@ void RegistryStore::childAddedOrRemoved(RegistryKeyNode& parent, const RegistryK
   // The parent's time changes either way; the file only when the child is
   // kept in it.
   parent.lastWriteMillis = now();
-  signal(parent, regnotify::kName);
+  notifications_.changed(parent, regnotify::kName);
   changed(child);
-}
-
-void RegistryStore::signal(const RegistryKeyNode& node, std::uint32_t change) {
-  std::erase_if(notifications_, [&](const Notification& n) {
-    const bool watched = n.node.get() == &node || (n.watchSubtree && node.isWithin(n.node.get()));
-    if (!watched || (n.filter & change) == 0) return false;
-    n.event->set();
-    return true;
-  });
-}
-
-void RegistryStore::signalRemoval(const RegistryKeyNode& node) {
-  std::erase_if(notifications_, [&](const Notification& n) {
-    if (!n.node->isWithin(&node)) return false;
-    n.event->set();
-    return true;
-  });
 }
 
 bool RegistryStore::hasHandlesBelow(const RegistryKeyNode& node, bool includeSelf) const {
@@ -389,7 +300,7 @@ int RegistryStore::removeKey(const std::shared_ptr<RegistryKeyNode>& target) {
   if (!node->children.empty()) return regstatus::kAccessDenied;
   if (node->deniedAccess & regaccess::kDelete) return regstatus::kAccessDenied;
   RegistryKeyNode* parent = node->parent;
-  signalRemoval(*node);
+  notifications_.removing(*node);
   childAddedOrRemoved(*parent, *node);
   parent->children.erase(node->name);
   node->markDeleted();
@@ -405,7 +316,7 @@ int RegistryStore::removeBelow(RegistryKeyNode& node) {
   };
   if (holdsFixed(holdsFixed, node)) return regstatus::kAccessDenied;
   for (auto& [name, child] : node.children) {
-    signalRemoval(*child);
+    notifications_.removing(*child);
     child->markDeleted();
     child->parent = nullptr;
   }
@@ -422,7 +333,8 @@ RegistryStore::OpenResult RegistryStore::openKey(RegistryHandle handle, TextView
   const Resolved start = resolveHandle(handle);
   if (start.status != regstatus::kSuccess) return {start.status, 0};
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return {status, 0};
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess)
+    return {status, 0};
   if (components.empty() && regroot::isPredefined(handle)) return {regstatus::kSuccess, handle};
   int hops = 0;
   const Resolved found = walk(start.node, components, true, hops);
@@ -439,7 +351,8 @@ RegistryStore::CreateResult RegistryStore::createKey(RegistryHandle handle, Text
   if (start.status != regstatus::kSuccess) return {start.status, 0, 0};
   if (start.node->isReadOnly) return {regstatus::kAccessDenied, 0, 0};
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return {status, 0, 0};
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess)
+    return {status, 0, 0};
   const bool makeVolatile = (options & regoption::kVolatile) != 0;
   const bool makeLink = (options & regoption::kCreateLink) != 0;
   const bool keepLastLink = (options & (regoption::kOpenLink | regoption::kCreateLink)) != 0;
@@ -489,12 +402,7 @@ int RegistryStore::closeKey(RegistryHandle handle) {
   std::lock_guard lock(mutex_);
   if (regroot::isPredefined(handle)) return regstatus::kSuccess;
   if (handles_.erase(handle) == 0) return regstatus::kInvalidHandle;
-  // A pending notification ends with its handle, and says so.
-  std::erase_if(notifications_, [&](const Notification& n) {
-    if (n.handle != handle) return false;
-    n.event->set();
-    return true;
-  });
+  notifications_.handleClosed(handle);  // a pending notification ends with it, and says so
   return regstatus::kSuccess;
 }
 
@@ -503,7 +411,7 @@ int RegistryStore::deleteKey(RegistryHandle handle, TextView path) {
   const Resolved start = resolveHandle(handle);
   if (start.status != regstatus::kSuccess) return start.status;
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return status;
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess) return status;
   int hops = 0;
   const Resolved found = walk(start.node, components, true, hops);
   if (found.status != regstatus::kSuccess) return found.status;
@@ -522,7 +430,7 @@ int RegistryStore::deleteTree(RegistryHandle handle, TextView path) {
   const Resolved start = resolveHandle(handle);
   if (start.status != regstatus::kSuccess) return start.status;
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return status;
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess) return status;
   if (components.empty()) return removeBelow(*start.node);
   int hops = 0;
   const Resolved found = walk(start.node, components, false, hops);
@@ -540,7 +448,7 @@ int RegistryStore::copyTree(RegistryHandle source, TextView path, RegistryHandle
   if (to.status != regstatus::kSuccess) return to.status;
   if (to.node->isReadOnly) return regstatus::kAccessDenied;
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return status;
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess) return status;
   int hops = 0;
   const Resolved found = walk(from.node, components, true, hops);
   if (found.status != regstatus::kSuccess) return found.status;
@@ -582,7 +490,7 @@ int RegistryStore::renameKey(RegistryHandle handle, TextView newName) {
   std::lock_guard lock(mutex_);
   const Resolved found = resolveHandle(handle);
   if (found.status != regstatus::kSuccess) return found.status;
-  if (!isValidKeyName(newName)) return regstatus::kInvalidParameter;
+  if (!RegistryPath::isValidKeyName(newName)) return regstatus::kInvalidParameter;
   RegistryKeyNode& node = *found.node;
   if (node.isFixed || node.hive || node.parent == nullptr) return regstatus::kAccessDenied;
   RegistryKeyNode* parent = node.parent;
@@ -721,18 +629,7 @@ Text RegistryStore::kernelPath(RegistryHandle handle) {
   std::lock_guard lock(mutex_);
   const Resolved found = resolveHandle(handle);
   if (found.status != regstatus::kSuccess) return {};
-  const Text path = found.node->path();
-  const std::size_t cut = std::min(path.find(u'\\'), path.size());
-  const TextView root = TextView(path).substr(0, cut);
-  Text out = texts::kKernelRegistryPrefix;
-  if (root == texts::kRootLocalMachine) {
-    out += texts::kKernelMachinePart;
-  } else if (root == texts::kRootUsers) {
-    out += texts::kKernelUserPart;
-  } else {
-    return {};
-  }
-  return out + path.substr(cut);
+  return RegistryPath::kernelPathOf(found.node->path());
 }
 
 // ---- Notifications and events -------------------------------------------------------
@@ -745,15 +642,10 @@ int RegistryStore::notifyChangeKeyValue(RegistryHandle handle, bool watchSubtree
   const Resolved found = resolveHandle(handle, regaccess::kNotify);
   if (found.status != regstatus::kSuccess) return found.status;
   if ((filter & kKnownFilters) == 0) return regstatus::kInvalidParameter;
-  std::shared_ptr<RegistryEvent> signalled;
-  if (asynchronous) {
-    const auto it = events_.find(event);
-    if (it == events_.end()) return regstatus::kInvalidHandle;
-    signalled = it->second;
-  } else {
-    signalled = std::make_shared<RegistryEvent>();
-  }
-  notifications_.push_back(Notification{found.node, handle, watchSubtree, filter & kKnownFilters, signalled});
+  const std::shared_ptr<RegistryEvent> signalled =
+      asynchronous ? notifications_.event(event) : std::make_shared<RegistryEvent>();
+  if (!signalled) return regstatus::kInvalidHandle;
+  notifications_.watch(found.node, handle, watchSubtree, filter & kKnownFilters, signalled);
   if (asynchronous) return regstatus::kSuccess;
   lock.unlock();
   signalled->wait(-1);
@@ -763,7 +655,7 @@ int RegistryStore::notifyChangeKeyValue(RegistryHandle handle, bool watchSubtree
 RegistryHandle RegistryStore::createEvent() {
   std::lock_guard lock(mutex_);
   nextHandle_ += 4;
-  events_[nextHandle_] = std::make_shared<RegistryEvent>();
+  notifications_.addEvent(nextHandle_);
   return nextHandle_;
 }
 
@@ -771,22 +663,15 @@ int RegistryStore::waitForEvent(RegistryHandle event, long long timeoutMillis) {
   std::shared_ptr<RegistryEvent> waited;
   {
     std::lock_guard lock(mutex_);
-    const auto it = events_.find(event);
-    if (it == events_.end()) return regwait::kFailed;
-    waited = it->second;
+    waited = notifications_.event(event);
+    if (!waited) return regwait::kFailed;
   }
   return waited->wait(timeoutMillis);
 }
 
 int RegistryStore::closeEvent(RegistryHandle event) {
   std::lock_guard lock(mutex_);
-  const auto it = events_.find(event);
-  if (it == events_.end()) return regstatus::kInvalidHandle;
-  const std::shared_ptr<RegistryEvent> closed = it->second;
-  events_.erase(it);
-  std::erase_if(notifications_, [&](const Notification& n) { return n.event == closed; });
-  closed->close();
-  return regstatus::kSuccess;
+  return notifications_.closeEvent(event) ? regstatus::kSuccess : regstatus::kInvalidHandle;
 }
 
 // ---- Hives, flushing, privileges ----------------------------------------------------
@@ -814,7 +699,7 @@ bool RegistryStore::buildFrom(RegistryKeyNode& top, const std::vector<RegFileKey
     }
     std::vector<Text> components;
     const TextView rest = TextView(key.path).substr(std::min(key.path.size(), base.size() + 1));
-    if (!rest.empty() && !splitFilePath(rest, components)) {
+    if (!rest.empty() && !RegistryPath::splitStored(rest, components)) {
       error = "bad key path";
       return false;
     }
@@ -883,7 +768,7 @@ int RegistryStore::loadKey(RegistryHandle root, TextView name, const fs::path& f
   if (!holdsPrivilege(texts::kBackupPrivilege) || !holdsPrivilege(texts::kRestorePrivilege))
     return regstatus::kPrivilegeNotHeld;
   if (found.node != machine_ && found.node != users_) return regstatus::kInvalidParameter;
-  if (!isValidKeyName(name)) return regstatus::kInvalidParameter;
+  if (!RegistryPath::isValidKeyName(name)) return regstatus::kInvalidParameter;
   if (found.node->child(name) != nullptr) return regstatus::kAlreadyExists;
   if (RegistryPersistence::isBinaryHive(file)) return regstatus::kNotRegistryFile;
   const RegistryPersistence::LoadResult loaded = RegistryPersistence::readFile(file);
@@ -915,7 +800,7 @@ int RegistryStore::unloadKey(RegistryHandle root, TextView name) {
   if (!hiveTop->hive) return regstatus::kInvalidParameter;
   if (hasHandlesBelow(*hiveTop, true)) return regstatus::kAccessDenied;
   if (const int status = writeHive(*hiveTop); status != regstatus::kSuccess) return status;
-  signalRemoval(*hiveTop);
+  notifications_.removing(*hiveTop);
   found.node->children.erase(it);
   hiveTop->markDeleted();
   hiveTop->parent = nullptr;
@@ -960,7 +845,7 @@ int RegistryStore::replaceKey(RegistryHandle handle, TextView path, const fs::pa
   if (!holdsPrivilege(texts::kBackupPrivilege) || !holdsPrivilege(texts::kRestorePrivilege))
     return regstatus::kPrivilegeNotHeld;
   std::vector<Text> components;
-  if (const int status = splitPath(path, components); status != regstatus::kSuccess) return status;
+  if (const int status = RegistryPath::split(path, components); status != regstatus::kSuccess) return status;
   int hops = 0;
   const Resolved found = walk(start.node, components, true, hops);
   if (found.status != regstatus::kSuccess) return found.status;

@@ -37,6 +37,7 @@
 #include "platform/registry/registry_codes.h"
 #include "platform/registry/registry_event.h"
 #include "platform/registry/registry_key_node.h"
+#include "platform/registry/registry_notifications.h"
 
 namespace vexnor {
 
@@ -187,13 +188,6 @@ class RegistryStore {
     std::shared_ptr<RegistryKeyNode> node;
     std::uint32_t access = 0;
   };
-  struct Notification {
-    std::shared_ptr<RegistryKeyNode> node;
-    RegistryHandle handle = 0;
-    bool watchSubtree = false;
-    std::uint32_t filter = 0;
-    std::shared_ptr<RegistryEvent> event;
-  };
 
   std::int64_t now() const;
   void buildRoots();
@@ -206,13 +200,10 @@ class RegistryStore {
   Resolved walk(std::shared_ptr<RegistryKeyNode> start, const std::vector<Text>& components, bool followLast,
                 int& hops) const;
   Resolved followLink(std::shared_ptr<RegistryKeyNode> link, int& hops) const;
-  std::shared_ptr<RegistryKeyNode> rootOfKernelPath(TextView path, std::vector<Text>& components) const;
   RegistryHandle addHandle(std::shared_ptr<RegistryKeyNode> node, std::uint32_t access);
 
   void touch(RegistryKeyNode& node, std::uint32_t change);
   void childAddedOrRemoved(RegistryKeyNode& parent, const RegistryKeyNode& child);
-  void signal(const RegistryKeyNode& node, std::uint32_t change);
-  void signalRemoval(const RegistryKeyNode& node);
   void changed(const RegistryKeyNode& node);
   int removeKey(const std::shared_ptr<RegistryKeyNode>& node);
   int removeBelow(RegistryKeyNode& node);
@@ -237,8 +228,7 @@ class RegistryStore {
   std::shared_ptr<RegistryKeyNode> classes_;
   std::shared_ptr<RegistryKeyNode> currentConfig_;
   std::unordered_map<RegistryHandle, HandleEntry> handles_;
-  std::unordered_map<RegistryHandle, std::shared_ptr<RegistryEvent>> events_;
-  std::vector<Notification> notifications_;
+  RegistryNotifications notifications_;
   std::set<Text, RegistryNameOrder::Less> privileges_;
   RegistryHandle nextHandle_ = 0x1000;
   bool dirty_ = false;
