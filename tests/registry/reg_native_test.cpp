@@ -222,3 +222,42 @@ TEST_F(RegNativeTest, RemoteComputersAndPrivileges) {
 
 }  // namespace
 }  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// The monitor-width lookup's road through the native layer: the display
+// branch, its subkeys by index, and the EDID block's raw bytes.
+TEST(RegNativeDisplayTest, TheImportedDisplayIsFoundByWalkingTheDisplayBranch) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vexnor-native-" + std::to_string(::getpid()));
+  RegistryStore::startProcess(folder / "registry.reg",
+                              std::filesystem::path(VEXNOR_TEST_DATA) / "registry" / "sysfs");
+  std::vector<int> widths;
+  const auto walk = [&](const auto& self, RegistryHandle key) -> void {
+    const RegKeyInformation info = RegNative::queryInfoKey(key);
+    for (int i = 0; i < info.valueCount; ++i) {
+      const auto name = RegNative::enumValue(key, i, info.maxValueNameLength + 1);
+      if (name != texts::kEdidValueName) continue;
+      const auto data = RegValueNative::readRawData(key, *name);
+      if (data && data->size() > 21) widths.push_back(static_cast<std::int8_t>((*data)[21]));
+    }
+    for (int i = 0; i < info.subkeyCount; ++i) {
+      const auto name = RegNative::enumKey(key, i, info.maxSubkeyNameLength + 1);
+      const RegHandlePair child = RegNative::openKey(key, *name, regaccess::kRead);
+      self(self, child.handle);
+      RegNative::closeKey(child.handle);
+    }
+  };
+  const RegHandlePair branch = RegNative::openKey(regroot::kLocalMachine, texts::kDisplayEnumPath,
+                                                  regaccess::kQueryValue | regaccess::kEnumerateSubKeys);
+  ASSERT_EQ(branch.status, regstatus::kSuccess);
+  walk(walk, branch.handle);
+  RegNative::closeKey(branch.handle);
+  EXPECT_EQ(widths, std::vector<int>{53});
+  RegistryStore::installProcess(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vexnor

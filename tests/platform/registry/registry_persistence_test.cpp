@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "foundation/diagnostics.h"
 #include "platform/registry/registry_store.h"
@@ -121,6 +122,31 @@ TEST(RegistryPersistenceTest, AtomicWritesNeverLoseTheTarget) {
             regstatus::kRegistryIoFailed);
   EXPECT_EQ(capture.messages.size(), 1u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+TEST(RegistryPersistenceConcurrencyTest, TwoStoresWritingOneFileNeverTearIt) {
+  testing::ScratchFolder folder;
+  const auto file = folder / "registry.reg";
+  const auto writer = [&](const char16_t* name) {
+    RegistryStore store(testing::storeOptions(file));
+    const RegistryHandle key = testing::makeKey(store, Text(u"SOFTWARE\\") + name);
+    for (int i = 0; i < 20; ++i) {
+      store.setValue(key, u"counter", regtype::kDword, testing::bytes({i, 0, 0, 0}));
+      EXPECT_EQ(store.flush(), regstatus::kSuccess);
+    }
+  };
+  std::thread first(writer, u"First");
+  std::thread second(writer, u"Second");
+  first.join();
+  second.join();
+  const RegistryPersistence::LoadResult loaded = RegistryPersistence::loadStore(file);
+  ASSERT_TRUE(loaded.keys) << loaded.error;
 }
 
 }  // namespace
