@@ -151,3 +151,61 @@ TEST(RegistryPersistenceConcurrencyTest, TwoStoresWritingOneFileNeverTearIt) {
 
 }  // namespace
 }  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// Damaged files come from disks and hand edits: every mutation of a good
+// store file must load as a store or give an empty one, never overrun.
+TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
+  testing::ScratchFolder folder;
+  const auto file = folder / "registry.reg";
+  {
+    RegistryStore store(testing::storeOptions(file));
+    const RegistryHandle key =
+        store.createKey(regroot::kCurrentUser, u"Software\\Vexnor\\Deep", 0, regaccess::kAllAccess, u"c")
+            .handle;
+    store.setValue(key, u"", regtype::kString, testing::bytes({'a', 0, 0, 0}));
+    store.setValue(key, u"w", regtype::kDword, testing::bytes({1, 2, 3, 4}));
+    store.setValue(key, u"n\n", 99, std::vector<std::uint8_t>(60, 7));
+    const RegistryHandle link =
+        store.createKey(key, u"L", regoption::kCreateLink, regaccess::kAllAccess).handle;
+    store.setLinkValue(link, texts::kLinkValueName, u"\\REGISTRY\\MACHINE\\SOFTWARE");
+  }
+  const std::string good = readAll(file);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  DiagnosticsCapture quiet;
+  int loaded = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = good;
+    for (int edits = 1 + static_cast<int>(next() % 4); edits > 0 && !bytes.empty(); --edits) {
+      const std::size_t at = next() % bytes.size();
+      switch (next() % 3) {
+        case 0:
+          bytes[at] = static_cast<char>(next());
+          break;
+        case 1:
+          bytes.erase(at, 1 + next() % 8);
+          break;
+        default:
+          bytes.insert(at, 1, static_cast<char>(next()));
+          break;
+      }
+    }
+    writeAll(file, bytes);
+    const std::size_t reports = quiet.messages.size();
+    RegistryStore store(testing::storeOptions(file));
+    if (quiet.messages.size() == reports) ++loaded;
+    // Whatever came of it, the store works.
+    EXPECT_EQ(store.openKey(regroot::kLocalMachine, u"SOFTWARE", regaccess::kRead).status,
+              regstatus::kSuccess);
+  }
+  EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace vexnor
