@@ -14,7 +14,9 @@
 //   Volatile keys live only as long as the store; loaded hives live in their
 //   own files, written when one of their keys is flushed, when they are
 //   unloaded and when the store goes. Each process keeps its own tree: the
-//   last one to write the file wins.
+//   last one to write the file wins. A file that does not read gives an
+//   empty store and a diagnostic, and is copied aside before anything can
+//   replace it.
 // - One lock guards the tree, the handle table and the notifications; every
 //   operation is safe from any thread. Waiting on an event holds no lock.
 //
@@ -46,8 +48,8 @@ class RegistryStore {
   struct Options {
     std::filesystem::path file;           // empty: nothing is persisted
     std::function<std::int64_t()> clock;  // ms since 1970 UTC; empty: the system clock
-    bool olderSystem = false;             // lacks the tree copy, tree delete, subkey value
-                                          // delete and format-choosing save
+    bool olderSystem = false;             // the native layer then lacks the tree copy, tree
+                                          // delete, subkey value delete and format-choosing save
     Text userSid;                         // empty: made from the process's user id
     Text computerName;                    // empty: the host name
   };
