@@ -15,12 +15,14 @@ constexpr int kMinimumDpi = 96;
 
 Text MonitorWidth::collectMonitorWidths(const RegKey::Ptr& key) {
   Text widths;
+  if (!key) return widths;
   if (key->hasValues()) {
     if (const auto values = key->getValues()) {
       for (const auto& value : *values) {
         if (value->getName() != texts::kEdidValueName) continue;
         const std::optional<RegValue::Bytes> block = value->getByteData();
         if (!block || block->size() <= kEdidWidthByte) continue;
+        // Unsigned: sizes of 128 cm and more are real sizes, not negative ones.
         widths += numbers::formatInt((*block)[kEdidWidthByte]);
         widths += texts::kMonitorWidthSeparator;
       }
