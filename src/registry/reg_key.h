@@ -167,9 +167,6 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
          std::optional<Text> remoteComputer, Ptr parent);
   ~RegKey();
 
-  // Set by the factories and by enumeration.
-  void setLastError(int status) { lastError_.store(status); }
-
  private:
   friend class RegSubkeyIterator;  // makes the children it walks
 
@@ -180,6 +177,7 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   struct ClassState;
   static ClassState& classState();
 
+  void setLastError(int status) { lastError_.store(status); }
   static Ptr makeRoot(RegistryHandle handle);
   static Ptr makePathChild(const Ptr& parent, TextView path);
   // A child found by enumeration or asked for by name.
