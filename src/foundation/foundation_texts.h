@@ -144,6 +144,96 @@ inline constexpr const char16_t* kCodecSpecialTexts[] = {
 
 
 // ---- Application state and settings ----------------------------------------
+// Start-up settings file in the user data folder: "key=value" lines in this
+// order. Keys are compared exactly, so none needs to avoid being a prefix of
+// another.
+inline constexpr char16_t kSettingsFileName[] = u"startup-settings.txt";
+inline constexpr char16_t kSettingsKeyUserDpi[] = u"userDpi";
+inline constexpr char16_t kSettingsKeyStoredText[] = u"storedText";
+inline constexpr char16_t kSettingsKeyAlpha[] = u"alpha";
+inline constexpr char16_t kSettingsKeyInt1[] = u"settingsInt1";
+inline constexpr char16_t kSettingsKeyInt2[] = u"settingsInt2";
+inline constexpr char16_t kSettingsKeyInt3[] = u"settingsInt3";
+inline constexpr char16_t kSettingsKeyText[] = u"settingsText";
+// Ends each line of the settings file and of the stored text list file.
+inline constexpr char16_t kCrLf[] = u"\r\n";
+// Separates the entries of the settings command and of the option text; the
+// option flags are looked up between two of them.
+inline constexpr char16_t kOptionEntrySeparator = kPropertyItemSeparator[0];
+// Taken off the front and the back of a word; the trailing set is also the
+// exempt set of the inline markup, so it carries the full-width forms.
+inline constexpr char16_t kLeadingPunctuation[] =
+    u"([{<\"'\u00AB\u00BF\u00A1\u2018\u201C\u3008\u300A\u300C\u300E\u3010\uFF08\uFF3B\uFF5B";
+inline constexpr char16_t kTrailingPunctuation[] =
+    u".,;:!?)]}>\"'\u00BB\u2019\u201D\u2026\u3001\u3002\u3009\u300B\u300D\u300F\u3011"
+    u"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D";
+inline constexpr char16_t kDefaultLayoutKey[] = u"main";
+inline constexpr char16_t kDefaultSettingsText[] = u"default";
+// A background colour, RRGGBB, as the style file's second column holds it.
+inline constexpr char16_t kDefaultStyle[] = u"ffffff";
+// Font specs: the family name, without style words.
+inline constexpr char16_t kSymbolFontSpec[] = u"Bravura";
+inline constexpr char16_t kTextFontSpec[] = u"DejaVu Sans";
+
+// Recently saved documents, one URL-safe Base64 line each, in the user data
+// folder.
+inline constexpr char16_t kStoredTextListFileName[] = u"recent-documents.txt";
+
+// Folders. Folder texts end with '/' so file names are appended directly.
+inline constexpr char16_t kApplicationTitle[] = u"Vexnor";
+// The shipped files lie in this folder of the base folder.
+inline constexpr char16_t kShippedSubPath[] = u"data/";
+// The user data folder below $XDG_DATA_HOME (or ~/.local/share).
+inline constexpr char16_t kUserSubPath[] = u"vexnor/";
+inline constexpr char16_t kXdgDataHomeFallback[] = u".local/share/";
+// Sub-folders of the user data folder, made in this order: the two listed in
+// the entry list (documents, templates), backup copies, exports. The
+// relocation texts of the text files name the first and the third.
+inline constexpr char16_t kDocumentsSubFolder[] = u"documents/";
+inline constexpr char16_t kTemplatesSubFolder[] = u"templates/";
+inline constexpr char16_t kBackupSubFolder[] = u"backup/";
+inline constexpr char16_t kExportSubFolder[] = u"exports/";
+inline constexpr const char16_t* kUserSubFolders[4] = {kDocumentsSubFolder, kTemplatesSubFolder,
+                                                       kBackupSubFolder, kExportSubFolder};
+
+// Name groups. Entries of the name-group text: name '=' pattern ':' group,
+// each followed by '~'; patterns are step counts joined by ','.
+inline constexpr char16_t kNameGroupEntrySeparator = u'~';
+inline constexpr char16_t kNameGroupValueSeparator = u':';
+inline constexpr char16_t kNameGroupPatternSeparator = u',';
+// Follows each name or pattern in the lists the panels show.
+inline constexpr char16_t kNameGroupListSeparator = u';';
+// The entry used when a name has none in its group.
+inline constexpr char16_t kNameGroupDefaultName[] = u"default";
+// "X/" + denominator names the entry of every n/denominator without its own.
+inline constexpr char16_t kNameGroupWildcardPrefix[] = u"X/";
+// The two named time-signature forms stand for these fractions; the first
+// for the default fraction.
+inline constexpr char16_t kNameGroupCommonTimeAlias[] = u"common";
+inline constexpr const char16_t* kNameGroupCommonTimeName = kDefaultFraction;
+inline constexpr char16_t kNameGroupCutTimeAlias[] = u"cut";
+inline constexpr char16_t kNameGroupCutTimeName[] = u"2/2";
+// The constant groups: (name, pattern) pairs stored in groups 0, -1, -2 and
+// -3. Pattern steps are eighths (64 units); after the pattern ends a group
+// ends every quarter. The sixth pair (4/4) also serves when a table has no
+// default entry.
+inline constexpr const char16_t* kNameGroupConstantPairs[14][2] = {
+    {u"2/4", u"2,2"},
+    {kNameGroupCutTimeName, u"4,4"},
+    {u"3/4", u"6"},
+    {u"X/4", u"2,2"},
+    {u"3/8", u"3"},
+    {kNameGroupCommonTimeName, u"4,4"},
+    {u"6/8", u"3,3"},
+    {u"9/8", u"3,3,3"},
+    {u"X/2", u"2,2"},
+    {u"12/8", u"3,3,3,3"},
+    {u"5/8", u"3,2"},
+    {u"X/8", u"3"},
+    {u"X/16", u"1"},
+    {kNameGroupDefaultName, u"2,2"},
+};
+inline constexpr int kNameGroupFallbackPair = 5;
 
 
 }  // namespace vexnor::texts

@@ -88,6 +88,11 @@ std::vector<Text> TextHelpers::split(TextView text, char16_t separator) {
   return split(text, TextView(&separator, 1));
 }
 
+std::vector<Text> TextHelpers::splitLines(TextView text) {
+  constexpr TextView kCrLf = u"\r\n";
+  return text.find(kCrLf) != TextView::npos ? split(text, kCrLf) : split(text, u'\n');
+}
+
 int TextHelpers::splitOnChar(TextView text, char16_t separator, std::span<Text> out, bool onlyFirst) {
   if (text.empty()) return 0;
   std::size_t count = 0;

@@ -20,6 +20,9 @@ class TextHelpers {
   // gives one empty piece. An empty separator gives the text as one piece.
   static std::vector<Text> split(TextView text, TextView separator);
   static std::vector<Text> split(TextView text, char16_t separator);
+  // The lines of a file text: split at CR LF when the text holds one, else
+  // at LF (texts read by TextFileUtil hold LF only).
+  static std::vector<Text> splitLines(TextView text);
 
   // Splits into caller-owned slots and returns the number of pieces, also
   // those beyond out's size (which are not stored); slots not reached keep

@@ -1,0 +1,139 @@
+// The application state: the one instance is made by the main window and
+// handed to every long-lived object; painters, parsers, the engine, the
+// workers and the panels read it. It also gathers the static helpers of the
+// foundation (TextHelpers, AttributeText) so that they are reached as
+// CommonUtil::isInteger, CommonUtil::formatAttribute and so on.
+//
+// Every thread reads the state and several write it, so each field that
+// changes after start-up is an atomic or a Guarded text (read with get(),
+// written with set()); no reader ever sees a torn value. The folders and the
+// punctuation sets never change after construction.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/guarded.h"
+#include "foundation/name_group_table.h"
+#include "foundation/text.h"
+#include "foundation/text_helpers.h"
+
+namespace vexnor {
+
+class DocumentSettings;
+class FontFolder;
+class GlyphNameTable;
+class MainWindow;
+
+// What a settings command did.
+struct SettingsCommandResult {
+  // Every entry was read and applied, and the settings file was written
+  // (a failed write goes unreported, as every settings write does).
+  bool applied = true;
+  // When not applied: the entry whose value is not a decimal integer. The
+  // entries before it stay applied and the file is not written.
+  Text rejectedEntry;
+};
+
+class CommonUtil : public TextHelpers, public AttributeText {
+ public:
+  // Sets every field to its initial value and finds (and makes) the folders.
+  explicit CommonUtil(MainWindow* ownerWindow);
+  CommonUtil(const CommonUtil&) = delete;
+  CommonUtil& operator=(const CommonUtil&) = delete;
+
+  // ---- Class-level values ----
+  static constexpr float kSymbolFontSize = 36.7f;
+  static constexpr float kTextFontSize = 35.0f;
+  static constexpr float kPanelSlideStart = -1.0f;
+  // Restores the class-level values to their start values; runs once at
+  // start-up before the class is first used.
+  static void initStatics();
+  static inline Guarded<Text> symbolFontSpec{Text(texts::kSymbolFontSpec)};
+  static inline Guarded<Text> textFontSpec{Text(texts::kTextFontSpec)};
+  static inline std::atomic<float> symbolFontSize{kSymbolFontSize};
+  static inline std::atomic<float> textFontSize{kTextFontSize};
+  // Written by the panel layout and panel-item drawing.
+  static inline std::atomic<float> panelSlideValue{kPanelSlideStart};
+  // Read and written by the request worker.
+  static inline std::atomic<int> requestState{0};
+
+  // ---- Resolution, settings and options ----
+  // dpi = userDpi when non-zero, else screenDpi; at least 96.
+  void updateDpi();
+
+  // Applies a settings command: ';'-separated "key=value" entries for
+  // userDpi, alpha (a transparency percentage, clamped to 0..100),
+  // settingsInt1 and settingsInt2; then writes the settings file.
+  SettingsCommandResult applySettingsText(TextView text);
+
+  // Writes the start-up settings file; false when it could not be written.
+  bool saveSettings() const;
+
+  // Whether the option text holds ";name;".
+  bool hasOption(TextView name) const;
+  // The value of the last entry of the option text that holds "key=" and has
+  // a value; the default when there is none or it is not a decimal integer.
+  int getIntOption(TextView key, int defaultValue) const;
+
+  // splitAffixes with the state's punctuation sets.
+  using TextHelpers::splitAffixes;
+  static void splitAffixes(const CommonUtil& state, TextView text, std::span<Text> out);
+
+  // ---- Fields, in the order of the state's table ----
+  // Reference resolution of window, panel and export sizes; never changes.
+  const int uiScaleBase = 240;
+  // Serial source of bars: a new bar takes barSerial.fetch_add(1) + 1.
+  std::atomic<std::int64_t> barSerial{0};
+  // Base folder (shipped files) and user data folder, each ending with '/'.
+  const Text baseDir;
+  const Text userDataDir;
+  // Set by the main window during start-up, before any worker runs; not owned.
+  FontFolder* fontFolder = nullptr;
+  NameGroupTable nameGroups;
+  GlyphNameTable* glyphNames = nullptr;
+  DocumentSettings* documentSettings = nullptr;
+  // The score view's rectangle in window pixels.
+  std::atomic<int> viewLeft{0};
+  std::atomic<int> viewTop{0};
+  std::atomic<int> viewWidth{0};
+  std::atomic<int> viewHeight{0};
+  std::atomic<int> pageWidthMm{0};
+  std::atomic<int> pageHeightMm{0};
+  // Effective resolution of every millimetre-to-pixel conversion.
+  std::atomic<int> dpi{240};
+  std::atomic<int> screenDpi{0};
+  // 0: use the screen's resolution.
+  std::atomic<int> userDpi{0};
+  // Opacity 0..255 of the box behind a highlighted element.
+  std::atomic<int> alpha{255};
+  std::atomic<int> settingsInt1{0};
+  std::atomic<int> settingsInt2{0};
+  std::atomic<int> fullScreen{0};
+  // Size unit of font-relative lengths, set once at start-up.
+  std::atomic<float> zoom{0.0f};
+  const Text leadingPunctuation;
+  const Text trailingPunctuation;
+  // Kept across runs in the settings file.
+  Guarded<Text> storedText;
+  std::atomic<int> currentSubRow{0};
+  std::atomic<int> freeDuration{0};
+  std::atomic<int> currentNameGroup{0};
+  std::atomic<int> settingsInt3{0};
+  std::atomic<float> groupBarSlope{-70.0f};
+  Guarded<Text> documentPath;
+  Guarded<Text> currentLayoutKey;
+  Guarded<Text> settingsText;
+  // Flags as ";name;" and integer options as "key=value;".
+  Guarded<Text> optionText;
+  Guarded<Text> currentStyle;
+  Guarded<Text> defaultStyle;
+  std::atomic<int> pointerMode{0};
+  MainWindow* const ownerWindow;
+  std::atomic<bool> loadingDocument{false};
+};
+
+}  // namespace vexnor
