@@ -45,35 +45,31 @@ void CommonUtil::updateDpi() {
   dpi = std::max(user != 0 ? user : screenDpi.load(), kMinimumDpi);
 }
 
+std::atomic<int>* CommonUtil::settingsCommandField(TextView key) {
+  if (key == texts::kSettingsKeyUserDpi) return &userDpi;
+  if (key == texts::kSettingsKeyAlpha) return &alpha;
+  if (key == texts::kSettingsKeyInt1) return &settingsInt1;
+  if (key == texts::kSettingsKeyInt2) return &settingsInt2;
+  return nullptr;
+}
+
 SettingsCommandResult CommonUtil::applySettingsText(TextView text) {
   for (const Text& entry : split(text, texts::kOptionEntrySeparator)) {
     if (entry.size() <= 3) continue;
+    // Split at the first '=': later ones stay in the value.
     const std::size_t equals = entry.find(u'=');
     if (equals == Text::npos || equals + 1 == entry.size()) continue;
-    const TextView key = TextView(entry).substr(0, equals);
-    const TextView valueText = TextView(entry).substr(equals + 1);
+    std::atomic<int>* field = settingsCommandField(TextView(entry).substr(0, equals));
+    if (field == nullptr) continue;
 
-    std::atomic<int>* target = nullptr;
-    if (key == texts::kSettingsKeyUserDpi) {
-      target = &userDpi;
-    } else if (key == texts::kSettingsKeyAlpha) {
-      target = &alpha;
-    } else if (key == texts::kSettingsKeyInt1) {
-      target = &settingsInt1;
-    } else if (key == texts::kSettingsKeyInt2) {
-      target = &settingsInt2;
-    } else {
-      continue;
-    }
-
-    const std::optional<int> value = numbers::parseInt(valueText);
+    const std::optional<int> value = numbers::parseInt(TextView(entry).substr(equals + 1));
     if (!value) return {false, entry};
-    if (target == &alpha) {
+    if (field == &alpha) {
       alpha = opacityOfTransparency(*value);
     } else {
-      *target = *value;
-      if (target == &userDpi) updateDpi();
+      *field = *value;
     }
+    if (field == &userDpi) updateDpi();
   }
   saveSettings();
   return {};

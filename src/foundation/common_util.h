@@ -30,8 +30,8 @@ class MainWindow;
 
 // What a settings command did.
 struct SettingsCommandResult {
-  // Every entry was read and applied, and the settings file was written
-  // (a failed write goes unreported, as every settings write does).
+  // Every entry was read and applied, and the settings file was then
+  // written (a write that fails is not reported, like every settings save).
   bool applied = true;
   // When not applied: the entry whose value is not a decimal integer. The
   // entries before it stay applied and the file is not written.
@@ -134,6 +134,10 @@ class CommonUtil : public TextHelpers, public AttributeText {
   std::atomic<int> pointerMode{0};
   MainWindow* const ownerWindow;
   std::atomic<bool> loadingDocument{false};
+
+ private:
+  // The field a settings command key sets; none for the keys it does not set.
+  std::atomic<int>* settingsCommandField(TextView key);
 };
 
 }  // namespace vexnor
