@@ -207,23 +207,24 @@ inline constexpr char16_t kNameGroupListSeparator = u';';
 inline constexpr char16_t kNameGroupDefaultName[] = u"default";
 // "X/" + denominator names the entry of every n/denominator without its own.
 inline constexpr char16_t kNameGroupWildcardPrefix[] = u"X/";
-// The two named time-signature forms stand for these fractions; the first
-// for the default fraction.
-inline constexpr char16_t kNameGroupCommonTimeAlias[] = u"common";
-inline constexpr const char16_t* kNameGroupCommonTimeName = kDefaultFraction;
-inline constexpr char16_t kNameGroupCutTimeAlias[] = u"cut";
-inline constexpr char16_t kNameGroupCutTimeName[] = u"2/2";
+// The two named time-signature forms are the music font's common-time and
+// cut-time characters, so a named form is drawn as itself. They stand for the
+// default fraction text (kDefaultFraction) and for kCutTimeFraction; the
+// name group table reads them as aliases of those fractions.
+inline constexpr char16_t kCommonTimeForm[] = u"\uE08A";
+inline constexpr char16_t kCutTimeForm[] = u"\uE08B";
+inline constexpr char16_t kCutTimeFraction[] = u"2/2";
 // The constant groups: (name, pattern) pairs stored in groups 0, -1, -2 and
 // -3. Pattern steps are eighths (64 units); after the pattern ends a group
 // ends every quarter. The sixth pair (4/4) also serves when a table has no
 // default entry.
 inline constexpr const char16_t* kNameGroupConstantPairs[14][2] = {
     {u"2/4", u"2,2"},
-    {kNameGroupCutTimeName, u"4,4"},
+    {kCutTimeFraction, u"4,4"},
     {u"3/4", u"6"},
     {u"X/4", u"2,2"},
     {u"3/8", u"3"},
-    {kNameGroupCommonTimeName, u"4,4"},
+    {kDefaultFraction, u"4,4"},
     {u"6/8", u"3,3"},
     {u"9/8", u"3,3,3"},
     {u"X/2", u"2,2"},

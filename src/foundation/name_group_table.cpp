@@ -21,8 +21,8 @@ std::int64_t stepCount(TextView piece) {
 }
 
 TextView canonicalName(TextView name) {
-  if (name == texts::kNameGroupCommonTimeAlias) return texts::kNameGroupCommonTimeName;
-  if (name == texts::kNameGroupCutTimeAlias) return texts::kNameGroupCutTimeName;
+  if (name == texts::kCommonTimeForm) return texts::kDefaultFraction;
+  if (name == texts::kCutTimeForm) return texts::kCutTimeFraction;
   return name;
 }
 

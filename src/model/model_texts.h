@@ -13,12 +13,8 @@ inline constexpr char16_t kPositionLevelSeparator[] = u",";
 // Splits a time signature's combined text (fraction, separator, number). The
 // bar's label block separates its fields with the same character.
 inline constexpr char16_t kTimeSignatureSeparator = u'`';
-// The two named time-signature forms are the music font's common-time and
-// cut-time characters, so a named form is drawn as itself. They stand for the
-// default fraction text (texts::kDefaultFraction) and for kCutTimeFraction.
-inline constexpr char16_t kCommonTimeForm[] = u"\uE08A";
-inline constexpr char16_t kCutTimeForm[] = u"\uE08B";
-inline constexpr char16_t kCutTimeFraction[] = u"2/2";
+// The two named time-signature forms (kCommonTimeForm, kCutTimeForm) are in
+// foundation_texts.h: the name group table resolves them too.
 
 // Names of note values; a rest's glyph name is built from them, so they follow
 // the music font's rest names. The whole-note name also serves the whole-bar code.

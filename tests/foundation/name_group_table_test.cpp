@@ -20,9 +20,19 @@ TEST(NameGroupTableTest, BoundariesFollowThePatternThenEveryQuarter) {
     int position;
     bool boundary;
   } cases[] = {
-      {0, false},   {64, false}, {192, true},  {384, true},  {512, true}, {576, false}, {640, true},
-      {768, true},  {896, true}, {960, false}, {-64, false}, {191, true},  // 29.84 tenths round to 30,
-                                                                           // snapped to 192
+      {0, false},
+      {64, false},
+      {192, true},
+      {384, true},
+      {512, true},
+      {576, false},
+      {640, true},
+      {768, true},
+      {896, true},
+      {960, false},
+      {-64, false},
+      {191, true},   // 29.84 tenths round to 30,
+                     // snapped to 192
       {188, false},  // 29.375 rounds to 29, snapped to 185
   };
   for (const Case& c : cases) {
@@ -69,9 +79,15 @@ TEST(NameGroupTableTest, FindsByAliasAndWildcard) {
     bool wildcard;
     const char16_t* found;  // nullptr: none
   } cases[] = {
-      {u"4/4", false, u"4/4"},  {u"common", false, u"4/4"}, {u"cut", false, u"2/2"},
-      {u"7/8", true, u"X/8"},   {u"7/8", false, nullptr},   {u"11/16", true, u"X/16"},
-      {u"7/32", true, nullptr}, {u"7", true, nullptr},      {u"/4", true, u"X/4"},
+      {u"4/4", false, u"4/4"},
+      {texts::kCommonTimeForm, false, u"4/4"},
+      {texts::kCutTimeForm, false, u"2/2"},
+      {u"7/8", true, u"X/8"},
+      {u"7/8", false, nullptr},
+      {u"11/16", true, u"X/16"},
+      {u"7/32", true, nullptr},
+      {u"7", true, nullptr},
+      {u"/4", true, u"X/4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name));
