@@ -1,0 +1,158 @@
+#include "model/xml_node.h"
+
+#include <algorithm>
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+constexpr char16_t kWhitespace[] = u" \t\r\n";
+constexpr char16_t kDoubleQuote = u'"';
+constexpr char16_t kApostrophe = u'\'';
+constexpr char16_t kEquals = u'=';
+constexpr char16_t kSlash = u'/';
+constexpr char16_t kTagEnd = u'>';
+
+bool isWhitespace(char16_t c) { return TextView(kWhitespace).find(c) != TextView::npos; }
+
+bool holds(TextView text, TextView part) { return text.find(part) != TextView::npos; }
+
+// Whether an attribute name or an unquoted value ends at i: blank, '>' or the
+// empty-element mark.
+bool endsToken(TextView tag, std::size_t i) {
+  const char16_t c = tag[i];
+  return isWhitespace(c) || c == kTagEnd || (c == kSlash && i + 1 < tag.size() && tag[i + 1] == kTagEnd);
+}
+
+// The start tag without its closing '>' or empty-element mark.
+std::size_t innerEnd(TextView tag) {
+  if (tag.ends_with(texts::kXmlEmptyElementMark)) return tag.size() - 2;
+  if (tag.ends_with(texts::kXmlTagClose)) return tag.size() - 1;
+  return tag.size();
+}
+
+// The raw value of the first attribute whose whole name matches, walking the
+// attributes in order so that text inside another value is never taken for a
+// name. A value without closing quote runs to the end of the tag.
+std::optional<TextView> findRawAttribute(TextView tag, TextView name) {
+  const std::size_t end = innerEnd(tag);
+  std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
+  while (i < end && !endsToken(tag, i)) ++i;  // the element's own name
+  while (i < end) {
+    if (isWhitespace(tag[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t nameStart = i;
+    while (i < end && tag[i] != kEquals && !endsToken(tag, i)) ++i;
+    const TextView attributeName = tag.substr(nameStart, i - nameStart);
+    TextView value;
+    if (i < end && tag[i] == kEquals) {
+      ++i;
+      if (i < end && (tag[i] == kDoubleQuote || tag[i] == kApostrophe)) {
+        const std::size_t valueStart = i + 1;
+        const std::size_t close = std::min(tag.find(tag[i], valueStart), end);
+        value = tag.substr(valueStart, close - valueStart);
+        i = close + 1;
+      } else {
+        const std::size_t valueStart = i;
+        while (i < end && !endsToken(tag, i)) ++i;
+        value = tag.substr(valueStart, i - valueStart);
+      }
+    } else if (attributeName.empty()) {
+      ++i;  // a stray character where a name should start
+      continue;
+    }
+    if (attributeName == name) return value;
+  }
+  return std::nullopt;
+}
+
+// The first "<tag" at or after from that is followed by a blank, '>' or the
+// empty-element mark, so that a longer tag name is not taken for this one.
+std::size_t findStartTag(TextView text, TextView tag, std::size_t from) {
+  const Text opening = Text(texts::kXmlTagOpen).append(tag);
+  for (std::size_t at = text.find(opening, from); at != TextView::npos; at = text.find(opening, at + 1)) {
+    const std::size_t next = at + opening.size();
+    if (next < text.size() && endsToken(text, next)) return at;
+  }
+  return TextView::npos;
+}
+
+Text endTagOf(TextView tag) { return Text(texts::kXmlEndTagOpen).append(tag).append(texts::kXmlTagClose); }
+
+Text decodeByLevel(const Text& value, int level) {
+  if (level >= 16) return TextCodec::decodeUrlSafe(value, texts::kOutputCharset);
+  if (level >= 13) return TextCodec::decodeUrlSafe(value, texts::kDefaultCharset);
+  if (level >= 11) return TextCodec::decodePadSubstituted(value);
+  return TextHelpers::decodeRequestValue(value, texts::kDefaultCharset);
+}
+
+}  // namespace
+
+XmlNode::XmlNode(TextView text, TextView tag) {
+  const std::size_t start = text.find(Text(texts::kXmlTagOpen).append(tag));
+  if (start == TextView::npos) return;
+  const std::size_t close = text.find(kTagEnd, start);
+  if (close == TextView::npos) return;
+  startTag_ = text.substr(start, close - start + 1);
+  if (holds(startTag_, texts::kXmlEmptyElementMark)) return;
+  const std::size_t endTag = text.find(endTagOf(tag), close);
+  if (endTag == TextView::npos) return;
+  content_ = text.substr(close + 1, endTag - close - 1);
+}
+
+std::optional<Text> XmlNode::nextChild(TextView tag) {
+  const TextView content = content_;
+  const std::size_t start = findStartTag(content, tag, cursor_);
+  if (start == TextView::npos) return std::nullopt;
+  const std::size_t close = content.find(kTagEnd, start);
+  if (close == TextView::npos) return std::nullopt;
+  std::size_t end = close + 1;
+  if (!holds(content.substr(start, end - start), texts::kXmlEmptyElementMark)) {
+    const Text endTag = endTagOf(tag);
+    const std::size_t endTagAt = content.find(endTag, end);
+    if (endTagAt != TextView::npos) end = endTagAt + endTag.size();
+  }
+  cursor_ = end;
+  return Text(content.substr(start, end - start));
+}
+
+std::optional<Text> XmlNode::nextChildName() const {
+  const TextView content = content_;
+  const std::size_t open = content.find(texts::kXmlTagOpen, cursor_);
+  if (open == TextView::npos) return std::nullopt;
+  const std::size_t nameEnd = content.find_first_of(Text(kWhitespace) + kTagEnd, open + 1);
+  if (nameEnd == TextView::npos || nameEnd == open + 1) return std::nullopt;
+  Text name(content.substr(open + 1, nameEnd - open - 1));
+  std::erase(name, kSlash);
+  return name;
+}
+
+Text XmlNode::getAttribute(TextView name) const {
+  const std::optional<TextView> raw = findRawAttribute(startTag_, name);
+  if (!raw) return Text();
+  return decodeEntities(*raw);
+}
+
+Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,
+                                  TextView version) const {
+  Text value = getAttribute(name);
+  const bool encoded = mode == texts::kAttributeModeEncoded;
+  if (value.empty()) return encoded ? value : Text(defaultValue);
+  if (!encoded) return value;
+  return decodeByLevel(value, AttributeText::versionLevel(version));
+}
+
+Text XmlNode::getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const {
+  return getAttributeDecoded(name, mode, texts::kFillerText, version);
+}
+
+Text XmlNode::decodeEntities(TextView text) { return AttributeText::unescapeValue(text); }
+
+}  // namespace vexnor

@@ -1,0 +1,60 @@
+// One element of the program's own document XML, held as text with a forward
+// read cursor over its content. There is no tree and no validation: children
+// and attributes are found by plain, case-sensitive text search, which is all
+// the documents our writer produces need. Malformed or truncated input never
+// reads outside the text; what cannot be found reads as missing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class XmlNode {
+ public:
+  // The first element in the text whose tag begins with the given name (a
+  // longer tag name that starts with it matches too, so the caller's tags
+  // must not be prefixes of one another where both can come first).
+  XmlNode(TextView text, TextView tag);
+
+  // The whole text of the next child element of the tag at or after the
+  // cursor, start tag through end tag (just the start tag when it is empty or
+  // has no end tag), and moves the cursor past it; nothing when there is none.
+  std::optional<Text> nextChild(TextView tag);
+
+  // The name of the next tag of any kind at or after the cursor, without '/'
+  // (so an end tag gives its plain name); the cursor stays.
+  std::optional<Text> nextChildName() const;
+
+  // The value of the named attribute of the start tag with its entity
+  // references read back, or the empty text when absent. Names are compared
+  // whole, and a name-like text inside another attribute's value is skipped.
+  Text getAttribute(TextView name) const;
+
+  // getAttribute; an empty value gives the default unless the mode is the
+  // encoded one (then it stays empty); an encoded value is decoded by the
+  // level of the document's version, undoing AttributeText's stored forms.
+  Text getAttributeDecoded(TextView name, TextView mode, TextView defaultValue, TextView version) const;
+  // The same with the filler text as the default, as the record readers use it.
+  Text getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const;
+
+  // The five predefined XML entity references as their characters, in one
+  // pass: "&amp;lt;" gives "&lt;".
+  static Text decodeEntities(TextView text);
+
+  // The start tag from '<' through the first '>', or empty when not found.
+  const Text& startTag() const { return startTag_; }
+  // The text between the start tag and the first end tag of the same name;
+  // empty for an empty element, one without end tag, or when not found.
+  const Text& content() const { return content_; }
+  std::size_t cursor() const { return cursor_; }
+
+ private:
+  Text startTag_;
+  Text content_;
+  std::size_t cursor_ = 0;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,233 @@
+#include "model/xml_node.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+constexpr const char16_t* kEncoded = texts::kAttributeModeEncoded;
+constexpr const char16_t* kPlain = texts::kAttributeModePlain;
+
+// Every child text of the tag, in walk order.
+std::vector<Text> children(XmlNode& node, TextView tag) {
+  std::vector<Text> found;
+  while (std::optional<Text> child = node.nextChild(tag)) found.push_back(*child);
+  return found;
+}
+
+TEST(XmlNode, FindsTheElementOfTheTag) {
+  const struct {
+    Text text;
+    Text tag;
+    Text startTag;
+    Text content;
+  } cases[] = {
+      {u"x <r v=\"1\"><c/></r> y", u"r", u"<r v=\"1\">", u"<c/>"},
+      // A longer tag that begins with the name matches; no end tag of the
+      // shorter name follows, so the content is empty.
+      {u"<abc x=\"1\">hi</abc>", u"ab", u"<abc x=\"1\">", u""},
+      {u"<a x=\"1\"/><a>later</a>", u"a", u"<a x=\"1\"/>", u""},
+      {u"<a>no end tag", u"a", u"<a>", u""},
+      {u"<a x=\"1\"", u"a", u"", u""},
+      {u"plain text", u"a", u"", u""},
+      {u"", u"a", u"", u""},
+  };
+  for (const auto& c : cases) {
+    const XmlNode node(c.text, c.tag);
+    EXPECT_EQ(node.startTag(), c.startTag) << toUtf8(c.text);
+    EXPECT_EQ(node.content(), c.content) << toUtf8(c.text);
+    EXPECT_EQ(node.cursor(), 0u);
+  }
+}
+
+TEST(XmlNode, WalksChildrenInDocumentOrder) {
+  const struct {
+    Text content;
+    Text tag;
+    std::vector<Text> expected;
+  } cases[] = {
+      {u"<c a=\"1\"/><c a=\"2\"></c>", u"c", {u"<c a=\"1\"/>", u"<c a=\"2\"></c>"}},
+      // An empty element without attributes is taken at its place, also when a
+      // plain start tag follows later.
+      {u"<c/><c>x</c><c/>", u"c", {u"<c/>", u"<c>x</c>", u"<c/>"}},
+      // Longer tag names that begin with the tag are not children of it.
+      {u"<cell a=\"1\"/><c a=\"2\"/><cx/>", u"c", {u"<c a=\"2\"/>"}},
+      // A child without end tag is its start tag alone.
+      {u"<c a=\"1\">text<d/>", u"c", {u"<c a=\"1\">"}},
+      // Nested elements of one tag end at the first end tag.
+      {u"<c a=\"1\"><c a=\"2\">in</c>tail</c>", u"c", {u"<c a=\"1\"><c a=\"2\">in</c>"}},
+      // A start tag cut off before its '>' is not returned.
+      {u"<c a=\"1\"", u"c", {}},
+  };
+  for (const auto& c : cases) {
+    XmlNode node(u"<p>" + c.content + u"</p>", u"p");
+    EXPECT_EQ(children(node, c.tag), c.expected) << toUtf8(c.content);
+  }
+}
+
+TEST(XmlNode, ChildKindsShareTheCursor) {
+  XmlNode root(u"<doc v=\"1\"><list><i n=\"1\"/></list><bar n=\"1\"/><bar n=\"2\"/></doc>", u"doc");
+  EXPECT_EQ(root.nextChildName(), u"list");
+  ASSERT_TRUE(root.nextChild(u"list"));
+  EXPECT_EQ(root.nextChildName(), u"bar");
+  EXPECT_EQ(children(root, u"bar").size(), 2u);
+  // A section written before the cursor is not found any more.
+  EXPECT_FALSE(root.nextChild(u"list"));
+  EXPECT_EQ(root.nextChildName(), std::nullopt);
+}
+
+TEST(XmlNode, NextChildName) {
+  const struct {
+    Text content;
+    std::optional<Text> name;
+  } cases[] =
+      {
+          {u"<row a=\"1\">", u"row"}, {u"<row>", u"row"},
+          {u"text</row>", u"row"},  // an end tag gives its plain name
+          {u"<row/>", u"row"},        {u"<>", std::nullopt},
+          {u"<row", std::nullopt},    {u"no tag", std::nullopt},
+      };
+  for (const auto& c : cases) {
+    const XmlNode node(u"<p>" + c.content + u"</p>", u"p");
+    EXPECT_EQ(node.nextChildName(), c.name) << toUtf8(c.content);
+  }
+}
+
+TEST(XmlNode, ReadsAttributes) {
+  const struct {
+    Text startTag;
+    Text name;
+    Text value;
+  } cases[] = {
+      {u"<e xy=\"1\" x=\"2\">", u"x", u"2"},
+      {u"<e x=\"2\" xy=\"1\">", u"xy", u"1"},
+      // Text inside another value is not an attribute.
+      {u"<e a=\"b x=5\" x=\"7\">", u"x", u"7"},
+      {u"<e a=\"b x=5\">", u"x", u""},
+      {u"<e a=\"\">", u"a", u""},
+      {u"<e a=\"1\">", u"b", u""},
+      {u"<e a=\"1\" b=\"2\"/>", u"b", u"2"},
+      {u"<e\ta=\"1\"\nb=\"2\">", u"b", u"2"},
+      // Entity references are read back once.
+      {u"<e a=\"&amp;lt;\">", u"a", u"&lt;"},
+      {u"<e a=\"&lt;&gt;&quot;&apos;&amp;\">", u"a", u"<>\"'&"},
+      {u"<e a=\"AT&T\">", u"a", u"AT&T"},
+      // Characters our writer leaves raw are kept.
+      {u"<e a=\"don't\">", u"a", u"don't"},
+      {u"<e a='one two'>", u"a", u"one two"},
+      // Unquoted and unterminated values stop at the tag's end.
+      {u"<e a=5 b=6/>", u"a", u"5"},
+      {u"<e a=5 b=6/>", u"b", u"6"},
+      {u"<e a=5>", u"a", u"5"},
+      {u"<e a=\"cut>", u"a", u"cut"},
+      {u"<e a=\"cut/>", u"a", u"cut"},
+      {u"<e flag a=\"1\">", u"a", u"1"},
+      {u"<e flag a=\"1\">", u"flag", u""},
+  };
+  for (const auto& c : cases) {
+    const XmlNode node(c.startTag, u"e");
+    EXPECT_EQ(node.getAttribute(c.name), c.value) << toUtf8(c.startTag);
+  }
+}
+
+TEST(XmlNode, PlainValuesReadBackAsWritten) {
+  const Text values[] = {
+      u"plain", u"a&b",  u"<x>",     u"say \"hi\"",       u"don't",        u"&amp;lt;",
+      u"&lt;",  u"a/>b", u"x=\"1\"", u" lead and trail ", u"\u00fc\u4e2d", u"tab\tline\nend",
+      u"&#38;", u""};
+  for (const Text& value : values) {
+    const Text element = u"<e" + AttributeText::formatAttribute(u"v", value, kPlain) +
+                         AttributeText::formatAttribute(u"w", u"after", kPlain) + u"/>";
+    const XmlNode node(element, u"e");
+    EXPECT_EQ(node.getAttribute(u"v"), value) << toUtf8(element);
+    EXPECT_EQ(node.getAttribute(u"w"), u"after") << toUtf8(element);
+  }
+}
+
+TEST(XmlNode, EncodedValuesDecodeByTheDocumentsLevel) {
+  const Text values[] = {u"a", u"ab?", u"\u00e9 and \u4e2d", u"line;one,\"two\"<three>"};
+  const struct {
+    Text version;
+    int level;
+  } levels[] = {{u"1.6", 16}, {u"2.0", 20}, {u"1.3", 13}, {u"1.5", 15}, {u"1.1", 11}, {u"1.2", 12}};
+  for (const auto& l : levels) {
+    // 1.3 x 10 is 13 only in single precision.
+    ASSERT_EQ(AttributeText::versionLevel(l.version), l.level);
+    for (const Text& value : values) {
+      const Text element = u"<e" + AttributeText::formatAttribute(u"v", value, kEncoded, l.level) + u"/>";
+      const XmlNode node(element, u"e");
+      EXPECT_EQ(node.getAttributeDecoded(u"v", kEncoded, u"dflt", l.version), value)
+          << toUtf8(element) << " " << toUtf8(l.version);
+    }
+  }
+}
+
+TEST(XmlNode, FormDecodingAtLevelTenAndBelow) {
+  const XmlNode node(u"<e v=\"a%20b+c%C3%A9\" w=\"x%2\"/>", u"e");
+  EXPECT_EQ(node.getAttributeDecoded(u"v", kEncoded, u"", u"1.0"), u"a b c\u00e9");
+  EXPECT_EQ(node.getAttributeDecoded(u"w", kEncoded, u"", u"0.9"), u"x%2");
+  // A plain value is never decoded.
+  EXPECT_EQ(node.getAttributeDecoded(u"v", kPlain, u"", u"1.0"), u"a%20b+c%C3%A9");
+}
+
+TEST(XmlNode, DefaultsForEmptyAndMissingValues) {
+  const XmlNode node(u"<e empty=\"\" set=\"YQ\"/>", u"e");
+  const struct {
+    Text name;
+    Text mode;
+    Text expected;
+  } cases[] = {
+      {u"empty", kEncoded, u""},     {u"missing", kEncoded, u""}, {u"empty", kPlain, u"dflt"},
+      {u"missing", kPlain, u"dflt"}, {u"set", kPlain, u"YQ"},     {u"set", kEncoded, u"a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(node.getAttributeDecoded(c.name, c.mode, u"dflt", u"1.6"), c.expected) << toUtf8(c.name);
+  }
+  EXPECT_EQ(node.getAttributeDecodedNoDefault(u"missing", kPlain, u"1.6"), texts::kFillerText);
+  EXPECT_EQ(node.getAttributeDecodedNoDefault(u"missing", kEncoded, u"1.6"), u"");
+}
+
+TEST(XmlNode, DecodeEntitiesOnce) {
+  EXPECT_EQ(XmlNode::decodeEntities(u""), u"");
+  EXPECT_EQ(XmlNode::decodeEntities(u"&amp;lt;&amp;amp;"), u"&lt;&amp;");
+  EXPECT_EQ(XmlNode::decodeEntities(u"&quot;x&apos; &unknown; &"), u"\"x' &unknown; &");
+}
+
+// Every prefix of a document, read the way the loader reads one, stays inside
+// its text (the sanitizers catch any stray read).
+TEST(XmlNode, TruncatedInputIsReadSafely) {
+  const Text document =
+      u"<doc version=\"1.6\" w=\"210\"><entries><lineindex width=\"210\" pieces=\"NTAs\"/></entries>"
+      u"<rows><row name=\"a&amp;b\" x='1'></row></rows><bar n=\"1\"><cell v=5/></bar></doc>";
+  for (std::size_t length = 0; length <= document.size(); ++length) {
+    const Text text = document.substr(0, length);
+    for (const Text tag : {u"doc", u"entries", u"bar", u"row", u"d", u""}) {
+      XmlNode node(text, tag);
+      for (const Text name : {u"version", u"w", u"name", u"x", u"n", u"v", u""}) {
+        node.getAttribute(name);
+        node.getAttributeDecoded(name, kEncoded, u"", u"1.6");
+      }
+      for (int i = 0; i < 4; ++i) {
+        node.nextChildName();
+        for (const Text child : {u"entries", u"rows", u"bar", u"cell"}) {
+          if (const auto found = node.nextChild(child)) {
+            XmlNode inner(*found, child);
+            inner.getAttribute(u"n");
+            inner.nextChild(u"lineindex");
+          }
+        }
+      }
+      EXPECT_LE(node.cursor(), node.content().size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
