@@ -48,6 +48,9 @@ inline constexpr char16_t kIdListSeparator[] = u",";
 inline constexpr char16_t kSignText[] = u"-";
 // Separates the alternatives of a row name (full name, short name, ...).
 inline constexpr char16_t kRowNameSeparator[] = u"|";
+// Between a name and its pattern in the name-group text of the settings line,
+// where the name-group table's reader splits an entry.
+inline constexpr char16_t kNameGroupNameSeparator[] = u"=";
 // Joins the names of the listed rows.
 inline constexpr char16_t kListedRowJoiner[] = u"+";
 

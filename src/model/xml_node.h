@@ -35,7 +35,8 @@ class XmlNode {
 
   // getAttribute; an empty value gives the default unless the mode is the
   // encoded one (then it stays empty); an encoded value is decoded by the
-  // level of the document's version, undoing AttributeText's stored forms.
+  // level of the document's version, undoing AttributeText's stored forms (a
+  // version that does not read counts as level 0, the percent form).
   Text getAttributeDecoded(TextView name, TextView mode, TextView defaultValue, TextView version) const;
   // The same with the filler text as the default, as the record readers use it.
   Text getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const;
