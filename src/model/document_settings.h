@@ -1,0 +1,73 @@
+// The settings of one document that are not part of the score grid, stored
+// as one line of thirty positional fields inside the document text: the
+// document's id, its scale percentage, the rows shown, the application
+// state's name groups in text form and the numbers that layout, engine,
+// controller and importers read and set.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class CommonUtil;
+
+class DocumentSettings {
+ public:
+  static constexpr int kFieldCount = 30;
+
+  explicit DocumentSettings(CommonUtil& appState);
+
+  // The line: every position's value followed by the field separator. Rebuilds
+  // nameGroupText from the application state's table first.
+  Text toText();
+
+  // Reads a line written by toText (or an older, shorter one): missing and
+  // unreadable positions take their parse defaults, and the name-group text
+  // is handed to the application state's table. A sizeOverride above 0
+  // replaces the scale percentage, one below 0 scales it by -sizeOverride %.
+  void parse(int sizeOverride, bool flag, TextView line);
+
+  // The first names of the shown rows that rowName knows (by id), joined by
+  // '+'. rowName gives the name of the first row with that id.
+  Text listedItemText(const std::function<std::optional<Text>(std::int64_t id)>& rowName) const;
+
+  int value0 = 0;
+  // A list-parameter text set by the engine's settings command.
+  Text paramList;
+  int value2 = 0;
+  // Scale percentage of row fonts and line widths; never negative after parse.
+  int scalePercent = -1;
+  Text nameGroupText;
+  int value5 = 70;
+  int value6 = -1;
+  // Names the document's autosave files.
+  std::int64_t documentId = 1000;
+  int value8 = 75;
+  // Percentages the page layout and the page painter divide by 100.
+  int layoutPercent = 100;
+  int pagePercent = 60;
+  int value11 = 0;
+  // Not 0: the bar layout applies its minimum density step.
+  int spacingValue = 0;
+  int value13 = 0;
+  int value14 = 5;
+  int value15 = 0;
+  int value20 = 1;
+  // 1 switches the page layout's placement of header blocks.
+  int layoutMode21 = 0;
+  int value22 = 0;
+  int value23 = 0;
+  int value24 = 0;
+  // Row ids in id-list form; fewer than four characters shows every row.
+  Text shownRows;
+  int value26 = 0;
+  int value28 = 0;
+
+  CommonUtil& appState;
+};
+
+}  // namespace vexnor
