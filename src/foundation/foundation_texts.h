@@ -237,4 +237,37 @@ inline constexpr const char16_t* kNameGroupConstantPairs[14][2] = {
 inline constexpr int kNameGroupFallbackPair = 5;
 
 
+// ---- File dialogs and clipboard ------------------------------------------
+inline constexpr char16_t kOpenDialogTitle[] = u"Open";
+inline constexpr char16_t kSaveDialogTitle[] = u"Save";
+// The name filters of the document dialogs accept names that end with this.
+inline constexpr char16_t kDocumentSuffix[] = u".vexnor";
+
+
+// ---- Definition files ------------------------------------------------------
+// A versioned definition file begins with "tag,major,minor": the tag may
+// stand anywhere in the first field, and neither tag holds the other.
+// Key-binding sets carry the first tag; the settings-box file and the
+// symbol-name table the second.
+inline constexpr char16_t kKeyBindingsTag[] = u"vexnor-keys";
+inline constexpr char16_t kPanelDefinitionsTag[] = u"vexnor-panels";
+// Fields of definition lines, version lines included.
+inline constexpr char16_t kDefinitionFieldSeparator = u',';
+// The shipped sources of the user copies lie in this folder of the shipped
+// folder.
+inline constexpr char16_t kShippedCopyPrefix[] = u"user/";
+// The installed files: the name of the user copy in the user data folder,
+// and of its source after the shipped-copy prefix.
+inline constexpr char16_t kDefaultKeysUserName[] = u"default.keys";
+inline constexpr char16_t kDefaultKeysShippedName[] = u"default-keys.txt";
+inline constexpr char16_t kCompactKeysUserName[] = u"compact.keys";
+inline constexpr char16_t kCompactKeysShippedName[] = u"compact-keys.txt";
+inline constexpr char16_t kSettingsBoxUserName[] = u"boxes.txt";
+inline constexpr char16_t kSettingsBoxShippedName[] = u"boxes-default.txt";
+inline constexpr char16_t kSymbolNamesFileName[] = u"symbols.txt";
+// Copied at every start, so they always match the installed program.
+inline constexpr char16_t kDataFolderGuideName[] = u"readme.txt";
+inline constexpr char16_t kNoticesFileName[] = u"notices.txt";
+
+
 }  // namespace vexnor::texts

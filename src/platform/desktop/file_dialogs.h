@@ -1,0 +1,43 @@
+// The desktop's native open and save dialogs. The interface is header-only
+// so that the foundation can call it without linking a toolkit; the program
+// installs the GTK implementation, tests a fake (DesktopAccess).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "foundation/text.h"
+#include "platform/desktop/native_window.h"
+
+namespace vexnor {
+
+enum class FileDialogMode { open, save };
+
+struct FileDialogRequest {
+  FileDialogMode mode = FileDialogMode::open;
+  Text title;
+  // Offered as the file name (save dialogs only).
+  Text initialName;
+  // Glob patterns such as "*.abc"; a name matching any of them is shown.
+  // Empty: every file is shown.
+  std::vector<Text> patterns;
+  NativeWindow* owner = nullptr;
+};
+
+struct FileDialogChoice {
+  // The chosen file's folder, ending with the path separator.
+  Text folder;
+  // The chosen file's name as the user gave it.
+  Text name;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+
+  // Shows the dialog modally and waits until it closes. No value when the
+  // user cancels or no dialog can be shown.
+  virtual std::optional<FileDialogChoice> choose(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace vexnor {
+namespace {
+
+// The round trip through the real system clipboard needs a display: the
+// probe runs under a private Xvfb server.
+TEST(GtkClipboardUnderXvfb, TextAndFileRoundTrip) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth); "
+                    "the real clipboard round trip is not tested";
+  }
+  // GTK's own allocations outlive main; leak checking is for our code, which
+  // the other tests cover.
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a '") +
+                              VEXNOR_CLIPBOARD_PROBE + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the probe's messages above";
+}
+
+}  // namespace
+}  // namespace vexnor
