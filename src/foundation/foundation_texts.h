@@ -260,8 +260,8 @@ inline constexpr char16_t kShippedCopyPrefix[] = u"user/";
 // and of its source after the shipped-copy prefix.
 inline constexpr char16_t kDefaultKeysUserName[] = u"default.keys";
 inline constexpr char16_t kDefaultKeysShippedName[] = u"default-keys.txt";
-inline constexpr char16_t kCompactKeysUserName[] = u"compact.keys";
-inline constexpr char16_t kCompactKeysShippedName[] = u"compact-keys.txt";
+inline constexpr char16_t kFunctionKeysUserName[] = u"function.keys";
+inline constexpr char16_t kFunctionKeysShippedName[] = u"function-keys.txt";
 inline constexpr char16_t kSettingsBoxUserName[] = u"boxes.txt";
 inline constexpr char16_t kSettingsBoxShippedName[] = u"boxes-default.txt";
 inline constexpr char16_t kSymbolNamesFileName[] = u"symbols.txt";
