@@ -268,6 +268,16 @@ inline constexpr char16_t kSymbolNamesFileName[] = u"symbols.txt";
 // Copied at every start, so they always match the installed program.
 inline constexpr char16_t kDataFolderGuideName[] = u"readme.txt";
 inline constexpr char16_t kNoticesFileName[] = u"notices.txt";
+// Read in place from the shipped folder: box definitions (prefix + box
+// definition name + extension), layouts (prefix + layout name + extension)
+// and the three style tables, whose lines are "n=label|v1|v2|v3|v4".
+inline constexpr char16_t kBoxDefinitionPrefix[] = u"box-";
+inline constexpr char16_t kLayoutPrefix[] = u"layout-";
+inline constexpr char16_t kDefinitionExtension[] = u".def";
+inline constexpr char16_t kPanelStyleFileName[] = u"panel-styles.txt";
+inline constexpr char16_t kBoxStyleFileName[] = u"box-styles.txt";
+inline constexpr char16_t kItemStyleFileName[] = u"item-styles.txt";
+inline constexpr char16_t kStyleValueSeparator = u'|';
 
 
 }  // namespace vexnor::texts

@@ -11,7 +11,9 @@
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
 #include "foundation/path_text.h"
+#include "foundation/text_helpers.h"
 
 namespace vexnor {
 namespace {
@@ -237,6 +239,32 @@ TEST(ShippedDefinitionFiles, EveryInstalledFileShipsWithItsVersionLine) {
     EXPECT_GT(text.size(), 10u) << toUtf8(c.shippedName);
     if (c.tag != nullptr) {
       EXPECT_GT(FileUtil::readFileVersion(text, c.tag), 0) << toUtf8(c.shippedName);
+    }
+  }
+}
+
+// The files read in place from the shipped folder are there, in their line
+// forms: style lines "n=label|v1|v2|v3|v4" numbered from 1, and definition
+// lines of at least three fields.
+TEST(ShippedDefinitionFiles, ReadInPlaceFilesHaveTheirLineForms) {
+  const Text baseDir = fromUtf8(VEXNOR_SHIPPED_BASE_DIR);
+  for (const char16_t* name : {texts::kPanelStyleFileName, texts::kBoxStyleFileName, texts::kItemStyleFileName}) {
+    const std::vector<Text> lines = TextHelpers::split(FileUtil::readAppTextFile(name, baseDir), u'\n');
+    ASSERT_FALSE(lines.empty()) << toUtf8(name);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::vector<Text> parts = TextHelpers::split(lines[i], u'=');
+      ASSERT_EQ(parts.size(), 2u) << toUtf8(lines[i]);
+      EXPECT_EQ(parts[0], numbers::formatInt(static_cast<std::int64_t>(i + 1))) << toUtf8(lines[i]);
+      EXPECT_EQ(TextHelpers::split(parts[1], texts::kStyleValueSeparator).size(), 5u) << toUtf8(lines[i]);
+    }
+  }
+  const Text box = Text(texts::kBoxDefinitionPrefix) + u"main" + texts::kDefinitionExtension;
+  const Text layout = Text(texts::kLayoutPrefix) + u"main" + texts::kDefinitionExtension;
+  for (const Text& name : {box, layout}) {
+    const std::vector<Text> lines = TextHelpers::split(FileUtil::readAppTextFile(name, baseDir), u'\n');
+    ASSERT_FALSE(lines.empty()) << toUtf8(name);
+    for (const Text& line : lines) {
+      EXPECT_GE(TextHelpers::split(line, texts::kDefinitionFieldSeparator).size(), 3u) << toUtf8(line);
     }
   }
 }
