@@ -7,17 +7,18 @@
 namespace vexnor {
 namespace {
 
-// The round trip through the real system clipboard needs a display: the
-// probe runs under a private Xvfb server.
-TEST(GtkClipboardUnderXvfb, TextAndFileRoundTrip) {
+// The real clipboard and file dialogs need a display: the probe runs under a
+// private Xvfb server.
+TEST(GtkDesktopUnderXvfb, ClipboardRoundTripAndAnsweredDialogs) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth); "
-                    "the real clipboard round trip is not tested";
+                    "the real clipboard and dialogs are not tested";
   }
   // GTK's own allocations outlive main; leak checking is for our code, which
-  // the other tests cover.
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a '") +
-                              VEXNOR_CLIPBOARD_PROBE + "'";
+  // the other tests cover. Settings stay in memory: there is no session bus.
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 60 xvfb-run -a '") +
+                              VEXNOR_DESKTOP_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the probe's messages above";

@@ -1,0 +1,154 @@
+// Drives the GTK clipboard and file dialogs from a worker thread while the
+// GTK main loop runs, as the program does: sets and reads back the clipboard,
+// and lets a stand-in user answer an open and a save dialog. Run under a
+// display (xvfb-run); exits 0 when every check passed.
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/desktop/gtk_file_dialogs.h"
+#include "platform/desktop/gtk_main_thread.h"
+#include "platform/desktop/gtk_system_clipboard.h"
+
+namespace {
+
+std::atomic<int> failures{0};
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::cerr << "desktop probe: " << what << " failed\n";
+    ++failures;
+  }
+}
+
+void runClipboardChecks() {
+  vexnor::GtkSystemClipboard clipboard;
+  const vexnor::Text text = u"C D E \u266F \u00E9t\u00E9 \U0001D11E";
+  check(clipboard.setText(text), "setting text");
+  check(clipboard.text() == text, "reading the text back");
+
+  check(clipboard.setFile(u"/tmp/view area.emf"), "offering a file");
+  check(clipboard.text().empty(), "reading text while a file is offered");
+  std::string uri;
+  vexnor::GtkMainThread::run([&] {
+    if (gchar** uris = gtk_clipboard_wait_for_uris(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD))) {
+      if (uris[0] != nullptr) uri = uris[0];
+      g_strfreev(uris);
+    }
+  });
+  check(uri == "file:///tmp/view%20area.emf", "reading the file back as a file list");
+}
+
+// What the stand-in user does with the next file dialog that opens: pick a
+// file (open) or a folder (save, keeping the offered name), or cancel.
+struct UserAnswer {
+  std::string openFile;
+  std::string saveFolder;
+  bool cancel = false;
+};
+UserAnswer nextAnswer;
+
+// Runs every 100 ms until the dialog is gone. The chooser loads folders in
+// the background and refuses to accept before the named file is selected,
+// so the answer is repeated until it takes.
+gboolean answerDialog(gpointer) {
+  static bool prepared = false;
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* dialog = nullptr;
+  for (GList* w = windows; w != nullptr; w = w->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+      dialog = GTK_WIDGET(w->data);
+    }
+  }
+  g_list_free(windows);
+  if (dialog == nullptr) {
+    if (!prepared) return G_SOURCE_CONTINUE;  // not shown yet
+    prepared = false;
+    return G_SOURCE_REMOVE;
+  }
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  if (!prepared) {
+    if (!nextAnswer.openFile.empty()) gtk_file_chooser_set_filename(chooser, nextAnswer.openFile.c_str());
+    if (!nextAnswer.saveFolder.empty()) {
+      gtk_file_chooser_set_current_folder(chooser, nextAnswer.saveFolder.c_str());
+    }
+    prepared = true;
+    return G_SOURCE_CONTINUE;
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), nextAnswer.cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_ACCEPT);
+  return G_SOURCE_CONTINUE;
+}
+
+std::optional<vexnor::FileDialogChoice> chooseAnswered(const vexnor::FileDialogRequest& request,
+                                                       UserAnswer answer) {
+  vexnor::GtkMainThread::run([&] {
+    nextAnswer = std::move(answer);
+    g_timeout_add(100, answerDialog, nullptr);
+  });
+  return vexnor::GtkFileDialogs().choose(request);
+}
+
+void runDialogChecks() {
+  char folderTemplate[] = "/tmp/vexnor-dialog-XXXXXX";
+  if (mkdtemp(folderTemplate) == nullptr) {
+    check(false, "making a folder for the dialogs");
+    return;
+  }
+  const std::string folder = std::string(folderTemplate) + "/";
+  std::ofstream(folder + "Score.ABC") << "x";
+
+  vexnor::FileDialogRequest open;
+  open.mode = vexnor::FileDialogMode::open;
+  open.title = u"Open";
+  open.patterns = {u"*.abc", u"*.ABC"};
+  auto chosen = chooseAnswered(open, {folder + "Score.ABC", "", false});
+  check(chosen && chosen->folder == vexnor::fromUtf8(folder) && chosen->name == u"Score.ABC",
+        "choosing a file in the open dialog");
+  check(!chooseAnswered(open, {"", "", true}).has_value(), "cancelling the open dialog");
+
+  vexnor::FileDialogRequest save;
+  save.mode = vexnor::FileDialogMode::save;
+  save.title = u"Save";
+  save.initialName = u"Untitled.abc";
+  save.patterns = open.patterns;
+  chosen = chooseAnswered(save, {"", folder, false});
+  check(chosen && chosen->folder == vexnor::fromUtf8(folder) && chosen->name == u"Untitled.abc",
+        "accepting the offered name in the save dialog");
+
+  std::remove((folder + "Score.ABC").c_str());
+  rmdir(folderTemplate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "desktop probe: no display\n";
+    return 2;
+  }
+  vexnor::GtkMainThread::bindToCurrentThread();
+  g_timeout_add_seconds(
+      20,
+      [](gpointer) {
+        std::cerr << "desktop probe: timed out\n";
+        ++failures;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+  std::thread worker([] {
+    runClipboardChecks();
+    runDialogChecks();
+    vexnor::GtkMainThread::run([] { gtk_main_quit(); });
+  });
+  gtk_main();
+  worker.join();
+  return failures == 0 ? 0 : 1;
+}
