@@ -70,8 +70,8 @@ int FileUtil::readFileVersion(TextView text, TextView tag) {
   if (!TextHelpers::isNumber(fields[1])) return 0;
   std::int64_t version = wholeNumberOf(fields[1]) * 10;
   if (TextHelpers::isNumber(fields[2])) version += wholeNumberOf(fields[2]);
-  return static_cast<int>(std::clamp<std::int64_t>(version, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool FileUtil::copyStream(std::istream& in, std::ostream& out) {

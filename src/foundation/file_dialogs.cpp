@@ -30,7 +30,8 @@ Text FileUtil::chooseSaveFile(NativeWindow* owner, TextView suggestedName, TextV
   FileDialogRequest request;
   request.mode = FileDialogMode::save;
   request.title = texts::kSaveDialogTitle;
-  request.initialName = extension.empty() ? Text(suggestedName) : Text(suggestedName) + u"." + Text(extension);
+  request.initialName =
+      extension.empty() ? Text(suggestedName) : Text(suggestedName) + u"." + Text(extension);
   request.patterns = FileNameRules::filterPatterns(extension);
   request.owner = owner;
   return runDialog(request, extension);

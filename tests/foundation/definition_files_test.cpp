@@ -130,12 +130,12 @@ TEST_F(InstallTest, VersionedFilesAreReplacedOnlyByANewerShippedCopy) {
       // missing user copy
       {texts::kDefaultKeysUserName, texts::kDefaultKeysShippedName, "", keys + ",2,4\nnew\n", true},
       // older, equal and newer user copies
-      {texts::kFunctionKeysUserName, texts::kFunctionKeysShippedName, keys + ",2,3\nold\n", keys + ",2,4\nnew\n",
-       true},
+      {texts::kFunctionKeysUserName, texts::kFunctionKeysShippedName, keys + ",2,3\nold\n",
+       keys + ",2,4\nnew\n", true},
       {texts::kSettingsBoxUserName, texts::kSettingsBoxShippedName, panels + ",2,4\nmine\n",
        panels + ",2,4\nnew\n", false},
-      {texts::kSymbolNamesFileName, texts::kSymbolNamesFileName, panels + ",2,5\nmine\n", panels + ",2,4\nnew\n",
-       false},
+      {texts::kSymbolNamesFileName, texts::kSymbolNamesFileName, panels + ",2,5\nmine\n",
+       panels + ",2,4\nnew\n", false},
   };
   for (const Case& c : cases) {
     if (!c.userContent.empty()) putUserCopy(c.userName, c.userContent);
@@ -248,7 +248,8 @@ TEST(ShippedDefinitionFiles, EveryInstalledFileShipsWithItsVersionLine) {
 // lines of at least three fields.
 TEST(ShippedDefinitionFiles, ReadInPlaceFilesHaveTheirLineForms) {
   const Text baseDir = fromUtf8(VEXNOR_SHIPPED_BASE_DIR);
-  for (const char16_t* name : {texts::kPanelStyleFileName, texts::kBoxStyleFileName, texts::kItemStyleFileName}) {
+  for (const char16_t* name :
+       {texts::kPanelStyleFileName, texts::kBoxStyleFileName, texts::kItemStyleFileName}) {
     const std::vector<Text> lines = TextHelpers::split(FileUtil::readAppTextFile(name, baseDir), u'\n');
     ASSERT_FALSE(lines.empty()) << toUtf8(name);
     for (std::size_t i = 0; i < lines.size(); ++i) {

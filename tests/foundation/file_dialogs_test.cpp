@@ -20,15 +20,15 @@ TEST(FileNameRules, ExtensionIsAddedOnlyWhenMissingAndCaseIsKept) {
     Text extension;
     Text expected;
   } cases[] = {
-      {u"Score.ABC", u"abc", u"Score.ABC"},   // the chosen file, as it is on disk
-      {u"score.abc", u"abc", u"score.abc"},   //
-      {u"piece", u"abc", u"piece.abc"},       //
-      {u"Piece", u"abc", u"Piece.abc"},       //
-      {u"a.abc.bak", u"abc", u"a.abc.bak"},   // holds ".abc" before its end
-      {u"abc", u"abc", u"abc.abc"},           // no dot before the extension
-      {u"x.ab", u"abc", u"x.ab.abc"},         //
-      {u"Mixed.Abc", u"abc", u"Mixed.Abc"},   //
-      {u"name", u"", u"name"},                // no extension asked for
+      {u"Score.ABC", u"abc", u"Score.ABC"},  // the chosen file, as it is on disk
+      {u"score.abc", u"abc", u"score.abc"},  //
+      {u"piece", u"abc", u"piece.abc"},      //
+      {u"Piece", u"abc", u"Piece.abc"},      //
+      {u"a.abc.bak", u"abc", u"a.abc.bak"},  // holds ".abc" before its end
+      {u"abc", u"abc", u"abc.abc"},          // no dot before the extension
+      {u"x.ab", u"abc", u"x.ab.abc"},        //
+      {u"Mixed.Abc", u"abc", u"Mixed.Abc"},  //
+      {u"name", u"", u"name"},               // no extension asked for
       {u"\u00C9t\u00E9", u"abc", u"\u00C9t\u00E9.abc"},
   };
   for (const Case& c : cases) {

@@ -42,9 +42,8 @@ std::string fileUri(TextView path) {
 
 bool GtkSystemClipboard::setText(TextView text) {
   const std::string utf8 = toUtf8(text);
-  return GtkMainThread::run([&] {
-    gtk_clipboard_set_text(systemClipboard(), utf8.data(), static_cast<gint>(utf8.size()));
-  });
+  return GtkMainThread::run(
+      [&] { gtk_clipboard_set_text(systemClipboard(), utf8.data(), static_cast<gint>(utf8.size())); });
 }
 
 Text GtkSystemClipboard::text() {

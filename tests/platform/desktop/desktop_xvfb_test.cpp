@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace vexnor {
 namespace {
@@ -18,7 +18,7 @@ TEST(GtkDesktopUnderXvfb, ClipboardRoundTripAndAnsweredDialogs) {
   // the other tests cover. Settings stay in memory: there is no session bus.
   const std::string command =
       std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 60 xvfb-run -a '") +
-                              VEXNOR_DESKTOP_PROBE + "'";
+      VEXNOR_DESKTOP_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the probe's messages above";
