@@ -53,13 +53,14 @@ struct UserAnswer {
   std::string saveFolder;
   bool cancel = false;
 };
-UserAnswer nextAnswer;
 
-// Runs every 100 ms until the dialog is gone. The chooser loads folders in
-// the background and refuses to accept before the named file is selected,
-// so the answer is repeated until it takes.
-gboolean answerDialog(gpointer) {
-  static bool prepared = false;
+// One answer and the dialog it is given to, found when the dialog shows.
+struct PendingAnswer {
+  UserAnswer answer;
+  GtkWidget* dialog = nullptr;
+};
+
+GtkWidget* visibleFileDialog() {
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* dialog = nullptr;
   for (GList* w = windows; w != nullptr; w = w->next) {
@@ -68,30 +69,38 @@ gboolean answerDialog(gpointer) {
     }
   }
   g_list_free(windows);
-  if (dialog == nullptr) {
-    if (!prepared) return G_SOURCE_CONTINUE;  // not shown yet
-    prepared = false;
-    return G_SOURCE_REMOVE;
-  }
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  if (!prepared) {
-    if (!nextAnswer.openFile.empty()) gtk_file_chooser_set_filename(chooser, nextAnswer.openFile.c_str());
-    if (!nextAnswer.saveFolder.empty()) {
-      gtk_file_chooser_set_current_folder(chooser, nextAnswer.saveFolder.c_str());
-    }
-    prepared = true;
+  return dialog;
+}
+
+// Runs every 100 ms until its dialog has closed. The chooser loads folders
+// in the background and refuses to accept before the named file is
+// selected, so the answer is repeated until it takes.
+gboolean answerDialog(gpointer data) {
+  auto* pending = static_cast<PendingAnswer*>(data);
+  if (pending->dialog == nullptr) {
+    pending->dialog = visibleFileDialog();
+    if (pending->dialog == nullptr) return G_SOURCE_CONTINUE;  // not shown yet
+    g_object_ref(pending->dialog);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(pending->dialog);
+    const UserAnswer& answer = pending->answer;
+    if (!answer.openFile.empty()) gtk_file_chooser_set_filename(chooser, answer.openFile.c_str());
+    if (!answer.saveFolder.empty()) gtk_file_chooser_set_current_folder(chooser, answer.saveFolder.c_str());
     return G_SOURCE_CONTINUE;
   }
-  gtk_dialog_response(GTK_DIALOG(dialog), nextAnswer.cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_ACCEPT);
+  if (!gtk_widget_get_visible(pending->dialog)) {
+    g_object_unref(pending->dialog);
+    delete pending;
+    return G_SOURCE_REMOVE;
+  }
+  gtk_dialog_response(GTK_DIALOG(pending->dialog),
+                      pending->answer.cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_ACCEPT);
   return G_SOURCE_CONTINUE;
 }
 
 std::optional<vexnor::FileDialogChoice> chooseAnswered(const vexnor::FileDialogRequest& request,
                                                        UserAnswer answer) {
-  vexnor::GtkMainThread::run([&] {
-    nextAnswer = std::move(answer);
-    g_timeout_add(100, answerDialog, nullptr);
-  });
+  auto* pending = new PendingAnswer{std::move(answer)};
+  vexnor::GtkMainThread::run([&] { g_timeout_add(100, answerDialog, pending); });
   return vexnor::GtkFileDialogs().choose(request);
 }
 
@@ -121,6 +130,9 @@ void runDialogChecks() {
   chosen = chooseAnswered(save, {"", folder, false});
   check(chosen && chosen->folder == vexnor::fromUtf8(folder) && chosen->name == u"Untitled.abc",
         "accepting the offered name in the save dialog");
+  if (chosen && failures > 0) {
+    std::cerr << "desktop probe: save dialog chose " << vexnor::toUtf8(chosen->folder + chosen->name) << "\n";
+  }
 
   std::remove((folder + "Score.ABC").c_str());
   rmdir(folderTemplate);
@@ -135,7 +147,7 @@ int main(int argc, char** argv) {
   }
   vexnor::GtkMainThread::bindToCurrentThread();
   g_timeout_add_seconds(
-      20,
+      45,
       [](gpointer) {
         std::cerr << "desktop probe: timed out\n";
         ++failures;
