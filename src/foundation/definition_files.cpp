@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
@@ -59,6 +60,10 @@ Text FileUtil::readAppTextFile(TextView name, TextView baseDir) {
   return TextFileUtil::readTextFileAuto(path);
 }
 
+Text FileUtil::readAppTextFile(TextView name, const CommonUtil& state) {
+  return readAppTextFile(name, state.baseDir);
+}
+
 int FileUtil::readFileVersion(TextView text, TextView tag) {
   if (text.size() < 4) return 0;
   const TextView lineBreak = text.find(u"\r\n") != TextView::npos ? TextView(u"\r\n") : TextView(u"\n");
@@ -107,6 +112,10 @@ void FileUtil::installUserFiles(TextView baseDir, TextView userDataDir) {
                           toUtf8(shippedPath));
     }
   }
+}
+
+void FileUtil::installUserFiles(const CommonUtil& state) {
+  installUserFiles(state.baseDir, state.userDataDir);
 }
 
 }  // namespace vexnor

@@ -12,6 +12,8 @@
 
 namespace vexnor {
 
+class CommonUtil;
+
 class FileUtil {
  public:
   FileUtil() = delete;
@@ -73,12 +75,14 @@ class FileUtil {
   // (charset from its first two bytes); the empty text when it does not
   // exist or the base folder is unknown.
   static Text readAppTextFile(TextView name, TextView baseDir);
+  static Text readAppTextFile(TextView name, const CommonUtil& state);
 
   // Brings the user's copies of the definition files up to date, once per
   // start: the versioned ones when the user copy is missing or older than
   // the shipped one, the others always. A copy that fails is reported and
   // the other files are still installed.
   static void installUserFiles(TextView baseDir, TextView userDataDir);
+  static void installUserFiles(const CommonUtil& state);
 
   // The version of a definition file's text: major x 10 + minor from its
   // first line "...tag...,major,minor[,...]"; 0 when the text has no such

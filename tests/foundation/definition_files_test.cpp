@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app_state_fixture.h"
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
@@ -217,6 +218,20 @@ TEST_F(InstallTest, ReadAppTextFileReadsShippedFilesOnly) {
   EXPECT_EQ(FileUtil::readAppTextFile(name, fromPath(baseFolder()) + u"/"), u"line one\nline two\n");
   EXPECT_EQ(FileUtil::readAppTextFile(u"missing.txt", fromPath(baseFolder())), u"");
   EXPECT_EQ(FileUtil::readAppTextFile(name, u""), u"");
+}
+
+// The start-up call: the application state names both folders.
+class InstallFromStateTest : public test_support::AppStateTest {};
+
+TEST_F(InstallFromStateTest, InstallsFromTheStatesBaseFolderIntoItsUserDataFolder) {
+  const fs::path shipped =
+      *toPath(state_->baseDir + texts::kShippedSubPath + texts::kShippedCopyPrefix + texts::kNoticesFileName);
+  fs::create_directories(shipped.parent_path());
+  std::ofstream(shipped, std::ios::binary) << "notices\n";
+  FileUtil::installUserFiles(*state_);
+  EXPECT_EQ(readUserFile(texts::kNoticesFileName), "notices\n");
+  EXPECT_EQ(FileUtil::readAppTextFile(Text(texts::kShippedCopyPrefix) + texts::kNoticesFileName, *state_),
+            u"notices\n");
 }
 
 // The files this repository ships: every installed file is there, and the
