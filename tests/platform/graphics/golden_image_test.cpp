@@ -4,7 +4,6 @@
 // VEXNOR_UPDATE_GOLDEN=1 writes the picture over the stored file instead.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
+#include "support/image_compare.h"
 
 namespace vexnor {
 namespace {
@@ -60,23 +60,11 @@ TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
   ASSERT_TRUE(golden.has_value()) << kGolden;
   ASSERT_EQ(golden->width(), image.width());
   ASSERT_EQ(golden->height(), image.height());
-  int farOff = 0;
-  int worst = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const ArgbColor a = image.pixel(x, y);
-      const ArgbColor b = golden->pixel(x, y);
-      const int diff =
-          std::max({std::abs(argb::red(a) - argb::red(b)), std::abs(argb::green(a) - argb::green(b)),
-                    std::abs(argb::blue(a) - argb::blue(b)), std::abs(argb::alpha(a) - argb::alpha(b))});
-      worst = std::max(worst, diff);
-      if (diff > 64) ++farOff;
-    }
-  }
+  const testing::ImageDifference difference = testing::compareImages(image, *golden);
   const std::string actual =
       (std::filesystem::temp_directory_path() / "vexnor_golden_shapes_actual.png").string();
-  EXPECT_LE(farOff, image.width() * image.height() / 100)
-      << "worst difference " << worst << "; the picture drawn is in " << actual
+  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
+      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
       << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
 }
 

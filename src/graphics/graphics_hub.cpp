@@ -1,0 +1,314 @@
+#include "graphics/graphics_hub.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <numbers>
+
+#include "foundation/numbers.h"
+#include "foundation/unit_helpers.h"
+#include "graphics/font_registry.h"
+#include "graphics/font_spec.h"
+#include "graphics/graphics_texts.h"
+#include "graphics/vector_target_factory.h"
+#include "platform/graphics/cairo_draw_surface.h"
+#include "platform/graphics/draw_surface.h"
+#include "platform/graphics/raster_image.h"
+
+namespace vexnor {
+namespace {
+
+// The lowest effective resolution the program runs at, used until a state is given.
+constexpr int kFallbackResolution = 96;
+
+bool finite(std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+int rounded(float value) { return numbers::roundToInt(value); }
+
+// The difference of two rounded coordinates; none when it does not fit an int.
+bool intDifference(int from, int to, int& out) {
+  const std::int64_t d = std::int64_t{to} - from;
+  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+StrokeStyle solidStroke(float width) {
+  StrokeStyle stroke;
+  stroke.width = width;
+  stroke.cap = LineCap::Square;
+  stroke.join = LineJoin::Miter;
+  stroke.miterLimit = 10.0f;
+  return stroke;
+}
+
+}  // namespace
+
+GraphicsHub::GraphicsHub(const FontRegistry& fontRegistry) : fontRegistry_(fontRegistry) {}
+
+GraphicsHub::~GraphicsHub() = default;
+
+// ---- Application state ----
+
+int GraphicsHub::resolution() const { return kFallbackResolution; }
+
+Text GraphicsHub::userDataDir() const { return Text(); }
+
+float GraphicsHub::sizeUnit() const { return 0.0f; }
+
+int GraphicsHub::scalePercent() const { return -1; }
+
+// ---- Targets ----
+
+int GraphicsHub::deviceLength(float mm) const {
+  return numbers::toInt(UnitHelpers::mmToPixelsAt(mm, resolution()));
+}
+
+void GraphicsHub::applyZoomScale() {
+  const float scale = zoom_ / 100.0f;
+  target_->scale(scale, scale);
+}
+
+bool GraphicsHub::openTarget(int type, float widthMm, float heightMm, TextView fileName) {
+  switch (type) {
+    case kScreenTarget:
+      return openImageTarget(type, static_cast<float>(widthMm_), static_cast<float>(heightMm_));
+    case kExportImageTarget:
+      return openImageTarget(type, widthMm, heightMm);
+    case kPdfTarget:
+    case kSvgTarget:
+    case kEmfTarget:
+      return openVectorTarget(type, widthMm, heightMm, fileName);
+    default:
+      return false;
+  }
+}
+
+bool GraphicsHub::openTargetDefault(int type, float widthMm, float heightMm) {
+  return openTarget(type, widthMm, heightMm, Text());
+}
+
+bool GraphicsHub::openImageTarget(int type, float widthMm, float heightMm) {
+  if (!finite({widthMm, heightMm})) return false;
+  auto image = std::make_unique<RasterImage>(deviceLength(widthMm), deviceLength(heightMm));
+  target_ = image->createSurface();
+  image_ = std::move(image);
+  targetType_ = type;
+  applyZoomScale();
+  return true;
+}
+
+bool GraphicsHub::openVectorTarget(int type, float widthMm, float heightMm, TextView fileName) {
+  if (vectorTargets_ == nullptr || !finite({widthMm, heightMm})) return false;
+  Text path;
+  if (type != kSvgTarget) {
+    path = Text(fileName);
+    if (path.size() < 3) {
+      path = userDataDir() + (type == kPdfTarget ? texts::kDefaultPdfFileName : texts::kDefaultEmfFileName);
+    }
+  }
+  std::unique_ptr<DrawSurface> surface =
+      vectorTargets_->create(type, deviceLength(widthMm), deviceLength(heightMm), toUtf8(path));
+  // A file that cannot be created leaves everything as it was: the caller must not believe
+  // it writes a file while it draws on the screen image.
+  if (!surface) return false;
+  target_ = std::move(surface);
+  targetType_ = type;
+  applyZoomScale();
+  return true;
+}
+
+bool GraphicsHub::setSize(float widthMm, float heightMm) {
+  if (!finite({widthMm, heightMm})) return false;
+  const int w = rounded(widthMm);
+  const int h = rounded(heightMm);
+  if (w == widthMm_ && h == heightMm_) return true;
+  widthMm_ = w;
+  heightMm_ = h;
+  zoom_ = 100.0f;
+  return openTarget(targetType_, static_cast<float>(w), static_cast<float>(h), Text());
+}
+
+bool GraphicsHub::setSizeForState(const CommonUtil& appState, float widthMm, float heightMm) {
+  appState_ = &appState;
+  return setSize(widthMm, heightMm);
+}
+
+bool GraphicsHub::finishEmf() {
+  if (targetType_ != kEmfTarget || !target_ || vectorTargets_ == nullptr) return false;
+  return vectorTargets_->finish(*target_);
+}
+
+void GraphicsHub::attachTarget(int type, std::unique_ptr<DrawSurface> surface) {
+  if (!surface) return;
+  target_ = std::move(surface);
+  targetType_ = type;
+}
+
+// ---- Zoom and transform ----
+
+void GraphicsHub::setZoom(float percent) {
+  // A zero zoom would make the target's transform singular and undoZoom divide by zero.
+  if (!std::isfinite(percent) || percent <= 0.0f) return;
+  zoom_ = percent;
+  if (target_) applyZoomScale();
+}
+
+void GraphicsHub::undoZoom() {
+  if (!target_) return;
+  const float scale = zoom_ / 100.0f;
+  target_->scale(1.0 / scale, 1.0 / scale);
+}
+
+void GraphicsHub::rotate(float x, float y, float degrees) {
+  if (!target_ || !finite({x, y, degrees})) return;
+  const float radians = static_cast<float>(static_cast<double>(degrees / 180.0f) * std::numbers::pi);
+  target_->rotate(radians, x, y);
+}
+
+// ---- Colour, paint and stroke ----
+
+void GraphicsHub::setColor(ArgbColor rgb) {
+  if (target_) target_->setColor(0xFF000000u | (rgb & 0x00FFFFFFu));
+}
+
+bool GraphicsHub::setColorAlpha(ArgbColor rgb, int alpha) {
+  if (alpha < 0 || alpha > 255) return false;
+  if (target_) target_->setColor(argb::make(alpha, argb::red(rgb), argb::green(rgb), argb::blue(rgb)));
+  return true;
+}
+
+ArgbColor GraphicsHub::getColor() const { return target_ ? target_->color() : argb::kBlack; }
+
+void GraphicsHub::setStrokeWidth(float width) {
+  if (std::isnan(width)) return;
+  strokeWidth_ = width < 0.0f ? 0.0f : width;
+  if (target_) target_->setStroke(solidStroke(strokeWidth_));
+}
+
+bool GraphicsHub::canDraw() const { return drawingEnabled_ && target_ != nullptr; }
+
+bool GraphicsHub::canPaintShapes() const { return canDraw() && (paintMode_ == 0 || paintMode_ == 1); }
+
+// ---- Fonts ----
+
+void GraphicsHub::setFont(TextView spec) {
+  const std::optional<Text> name = FontSpec::name(spec);
+  if (!name) return;
+  const FontEntry* entry = fontRegistry_.find(*name);
+  // Several entries draw from the one music face in different glyph sets, so the face name
+  // alone does not tell whether the font in use is the one named.
+  if (font_.valid() && fromUtf8(font_.faceName()) == *name &&
+      (!entry || entry->glyphSet() == font_.glyphSet())) {
+    return;
+  }
+  if (entry == nullptr || entry->font() == nullptr) return;
+  font_ = fontRegistry_.derive(*entry->font(), FontSpec::style(spec), fontSize_);
+  fontSpec_ = Text(spec);
+}
+
+void GraphicsHub::setFontSize(float size) {
+  if (!std::isfinite(size) || size < 0.0f) return;
+  if (static_cast<float>(font_.wholeSize()) == size) return;
+  fontSize_ = size;
+  font_ = fontRegistry_.derive(font_, FontSpec::style(fontSpec_), size);
+}
+
+int GraphicsHub::getFontHeight() const { return font_.wholeAscent() - font_.wholeDescent(); }
+
+int GraphicsHub::getTextWidth(TextView text) const { return rounded(font_.advance(text)); }
+
+void GraphicsHub::drawText(TextView text, float x, float y) {
+  if (!canPaintShapes() || !finite({x, y})) return;
+  const VectorPath outline =
+      font_.outline(text, static_cast<float>(rounded(x)), static_cast<float>(rounded(y)));
+  if (paintMode_ == 0) {
+    target_->fillPath(outline);
+  } else {
+    target_->strokePath(outline);
+  }
+}
+
+// ---- Primitives ----
+
+void GraphicsHub::drawRect(float x1, float y1, float x2, float y2) {
+  if (!canPaintShapes() || !finite({x1, y1, x2, y2})) return;
+  const int left = rounded(x1);
+  const int top = rounded(y1);
+  int width = 0;
+  int height = 0;
+  if (!intDifference(left, rounded(x2), width) || !intDifference(top, rounded(y2), height)) return;
+  if (width < 0 || height < 0) return;
+  if (paintMode_ == 0) {
+    target_->fillRect(left, top, width, height);
+  } else {
+    target_->strokeRect(left, top, width, height);
+  }
+}
+
+void GraphicsHub::drawOval(float x1, float y1, float x2, float y2) {
+  if (!finite({x1, y1, x2, y2})) return;
+  paintOval(rounded(x1), rounded(y1), rounded(x2 - x1), rounded(y2 - y1));
+}
+
+void GraphicsHub::drawCircle(float cx, float cy, float r) {
+  if (!finite({cx, cy, r})) return;
+  const int diameter = rounded(2.0f * r);
+  paintOval(rounded(cx - r), rounded(cy - r), diameter, diameter);
+}
+
+void GraphicsHub::paintOval(int x, int y, int width, int height) {
+  if (!canPaintShapes()) return;
+  if (paintMode_ == 0) {
+    target_->fillOval(x, y, width, height);
+  } else {
+    target_->strokeOval(x, y, width, height);
+  }
+}
+
+void GraphicsHub::drawLine(float x1, float y1, float x2, float y2) {
+  if (!canDraw() || !finite({x1, y1, x2, y2})) return;
+  const float ax = static_cast<float>(rounded(x1));
+  const float ay = static_cast<float>(rounded(y1));
+  const float bx = static_cast<float>(rounded(x2));
+  const float by = static_cast<float>(rounded(y2));
+  const float dx = ay == by ? 0.0f : strokeWidth_;
+  const float dy = ax == bx ? 0.0f : strokeWidth_;
+  VectorPath band;
+  band.moveTo(ax, ay);
+  band.lineTo(bx, by);
+  band.lineTo(bx, by);
+  band.lineTo(bx + dx, by + dy);
+  band.lineTo(ax + dx, ay + dy);
+  band.close();
+  target_->fillPath(band);
+}
+
+void GraphicsHub::drawDashedLine(float x1, float y1, float x2, float y2) {
+  if (!canDraw() || !finite({x1, y1, x2, y2})) return;
+  const float g = sizeUnit() * 0.1f * static_cast<float>(scalePercent()) / 100.0f;
+  const float w = 2.0f * (g < 1.0f ? 1.0f : g);
+  StrokeStyle dashed;
+  dashed.width = w;
+  dashed.cap = LineCap::Butt;
+  dashed.join = LineJoin::Round;
+  dashed.miterLimit = w;
+  dashed.dashes = {3.0f * w, 3.0f * w};
+  dashed.dashPhase = 0.0f;
+  target_->setStroke(dashed);
+  target_->strokeLine(static_cast<float>(rounded(x1)), static_cast<float>(rounded(y1)),
+                      static_cast<float>(rounded(x2)), static_cast<float>(rounded(y2)));
+  target_->setStroke(solidStroke(w));
+}
+
+void GraphicsHub::paintImage(DrawSurface& graphics, float x, float y) const {
+  if (!image_ || !finite({x, y})) return;
+  graphics.drawImage(*image_, numbers::toInt(x), numbers::toInt(y));
+}
+
+}  // namespace vexnor

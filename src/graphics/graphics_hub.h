@@ -1,0 +1,176 @@
+// The drawing context: every painter draws through one of these and never touches a
+// platform surface itself. A hub owns one output target at a time, chosen by a type code,
+// and keeps the current colour, paint mode, stroke width, font and zoom. Lengths are device
+// units derived from page millimetres at the application state's resolution; the zoom is a
+// scale on the target.
+//
+// One thread drives a hub at a time (the window's, the engine's two, the overlay's); the hub
+// takes no lock. Drawing with no target open, or with coordinates that are not finite, draws
+// nothing.
+#pragma once
+
+#include <memory>
+
+#include "foundation/text.h"
+#include "platform/graphics/argb_color.h"
+#include "platform/graphics/font.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class DrawSurface;
+class FontRegistry;
+class RasterImage;
+class VectorTargetFactory;
+
+class GraphicsHub {
+ public:
+  // Target type codes. Painters draw the screen-only items only on kScreenTarget.
+  static constexpr int kScreenTarget = 0;       // the hub's own image, at the stored size
+  static constexpr int kPdfTarget = 1;          // a PDF file
+  static constexpr int kExportImageTarget = 2;  // an image for raster export
+  static constexpr int kSvgTarget = 3;          // an SVG document in memory
+  static constexpr int kEmfTarget = 4;          // an EMF file
+  static constexpr float kDefaultFontSize = 25.0f;
+
+  // No target and no application state yet: open a target before drawing.
+  explicit GraphicsHub(const FontRegistry& fontRegistry);
+  ~GraphicsHub();
+  GraphicsHub(const GraphicsHub&) = delete;
+  GraphicsHub& operator=(const GraphicsHub&) = delete;
+
+  // ---- Targets ----
+  // Builds a target of `type`: the screen image from the stored millimetres (the size
+  // arguments are ignored), the other types from widthMm x heightMm. A PDF or EMF file name
+  // under 3 characters means the default file in the user data folder. The new target carries
+  // the scale of the current zoom; opening a vector target keeps the last screen image.
+  // False, with target and type as they were, for an unknown type, a vector type when no
+  // factory is set, or a file that cannot be created.
+  bool openTarget(int type, float widthMm, float heightMm, TextView fileName);
+  bool openTargetDefault(int type, float widthMm, float heightMm);
+  // Rounds to whole millimetres (half up); when that changes the stored size, stores it,
+  // resets the zoom to 100 and re-opens the current type. Sizes that are not finite are
+  // ignored (false).
+  bool setSize(float widthMm, float heightMm);
+  // Keeps the application state (resolution, user data folder, size unit) and sets the size.
+  bool setSizeForState(const CommonUtil& appState, float widthMm, float heightMm);
+  // Makes the vector targets; not owned. Without one, those types do not open.
+  void setVectorTargets(VectorTargetFactory* factory) { vectorTargets_ = factory; }
+  // Ends the EMF file of the current target; false when the target is not an EMF surface.
+  // The finished surface stays the target until the next openTarget.
+  bool finishEmf();
+  // Makes a surface drawn elsewhere (a printer page) the target, with no scale added.
+  void attachTarget(int type, std::unique_ptr<DrawSurface> surface);
+
+  // ---- Zoom and transform ----
+  // Scales the target by percent / 100 on top of any scale it has: callers pair it with
+  // undoZoom or re-open the target. A percent that is not a finite positive number is ignored.
+  void setZoom(float percent);
+  // Scales the target by 1 / (zoom / 100); the stored zoom stays.
+  void undoZoom();
+  // Rotates the target about (x, y); rotations accumulate, callers turn back themselves.
+  void rotate(float x, float y, float degrees);
+
+  // ---- Colour, paint and stroke ----
+  // The low 24 bits of rgb, opaque.
+  void setColor(ArgbColor rgb);
+  // Red, green and blue from rgb with the given alpha; an alpha outside 0..255 is refused
+  // (false) and the colour stays.
+  bool setColorAlpha(ArgbColor rgb, int alpha);
+  ArgbColor getColor() const;
+  // 0 fill, 1 outline; any other value makes the shapes and texts that honour it draw nothing.
+  void setPaintMode(int mode) { paintMode_ = mode; }
+  int paintMode() const { return paintMode_; }
+  // A solid stroke of that width (negative counts as 0) with square caps and mitre joins; also
+  // the thickness of drawLine bands. A width that is not finite is ignored.
+  void setStrokeWidth(float width);
+  float strokeWidth() const { return strokeWidth_; }
+  // While off, every drawing operation returns without drawing; state changes still apply.
+  void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+  bool drawingEnabled() const { return drawingEnabled_; }
+
+  // ---- Fonts ----
+  const Text& getFontSpec() const { return fontSpec_; }
+  float getFontSize() const { return fontSize_; }
+  const Font& font() const { return font_; }
+  // Selects the font of a spec (registry name and style words) at the current size. Nothing
+  // changes for an empty spec, a name that no entry with a font has, or the name of the
+  // current face (so naming the current face alone does not change its style).
+  void setFont(TextView spec);
+  // Keeps the font, sets the size; nothing when the font's whole-number size already equals
+  // it, or for a size that is not a finite number of 0 or more.
+  void setFontSize(float size);
+  // Ascent minus descent, each in whole device units rounded up from the font's metrics, both
+  // taken as positive distances from the baseline. So the height is smaller than the font's
+  // extent: a font with ascent 20 and descent 5 is 15 high.
+  int getFontHeight() const;
+  // The advance of the text, rounded half up to whole device units.
+  int getTextWidth(TextView text) const;
+  // The glyph outlines of the text with the baseline starting at the rounded (x, y): filled in
+  // paint mode 0, outlined in 1, nothing otherwise.
+  void drawText(TextView text, float x, float y);
+
+  // ---- Primitives (user units, before the target's zoom and rotation) ----
+  // The rectangle between the rounded corners; filled in paint mode 0, outlined in 1. A
+  // negative width or height draws nothing.
+  void drawRect(float x1, float y1, float x2, float y2);
+  // The oval inscribed in the box at the rounded (x1, y1) with the rounded width x2 - x1 and
+  // height y2 - y1 (rounded differences, not differences of rounded corners); by paint mode.
+  void drawOval(float x1, float y1, float x2, float y2);
+  // The oval at the rounded (cx - r, cy - r) with width and height the rounded 2 x r.
+  void drawCircle(float cx, float cy, float r);
+  // A filled band between the rounded ends, whatever the paint mode: a horizontal line grows
+  // down by the stroke width, a vertical one right, a sloped one becomes a parallelogram
+  // shifted by the stroke width both ways.
+  void drawLine(float x1, float y1, float x2, float y2);
+  // A dashed stroke between the rounded ends, its width from the size unit and the document's
+  // scale; leaves a solid stroke of that width on the target (strokeWidth() is unchanged).
+  void drawDashedLine(float x1, float y1, float x2, float y2);
+  // Draws this hub's image onto another surface at the truncated (x, y), unfiltered, whether
+  // drawing is enabled or not.
+  void paintImage(DrawSurface& graphics, float x, float y) const;
+
+  // ---- State ----
+  int targetType() const { return targetType_; }
+  float zoom() const { return zoom_; }
+  int widthMm() const { return widthMm_; }
+  int heightMm() const { return heightMm_; }
+  DrawSurface* target() const { return target_.get(); }
+  const RasterImage* image() const { return image_.get(); }
+  const FontRegistry& fontRegistry() const { return fontRegistry_; }
+  const CommonUtil* appState() const { return appState_; }
+
+ private:
+  bool openImageTarget(int type, float widthMm, float heightMm);
+  bool openVectorTarget(int type, float widthMm, float heightMm, TextView fileName);
+  int deviceLength(float mm) const;
+  void applyZoomScale();
+  void paintOval(int x, int y, int width, int height);
+  // Paint mode 0 or 1, drawing on and a target open.
+  bool canPaintShapes() const;
+  bool canDraw() const;
+
+  // Read from the application state, with the values of a state not yet given.
+  int resolution() const;
+  Text userDataDir() const;
+  float sizeUnit() const;
+  int scalePercent() const;
+
+  std::unique_ptr<DrawSurface> target_;
+  std::unique_ptr<RasterImage> image_;
+  const CommonUtil* appState_ = nullptr;
+  Text fontSpec_;
+  float fontSize_ = kDefaultFontSize;
+  Font font_;
+  int paintMode_ = 0;
+  float strokeWidth_ = 1.0f;
+  int widthMm_ = 0;
+  int heightMm_ = 0;
+  const FontRegistry& fontRegistry_;
+  VectorTargetFactory* vectorTargets_ = nullptr;
+  int targetType_ = kScreenTarget;
+  float zoom_ = 100.0f;
+  bool drawingEnabled_ = true;
+};
+
+}  // namespace vexnor

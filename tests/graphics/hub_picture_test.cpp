@@ -1,0 +1,88 @@
+// A picture drawn through the drawing context onto its screen image, with the shipped fonts,
+// compared with a stored PNG that was checked by eye. VEXNOR_UPDATE_GOLDEN=1 writes the
+// picture over the stored file instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/unit_helpers.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/graphics_texts.h"
+#include "platform/graphics/image_file_writer.h"
+#include "platform/graphics/raster_image.h"
+#include "platform/graphics/system_font_source.h"
+#include "support/image_compare.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGolden = std::string(VEXNOR_TEST_DATA) + "/graphics/golden_hub.png";
+
+void drawPicture(GraphicsHub& hub) {
+  hub.setColor(0xFFFFFF);
+  hub.drawRect(0, 0, 200, 100);
+  hub.setColor(0x000000);
+  hub.setStrokeWidth(2.0f);
+  hub.drawLine(6, 6, 60, 6);     // horizontal band
+  hub.drawLine(6, 10, 6, 40);    // vertical band
+  hub.drawLine(12, 12, 40, 30);  // sloped parallelogram
+  hub.setColor(0xCC0000);
+  hub.drawRect(66, 6, 96, 24);
+  hub.setPaintMode(1);
+  hub.drawOval(100, 6, 140, 24);
+  hub.setPaintMode(0);
+  hub.setColorAlpha(0x0000CC, 128);
+  hub.drawCircle(120, 15, 6);
+  hub.setColor(0x008800);
+  hub.drawDashedLine(66, 32, 146, 32);
+  hub.setColor(0x000000);
+  hub.setFont(texts::kFontPlainText);
+  hub.setFontSize(16.0f);
+  hub.drawText(u"Vexnor Ag", 6, 60);
+  hub.setFont(texts::kFontSymbol);
+  hub.setFontSize(36.0f);
+  hub.drawText(u"\uE014\uE050", 100, 66);  // a staff with a treble clef on it
+  UnitHelpers::drawDotRight(9.0f, hub, 140.0f, 48.0f, 36.0f);
+  hub.setFont(texts::kFontPlainText);
+  hub.setFontSize(10.0f);
+  UnitHelpers::drawLabel(hub, u"label", 4.0f, 62.0f, 40.0f, 8.0f, u"ffffff", u"333399");
+}
+
+TEST(HubPicture, ShapesAndTextLookAsStored) {
+  const fs::path fontDir = VEXNOR_FONT_DIR;
+  if (!fs::exists(fontDir / "bravura/bravura.otf") || !fs::exists(fontDir / "text/DejaVuSans.ttf")) {
+    GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
+  }
+  const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
+  SystemFontSource source(toUtf8(folder.path()));
+  const FontRegistry registry(folder, source);
+  GraphicsHub hub(registry);
+  // 42 x 22 mm at 96 dpi: 158 x 83 pixels.
+  ASSERT_TRUE(hub.setSize(42.0f, 22.0f));
+  ASSERT_EQ(hub.image()->width(), 158);
+  ASSERT_EQ(hub.image()->height(), 83);
+  drawPicture(hub);
+
+  const RasterImage& image = *hub.image();
+  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(ImageFileWriter::write(image, kGolden, "png"));
+    GTEST_SKIP() << "wrote " << kGolden;
+  }
+  auto golden = RasterImage::readPng(kGolden);
+  ASSERT_TRUE(golden.has_value()) << kGolden;
+  const testing::ImageDifference difference = testing::compareImages(image, *golden);
+  ASSERT_TRUE(difference.sameSize);
+  const std::string actual = (fs::temp_directory_path() / "vexnor_golden_hub_actual.png").string();
+  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
+      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
+      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+}
+
+}  // namespace
+}  // namespace vexnor

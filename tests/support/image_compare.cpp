@@ -1,0 +1,28 @@
+#include "support/image_compare.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/graphics/argb_color.h"
+
+namespace vexnor::testing {
+
+ImageDifference compareImages(const RasterImage& actual, const RasterImage& expected, int threshold) {
+  ImageDifference result;
+  result.sameSize = actual.width() == expected.width() && actual.height() == expected.height();
+  if (!result.sameSize) return result;
+  for (int y = 0; y < actual.height(); ++y) {
+    for (int x = 0; x < actual.width(); ++x) {
+      const ArgbColor a = actual.pixel(x, y);
+      const ArgbColor b = expected.pixel(x, y);
+      const int diff =
+          std::max({std::abs(argb::red(a) - argb::red(b)), std::abs(argb::green(a) - argb::green(b)),
+                    std::abs(argb::blue(a) - argb::blue(b)), std::abs(argb::alpha(a) - argb::alpha(b))});
+      result.worst = std::max(result.worst, diff);
+      if (diff > threshold) ++result.farOff;
+    }
+  }
+  return result;
+}
+
+}  // namespace vexnor::testing
