@@ -1,8 +1,9 @@
 // The application state: the one instance is made by the main window and
 // handed to every long-lived object; painters, parsers, the engine, the
 // workers and the panels read it. It also gathers the static helpers of the
-// foundation (TextHelpers, AttributeText) so that they are reached as
-// CommonUtil::isInteger, CommonUtil::formatAttribute and so on.
+// foundation (TextHelpers, AttributeText, UnitHelpers) so that they are
+// reached as CommonUtil::isInteger, CommonUtil::formatAttribute,
+// CommonUtil::gapWidth and so on.
 //
 // Every thread reads the state and several write it, so each field that
 // changes after start-up is an atomic or a Guarded text (read with get(),
@@ -20,6 +21,7 @@
 #include "foundation/name_group_table.h"
 #include "foundation/text.h"
 #include "foundation/text_helpers.h"
+#include "foundation/unit_helpers.h"
 
 namespace vexnor {
 
@@ -38,7 +40,7 @@ struct SettingsCommandResult {
   Text rejectedEntry;
 };
 
-class CommonUtil : public TextHelpers, public AttributeText {
+class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers {
  public:
   // Sets every field to its initial value and finds (and makes) the folders.
   explicit CommonUtil(MainWindow* ownerWindow);

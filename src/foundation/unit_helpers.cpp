@@ -4,8 +4,12 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+// Only the settings record's scale field is read (header only): the foundation links nothing
+// of the model library.
+#include "model/document_settings.h"
 
 namespace vexnor {
 namespace {
@@ -34,6 +38,65 @@ int hexDigit(char16_t c) {
 }
 
 }  // namespace
+
+// ---- The forms that read the application state ----
+
+float UnitHelpers::mmToPixels(const CommonUtil& state, float mm) {
+  return mmToPixelsAt(mm, state.dpi.load());
+}
+
+float UnitHelpers::pixelsToMm(const CommonUtil& state, float px) {
+  return pixelsToMmAt(px, state.dpi.load());
+}
+
+int UnitHelpers::scaleUi(const CommonUtil& state, int a) { return scaleUi(a, state.uiScaleBase); }
+
+int UnitHelpers::unscaleUi(const CommonUtil& state, int a) { return unscaleUi(a, state.uiScaleBase); }
+
+float UnitHelpers::scaleByZoom(const CommonUtil& state, float size) {
+  return scaleByZoom(state.zoom.load(), size);
+}
+
+float UnitHelpers::scaleBySize(const CommonUtil& state, float size, float value) {
+  return scaleBySize(state.zoom.load(), size, value);
+}
+
+float UnitHelpers::gapWidth(const CommonUtil& state, float size) { return gapWidth(state.zoom.load(), size); }
+
+float UnitHelpers::narrowGapWidth(const CommonUtil& state, float size) {
+  return narrowGapWidth(state.zoom.load(), size);
+}
+
+float UnitHelpers::decorationOffset(const CommonUtil& state, int count, float size) {
+  return decorationOffset(state.zoom.load(), count, size);
+}
+
+float UnitHelpers::stackOffset(const CommonUtil& state, int count, int direction, float size) {
+  return stackOffset(state.zoom.load(), scalePercent(state), count, direction, size);
+}
+
+float UnitHelpers::thinLineWidth(const CommonUtil& state) {
+  return thinLineWidth(state.zoom.load(), scalePercent(state));
+}
+
+float UnitHelpers::hairLineWidth(const CommonUtil& state) {
+  return hairLineWidth(state.zoom.load(), scalePercent(state));
+}
+
+float UnitHelpers::mediumLineWidth(const CommonUtil& state) {
+  return mediumLineWidth(state.zoom.load(), scalePercent(state));
+}
+
+float UnitHelpers::thickLineWidth(const CommonUtil& state) {
+  return thickLineWidth(state.zoom.load(), scalePercent(state));
+}
+
+int UnitHelpers::scalePercent(const CommonUtil& state) {
+  const DocumentSettings* settings = state.documentSettings;
+  return settings != nullptr ? settings->scalePercent : -1;
+}
+
+// ---- The forms taking the values ----
 
 float UnitHelpers::mmToPixelsAt(float mm, int resolution) {
   return static_cast<float>(static_cast<double>(mm) / 25.4 * resolution);

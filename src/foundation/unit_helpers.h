@@ -21,10 +21,38 @@
 
 namespace vexnor {
 
+class CommonUtil;
 class GraphicsHub;
 
 class UnitHelpers {
  public:
+  // ---- The forms that read the application state ----
+  // Millimetres and pixels at the state's resolution.
+  static float mmToPixels(const CommonUtil& state, float mm);
+  static float pixelsToMm(const CommonUtil& state, float px);
+  // Window sizes at the state's ui scale base.
+  static int scaleUi(const CommonUtil& state, int a);
+  static int unscaleUi(const CommonUtil& state, int a);
+  // Font-relative lengths at the state's size unit.
+  static float scaleByZoom(const CommonUtil& state, float size);
+  static float scaleBySize(const CommonUtil& state, float size, float value);
+  static float gapWidth(const CommonUtil& state, float size);
+  static float narrowGapWidth(const CommonUtil& state, float size);
+  static float decorationOffset(const CommonUtil& state, int count, float size);
+  static float stackOffset(const CommonUtil& state, int count, int direction, float size);
+  // Line widths at the size unit and the document's scale percentage.
+  static float thinLineWidth(const CommonUtil& state);
+  static float hairLineWidth(const CommonUtil& state);
+  static float mediumLineWidth(const CommonUtil& state);
+  static float thickLineWidth(const CommonUtil& state);
+  // The document's scale percentage; -1 while the state has no document settings.
+  static int scalePercent(const CommonUtil& state);
+  // Sets the state's size unit from the hub's symbol font (measureFontScale); called once at
+  // start-up with the window's drawing context.
+  static void initFontScale(CommonUtil& state, GraphicsHub& hub);
+  static float drawDotRight(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size);
+  static float drawDotLeft(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size);
+
   // ---- Conversions ----
   // mm / 25.4 x resolution in double precision, rounded to float.
   static float mmToPixelsAt(float mm, int resolution);

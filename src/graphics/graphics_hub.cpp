@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/unit_helpers.h"
 #include "graphics/font_registry.h"
@@ -55,13 +56,13 @@ GraphicsHub::~GraphicsHub() = default;
 
 // ---- Application state ----
 
-int GraphicsHub::resolution() const { return kFallbackResolution; }
+int GraphicsHub::resolution() const { return appState_ ? appState_->dpi.load() : kFallbackResolution; }
 
-Text GraphicsHub::userDataDir() const { return Text(); }
+Text GraphicsHub::userDataDir() const { return appState_ ? appState_->userDataDir : Text(); }
 
-float GraphicsHub::sizeUnit() const { return 0.0f; }
+float GraphicsHub::sizeUnit() const { return appState_ ? appState_->zoom.load() : 0.0f; }
 
-int GraphicsHub::scalePercent() const { return -1; }
+int GraphicsHub::scalePercent() const { return appState_ ? UnitHelpers::scalePercent(*appState_) : -1; }
 
 // ---- Targets ----
 

@@ -2,6 +2,7 @@
 // drawing context, which sits above the foundation, so they are built here with it.
 #include <cmath>
 
+#include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/unit_helpers.h"
 #include "graphics/graphics_hub.h"
@@ -32,6 +33,18 @@ float drawDot(float zoom, GraphicsHub& hub, float a, float b, float size, bool r
 }
 
 }  // namespace
+
+void UnitHelpers::initFontScale(CommonUtil& state, GraphicsHub& hub) {
+  state.zoom.store(measureFontScale(hub, CommonUtil::symbolFontSpec.get()));
+}
+
+float UnitHelpers::drawDotRight(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
+  return drawDot(state.zoom.load(), hub, a, b, size, true);
+}
+
+float UnitHelpers::drawDotLeft(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
+  return drawDot(state.zoom.load(), hub, a, b, size, false);
+}
 
 float UnitHelpers::measureFontScale(GraphicsHub& hub, TextView symbolFontSpec) {
   hub.setFont(symbolFontSpec);
