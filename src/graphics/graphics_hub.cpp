@@ -21,6 +21,8 @@ namespace {
 
 // The lowest effective resolution the program runs at, used until a state is given.
 constexpr int kFallbackResolution = 96;
+// The ui scale of a standard display, until a state is given.
+constexpr float kStandardUiScale = 240.0f;
 
 bool finite(std::initializer_list<float> values) {
   for (float v : values) {
@@ -63,6 +65,10 @@ Text GraphicsHub::userDataDir() const { return appState_ ? appState_->userDataDi
 float GraphicsHub::sizeUnit() const { return appState_ ? appState_->zoom.load() : 0.0f; }
 
 int GraphicsHub::scalePercent() const { return appState_ ? UnitHelpers::scalePercent(*appState_) : -1; }
+
+float GraphicsHub::uiScale() const { return kStandardUiScale; }
+
+Text GraphicsHub::uiFontSpec() const { return Text(texts::kFontPanel); }
 
 // ---- Targets ----
 

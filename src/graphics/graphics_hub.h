@@ -109,6 +109,41 @@ class GraphicsHub {
   // The glyph outlines of the text with the baseline starting at the rounded (x, y): filled in
   // paint mode 0, outlined in 1, nothing otherwise.
   void drawText(TextView text, float x, float y);
+  // Keeps one spec and size (overwritten by every push), then selects spec at size.
+  void pushFont(TextView spec, float size);
+  // Selects the pushed spec and size again; the pair stays saved. Nothing before a push.
+  void popFont();
+  // Sets the size that makes the text fit width x height: the smaller of the size scaled by
+  // height / font height and by width / text width, rounded half up when `round` is set. An
+  // empty text (width 0) is fitted by the height alone. A box that is not a positive finite
+  // size, or a font with no height and no text width, keeps the current size.
+  void fitFontSize(TextView text, float width, float height, bool round);
+  void fitFontToBox(TextView text, float width, float height);
+  // One run with its baseline at the rounded (x, y): in the direct-text font through the
+  // target's own text drawing (in the current colour, whatever the paint mode and scales);
+  // otherwise glyph outlines with each glyph scaled by (sx, sy) about its origin, by paint mode.
+  void drawTextRun(TextView text, float x, float y, float sx, float sy);
+  // A symbol-font glyph whose origin is (x1, y1), whose advance is 1.5 times the box width and
+  // whose font height is stretched to 0.325 of the box height. Leaves the symbol font at the
+  // fitted size; a box or glyph of no width or height draws nothing and keeps the size.
+  void drawSymbolGlyph(TextView text, float x1, float y1, float x2, float y2);
+  // The flag of the registry entry named by the spec; false for an empty or unknown name.
+  bool isFontFlagged(TextView spec) const;
+
+  // ---- Tag text ----
+  // Texts with inline font tags, "<font=Spec>", that switch the font for what follows (an empty
+  // value returns to the spec in force when the call began; other tags change nothing). Each
+  // call starts from the current spec and leaves the last tag's font selected.
+  //
+  // The width of the runs, slashes separating runs and not measured, truncated to whole units.
+  int measureTagText(TextView text);
+  // Run by run from (x, y), slashes drawn as ordinary characters; sx is not applied (runs are
+  // drawn at horizontal scale 1), sy scales the glyphs vertically.
+  void drawTagText(TextView text, float x, float y, float sx, float sy);
+  // The runs between slashes spread across `width`: the first at x, the last ending at
+  // x + width, equal gaps between; textWidth is measureTagText of the text. A text without
+  // slashes is drawn left-aligned at x.
+  void drawTagTextSpread(TextView text, float x, float y, float width, float textWidth);
 
   // ---- Primitives (user units, before the target's zoom and rotation) ----
   // The rectangle between the rounded corners; filled in paint mode 0, outlined in 1. A
@@ -130,6 +165,40 @@ class GraphicsHub {
   // drawing is enabled or not.
   void paintImage(DrawSurface& graphics, float x, float y) const;
 
+  // ---- Shape paths (device units; fills ignore the paint mode, strokes use the stroke) ----
+  // A filled band between two arches over the chord (x1, y1)-(x2, y1), rising y2 - y1 away
+  // from y2 and `thickness` thick at its middle.
+  void fillBoxPath(float x1, float y1, float x2, float y2, float thickness);
+  // The filled quadrilateral 1, 2, 4, 3.
+  void drawFourPointPath(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+  // A stroked line at y1 with a hook from y2 at the left (kind 1), none (2) or at the right
+  // (3); other kinds draw nothing. The hook size comes from the current font.
+  void drawKindPath(float x1, float y1, float x2, float y2, int kind);
+  // A stroked bracket with hooks at both ends, or an arch (variant 1, or variant 0 when the
+  // span is at most ten hook units); nothing when x1 equals x2.
+  void drawTwoWayPath(float x1, float y1, float x2, float y2, int variant, bool upward);
+  // A filled curly brace from y1 to y2, ends at x2, point at x1 - 0.4 (x2 - x1).
+  void fillBracePath(float x1, float y1, float x2, float y2);
+  // A stroked bracket open at x2.
+  void drawConnectorPathKind5(float x1, float y1, float x2, float y2);
+  // A column of a wavy symbol glyph as wide as the box, from y1 down past y2. Leaves the
+  // symbol font at the fitted size.
+  void drawConnectorPathKind4(float x1, float y1, float x2, float y2);
+  // A row of a wiggle symbol glyph as high as the box, from x1 to x2. Leaves the symbol font
+  // at the fitted size.
+  void drawSymbolText(float x1, float y1, float x2, float y2);
+
+  // ---- QR codes ----
+  // Encodes the content's code text (the part before the content separator) as a QR code
+  // whose module matrix, the writer's light margin included, is 2 x w wide from
+  // (x - w / 2, y - h / 2), scaled by the application state's ui scale; the dark modules in
+  // the colour (hexadecimal RRGGBB, empty for black), the caption lines (the part after the
+  // separator) centred below, faint. Returns the matrix size drawn, or 0 with nothing drawn
+  // for a content of 5 characters or fewer, a box of no size, a code text that cannot be
+  // encoded or a colour text that is not hexadecimal.
+  float drawBarcode(float x, float y, float w, float h, TextView content, TextView color);
+  float drawBarcodeBlack(float x, float y, float w, float h, TextView content);
+
   // ---- State ----
   int targetType() const { return targetType_; }
   float zoom() const { return zoom_; }
@@ -149,18 +218,31 @@ class GraphicsHub {
   // Paint mode 0 or 1, drawing on and a target open.
   bool canPaintShapes() const;
   bool canDraw() const;
+  // Selects the spec in force again and its size (a tag text starts from it).
+  void reapplyFontSpec();
+  // Applies a tag's content: a font tag selects its spec, or `baseSpec` when its value is empty.
+  void applyTag(TextView content, TextView baseSpec);
+  // Fills (paint mode 0) or strokes (1) a text outline; other modes draw nothing.
+  void paintOutline(const VectorPath& outline);
+  // Half the width of the hook-unit text in the current font, at least 1.
+  int hookUnit() const;
+  void drawBarcodeCaption(TextView caption, float left, float lastY, float matrixSize, float module);
 
   // Read from the application state, with the values of a state not yet given.
   int resolution() const;
   Text userDataDir() const;
   float sizeUnit() const;
   int scalePercent() const;
+  float uiScale() const;
+  Text uiFontSpec() const;
 
   std::unique_ptr<DrawSurface> target_;
   std::unique_ptr<RasterImage> image_;
   const CommonUtil* appState_ = nullptr;
   Text fontSpec_;
   float fontSize_ = kDefaultFontSize;
+  Text savedFontSpec_;
+  float savedFontSize_ = kDefaultFontSize;
   Font font_;
   int paintMode_ = 0;
   float strokeWidth_ = 1.0f;

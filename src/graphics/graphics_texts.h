@@ -64,4 +64,28 @@ inline constexpr char16_t kFontScaleReference[] = u"\uE014";
 inline constexpr char16_t kDefaultPdfFileName[] = u"export.pdf";
 inline constexpr char16_t kDefaultEmfFileName[] = u"export.emf";
 
+// ---- Tag text ----------------------------------------------------------------
+// The key of a font tag: "<font=DejaVu Sans:bold>" switches to that spec, "<font=>" back.
+inline constexpr char16_t kFontTagKey[] = u"font";
+
+// ---- Shape paths -------------------------------------------------------------
+// Measured in the current font: half its width is the hook unit of brackets.
+inline constexpr char16_t kHookUnitText[] = u"0";
+// A connector column: a vertical wavy line, sized by its own width.
+inline constexpr char16_t kColumnSizingGlyph[] = u"\u2307";
+inline constexpr char16_t kColumnGlyph[] = u"\u2307";
+// A row of symbol glyphs: SMuFL wiggleTrill.
+inline constexpr char16_t kRowGlyph[] = u"\uEAA4";
+
+// ---- QR codes ----------------------------------------------------------------
+// A QR content is the code text, then optionally the content separator and a caption whose
+// lines are split at the caption line separator.
+inline constexpr char16_t kBarcodeContentSeparator[] = u"\t";
+inline constexpr char16_t kBarcodeCaptionLineSeparator[] = u"\n";
+// A caption of exactly the label trigger also puts the label over the middle of the code, on
+// a white backdrop of block characters.
+inline constexpr char16_t kBarcodeLabelTrigger[] = u"Vexnor";
+inline constexpr char16_t kBarcodeLabelText[] = u"VEXNOR";
+inline constexpr char16_t kBarcodeLabelBackdrop[] = u"\u2588\u2588\u2588\u2588\u2588\u2588";
+
 }  // namespace vexnor::texts

@@ -1,0 +1,78 @@
+// Pictures of the shape, text and QR code drawing, drawn through the drawing context onto its
+// screen image with the shipped fonts and compared with stored PNGs that were checked by eye.
+// VEXNOR_UPDATE_GOLDEN=1 writes the pictures over the stored files instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/graphics_texts.h"
+#include "platform/graphics/image_file_writer.h"
+#include "platform/graphics/raster_image.h"
+#include "platform/graphics/system_font_source.h"
+#include "support/image_compare.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Draws on a white image of widthMm x heightMm at 96 dpi and compares it with the stored file.
+void expectPictureAsStored(const std::string& name, float widthMm, float heightMm,
+                           const std::function<void(GraphicsHub&)>& draw) {
+  const fs::path fontDir = VEXNOR_FONT_DIR;
+  if (!fs::exists(fontDir / "bravura/bravura.otf") || !fs::exists(fontDir / "text/DejaVuSans.ttf")) {
+    GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
+  }
+  const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
+  SystemFontSource source(toUtf8(folder.path()));
+  const FontRegistry registry(folder, source);
+  GraphicsHub hub(registry);
+  ASSERT_TRUE(hub.setSize(widthMm, heightMm));
+  hub.setColor(0xFFFFFF);
+  hub.drawRect(0, 0, static_cast<float>(hub.image()->width()), static_cast<float>(hub.image()->height()));
+  hub.setColor(0x000000);
+  draw(hub);
+
+  const RasterImage& image = *hub.image();
+  const std::string golden = std::string(VEXNOR_TEST_DATA) + "/graphics/" + name + ".png";
+  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(ImageFileWriter::write(image, golden, "png"));
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  auto stored = RasterImage::readPng(golden);
+  ASSERT_TRUE(stored.has_value()) << golden;
+  const testing::ImageDifference difference = testing::compareImages(image, *stored);
+  ASSERT_TRUE(difference.sameSize);
+  const std::string actual = (fs::temp_directory_path() / ("vexnor_" + name + "_actual.png")).string();
+  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
+      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
+      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+}
+
+TEST(DrawingPictures, ShapePathsLookAsStored) {
+  expectPictureAsStored("golden_shapes", 60.0f, 30.0f, [](GraphicsHub& hub) {
+    hub.fillBoxPath(6, 30, 70, 48, 2);                       // a slur band
+    hub.drawFourPointPath(80, 10, 120, 4, 80, 16, 120, 10);  // a sloped beam
+    hub.setFont(texts::kFontPlainText);
+    hub.setFontSize(16.0f);
+    hub.setStrokeWidth(1.5f);
+    hub.drawKindPath(130, 10, 200, 18, 1);
+    hub.drawKindPath(130, 30, 200, 38, 3);
+    hub.drawTwoWayPath(6, 60, 60, 70, 1, true);    // arch
+    hub.drawTwoWayPath(70, 60, 200, 70, 2, true);  // bracket
+    hub.fillBracePath(10, 75, 20, 110);
+    hub.drawConnectorPathKind5(30, 75, 40, 110);
+    // Bravura's ascent equals its descent, so its font height is 0: the column stops after
+    // one glyph (and a row of symbol glyphs, fitted to that height, draws nothing).
+    hub.drawConnectorPathKind4(60, 100, 68, 108);
+  });
+}
+
+}  // namespace
+}  // namespace vexnor
