@@ -74,5 +74,14 @@ TEST(DrawingPictures, ShapePathsLookAsStored) {
   });
 }
 
+TEST(DrawingPictures, QrCodeLooksAsStored) {
+  expectPictureAsStored("golden_qr", 40.0f, 48.0f, [](GraphicsHub& hub) {
+    // A caption of exactly the trigger: the label over the code, and the caption below it.
+    const Text content =
+        Text(u"https://example.org/") + texts::kBarcodeContentSeparator + texts::kBarcodeLabelTrigger;
+    hub.drawBarcode(40.0f, 40.0f, 60.0f, 60.0f, content, u"203060");
+  });
+}
+
 }  // namespace
 }  // namespace vexnor
