@@ -74,6 +74,23 @@ TEST(DrawingPictures, ShapePathsLookAsStored) {
   });
 }
 
+TEST(DrawingPictures, TextRunsAndTagTextsLookAsStored) {
+  expectPictureAsStored("golden_text", 60.0f, 24.0f, [](GraphicsHub& hub) {
+    hub.setFont(texts::kFontPlainText);
+    hub.setFontSize(14.0f);
+    hub.drawTagText(u"plain <font=DejaVu Serif:bold>bold <font=DejaVu Serif:italic>italic<font=> back", 6, 18,
+                    1, 1);
+    hub.setFont(texts::kFontPlainText);
+    const Text spread = u"left/<font=DejaVu Sans Mono>middle<font=>/right";
+    hub.drawTagTextSpread(spread, 6, 40, 200, static_cast<float>(hub.measureTagText(spread)));
+    hub.setFont(texts::kFontPlainText);
+    hub.drawTextRun(u"tall", 6, 76, 1, 2);
+    hub.setPaintMode(1);
+    hub.drawTextRun(u"wide", 50, 76, 2, 1);  // glyphs widen about their origins; advances stay
+    hub.setPaintMode(0);
+  });
+}
+
 TEST(DrawingPictures, QrCodeLooksAsStored) {
   expectPictureAsStored("golden_qr", 40.0f, 48.0f, [](GraphicsHub& hub) {
     // A caption of exactly the trigger: the label over the code, and the caption below it.
