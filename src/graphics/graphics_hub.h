@@ -125,7 +125,8 @@ class GraphicsHub {
   void drawTextRun(TextView text, float x, float y, float sx, float sy);
   // A symbol-font glyph whose origin is (x1, y1), whose advance is 1.5 times the box width and
   // whose font height is stretched to 0.325 of the box height. Leaves the symbol font at the
-  // fitted size; a box or glyph of no width or height draws nothing and keeps the size.
+  // fitted size. A box of no width or height, a glyph of no width or a font of no height
+  // leaves nothing to scale by: nothing is drawn.
   void drawSymbolGlyph(TextView text, float x1, float y1, float x2, float y2);
   // The flag of the registry entry named by the spec; false for an empty or unknown name.
   bool isFontFlagged(TextView spec) const;
