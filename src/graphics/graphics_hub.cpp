@@ -66,8 +66,11 @@ float GraphicsHub::sizeUnit() const { return appState_ ? appState_->zoom.load() 
 
 int GraphicsHub::scalePercent() const { return appState_ ? UnitHelpers::scalePercent(*appState_) : -1; }
 
-float GraphicsHub::uiScale() const { return kStandardUiScale; }
+float GraphicsHub::uiScale() const {
+  return appState_ ? static_cast<float>(appState_->uiScaleBase) : kStandardUiScale;
+}
 
+// The state names no user-interface font yet; the registry's panel entry is that font.
 Text GraphicsHub::uiFontSpec() const { return Text(texts::kFontPanel); }
 
 // ---- Targets ----
