@@ -1,9 +1,11 @@
 // Shared by the vector file tests: a fresh temporary folder per test, the reports made
 // meanwhile, file reading, and a skip when a Debian checking tool is missing.
+// VEXNOR_KEEP_TEST_FILES=1 keeps the written files for a look.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +29,7 @@ class VectorFileTest : public ::testing::Test {
   }
   void TearDown() override {
     diagnostics::setSink(std::move(oldSink_));
-    std::filesystem::remove_all(folder_);
+    if (!std::getenv("VEXNOR_KEEP_TEST_FILES")) std::filesystem::remove_all(folder_);
   }
 
   std::filesystem::path file(const std::string& name) const { return folder_ / name; }
