@@ -235,12 +235,13 @@ int GraphicsHub::getTextWidth(TextView text) const { return rounded(font_.advanc
 
 void GraphicsHub::drawText(TextView text, float x, float y) {
   if (!canPaintShapes() || !finite({x, y})) return;
-  const VectorPath outline =
-      font_.outline(text, static_cast<float>(rounded(x)), static_cast<float>(rounded(y)));
+  const float baselineX = static_cast<float>(rounded(x));
+  const float baselineY = static_cast<float>(rounded(y));
   if (paintMode_ == 0) {
-    target_->fillPath(outline);
+    // Vector files show filled runs through an embedded font; other targets fill the outline.
+    target_->fillGlyphRun(font_, font_.layout(text), baselineX, baselineY, 1.0f, 1.0f);
   } else {
-    target_->strokePath(outline);
+    target_->strokePath(font_.outline(text, baselineX, baselineY));
   }
 }
 

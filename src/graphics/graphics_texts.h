@@ -63,6 +63,8 @@ inline constexpr char16_t kFontScaleReference[] = u"\uE014";
 // Written into the user data folder when an export names no file (a name under 3 characters).
 inline constexpr char16_t kDefaultPdfFileName[] = u"export.pdf";
 inline constexpr char16_t kDefaultEmfFileName[] = u"export.emf";
+// The outline title of the first page of a PDF target.
+inline constexpr char16_t kFirstPdfPageTitle[] = u"Page 1";
 
 // ---- Tag text ----------------------------------------------------------------
 // The key of a font tag: "<font=DejaVu Sans:bold>" switches to that spec, "<font=>" back.

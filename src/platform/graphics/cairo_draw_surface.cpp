@@ -24,7 +24,7 @@ cairo_line_cap_t cairoCap(LineCap cap) {
     case LineCap::Square:
       return CAIRO_LINE_CAP_SQUARE;
   }
-  return CAIRO_LINE_CAP_SQUARE;
+  return CAIRO_LINE_CAP_BUTT;  // a code outside the three counts as the first
 }
 
 cairo_line_join_t cairoJoin(LineJoin join) {
@@ -53,9 +53,19 @@ bool usableDashes(const std::vector<float>& dashes) {
 
 }  // namespace
 
-CairoDrawSurface::CairoDrawSurface(cairo_t* cr) : cr_(cairo_reference(cr)) {
+CairoDrawSurface::CairoDrawSurface(cairo_t* cr, GlyphDrawing glyphDrawing)
+    : cr_(cairo_reference(cr)), glyphDrawing_(glyphDrawing) {
   setColor(color_);
   applyStroke();
+  setUnhintedFontOptions();
+}
+
+void CairoDrawSurface::setUnhintedFontOptions() {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr_, options);
+  cairo_font_options_destroy(options);
 }
 
 CairoDrawSurface::~CairoDrawSurface() {
@@ -218,29 +228,75 @@ void CairoDrawSurface::strokeLine(float x1, float y1, float x2, float y2) {
   strokePath(line);
 }
 
-cairo_font_face_t* CairoDrawSurface::fontFaceFor(const Font& font) {
-  const FontFacePtr& face = font.styledFace().face;
-  const std::string path = face ? face->filePath() : std::string();
-  const int index = face ? face->faceIndex() : 0;
+cairo_font_face_t* CairoDrawSurface::fileFace(const std::string& path, int index) {
+  if (path.empty()) return nullptr;
   auto key = std::make_pair(path, index);
   auto it = fontFaces_.find(key);
   if (it != fontFaces_.end()) return it->second;
-
-  cairo_font_face_t* cairoFace = nullptr;
-  if (!path.empty()) {
-    // cairo loads the file itself, with its own FreeType lock, so our faces are not shared
-    // with cairo's rendering.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, index);
-    cairoFace = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-  } else {
-    cairoFace = cairo_toy_font_face_create(font.familyName().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                                           CAIRO_FONT_WEIGHT_NORMAL);
-  }
+  // cairo loads the file itself, with its own FreeType lock, so our faces are not shared
+  // with cairo's rendering. Glyph indexes are the file's own, the same as ours.
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+  FcPatternAddInteger(pattern, FC_INDEX, index);
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
   fontFaces_.emplace(std::move(key), cairoFace);
   return cairoFace;
+}
+
+cairo_font_face_t* CairoDrawSurface::fontFaceFor(const Font& font) {
+  const FontFacePtr& face = font.styledFace().face;
+  if (face && !face->filePath().empty()) return fileFace(face->filePath(), face->faceIndex());
+  auto key = std::make_pair(std::string(), 0);
+  auto it = fontFaces_.find(key);
+  if (it != fontFaces_.end()) return it->second;
+  cairo_font_face_t* toyFace = cairo_toy_font_face_create(font.familyName().c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                                          CAIRO_FONT_WEIGHT_NORMAL);
+  fontFaces_.emplace(std::move(key), toyFace);
+  return toyFace;
+}
+
+void CairoDrawSurface::fillGlyphRun(const Font& font, const GlyphRun& run, float x, float y, float sx,
+                                    float sy) {
+  if (glyphDrawing_ == GlyphDrawing::Outlines) {
+    DrawSurface::fillGlyphRun(font, run, x, y, sx, sy);
+    return;
+  }
+  // Consecutive glyphs of one face at one size go out as one glyph string. Glyphs that a
+  // cairo face cannot show as we draw them (no font file, synthetic bold or italic) are
+  // filled as outlines.
+  GlyphRun outlined;
+  std::vector<cairo_glyph_t> pending;
+  cairo_font_face_t* pendingFace = nullptr;
+  double pendingEm = 0.0;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    cairo_set_font_face(cr_, pendingFace);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, pendingEm * sx, 0.0, 0.0, pendingEm * sy, 0.0, 0.0);
+    cairo_set_font_matrix(cr_, &matrix);
+    cairo_show_glyphs(cr_, pending.data(), static_cast<int>(pending.size()));
+    pending.clear();
+  };
+  for (const PlacedGlyph& g : run.glyphs) {
+    cairo_font_face_t* face = nullptr;
+    if (g.face && !g.embolden && !g.oblique) face = fileFace(g.face->filePath(), g.face->faceIndex());
+    const double em = g.face ? static_cast<double>(g.scale) * g.face->unitsPerEm() : 0.0;
+    // A zero or non-finite scale would give cairo a singular font matrix and stop all drawing.
+    const bool drawable = face && cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS && finite(em * sx) &&
+                          finite(em * sy) && em * sx != 0.0 && em * sy != 0.0;
+    if (!drawable) {
+      outlined.glyphs.push_back(g);
+      continue;
+    }
+    if (face != pendingFace || em != pendingEm) flush();
+    pendingFace = face;
+    pendingEm = em;
+    pending.push_back(
+        cairo_glyph_t{g.glyph, static_cast<double>(x) + g.x + g.dx, static_cast<double>(y) + g.dy});
+  }
+  flush();
+  if (!outlined.glyphs.empty()) fillPath(font.outline(outlined, x, y, sx, sy));
 }
 
 void CairoDrawSurface::drawDirectText(const Text& text, float x, float y, const Font& font) {
@@ -250,11 +306,6 @@ void CairoDrawSurface::drawDirectText(const Text& text, float x, float y, const 
   cairo_save(cr_);
   cairo_set_font_face(cr_, face);
   cairo_set_font_size(cr_, font.size());
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr_, options);
-  cairo_font_options_destroy(options);
   cairo_new_path(cr_);
   cairo_move_to(cr_, x, y);
   const std::string utf8 = toUtf8(text);

@@ -16,9 +16,14 @@ namespace vexnor {
 
 class CairoDrawSurface final : public DrawSurface {
  public:
+  // How filled glyph runs reach the context: as outline paths (raster images: pixels the
+  // same as any other path), or as glyphs of cairo's FreeType faces (PDF and SVG: the
+  // file embeds a font subset instead of one path per glyph).
+  enum class GlyphDrawing { Outlines, FontGlyphs };
+
   // Takes its own reference on `cr`. Starts with opaque black, a 1-unit solid stroke with
   // square caps and mitre joins, and the context's current transform.
-  explicit CairoDrawSurface(cairo_t* cr);
+  explicit CairoDrawSurface(cairo_t* cr, GlyphDrawing glyphDrawing = GlyphDrawing::Outlines);
   ~CairoDrawSurface() override;
   CairoDrawSurface(const CairoDrawSurface&) = delete;
   CairoDrawSurface& operator=(const CairoDrawSurface&) = delete;
@@ -43,6 +48,7 @@ class CairoDrawSurface final : public DrawSurface {
   void strokeOval(int x, int y, int width, int height) override;
   void strokeLine(float x1, float y1, float x2, float y2) override;
 
+  void fillGlyphRun(const Font& font, const GlyphRun& run, float x, float y, float sx, float sy) override;
   void drawDirectText(const Text& text, float x, float y, const Font& font) override;
   void drawImage(const RasterImage& image, int x, int y) override;
 
@@ -51,9 +57,15 @@ class CairoDrawSurface final : public DrawSurface {
  private:
   void setPath(const VectorPath& path);
   void applyStroke();
+  // cairo's face for a font file, made once per file and face index; none for faces
+  // without a file.
+  cairo_font_face_t* fileFace(const std::string& path, int index);
   cairo_font_face_t* fontFaceFor(const Font& font);
+  // Unhinted glyphs at exact positions: the same shapes as the outlines.
+  void setUnhintedFontOptions();
 
   cairo_t* cr_;
+  GlyphDrawing glyphDrawing_;
   ArgbColor color_ = argb::kBlack;
   StrokeStyle stroke_;
   std::vector<std::pair<ArgbColor, StrokeStyle>> saved_;

@@ -16,6 +16,7 @@ namespace vexnor {
 
 class Font;
 class RasterImage;
+struct GlyphRun;
 
 class DrawSurface {
  public:
@@ -48,6 +49,12 @@ class DrawSurface {
   virtual void strokeOval(int x, int y, int width, int height) = 0;
   // One straight line with the current stroke.
   virtual void strokeLine(float x1, float y1, float x2, float y2) = 0;
+
+  // A laid-out run filled in the current colour, its baseline starting at (x, y), each glyph
+  // scaled by (sx, sy) about its own origin. This fills the run's outline; vector files may
+  // instead show the glyphs through an embedded font, which looks the same and keeps the
+  // file small and its text searchable.
+  virtual void fillGlyphRun(const Font& font, const GlyphRun& run, float x, float y, float sx, float sy);
 
   // Text in the target's own text drawing (the direct-text font), baseline starting at (x, y).
   // Every other text reaches a surface as glyph outlines through fillPath/strokePath.

@@ -1,0 +1,113 @@
+// The drawing context on the platform's vector surfaces: each target type opens its file or
+// document, text reaches PDF as an embedded font, and the files are finished whole.
+#include "graphics/platform_vector_targets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/graphics_texts.h"
+#include "platform/graphics/emf_surface.h"
+#include "platform/graphics/pdf_graphics.h"
+#include "platform/graphics/svg_graphics.h"
+#include "platform/graphics/system_font_source.h"
+#include "support/external_tool.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformVectorTargetsTest : public ::testing::Test {
+ protected:
+  PlatformVectorTargetsTest()
+      : folder_(fromUtf8(fs::path(VEXNOR_FONT_DIR).parent_path().parent_path().string() + "/")),
+        source_(toUtf8(folder_.path())),
+        registry_(folder_, source_),
+        hub_(registry_) {
+    files_ =
+        fs::path(::testing::TempDir()) /
+        ("vexnor-targets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(files_);
+    fs::create_directories(files_);
+    hub_.setVectorTargets(&targets_);
+  }
+  ~PlatformVectorTargetsTest() override { fs::remove_all(files_); }
+
+  Text file(const std::string& name) const { return fromUtf8((files_ / name).string()); }
+  static bool fontsInstalled() {
+    return fs::exists(fs::path(VEXNOR_FONT_DIR) / "text/DejaVuSans.ttf") &&
+           fs::exists(fs::path(VEXNOR_FONT_DIR) / "bravura/bravura.otf");
+  }
+
+  FontFolder folder_;
+  SystemFontSource source_;
+  FontRegistry registry_;
+  GraphicsHub hub_;
+  PlatformVectorTargets targets_;
+  fs::path files_;
+};
+
+TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont) {
+  if (!fontsInstalled()) GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
+  ASSERT_TRUE(hub_.openTarget(GraphicsHub::kPdfTarget, 100.0f, 50.0f, file("doc.pdf")));
+  auto* pdf = dynamic_cast<PdfGraphics*>(hub_.target());
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_TRUE(pdf->pageOpen());
+  EXPECT_EQ(pdf->titles(), std::vector<Text>{texts::kFirstPdfPageTitle});
+  hub_.setFont(texts::kFontPlainText);
+  hub_.setFontSize(20.0f);
+  hub_.drawText(u"Vexnor score", 10, 40);
+  hub_.drawRect(10, 50, 100, 60);
+  EXPECT_FALSE(hub_.finishEmf());  // not an EMF target
+  ASSERT_TRUE(targets_.finish(*hub_.target()));
+
+  const std::string path = toUtf8(file("doc.pdf"));
+  if (!testing::findProgram("pdffonts") || !testing::findProgram("pdfinfo")) {
+    GTEST_SKIP()
+        << "poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked";
+  }
+  EXPECT_NE(testing::runTool({"pdffonts", path}).output.find("DejaVuSans"), std::string::npos);
+  // 100 x 50 mm at 96 dpi: one device unit per point.
+  EXPECT_NE(testing::runTool({"pdfinfo", path}).output.find("377 x 188 pts"), std::string::npos);
+}
+
+TEST_F(PlatformVectorTargetsTest, EmfTargetIsFinishedByTheDrawingContext) {
+  ASSERT_TRUE(hub_.openTarget(GraphicsHub::kEmfTarget, 50.0f, 20.0f, file("pic.emf")));
+  ASSERT_NE(dynamic_cast<EmfSurface*>(hub_.target()), nullptr);
+  hub_.drawRect(1, 1, 40, 10);
+  EXPECT_FALSE(fs::exists(toUtf8(file("pic.emf"))));
+  ASSERT_TRUE(hub_.finishEmf());
+  std::ifstream in(toUtf8(file("pic.emf")), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GE(bytes.size(), 108u);
+  EXPECT_EQ(bytes.substr(40, 4), " EMF");
+}
+
+TEST_F(PlatformVectorTargetsTest, SvgTargetKeepsItsDocumentInMemory) {
+  ASSERT_TRUE(hub_.openTarget(GraphicsHub::kSvgTarget, 50.0f, 20.0f, u""));
+  auto* svg = dynamic_cast<SvgGraphics*>(hub_.target());
+  ASSERT_NE(svg, nullptr);
+  hub_.drawRect(1, 1, 40, 10);
+  EXPECT_NE(svg->documentText().find("width=\"188px\""), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(files_));
+}
+
+TEST_F(PlatformVectorTargetsTest, AFileThatCannotBeCreatedLeavesTheTargetAsItWas) {
+  ASSERT_TRUE(hub_.openTarget(GraphicsHub::kSvgTarget, 50.0f, 20.0f, u""));
+  DrawSurface* before = hub_.target();
+  for (int type : {GraphicsHub::kPdfTarget, GraphicsHub::kEmfTarget}) {
+    EXPECT_FALSE(hub_.openTarget(type, 50.0f, 20.0f, file("missing-folder/x.out")));
+    EXPECT_EQ(hub_.targetType(), GraphicsHub::kSvgTarget);
+    EXPECT_EQ(hub_.target(), before);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor

@@ -1,0 +1,54 @@
+// Shared by the vector file tests: a fresh temporary folder per test, the reports made
+// meanwhile, file reading, and a skip when a Debian checking tool is missing.
+// VEXNOR_KEEP_TEST_FILES=1 keeps the written files for a look.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/diagnostics.h"
+#include "support/external_tool.h"
+
+namespace vexnor::testing {
+
+class VectorFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::path(::testing::TempDir()) /
+        ("vexnor-vector-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
+  }
+  void TearDown() override {
+    diagnostics::setSink(std::move(oldSink_));
+    if (!std::getenv("VEXNOR_KEEP_TEST_FILES")) std::filesystem::remove_all(folder_);
+  }
+
+  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+
+  static std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path folder_;
+  std::vector<std::string> reports_;
+  diagnostics::Sink oldSink_;
+};
+
+}  // namespace vexnor::testing
+
+// Skips the rest of a test when a checking tool is not installed; the test command
+// installs them from scripts/packages.txt.
+#define VEXNOR_SKIP_WITHOUT_TOOL(program, package)                     \
+  if (!::vexnor::testing::findProgram(program))                        \
+  GTEST_SKIP() << program " is not installed (Debian package " package \
+                          ", listed in scripts/packages.txt); the file is not checked by it"
