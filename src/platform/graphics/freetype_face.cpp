@@ -89,6 +89,14 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, void* face,
   unitsPerEm_ = f->units_per_EM;
   ascender_ = static_cast<float>(f->ascender);
   descender_ = -static_cast<float>(f->descender);
+  // Music fonts centre their vertical metrics on the baseline (Bravura's ascender equals
+  // its descender), which would make every font height (ascent minus descent) zero and
+  // every symbol fitted to a box vanish. Such a face takes its design space instead: one
+  // em above the baseline, the height of a five-line staff.
+  if (ascender_ - descender_ <= 0.0f && unitsPerEm_ > 0) {
+    ascender_ = static_cast<float>(unitsPerEm_);
+    descender_ = 0.0f;
+  }
 }
 
 FreeTypeFace::~FreeTypeFace() {

@@ -82,8 +82,10 @@ TEST(SystemFontSource, BravuraMetricsAndTheStaffGlyphSet) {
   ASSERT_TRUE(face);
   EXPECT_EQ(face->familyName(), "Bravura");
   EXPECT_EQ(face->unitsPerEm(), 1000);
-  EXPECT_GT(face->ascender(), 0.0f);
-  EXPECT_GT(face->descender(), 0.0f);
+  // Its own metrics are centred on the baseline; the face reports its staff height so that
+  // ascent minus descent, the font height every fitting rule divides by, is not zero.
+  EXPECT_EQ(face->ascender(), 1000.0f);
+  EXPECT_EQ(face->descender(), 0.0f);
 
   EXPECT_TRUE(fonts.systemFace("Bravura", kFontPlain).familyMatched)
       << "the font folder is among fontconfig's fonts";
