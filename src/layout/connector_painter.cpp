@@ -1,0 +1,98 @@
+#include "layout/connector_painter.h"
+
+#include <algorithm>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "layout/layout_texts.h"
+#include "layout/property_item.h"
+
+namespace vexnor {
+
+ConnectorPainter::ConnectorPainter(const CommonUtil* state) : appState(state) {}
+
+int ConnectorPainter::insertItem(int position, int lineCount, int level, int accidental, TextView text,
+                                 TextView fontSpec, TextView sizeText) {
+  auto spec = std::make_unique<ConnectorSpec>(appState);
+  spec->fontSpec = Text(fontSpec);
+  spec->text = Text(text);
+  spec->accidental = accidental;
+  spec->level = level;
+  spec->lineCount = lineCount;
+  if (auto size = numbers::parseFloat(sizeText)) spec->size = *size;
+
+  const int count = this->size();
+  int at = position;
+  if (position == kAppend) {
+    at = count;
+  } else if (position == kFront) {
+    at = 0;
+  } else {
+    at = std::clamp(position, 0, count);
+  }
+  items.insert(items.begin() + at, std::move(spec));
+  return at;
+}
+
+void ConnectorPainter::setItemProperties(GraphicsHub* /*hub*/, int index, TextView text) {
+  ConnectorSpec* spec = item(index);
+  if (spec == nullptr) return;
+  for (const PropertyItem& entry : PropertyItem::parse(text)) {
+    const Text& key = entry.key;
+    if (key == texts::kKeyText) {
+      spec->text = entry.value;
+    } else if (key == texts::kKeyFont) {
+      spec->fontSpec = entry.value;
+    } else if (key == texts::kKeySize) {
+      if (auto value = numbers::parseFloat(entry.value)) spec->size = *value;
+    } else if (key == texts::kKeyLevel) {
+      if (auto value = numbers::parseInt(entry.value)) spec->level = *value;
+    } else if (key == texts::kKeyLink) {
+      if (auto value = numbers::parseInt(entry.value)) spec->lineCount = *value;
+    } else if (key == texts::kKeyAccidental) {
+      if (auto value = numbers::parseInt(entry.value)) spec->accidental = *value;
+    } else if (key == texts::kKeyWidth) {
+      if (entry.mode == PropertyItem::Mode::kRaw) {
+        if (auto value = numbers::parseFloat(entry.stripped)) spec->offsetX = *value;
+      }
+    } else if (key == texts::kKeyHeight) {
+      if (entry.mode == PropertyItem::Mode::kRaw) {
+        if (auto value = numbers::parseFloat(entry.stripped)) spec->offsetY = *value;
+      }
+    } else if (key == texts::kKeyStyle) {
+      if (CommonUtil::isInteger(entry.value)) {
+        if (auto value = numbers::parseInt(entry.value)) spec->style = *value;
+      }
+    }
+  }
+}
+
+Text ConnectorPainter::getItemProperty(int index, TextView key) const {
+  const ConnectorSpec* spec = item(index);
+  if (spec == nullptr) return Text();
+  if (key == texts::kKeyText) return spec->text;
+  if (key == texts::kKeyFont) return spec->fontSpec;
+  if (key == texts::kKeySize) return numbers::formatFloat(spec->size);
+  if (key == texts::kKeyLevel) return numbers::formatInt(spec->level);
+  if (key == texts::kKeyLink) return numbers::formatInt(spec->lineCount);
+  if (key == texts::kKeyAccidental) return numbers::formatInt(spec->accidental);
+  if (key == texts::kKeyStyle) return numbers::formatInt(spec->style);
+  return Text();
+}
+
+void ConnectorPainter::clearDrawnFlags() {
+  for (auto& spec : items) spec->drawn = false;
+}
+
+void ConnectorPainter::clearPartnerLinks() {
+  for (auto& spec : items) {
+    if (spec->partner != nullptr) spec->partner->partner = nullptr;
+  }
+}
+
+ConnectorSpec* ConnectorPainter::item(int index) const {
+  if (index < 0 || index >= size()) return nullptr;
+  return items[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace vexnor

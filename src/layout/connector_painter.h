@@ -1,0 +1,66 @@
+// One of an element part's four link lists: an ordered list of connector
+// items with the extents measured over all of them. Items are addressed by
+// their index; the part reaches them through its sub-part codes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/text.h"
+#include "layout/connector_spec.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class GraphicsHub;
+
+class ConnectorPainter {
+ public:
+  // Insert positions: append, and insert at the front.
+  static constexpr int kAppend = -4;
+  static constexpr int kFront = -2;
+
+  explicit ConnectorPainter(const CommonUtil* appState);
+  ConnectorPainter(const ConnectorPainter&) = delete;
+  ConnectorPainter& operator=(const ConnectorPainter&) = delete;
+
+  // Makes an item and inserts it before the item at the position: kAppend
+  // appends, kFront inserts first, other positions are clamped to the list.
+  // Returns the position used. A size text that is not a number keeps the
+  // default size, so a damaged size never loses the item.
+  int insertItem(int position, int lineCount, int level, int accidental, TextView text, TextView fontSpec,
+                 TextView sizeText);
+
+  // Applies a key=value property text to one item; keys the item does not
+  // know are ignored, so a part's whole property text can be handed on. An
+  // item with a value that does not read is skipped, the rest still applies.
+  // An index outside the list does nothing.
+  void setItemProperties(GraphicsHub* hub, int index, TextView text);
+
+  // One field of an item as text; the empty text for an index outside the
+  // list or a key without an answer (the offsets among them).
+  Text getItemProperty(int index, TextView key) const;
+
+  void clearDrawnFlags();
+  // Clears the partner's back reference of every paired item, so that no
+  // item elsewhere keeps pointing into this list.
+  void clearPartnerLinks();
+
+  // The item at the index, or none.
+  ConnectorSpec* item(int index) const;
+  int size() const { return static_cast<int>(items.size()); }
+  bool empty() const { return items.empty(); }
+
+  float totalWidth = 0.0f;
+  std::vector<std::unique_ptr<ConnectorSpec>> items;
+  float aboveExtent = 0.0f;
+  float belowExtent = 0.0f;
+  float totalHeight = 0.0f;
+  // The sample width and the font height of the item measured or edited
+  // last: the units of the items' offsets.
+  float offsetUnitX = 0.0f;
+  float offsetUnitY = 0.0f;
+  const CommonUtil* appState;
+};
+
+}  // namespace vexnor
