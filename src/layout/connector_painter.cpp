@@ -1,9 +1,11 @@
 #include "layout/connector_painter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "layout/font_units.h"
 #include "layout/layout_texts.h"
 #include "layout/property_item.h"
 
@@ -34,7 +36,7 @@ int ConnectorPainter::insertItem(int position, int lineCount, int level, int acc
   return at;
 }
 
-void ConnectorPainter::setItemProperties(GraphicsHub* /*hub*/, int index, TextView text) {
+void ConnectorPainter::setItemProperties(GraphicsHub* hub, int index, TextView text) {
   ConnectorSpec* spec = item(index);
   if (spec == nullptr) return;
   for (const PropertyItem& entry : PropertyItem::parse(text)) {
@@ -52,13 +54,9 @@ void ConnectorPainter::setItemProperties(GraphicsHub* /*hub*/, int index, TextVi
     } else if (key == texts::kKeyAccidental) {
       if (auto value = numbers::parseInt(entry.value)) spec->accidental = *value;
     } else if (key == texts::kKeyWidth) {
-      if (entry.mode == PropertyItem::Mode::kRaw) {
-        if (auto value = numbers::parseFloat(entry.stripped)) spec->offsetX = *value;
-      }
+      if (auto offset = typedOffset(hub, *spec, entry, true, spec->offsetX)) spec->offsetX = *offset;
     } else if (key == texts::kKeyHeight) {
-      if (entry.mode == PropertyItem::Mode::kRaw) {
-        if (auto value = numbers::parseFloat(entry.stripped)) spec->offsetY = *value;
-      }
+      if (auto offset = typedOffset(hub, *spec, entry, false, spec->offsetY)) spec->offsetY = *offset;
     } else if (key == texts::kKeyStyle) {
       if (CommonUtil::isInteger(entry.value)) {
         if (auto value = numbers::parseInt(entry.value)) spec->style = *value;
@@ -78,6 +76,28 @@ Text ConnectorPainter::getItemProperty(int index, TextView key) const {
   if (key == texts::kKeyAccidental) return numbers::formatInt(spec->accidental);
   if (key == texts::kKeyStyle) return numbers::formatInt(spec->style);
   return Text();
+}
+
+float ConnectorPainter::toWidthUnits(GraphicsHub& hub, const ConnectorSpec& item, float value) {
+  offsetUnitX = FontUnits::sampleWidth(hub, appState, item.fontSpec, item.size);
+  return offsetUnitX == 0.0f ? 0.0f : value / offsetUnitX;
+}
+
+float ConnectorPainter::toHeightUnits(GraphicsHub& hub, const ConnectorSpec& item, float value) {
+  offsetUnitY = FontUnits::height(hub, appState, item.fontSpec, item.size);
+  return offsetUnitY == 0.0f ? 0.0f : value / offsetUnitY;
+}
+
+std::optional<float> ConnectorPainter::typedOffset(GraphicsHub* hub, const ConnectorSpec& spec,
+                                                   const PropertyItem& entry, bool horizontal,
+                                                   float current) {
+  const auto value = numbers::parseFloat(entry.stripped);
+  if (!value) return std::nullopt;
+  if (entry.mode == PropertyItem::Mode::kRaw) return *value;
+  if (hub == nullptr) return std::nullopt;
+  const float inUnits = horizontal ? toWidthUnits(*hub, spec, *value) : toHeightUnits(*hub, spec, *value);
+  if ((horizontal ? offsetUnitX : offsetUnitY) == 0.0f) return std::nullopt;
+  return entry.mode == PropertyItem::Mode::kRelative ? current + inUnits : inUnits;
 }
 
 void ConnectorPainter::clearDrawnFlags() {

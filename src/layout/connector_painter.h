@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/text.h"
 #include "layout/connector_spec.h"
+#include "layout/property_item.h"
 
 namespace vexnor {
 
@@ -34,12 +36,20 @@ class ConnectorPainter {
   // Applies a key=value property text to one item; keys the item does not
   // know are ignored, so a part's whole property text can be handed on. An
   // item with a value that does not read is skipped, the rest still applies.
-  // An index outside the list does nothing.
+  // An index outside the list does nothing. Typed offsets (plain or
+  // relative) are measured in the item's font on the hub; without a hub, or
+  // in a font of no size, they are skipped. Raw offsets need no hub.
   void setItemProperties(GraphicsHub* hub, int index, TextView text);
 
   // One field of an item as text; the empty text for an index outside the
   // list or a key without an answer (the offsets among them).
   Text getItemProperty(int index, TextView key) const;
+
+  // A typed offset in the item's units: value / the sample width (or the
+  // font height) of the item's font, which becomes the list's offset unit.
+  // 0 for a font of no size.
+  float toWidthUnits(GraphicsHub& hub, const ConnectorSpec& item, float value);
+  float toHeightUnits(GraphicsHub& hub, const ConnectorSpec& item, float value);
 
   void clearDrawnFlags();
   // Clears the partner's back reference of every paired item, so that no
@@ -61,6 +71,13 @@ class ConnectorPainter {
   float offsetUnitX = 0.0f;
   float offsetUnitY = 0.0f;
   const CommonUtil* appState;
+
+ private:
+  // The offset a width (horizontal) or height item gives: raw as it stands,
+  // plain in the item's units, relative added to current. None when the
+  // value does not read or cannot be measured.
+  std::optional<float> typedOffset(GraphicsHub* hub, const ConnectorSpec& spec, const PropertyItem& entry,
+                                   bool horizontal, float current);
 };
 
 }  // namespace vexnor

@@ -6,6 +6,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "layout/font_units.h"
 #include "layout/layout_texts.h"
 #include "layout/pitch_names.h"
 #include "layout/property_item.h"
@@ -173,10 +174,18 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
       if (guarded() || !CommonUtil::isNumber(item.stripped)) continue;
       auto value = numbers::parseFloat(item.stripped);
       if (!value) continue;
-      float& factor = key == texts::kKeyWidth ? scaleX : scaleY;
-      // Typed sizes become factors through the part's font once the drawing
-      // context can measure; a raw factor is taken as it stands.
-      if (item.mode == Mode::kRaw) factor = *value;
+      const bool horizontal = key == texts::kKeyWidth;
+      float& factor = horizontal ? scaleX : scaleY;
+      if (item.mode == Mode::kRaw) {
+        factor = *value;
+        continue;
+      }
+      // A typed size becomes a factor through the part's font; one that
+      // cannot be measured changes nothing.
+      if (hub == nullptr) continue;
+      const float typed = horizontal ? widthToScale(*value) : heightToScale(*value);
+      if ((horizontal ? naturalWidth : naturalHeight) == 0.0f) continue;
+      factor = item.mode == Mode::kRelative ? factor + typed : typed;
     } else if (key == texts::kKeyShift) {
       if (auto value = numbers::parseFloat(item.value)) shiftY = *value;
     } else if (key == texts::kKeyExtraText) {
@@ -533,6 +542,18 @@ void ElementPainter::resetBounds() {
 }
 
 void ElementPainter::resetGlyph() { glyphText.clear(); }
+
+float ElementPainter::widthToScale(float width) {
+  if (hub == nullptr) return 0.0f;
+  naturalWidth = FontUnits::sampleWidth(*hub, appState, fontSpec, size) * sizeRatio;
+  return naturalWidth == 0.0f ? 0.0f : width / naturalWidth;
+}
+
+float ElementPainter::heightToScale(float height) {
+  if (hub == nullptr) return 0.0f;
+  naturalHeight = FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio;
+  return naturalHeight == 0.0f ? 0.0f : height / naturalHeight;
+}
 
 float ElementPainter::getScaledWidth() const { return naturalWidth * scaleX; }
 float ElementPainter::getScaledHeight() const { return naturalHeight * scaleY; }

@@ -90,6 +90,12 @@ class ElementPainter {
   int splitPieces(TextView text);
   void resetBounds();
   void resetGlyph();
+  // The scale factor that makes the part's font (at its size and the
+  // document's symbol size percent) as wide as width, by the sample text,
+  // or as high as height; naturalWidth / naturalHeight keep the measured
+  // size. 0 without a drawing context or for a font of no size.
+  float widthToScale(float width);
+  float heightToScale(float height);
   float getScaledWidth() const;
   float getScaledHeight() const;
   float links0Top(float y) const;
