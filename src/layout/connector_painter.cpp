@@ -5,6 +5,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "graphics/graphics_hub.h"
 #include "layout/font_units.h"
 #include "layout/layout_texts.h"
 #include "layout/property_item.h"
@@ -76,6 +77,48 @@ Text ConnectorPainter::getItemProperty(int index, TextView key) const {
   if (key == texts::kKeyAccidental) return numbers::formatInt(spec->accidental);
   if (key == texts::kKeyStyle) return numbers::formatInt(spec->style);
   return Text();
+}
+
+void ConnectorPainter::measureItems(GraphicsHub& hub, float sizeFactor, float scale) {
+  totalWidth = 0.0f;
+  aboveExtent = 0.0f;
+  belowExtent = 0.0f;
+  totalHeight = 0.0f;
+  if (items.empty()) return;
+  const float zoom = appState != nullptr ? appState->zoom.load() : 0.0f;
+  const float hairLine = appState != nullptr ? CommonUtil::hairLineWidth(*appState) : 1.0f;
+  for (auto& spec : items) {
+    spec->parseKind();
+    hub.setFont(spec->fontSpec);
+    float fontSize = sizeFactor * spec->size;
+    fontSize = fontSize * scale;
+    hub.setFontSize(fontSize);
+    offsetUnitX = static_cast<float>(hub.getTextWidth(texts::kWidthSampleText));
+    offsetUnitY = static_cast<float>(hub.getFontHeight());
+    // The accidental first: a tag text may leave another font selected.
+    spec->accidentalWidth =
+        spec->accidental >= 1 ? static_cast<float>(hub.getTextWidth(texts::kSharpGlyph)) : 0.0f;
+    spec->textWidth = static_cast<float>(hub.measureTagText(spec->text));
+    if (spec->style == 0 || spec->style == 2)
+      totalWidth = totalWidth + (spec->accidentalWidth + spec->textWidth);
+
+    float unit = fontSize * zoom;
+    unit = unit / 36.0f;
+    const float gap = 0.3f * unit;
+    const float dot = 0.62f * unit;
+    const float dotStep = gap + dot;
+    float below = static_cast<float>(spec->lineCount) * (hairLine + 0.5f * unit);
+    float above = offsetUnitY;
+    if (spec->level > 0) {
+      above = gap + static_cast<float>(spec->level) * dotStep;
+      above = above + offsetUnitY;
+    } else if (spec->level < 0) {
+      below = below - static_cast<float>(spec->level) * dotStep;
+    }
+    belowExtent = std::max(belowExtent, below);
+    aboveExtent = std::max(aboveExtent, above);
+  }
+  totalHeight = belowExtent + aboveExtent;
 }
 
 float ConnectorPainter::toWidthUnits(GraphicsHub& hub, const ConnectorSpec& item, float value) {

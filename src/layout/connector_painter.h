@@ -45,6 +45,11 @@ class ConnectorPainter {
   // list or a key without an answer (the offsets among them).
   Text getItemProperty(int index, TextView key) const;
 
+  // Measures every item (its kind, text and accidental widths, offset
+  // units) in its font at sizeFactor x size x scale, and the list's total
+  // width and extents above and below the items' baselines.
+  void measureItems(GraphicsHub& hub, float sizeFactor, float scale);
+
   // A typed offset in the item's units: value / the sample width (or the
   // font height) of the item's font, which becomes the list's offset unit.
   // 0 for a font of no size.

@@ -112,5 +112,38 @@ TEST_F(ElementUnitsTest, OffsetsStoredAndReadBackDoNotDrift) {
   EXPECT_EQ(back.toAttributeText(), written);
 }
 
+TEST_F(ElementUnitsTest, MeasuringAListGivesWidthsAndExtents) {
+  state_->zoom = 20.0f;
+  ConnectorPainter list(state_.get());
+  list.measureItems(*hub_, 1.0f, 1.0f);
+  EXPECT_EQ(list.totalHeight, 0.0f);
+
+  list.insertItem(ConnectorPainter::kAppend, 0, 2, 0, u"ab", texts::kElementDefaultFontSpec, u"36");
+  list.insertItem(ConnectorPainter::kAppend, 2, -2, 1, texts::kBraceCloseLabel,
+                  texts::kElementDefaultFontSpec, u"36");
+  list.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"not counted", texts::kElementDefaultFontSpec, u"36");
+  list.item(2)->style = 1;
+  list.measureItems(*hub_, 1.0f, 1.0f);
+
+  const float height = fontHeight(36.0f);
+  const float unit = 20.0f;  // 36 x zoom 20 / 36
+  const float gap = 0.3f * unit;
+  const float dot = 0.62f * unit;
+  const float hairLine = CommonUtil::hairLineWidth(*state_);
+  EXPECT_EQ(list.item(0)->kind, ConnectorSpec::kLabelKind);
+  EXPECT_EQ(list.item(1)->kind, -2);
+  EXPECT_EQ(list.item(0)->textWidth, static_cast<float>(hub_->getTextWidth(u"ab")));
+  EXPECT_EQ(list.item(0)->accidentalWidth, 0.0f);
+  EXPECT_EQ(list.item(1)->accidentalWidth, static_cast<float>(hub_->getTextWidth(texts::kSharpGlyph)));
+  EXPECT_FLOAT_EQ(list.totalWidth,
+                  list.item(0)->textWidth + list.item(1)->textWidth + list.item(1)->accidentalWidth);
+  // Level 2 lifts the top by a gap and two dot steps; level -2 with two bars
+  // lowers the bottom by the bars and two dot steps.
+  EXPECT_FLOAT_EQ(list.aboveExtent, gap + 2.0f * (gap + dot) + height);
+  EXPECT_FLOAT_EQ(list.belowExtent, 2.0f * (hairLine + 0.5f * unit) + 2.0f * (gap + dot));
+  EXPECT_FLOAT_EQ(list.totalHeight, list.aboveExtent + list.belowExtent);
+  EXPECT_EQ(list.offsetUnitY, height);
+}
+
 }  // namespace
 }  // namespace vexnor
