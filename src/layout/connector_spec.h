@@ -1,0 +1,64 @@
+// One connector item: a small labelled mark beside an element part (a tag
+// text with optional octave dots, bars under it and an accidental in front).
+// Items whose font and label form one of the fixed opening or closing labels
+// get a signed connector kind; the bar layout pairs an opening item with the
+// next closing item of the same kind, and the pair is drawn as one shape.
+#pragma once
+
+#include "foundation/text.h"
+#include "model/box_value.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class XmlNode;
+
+class ConnectorSpec {
+ public:
+  // Kind of an item that is only a label and never pairs.
+  static constexpr int kLabelKind = 1;
+
+  explicit ConnectorSpec(const CommonUtil* appState);
+
+  // Sets kind from the font spec and the label: a positive kind opens a
+  // pair, the negative kind of the same magnitude closes it.
+  void parseKind();
+
+  // The item as one empty element of the document; listNumber (0 to 3) says
+  // which of its part's four lists it belongs to.
+  Text toAttributeText(int listNumber) const;
+
+  // The fields toAttributeText wrote, read back as stored (offsets are
+  // already in units). A number that does not read keeps the field as it is.
+  void readAttributes(const XmlNode& node, TextView version);
+
+  Text fontSpec;
+  float size = 36.0f;
+  // n > 0: n octave dots above the label; n < 0: -n dots below it.
+  int level = 0;
+  // Thin bars under the label.
+  int lineCount = 0;
+  Text text;
+  // 0 none, 1 sharp, 2 flat, 3 natural, drawn in front of the label.
+  int accidental = 0;
+  // 0 and 2: the item's width counts in its list's total width.
+  int style = 0;
+  // The other item of a pair, set by the bar layout's pairing; not owned.
+  ConnectorSpec* partner = nullptr;
+  // Set with partner: 1 when paired in a part's third list, 2 in its fourth.
+  int alignCode = 0;
+  float textWidth = 0.0f;
+  float accidentalWidth = 0.0f;
+  int kind = 0;
+  // Shifts in units of the list's offset units.
+  float offsetX = 0.0f;
+  float offsetY = 0.0f;
+  float anchorHeight = 0.0f;
+  BoxValue bounds;
+  // Where the item was last drawn.
+  Text placeText;
+  const CommonUtil* appState;
+  bool drawn = false;
+};
+
+}  // namespace vexnor

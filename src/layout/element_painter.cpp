@@ -1,0 +1,574 @@
+#include "layout/element_painter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "layout/font_units.h"
+#include "layout/layout_texts.h"
+#include "layout/pitch_names.h"
+#include "layout/property_item.h"
+#include "model/position_record.h"
+#include "model/tablature_text.h"
+#include "model/xml_node.h"
+
+namespace vexnor {
+
+namespace {
+
+using Mode = PropertyItem::Mode;
+
+// Order codes of the marks that sort by kind rather than by pitch.
+constexpr int kSpanMarkOrder = 1000;
+constexpr int kNumberedGroupOrder = 900;
+constexpr int kTextMarkOrder = 800;
+constexpr int kSpanPairOrder = 1013;
+constexpr int kTextMark11Order = 1011;
+constexpr int kTextMark12Order = 1012;
+
+// Pitch numbers put the base octave's first semitone at 49.
+constexpr int kPitchBase = 48;
+constexpr int kLevelShift = 4;
+// Accidental slots: eight per level, the base level at 32.
+constexpr int kSlotsPerLevel = 8;
+constexpr int kSlotBase = 32;
+
+bool isKey(TextView key, TextView first, TextView synonym = {}) {
+  return key == first || (!synonym.empty() && key == synonym);
+}
+
+// Pitch arithmetic runs in 64 bits, so that any stored level or interval
+// gives a result rather than an overflow; results are clamped to int.
+int clamped(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
+
+struct SpelledPitch {
+  int level = 0;  // before the shift to the written octave
+  Text name;
+  int accidental = 0;
+};
+
+// The pitch s spelled from the sharp list, or from the flat list when
+// preferFlat; the marks are moved from the name into the accidental.
+SpelledPitch spell(std::int64_t s, bool preferFlat) {
+  SpelledPitch out;
+  // Floor division: a pitch below the scale's start keeps its index in range.
+  std::int64_t octave = s / PitchNames::kSemitones;
+  std::int64_t index = s % PitchNames::kSemitones;
+  if (index < 0) {
+    index += PitchNames::kSemitones;
+    octave -= 1;
+  }
+  if (index == 0) {
+    octave -= 1;
+    index = PitchNames::kSemitones;
+  }
+  out.level = clamped(octave);
+  const auto names = preferFlat ? PitchNames::flatNames() : PitchNames::sharpNames();
+  out.name = Text(names[static_cast<std::size_t>(index)]);
+  if (out.name.find(texts::kSharpMark) != Text::npos) {
+    out.accidental = 1;
+  } else if (out.name.find(texts::kFlatMark) != Text::npos) {
+    out.accidental = 2;
+  }
+  std::erase(out.name, texts::kSharpMark);
+  std::erase(out.name, texts::kFlatMark);
+  return out;
+}
+
+bool isPitchKind(int kind) { return kind == 2 || kind == 3; }
+
+Text joined(std::span<const TextView> names) {
+  Text out;
+  for (TextView name : names) {
+    out += name;
+    out += texts::kPropertyItemSeparator;
+  }
+  return out;
+}
+
+int indexIn(std::span<const TextView> names, TextView name) {
+  const auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+template <typename Number, typename Parse>
+void readNumber(const XmlNode& node, TextView name, TextView version, Number& field, Parse parse) {
+  if (auto value = parse(node.getAttributeDecodedNoDefault(name, texts::kAttributeModePlain, version))) {
+    field = *value;
+  }
+}
+
+}  // namespace
+
+ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
+    : fontSpec(texts::kElementDefaultFontSpec),
+      links0(state),
+      links1(state),
+      links2(state),
+      links3(state),
+      appState(state),
+      hub(drawingHub) {}
+
+// ---- Property text -----------------------------------------------------------
+
+bool ElementPainter::applyAttributes(int code, TextView text) {
+  const std::vector<PropertyItem> items = PropertyItem::parse(text);
+  if (items.empty()) return false;
+
+  // A link item takes the whole text once per call, whichever of its keys
+  // asks first: handing it on for every key would apply relative values
+  // more than once.
+  std::optional<bool> forwarded;
+  auto guarded = [&]() {
+    if (code < 0) return false;
+    if (!forwarded) forwarded = forwardToLink(code, text);
+    return true;
+  };
+  bool sizeHandedOn = false;
+
+  bool result = false;
+  for (const PropertyItem& item : items) {
+    const Text& key = item.key;
+    if (isKey(key, texts::kKeyFont, texts::kKeyFontSynonym)) {
+      if (!guarded()) fontSpec = item.value;
+    } else if (isKey(key, texts::kKeySize, texts::kKeySizeSynonym)) {
+      if (!guarded()) {
+        auto value = numbers::parseFloat(item.value);
+        if (!value) continue;
+        size = *value;
+      }
+      // The size carries over to the items of the third and fourth lists,
+      // once; the addressed item has had the text already.
+      if (sizeHandedOn) continue;
+      sizeHandedOn = true;
+      const ConnectorSpec* addressed = getLinkItem(code);
+      for (ConnectorPainter* list : {&links2, &links3}) {
+        for (int i = 0; i < list->size(); ++i) {
+          if (list->item(i) != addressed) list->setItemProperties(hub, i, text);
+        }
+      }
+    } else if (key == texts::kKeyText) {
+      if (!guarded()) nameText = item.value;
+    } else if (key == texts::kKeyKind) {
+      if (auto value = numbers::parseInt(item.value)) kind = *value;
+    } else if (key == texts::kKeyLevel) {
+      if (!guarded()) {
+        if (auto value = numbers::parseInt(item.value)) level = *value;
+      }
+    } else if (key == texts::kKeyLink) {
+      if (!forwarded) forwarded = forwardToLink(code, text);
+      result = *forwarded;
+    } else if (key == texts::kKeyAccidental) {
+      if (!guarded()) {
+        if (auto value = numbers::parseInt(item.value)) accidental = *value;
+      }
+    } else if (key == texts::kKeyWholeText) {
+      if (auto value = numbers::parseInt(item.value)) wholeText = *value;
+    } else if (key == texts::kKeySizePercent) {
+      if (auto value = numbers::parseInt(item.value)) sizePercent = *value;
+    } else if (key == texts::kKeyTranspose) {
+      if (auto value = numbers::parseInt(item.value)) transposeInPlace(*value);
+    } else if (key == texts::kKeyWidth || key == texts::kKeyHeight) {
+      if (guarded() || !CommonUtil::isNumber(item.stripped)) continue;
+      auto value = numbers::parseFloat(item.stripped);
+      if (!value) continue;
+      const bool horizontal = key == texts::kKeyWidth;
+      float& factor = horizontal ? scaleX : scaleY;
+      if (item.mode == Mode::kRaw) {
+        factor = *value;
+        continue;
+      }
+      // A typed size becomes a factor through the part's font; one that
+      // cannot be measured changes nothing.
+      if (hub == nullptr) continue;
+      const float typed = horizontal ? widthToScale(*value) : heightToScale(*value);
+      if ((horizontal ? naturalWidth : naturalHeight) == 0.0f) continue;
+      factor = item.mode == Mode::kRelative ? factor + typed : typed;
+    } else if (key == texts::kKeyShift) {
+      if (auto value = numbers::parseFloat(item.value)) shiftY = *value;
+    } else if (key == texts::kKeyExtraText) {
+      extraText = item.value;
+    } else if (key == texts::kKeyStyle) {
+      if (!guarded() && CommonUtil::isInteger(item.value)) {
+        if (auto value = numbers::parseInt(item.value)) style = *value;
+      }
+    } else if (key == texts::kKeyDrawFlag) {
+      if (CommonUtil::isInteger(item.value)) {
+        if (auto value = numbers::parseInt(item.value)) drawFlag = *value;
+      }
+    } else {
+      result = true;
+    }
+  }
+  return result;
+}
+
+bool ElementPainter::forwardToLink(int code, TextView text) {
+  ConnectorPainter* list = linkList(code);
+  if (list == nullptr) return false;
+  const int index = PositionRecord::connectorItemIndex(code);
+  if (list->item(index) == nullptr) return false;
+  list->setItemProperties(hub, index, text);
+  return true;
+}
+
+void ElementPainter::transposeInPlace(int semitones) {
+  if (!isPitchKind(kind)) return;
+  if (semitones == 0) {
+    // Respelled only where the neighbouring digit is a whole tone away, so
+    // that the pitch stays: 3 sharp is 4 and 4 flat is 3, not a respelling.
+    const auto n = numbers::parseInt(nameText);
+    if (n && CommonUtil::isInteger(nameText)) {
+      if (accidental == 1 && *n > 0 && *n < 7 && *n != 3) {
+        nameText = numbers::formatInt(*n + 1);
+        accidental = 2;
+      } else if (accidental == 2 && *n > 1 && *n <= 7 && *n != 4) {
+        nameText = numbers::formatInt(*n - 1);
+        accidental = 1;
+      }
+    }
+  }
+  const int p = pitchNumber(level, nameText, accidental);
+  if (p == 0) return;
+  SpelledPitch spelled = spell(std::int64_t{semitones} + p, accidental == 2);
+  nameText = std::move(spelled.name);
+  accidental = spelled.accidental;
+  level = clamped(std::int64_t{spelled.level} - kLevelShift);
+}
+
+// ---- Document element --------------------------------------------------------
+
+Text ElementPainter::toAttributeText() const {
+  using numbers::formatFloat;
+  using numbers::formatInt;
+  const TextView plain = texts::kAttributeModePlain;
+  const TextView encoded = texts::kAttributeModeEncoded;
+  Text out(texts::kPartOpening);
+  out += CommonUtil::formatAttribute(texts::kKeyKind, formatInt(kind), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyText, nameText, encoded);
+  out += CommonUtil::formatAttribute(texts::kKeyFont, fontSpec, encoded);
+  out += CommonUtil::formatAttribute(texts::kKeySize, formatFloat(size), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyLevel, formatInt(level), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyAccidental, formatInt(accidental), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyWholeText, formatInt(wholeText), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyWidth, formatFloat(scaleX), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyHeight, formatFloat(scaleY), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyShift, formatFloat(shiftY), plain);
+  out += CommonUtil::formatAttribute(texts::kKeySizePercent, formatInt(sizePercent), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyExtraText, extraText, encoded);
+  out += CommonUtil::formatAttribute(texts::kKeyStyle, formatInt(style), plain);
+  out += CommonUtil::formatAttribute(texts::kKeyDrawFlag, formatInt(drawFlag), plain);
+  out += texts::kPartOpeningEnd;
+  const auto all = lists();
+  for (std::size_t listNumber = 0; listNumber < all.size(); ++listNumber) {
+    for (const auto& item : all[listNumber]->items)
+      out += item->toAttributeText(static_cast<int>(listNumber));
+  }
+  out += texts::kPartClosing;
+  return out;
+}
+
+void ElementPainter::readAttributes(const XmlNode& node, TextView version) {
+  const TextView encoded = texts::kAttributeModeEncoded;
+  readNumber(node, texts::kKeyKind, version, kind, numbers::parseInt);
+  nameText = node.getAttributeDecodedNoDefault(texts::kKeyText, encoded, version);
+  if (Text font = node.getAttributeDecodedNoDefault(texts::kKeyFont, encoded, version); !font.empty()) {
+    fontSpec = std::move(font);
+  }
+  readNumber(node, texts::kKeySize, version, size, numbers::parseFloat);
+  readNumber(node, texts::kKeyLevel, version, level, numbers::parseInt);
+  readNumber(node, texts::kKeyAccidental, version, accidental, numbers::parseInt);
+  readNumber(node, texts::kKeyWholeText, version, wholeText, numbers::parseInt);
+  readNumber(node, texts::kKeyWidth, version, scaleX, numbers::parseFloat);
+  readNumber(node, texts::kKeyHeight, version, scaleY, numbers::parseFloat);
+  readNumber(node, texts::kKeyShift, version, shiftY, numbers::parseFloat);
+  readNumber(node, texts::kKeySizePercent, version, sizePercent, numbers::parseInt);
+  extraText = node.getAttributeDecodedNoDefault(texts::kKeyExtraText, encoded, version);
+  readNumber(node, texts::kKeyStyle, version, style, numbers::parseInt);
+  readNumber(node, texts::kKeyDrawFlag, version, drawFlag, numbers::parseInt);
+
+  XmlNode part = node;
+  while (std::optional<Text> child = part.nextChild(texts::kConnectorTag)) {
+    const XmlNode itemNode(*child, texts::kConnectorTag);
+    const auto listNumber = numbers::parseInt(
+        itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));
+    // Our writer numbers the lists 0 to 3; an item naming no list is dropped.
+    if (!listNumber || *listNumber < 0 || *listNumber >= kLinkListCount) continue;
+    ConnectorPainter& list = *linkList(*listNumber * PositionRecord::kConnectorSlotSpan);
+    auto spec = std::make_unique<ConnectorSpec>(appState);
+    spec->readAttributes(itemNode, version);
+    list.items.push_back(std::move(spec));
+  }
+}
+
+Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback) const {
+  using numbers::formatFloat;
+  using numbers::formatInt;
+  if (key == texts::kKeyFont) return ownOrLinkValue(fontSpec, key, code);
+  if (key == texts::kKeySize) return ownOrLinkValue(formatFloat(size), key, code);
+  if (key == texts::kKeyText) return ownOrLinkValue(nameText, key, code);
+  if (key == texts::kKeyLink) return code >= 0 ? ownOrLinkValue(Text(), key, code) : Text(fallback);
+  if (key == texts::kKeyLevel) return ownOrLinkValue(formatInt(level), key, code);
+  if (key == texts::kKeyAccidental) return ownOrLinkValue(formatInt(accidental), key, code);
+  if (key == texts::kKeyWholeText) return formatInt(wholeText);
+  if (key == texts::kKeySizePercent) return formatInt(sizePercent);
+  if (key == texts::kKeyWidth) return formatFloat(scaleX);
+  if (key == texts::kKeyHeight) return formatFloat(scaleY);
+  if (key == texts::kKeyExtraText) return extraText;
+  if (key == texts::kKeyStyle) return ownOrLinkValue(formatInt(style), key, code);
+  if (key == texts::kKeyDrawFlag) return formatInt(drawFlag);
+  return Text(fallback);
+}
+
+Text ElementPainter::ownOrLinkValue(TextView ownValue, TextView key, int code) const {
+  const ConnectorPainter* list = linkList(code);
+  if (list == nullptr) return Text(ownValue);
+  return list->getItemProperty(PositionRecord::connectorItemIndex(code), key);
+}
+
+ConnectorSpec* ElementPainter::getLinkItem(int code) const {
+  const ConnectorPainter* list = linkList(code);
+  return list == nullptr ? nullptr : list->item(PositionRecord::connectorItemIndex(code));
+}
+
+ConnectorPainter* ElementPainter::linkList(int code) {
+  return const_cast<ConnectorPainter*>(std::as_const(*this).linkList(code));
+}
+
+const ConnectorPainter* ElementPainter::linkList(int code) const {
+  const int slot = PositionRecord::connectorSlot(code);
+  return slot < 0 ? nullptr : lists()[static_cast<std::size_t>(slot)];
+}
+
+std::array<const ConnectorPainter*, ElementPainter::kLinkListCount> ElementPainter::lists() const {
+  return {&links0, &links1, &links2, &links3};
+}
+
+// ---- Links -------------------------------------------------------------------
+
+void ElementPainter::clearLinks() {
+  links2.clearPartnerLinks();
+  links3.clearPartnerLinks();
+}
+
+void ElementPainter::resetLinkMarks() {
+  links2.clearDrawnFlags();
+  links3.clearDrawnFlags();
+}
+
+void ElementPainter::hitTestLinks(float x, float y, PositionRecord& record, int bar, int row, int event,
+                                  int part, int basePriority) const {
+  const auto all = lists();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    for (int i = 0; i < all[k]->size(); ++i) {
+      const BoxValue& box = all[k]->item(i)->bounds;
+      const int priority = box.hitTest(x, y) ? 1 : basePriority;
+      const int code = i + PositionRecord::kConnectorSlotSpan * static_cast<int>(k);
+      record.offer(priority, box.distanceToCenter(x, y), bar, row, event, part, code, PositionRecord::kUnset,
+                   PositionRecord::kUnset, box);
+    }
+  }
+}
+
+// ---- Kinds and order ---------------------------------------------------------
+
+bool ElementPainter::isKindGroupA() const {
+  // Compared both ways rather than through abs, which any stored int must survive.
+  constexpr std::array<int, 9> kSpanKinds = {1, 5, 6, 7, 8, 9, 13, 14, 18};
+  return std::ranges::any_of(kSpanKinds, [this](int k) { return kind == k || kind == -k; });
+}
+
+bool ElementPainter::isKindGroupB() const { return kind == 2 || kind == 3 || kind == 17; }
+
+void ElementPainter::computeOrderCode() {
+  const int sign = level <= 0 ? -1 : 1;
+  switch (kind) {
+    case 1:
+    case -1:
+      orderCode = kSpanMarkOrder;
+      return;
+    case 9:
+    case -9:
+      orderCode = kNumberedGroupOrder;
+      return;
+    case 4:
+      orderCode = sign * kTextMarkOrder;
+      return;
+    case 5:
+    case 6:
+    case -5:
+    case -6:
+      orderCode = sign * kSpanPairOrder;
+      return;
+    case 11:
+      orderCode = sign * kTextMark11Order;
+      return;
+    case 12:
+      orderCode = sign * kTextMark12Order;
+      return;
+    default:
+      orderCode = pitchNumber(level, nameText, accidentalShown);
+  }
+}
+
+// ---- Pitch names -------------------------------------------------------------
+
+int ElementPainter::pitchNumber(int level, TextView name, int accidental) {
+  const int index = PitchNames::indexOfSharpName(name);
+  if (index <= 0) return 0;
+  std::int64_t p = index + std::int64_t{PitchNames::kSemitones} * level + kPitchBase;
+  if (accidental == 1) p += 1;
+  if (accidental == 2) p -= 1;
+  return clamped(p);
+}
+
+int ElementPainter::transposePitch(int kind, int level, TextView name, int accidental, int interval,
+                                   std::span<Text> out) {
+  if (!isPitchKind(kind) || out.size() < 3) return 0;
+  const int p = pitchNumber(level, name, accidental);
+  if (p == 0) return 0;
+  const SpelledPitch spelled = spell(std::int64_t{interval} + p, accidental == 2);
+  out[0] = numbers::formatInt(std::int64_t{spelled.level} - kLevelShift);
+  out[1] = spelled.name;
+  out[2] = numbers::formatInt(spelled.accidental);
+  return 1;
+}
+
+int ElementPainter::indexOfName(TextView name) {
+  // A name found in a list's text but equal to none of its entries is no
+  // key name, even when the other list has it.
+  for (auto names : {PitchNames::sharpKeyNames(), PitchNames::flatKeyNames()}) {
+    if (joined(names).find(name) != Text::npos) return indexIn(names, name);
+  }
+  return -1;
+}
+
+int ElementPainter::indexInNameList(TextView text) {
+  const auto marks = PitchNames::markNames();
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (text.find(marks[i]) != TextView::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ElementPainter::translateName(TextView key, TextView system) {
+  const auto target = PitchNames::translationTarget(system == texts::kSolfegeSystem ? 2 : 1);
+  int sourceNumber = 1;
+  const int keyNumber = key == texts::kKeyWordC   ? 1
+                        : key == texts::kKeyWordG ? 2
+                        : key == texts::kKeyWordF ? 3
+                                                  : 0;
+  if (keyNumber != 0 && system == texts::kLetterSystem) sourceNumber = keyNumber;
+  if (keyNumber != 0 && system == texts::kSolfegeSystem) sourceNumber = keyNumber + 3;
+
+  Text search = nameText;
+  if (accidental == 1) search += texts::kSharpMark;
+  if (accidental == 2) search += texts::kFlatMark;
+  if (level == 1) search.insert(search.begin(), texts::kOctaveMark);
+  if (level == -1) search += texts::kOctaveMark;
+  const Text wrapped = texts::kAliasSeparator + search + texts::kAliasSeparator;
+
+  const auto source = PitchNames::translationSource(sourceNumber);
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const Text entry = texts::kAliasSeparator + source[i] + texts::kAliasSeparator;
+    if (entry.find(wrapped) == Text::npos) continue;
+    if (i >= target.size()) return false;
+    nameText = Text(target[i]);
+    level = 0;
+    return true;
+  }
+  return false;
+}
+
+void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode) {
+  if (state.empty() || nameText.size() != 1 || mode != 0) return;
+  const char16_t digit = nameText[0];
+  if (digit < u'0' || digit > u'9' || nameText == texts::kSilentName) {
+    accidental = 0;
+    accidentalShown = 0;
+    return;
+  }
+  const long long slot = static_cast<long long>(level) * kSlotsPerLevel + (digit - u'0') + kSlotBase;
+  // Levels far below or above the table have no slot.
+  if (slot < 0 || slot >= static_cast<long long>(state.size())) return;
+  int& inForce = state[static_cast<std::size_t>(slot)];
+  if (inForce == accidental) {
+    accidentalShown = 0;
+  } else {
+    accidentalShown = accidental == 0 ? 3 : (accidental == 1 || accidental == 2 ? accidental : 0);
+  }
+  inForce = accidental;
+}
+
+void ElementPainter::readFretNumbers(std::span<int> out) const {
+  if (out.size() < TablatureText::kStringCount) return;
+  const std::size_t equals = glyphText.find(u'=');
+  const TextView frets = equals == Text::npos ? TextView() : TextView(glyphText).substr(equals + 1);
+  std::array<Text, TablatureText::kStringCount> words;
+  std::array<Text, TablatureText::kStringCount> rests;
+  if (frets.size() <= 5) return;
+  TablatureText::parseFretWords(frets, TablatureText::kStringCount, words, rests);
+  for (std::size_t j = 0; j < words.size(); ++j) {
+    int fret = 0;
+    // A fret number too large for an int reads as no fret.
+    if (CommonUtil::isInteger(words[j])) fret = numbers::parseInt(words[j]).value_or(0);
+    out[words.size() - 1 - j] = fret;
+  }
+}
+
+// ---- Glyph text --------------------------------------------------------------
+
+int ElementPainter::splitPieces(TextView text) {
+  pieces.assign(kPieceCount, Text());
+  if (text.empty()) return 0;
+  int count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t mark = text.find(texts::kPieceSeparator, start);
+    const TextView piece = text.substr(start, mark == TextView::npos ? TextView::npos : mark - start);
+    if (count < kPieceCount) pieces[static_cast<std::size_t>(count)] = Text(piece);
+    ++count;
+    if (mark == TextView::npos) return count;
+    start = mark + 1;
+  }
+}
+
+void ElementPainter::resetBounds() {
+  bounds.reset();
+  bounds.rotation = 0.0f;
+  spanDrawn = false;
+}
+
+void ElementPainter::resetGlyph() { glyphText.clear(); }
+
+float ElementPainter::widthToScale(float width) {
+  if (hub == nullptr) return 0.0f;
+  naturalWidth = FontUnits::sampleWidth(*hub, appState, fontSpec, size) * sizeRatio;
+  return naturalWidth == 0.0f ? 0.0f : width / naturalWidth;
+}
+
+float ElementPainter::heightToScale(float height) {
+  if (hub == nullptr) return 0.0f;
+  naturalHeight = FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio;
+  return naturalHeight == 0.0f ? 0.0f : height / naturalHeight;
+}
+
+float ElementPainter::getScaledWidth() const { return naturalWidth * scaleX; }
+float ElementPainter::getScaledHeight() const { return naturalHeight * scaleY; }
+
+namespace {
+float linksTop(float y, float topExtent, float fontHeight, const ConnectorPainter& list) {
+  const float listHeight = list.empty() ? 0.0f : list.totalHeight;
+  float top = y + topExtent;
+  top = top - fontHeight;
+  top = top - listHeight;
+  return top + 2.0f;
+}
+}  // namespace
+
+float ElementPainter::links0Top(float y) const { return linksTop(y, topExtent, fontHeight, links0); }
+float ElementPainter::links1Top(float y) const { return linksTop(y, topExtent, fontHeight, links1); }
+
+}  // namespace vexnor

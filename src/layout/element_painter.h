@@ -1,0 +1,166 @@
+// One drawable part of a timed event (a note name, a mark, a symbol, a text,
+// a chord diagram or a text block), of a bar's element group or of a cell's
+// header items: its signed kind code, texts, font and size, four connector
+// link lists, measured extents and its box on the page.
+//
+// This holds the record and its non-drawing operations: reading a key=value
+// property text, writing and reading its document element, attribute
+// queries, pitch numbers and transposition, accidentals within a bar, key and
+// mark names, name translation, chord-diagram frets, order codes and the hit
+// test of its link items.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "foundation/text.h"
+#include "layout/connector_painter.h"
+#include "model/box_value.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class GraphicsHub;
+class PositionRecord;
+class XmlNode;
+
+class ElementPainter {
+ public:
+  static constexpr int kLinkListCount = 4;
+  static constexpr int kPieceCount = 10;
+
+  ElementPainter(const CommonUtil* appState, GraphicsHub* hub);
+  ElementPainter(const ElementPainter&) = delete;
+  ElementPainter& operator=(const ElementPainter&) = delete;
+
+  // ---- Property text and attributes ----
+  // Applies a key=value property text. A code of 0 or more addresses a link
+  // item (sub-part code): the keys that item shares are handed to it and the
+  // part's own fields are left alone. An item whose value does not read is
+  // skipped; the rest still applies. True when an item's key is one the part
+  // does not read, or when the last such item or link-key item says so.
+  bool applyAttributes(int code, TextView text);
+  // Hands the whole text to the addressed link item; false for a negative
+  // code (or an item that does not exist).
+  bool forwardToLink(int code, TextView text);
+
+  // The part element with its connector items.
+  Text toAttributeText() const;
+  // Reads back what toAttributeText wrote: the fields as stored (the scale
+  // factors unchanged, not as typed sizes) and the connector items appended
+  // to their lists. A number that does not read keeps its field.
+  void readAttributes(const XmlNode& node, TextView version);
+
+  Text getAttributeValue(int code, TextView key, TextView fallback) const;
+  Text ownOrLinkValue(TextView ownValue, TextView key, int code) const;
+  ConnectorSpec* getLinkItem(int code) const;
+  // The list a sub-part code addresses; none for a negative code.
+  ConnectorPainter* linkList(int code);
+  const ConnectorPainter* linkList(int code) const;
+
+  // ---- Links ----
+  void clearLinks();
+  void resetLinkMarks();
+  void hitTestLinks(float x, float y, PositionRecord& record, int bar, int row, int event, int part,
+                    int basePriority) const;
+
+  // ---- Kinds and order ----
+  bool isKindGroupA() const;
+  bool isKindGroupB() const;
+  void computeOrderCode();
+
+  // ---- Pitch names ----
+  static int pitchNumber(int level, TextView name, int accidental);
+  // out[0] the new level, out[1] the bare name, out[2] the new accidental;
+  // 1 when written, 0 for other kinds, no pitch or fewer than three slots.
+  static int transposePitch(int kind, int level, TextView name, int accidental, int interval,
+                            std::span<Text> out);
+  static int indexOfName(TextView name);
+  static int indexInNameList(TextView text);
+  bool translateName(TextView key, TextView system);
+  // The accidental to show against the bar's accidentals in force (state,
+  // indexed by slot), for scale-digit names (mode 0).
+  void updateAccidentalDisplay(std::span<int> state, int mode);
+  // Six fret numbers of a chord diagram, the lowest string last; out needs
+  // six slots and is left alone for a short fret text.
+  void readFretNumbers(std::span<int> out) const;
+
+  // ---- Glyph text ----
+  int splitPieces(TextView text);
+  void resetBounds();
+  void resetGlyph();
+  // The scale factor that makes the part's font (at its size and the
+  // document's symbol size percent) as wide as width, by the sample text,
+  // or as high as height; naturalWidth / naturalHeight keep the measured
+  // size. 0 without a drawing context or for a font of no size.
+  float widthToScale(float width);
+  float heightToScale(float height);
+  float getScaledWidth() const;
+  float getScaledHeight() const;
+  float links0Top(float y) const;
+  float links1Top(float y) const;
+
+  // ---- Fields ----
+  int kind = 0;
+  int level = 0;
+  Text nameText;
+  Text altText;
+  Text glyphText;
+  Text extraText;
+  Text fontSpec;
+  float size = 36.0f;
+  int accidental = 0;
+  ConnectorPainter links0;
+  ConnectorPainter links1;
+  ConnectorPainter links2;
+  ConnectorPainter links3;
+  int wholeText = 1;
+  int sizePercent = 0;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  float shiftY = 0.0f;
+  int style = 0;
+  float leftWidth = 0.0f;
+  float mainWidth = 0.0f;
+  float totalWidth = 0.0f;
+  float rightWidth = 0.0f;
+  float accidentalWidth = 0.0f;
+  float topExtent = 0.0f;
+  float dotDepth = 0.0f;
+  float bottomExtent = 0.0f;
+  float extraAdvance = 0.0f;
+  float scale = 1.0f;
+  float baseBottom = 0.0f;
+  float baseTop = 0.0f;
+  float baseDepth = 0.0f;
+  float fontHeight = 0.0f;
+  float sizeRatio = 1.0f;
+  // Empty until splitPieces, then kPieceCount slots.
+  std::vector<Text> pieces;
+  BoxValue bounds;
+  const CommonUtil* appState;
+  int countValue = 0;
+  // 0 none, 1 sharp, 2 flat, 3 natural.
+  int accidentalShown = 0;
+  int offsetForward = 0;
+  int offsetBackward = 0;
+  int orderCode = 0;
+  int accidentalColumn = 0;
+  // 1: hidden.
+  int drawFlag = 0;
+  GraphicsHub* hub;
+  float naturalWidth = 0.0f;
+  float naturalHeight = 0.0f;
+  Text drawKey;
+  int spanSide = 0;
+  // Set by the event's measuring; not owned.
+  ElementPainter* partner = nullptr;
+  bool spanDrawn = false;
+
+ private:
+  std::array<const ConnectorPainter*, kLinkListCount> lists() const;
+  void transposeInPlace(int semitones);
+};
+
+}  // namespace vexnor

@@ -1,0 +1,112 @@
+// Fixed texts of the page layout, each spelled once. Property keys are
+// compared whole, so a key may be a prefix of another.
+#pragma once
+
+#include "model/model_texts.h"
+
+namespace vexnor::texts {
+
+// ---- Property keys of element parts and their connector items --------------
+// One vocabulary for the key=value property texts that edits and the document
+// reader apply and for the attribute names the writers use. A connector item
+// reads the same keys (the link key is its bar count there), so an element's
+// whole property text can be handed to each of its items.
+inline constexpr char16_t kKeyFont[] = u"font";
+inline constexpr char16_t kKeyFontSynonym[] = u"fontspec";
+inline constexpr char16_t kKeySize[] = u"size";
+inline constexpr char16_t kKeySizeSynonym[] = u"fontsize";
+inline constexpr char16_t kKeyText[] = u"text";
+inline constexpr char16_t kKeyKind[] = u"kind";
+inline constexpr char16_t kKeyLevel[] = u"level";
+inline constexpr char16_t kKeyLink[] = u"link";
+inline constexpr char16_t kKeyAccidental[] = u"accidental";
+inline constexpr char16_t kKeyWholeText[] = u"whole";
+inline constexpr char16_t kKeySizePercent[] = u"percent";
+inline constexpr char16_t kKeyTranspose[] = u"transpose";
+inline constexpr char16_t kKeyWidth[] = u"width";
+inline constexpr char16_t kKeyHeight[] = u"height";
+inline constexpr char16_t kKeyShift[] = u"shift";
+inline constexpr char16_t kKeyExtraText[] = u"extra";
+inline constexpr char16_t kKeyStyle[] = u"style";
+inline constexpr char16_t kKeyDrawFlag[] = u"hidden";
+
+// A value starting with the relative mark adds to the current value; one
+// starting with the raw mark is taken as the number unchanged.
+inline constexpr char16_t kRelativeValueMark = u'+';
+inline constexpr char16_t kRawValueMark = u'#';
+
+// ---- Element part and connector item elements ------------------------------
+// "<part" attributes ">" connector items "</part>"; each item is an empty
+// element "<connector" attributes "/>". Neither tag is a prefix of the other.
+inline constexpr char16_t kPartTag[] = u"part";
+inline constexpr char16_t kPartOpening[] = u"<part";
+inline constexpr char16_t kPartOpeningEnd[] = u">";
+inline constexpr char16_t kPartClosing[] = u"</part>";
+inline constexpr char16_t kConnectorTag[] = u"connector";
+inline constexpr char16_t kConnectorOpening[] = u"<connector";
+inline constexpr char16_t kConnectorClosing[] = u"/>";
+
+// ---- Fonts and measuring samples -------------------------------------------
+// The font of a new element part and connector item.
+inline constexpr const char16_t* kElementDefaultFontSpec = kTextFontSpec;
+// Measured to turn a typed width into a scale factor or an offset unit.
+inline constexpr char16_t kWidthSampleText[] = u"0";
+// Accidental glyphs in front of a label (sharp, flat, natural), in the
+// default element font, which carries them.
+inline constexpr char16_t kSharpGlyph[] = u"\u266F";
+inline constexpr char16_t kFlatGlyph[] = u"\u266D";
+inline constexpr char16_t kNaturalGlyph[] = u"\u266E";
+
+// ---- Connector kinds -------------------------------------------------------
+// The kind key of an item is its font spec, this joiner and its label.
+inline constexpr char16_t kConnectorKindJoiner[] = u"_";
+// Opening and closing labels of each connector kind, in the default element
+// font; the second forms of kinds 4 and 10 are alternatives. Every label that
+// begins with the column prefix opens a kind-10 column too, so no closing
+// label begins with it.
+inline constexpr char16_t kBraceOpenLabel[] = u"{";  // 2
+inline constexpr char16_t kBraceCloseLabel[] = u"}";
+inline constexpr char16_t kLeftBraceOpenLabel[] = u"{{";  // 3
+inline constexpr char16_t kLeftBraceCloseLabel[] = u"}}";
+inline constexpr char16_t kArcOpenLabel[] = u"[";  // 4
+inline constexpr char16_t kArcCloseLabel[] = u"]";
+inline constexpr char16_t kArcOpenLabelAlt[] = u"[:";
+inline constexpr char16_t kArcCloseLabelAlt[] = u":]";
+inline constexpr char16_t kBracketOpenLabel[] = u"(";  // 5
+inline constexpr char16_t kBracketCloseLabel[] = u")";
+inline constexpr char16_t kSquareOpenLabel[] = u"((";  // 6
+inline constexpr char16_t kSquareCloseLabel[] = u"))";
+inline constexpr char16_t kWaveOpenLabel[] = u"~(";  // 7
+inline constexpr char16_t kWaveCloseLabel[] = u")~";
+inline constexpr char16_t kTrillOpenLabel[] = u"tr(";  // 8
+inline constexpr char16_t kTrillCloseLabel[] = u")tr";
+inline constexpr char16_t kDashOpenLabel[] = u"-(";  // 9
+inline constexpr char16_t kDashCloseLabel[] = u")-";
+inline constexpr char16_t kColumnOpenLabel[] = u"|(";  // 10
+inline constexpr char16_t kColumnOpenPrefix[] = u"|:";
+inline constexpr char16_t kColumnCloseLabel[] = u")|";
+inline constexpr char16_t kColumnCloseLabelAlt[] = u":|";
+
+// Cuts a part's glyph text into its pieces.
+inline constexpr char16_t kPieceSeparator = u'`';
+
+// ---- Name lists of element parts -------------------------------------------
+// Pitch names are scale digits of numbered notation; the marks follow the
+// digit and are removed from a name after transposition.
+inline constexpr char16_t kSharpMark = u'#';
+inline constexpr char16_t kFlatMark = u'b';
+// Entry 0 of the sharp list: the silent name, which is never a pitch.
+inline constexpr const char16_t* kSilentName = kFillerText;
+
+// translateName: the naming systems and the keys whose scale digits it reads.
+inline constexpr char16_t kLetterSystem[] = u"letter";
+inline constexpr char16_t kSolfegeSystem[] = u"solfege";
+inline constexpr char16_t kKeyWordC[] = u"C";
+inline constexpr char16_t kKeyWordG[] = u"G";
+inline constexpr char16_t kKeyWordF[] = u"F";
+// Joins the aliases of one source entry.
+inline constexpr char16_t kAliasSeparator = u'/';
+// Written around the search name: a note a level up or down.
+inline constexpr char16_t kOctaveMark = u'.';
+
+}  // namespace vexnor::texts

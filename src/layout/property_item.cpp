@@ -1,0 +1,36 @@
+#include "layout/property_item.h"
+
+#include <array>
+
+#include "foundation/common_util.h"
+#include "layout/layout_texts.h"
+
+namespace vexnor {
+
+namespace {
+// An item must be longer than a one-letter key, '=' and one character.
+constexpr std::size_t kShortestItem = 3;
+}  // namespace
+
+std::vector<PropertyItem> PropertyItem::parse(TextView text) {
+  std::vector<PropertyItem> items;
+  for (const Text& piece : CommonUtil::split(text, texts::kPropertyItemSeparator)) {
+    if (piece.size() <= kShortestItem) continue;
+    std::array<Text, 2> keyValue;
+    if (CommonUtil::splitOnChar(piece, u'=', keyValue, true) < 2 || keyValue[1].empty()) continue;
+    PropertyItem item;
+    item.key = std::move(keyValue[0]);
+    item.value = std::move(keyValue[1]);
+    const char16_t first = item.value.front();
+    if (first == texts::kRelativeValueMark) {
+      item.mode = Mode::kRelative;
+    } else if (first == texts::kRawValueMark) {
+      item.mode = Mode::kRaw;
+    }
+    item.stripped = item.mode == Mode::kPlain ? item.value : item.value.substr(1);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace vexnor

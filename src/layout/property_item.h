@@ -1,0 +1,26 @@
+// One item of a key=value property text, as element parts and connector items
+// read them: items split at the property item separator, key and value at the
+// first '='. Items of three characters or fewer, without '=' or with an empty
+// value carry nothing and are left out.
+#pragma once
+
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+struct PropertyItem {
+  enum class Mode { kPlain, kRelative, kRaw };
+
+  Text key;
+  // The value as written, a leading mark included.
+  Text value;
+  Mode mode = Mode::kPlain;
+  // The value without its relative or raw mark.
+  Text stripped;
+
+  static std::vector<PropertyItem> parse(TextView text);
+};
+
+}  // namespace vexnor

@@ -1,0 +1,333 @@
+#include "layout/element_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/text.h"
+#include "layout/layout_texts.h"
+#include "model/position_record.h"
+#include "model/xml_node.h"
+
+namespace vexnor {
+namespace {
+
+void addItems(ConnectorPainter& list, int count) {
+  for (int i = 0; i < count; ++i) {
+    list.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"item", texts::kElementDefaultFontSpec, u"36");
+  }
+}
+
+TEST(ElementPainterTest, NewPartHasItsDefaults) {
+  ElementPainter part(nullptr, nullptr);
+  EXPECT_EQ(part.kind, 0);
+  EXPECT_EQ(part.fontSpec, texts::kElementDefaultFontSpec);
+  EXPECT_EQ(part.size, 36.0f);
+  EXPECT_EQ(part.wholeText, 1);
+  EXPECT_EQ(part.scale, 1.0f);
+  EXPECT_EQ(part.sizeRatio, 1.0f);
+  EXPECT_EQ(part.scaleX, 0.0f);
+  EXPECT_FALSE(part.bounds.isSet);
+  EXPECT_TRUE(part.links0.empty() && part.links3.empty());
+  EXPECT_TRUE(part.pieces.empty());
+}
+
+TEST(ElementPainterTest, PropertyTextSetsTheOwnFields) {
+  ElementPainter part(nullptr, nullptr);
+  EXPECT_FALSE(part.applyAttributes(-1,
+                                    u"kind=2;text=5;level=-1;accidental=1;whole=0;percent=80;shift=1.5;"
+                                    u"extra=note;style=3;hidden=1;fontspec=+Serif;fontsize=+40"));
+  EXPECT_EQ(part.kind, 2);
+  EXPECT_EQ(part.nameText, u"5");
+  EXPECT_EQ(part.level, -1);
+  EXPECT_EQ(part.accidental, 1);
+  EXPECT_EQ(part.wholeText, 0);
+  EXPECT_EQ(part.sizePercent, 80);
+  EXPECT_EQ(part.shiftY, 1.5f);
+  EXPECT_EQ(part.extraText, u"note");
+  EXPECT_EQ(part.style, 3);
+  EXPECT_EQ(part.drawFlag, 1);
+  // The font keeps a leading sign; the size reads it as a plain number.
+  EXPECT_EQ(part.fontSpec, u"+Serif");
+  EXPECT_EQ(part.size, 40.0f);
+}
+
+TEST(ElementPainterTest, PropertyTextEdgeCases) {
+  struct Case {
+    const char16_t* text;
+    bool result;
+    int kind;
+    int level;
+    float scaleX;
+    int style;
+  };
+  const Case cases[] = {
+      // Short items, empty values and items without '=' carry nothing.
+      {u"k=5;kind=;level", false, 0, 0, 0.0f, 0},
+      {u"kind=7", false, 7, 0, 0.0f, 0},
+      // A value that does not read skips its item only.
+      {u"level=high;kind=4", false, 4, 0, 0.0f, 0},
+      {u"kind=1.5;level=2", false, 0, 2, 0.0f, 0},
+      {u"width=#2.5", false, 0, 0, 2.5f, 0},
+      {u"width=#wide;style=x;style=+2", false, 0, 0, 0.0f, 0},
+      // A key the part does not read makes the result true.
+      {u"colour=red;kind=3", true, 3, 0, 0.0f, 0},
+      // The link key with the part itself addressed forwards nothing.
+      {u"link=2", false, 0, 0, 0.0f, 0},
+      {u"", false, 0, 0, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    ElementPainter part(nullptr, nullptr);
+    EXPECT_EQ(part.applyAttributes(-1, c.text), c.result) << toUtf8(c.text);
+    EXPECT_EQ(part.kind, c.kind) << toUtf8(c.text);
+    EXPECT_EQ(part.level, c.level) << toUtf8(c.text);
+    EXPECT_EQ(part.scaleX, c.scaleX) << toUtf8(c.text);
+    EXPECT_EQ(part.style, c.style) << toUtf8(c.text);
+  }
+}
+
+TEST(ElementPainterTest, SubPartCodesSendSharedKeysToTheLinkItem) {
+  ElementPainter part(nullptr, nullptr);
+  addItems(part.links1, 6);
+  EXPECT_FALSE(part.applyAttributes(1005, u"font=Serif;text=x;kind=9"));
+  EXPECT_EQ(part.links1.item(5)->fontSpec, u"Serif");
+  EXPECT_EQ(part.links1.item(5)->text, u"x");
+  EXPECT_EQ(part.fontSpec, texts::kElementDefaultFontSpec);
+  EXPECT_EQ(part.nameText, u"");
+  // The kind is never forwarded.
+  EXPECT_EQ(part.kind, 9);
+  EXPECT_EQ(part.links1.item(4)->fontSpec, texts::kElementDefaultFontSpec);
+
+  EXPECT_TRUE(part.applyAttributes(1000, u"link=2"));
+  EXPECT_EQ(part.links1.item(0)->lineCount, 2);
+  // An index past the end of its list addresses nothing.
+  EXPECT_FALSE(part.applyAttributes(1006, u"link=2"));
+  EXPECT_FALSE(part.applyAttributes(1006, u"text=y"));
+  EXPECT_EQ(part.nameText, u"");
+}
+
+TEST(ElementPainterTest, SizeCarriesOverToTheThirdAndFourthLists) {
+  ElementPainter part(nullptr, nullptr);
+  addItems(part.links0, 1);
+  addItems(part.links2, 2);
+  addItems(part.links3, 1);
+  part.applyAttributes(-1, u"size=30");
+  EXPECT_EQ(part.size, 30.0f);
+  EXPECT_EQ(part.links0.item(0)->size, 36.0f);
+  EXPECT_EQ(part.links2.item(0)->size, 30.0f);
+  EXPECT_EQ(part.links2.item(1)->size, 30.0f);
+  EXPECT_EQ(part.links3.item(0)->size, 30.0f);
+}
+
+TEST(ElementPainterTest, AttributeValuesOfThePartAndItsLinkItems) {
+  ElementPainter part(nullptr, nullptr);
+  part.applyAttributes(-1, u"text=7;level=2;accidental=2;style=1;width=#1.5;hidden=1");
+  addItems(part.links3, 1);
+  part.links3.setItemProperties(nullptr, 0, u"level=-1;link=2;size=20");
+  struct Case {
+    int code;
+    const char16_t* key;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {-1, texts::kKeyText, u"7"},
+      {-1, texts::kKeySize, u"36.0"},
+      {-1, texts::kKeyLevel, u"2"},
+      {-1, texts::kKeyAccidental, u"2"},
+      {-1, texts::kKeyStyle, u"1"},
+      {-1, texts::kKeyWidth, u"1.5"},
+      {-1, texts::kKeyHeight, u"0.0"},
+      {-1, texts::kKeyDrawFlag, u"1"},
+      {-1, texts::kKeyFont, texts::kElementDefaultFontSpec},
+      {-1, texts::kKeyLink, u"fallback"},
+      {-1, texts::kKeyKind, u"fallback"},
+      {-1, texts::kKeyTranspose, u"fallback"},
+      {-1, texts::kKeyFontSynonym, u"fallback"},
+      {3000, texts::kKeyText, u"item"},
+      {3000, texts::kKeyLevel, u"-1"},
+      {3000, texts::kKeySize, u"20.0"},
+      {3000, texts::kKeyLink, u"2"},
+      // The part's own fields whatever the code.
+      {3000, texts::kKeyWidth, u"1.5"},
+      // An entry past the end of its list answers the empty text.
+      {3001, texts::kKeyText, u""},
+      {0, texts::kKeyText, u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(part.getAttributeValue(c.code, c.key, u"fallback"), c.expected)
+        << c.code << " " << toUtf8(c.key);
+  }
+  EXPECT_EQ(part.getLinkItem(3000), part.links3.item(0));
+  EXPECT_EQ(part.getLinkItem(3001), nullptr);
+  EXPECT_EQ(part.getLinkItem(-1), nullptr);
+  // Codes from 3000 up all address the fourth list.
+  addItems(part.links3, 1000);
+  EXPECT_EQ(part.getLinkItem(4000), part.links3.item(1000));
+}
+
+TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
+  ElementPainter part(nullptr, nullptr);
+  part.kind = -13;
+  part.nameText = u"a \"quoted\"; <text>";
+  part.fontSpec = u"Serif:italic";
+  part.size = 33.5f;
+  part.level = -2;
+  part.accidental = 1;
+  part.wholeText = 0;
+  part.scaleX = 1.25f;
+  part.scaleY = 0.1f;
+  part.shiftY = -2.0f;
+  part.sizePercent = 90;
+  part.extraText = u"line\nbreak";
+  part.style = 3;
+  part.drawFlag = 1;
+  addItems(part.links0, 1);
+  addItems(part.links2, 2);
+  part.links2.setItemProperties(nullptr, 1, u"width=#2.5;height=#-1;text=}");
+
+  const Text written = part.toAttributeText();
+  EXPECT_TRUE(written.starts_with(texts::kPartOpening));
+  EXPECT_TRUE(written.ends_with(texts::kPartClosing));
+
+  ElementPainter back(nullptr, nullptr);
+  back.readAttributes(XmlNode(written, texts::kPartTag), texts::kProgramVersion);
+  EXPECT_EQ(back.kind, part.kind);
+  EXPECT_EQ(back.nameText, part.nameText);
+  EXPECT_EQ(back.fontSpec, part.fontSpec);
+  EXPECT_EQ(back.size, part.size);
+  EXPECT_EQ(back.level, part.level);
+  EXPECT_EQ(back.accidental, part.accidental);
+  EXPECT_EQ(back.wholeText, part.wholeText);
+  // Stored factors read back as factors, not as typed sizes.
+  EXPECT_EQ(back.scaleX, part.scaleX);
+  EXPECT_EQ(back.scaleY, part.scaleY);
+  EXPECT_EQ(back.shiftY, part.shiftY);
+  EXPECT_EQ(back.sizePercent, part.sizePercent);
+  EXPECT_EQ(back.extraText, part.extraText);
+  EXPECT_EQ(back.style, part.style);
+  EXPECT_EQ(back.drawFlag, part.drawFlag);
+  ASSERT_EQ(back.links0.size(), 1);
+  ASSERT_EQ(back.links2.size(), 2);
+  EXPECT_EQ(back.links2.item(1)->offsetX, 2.5f);
+  EXPECT_EQ(back.links2.item(1)->text, u"}");
+  EXPECT_TRUE(back.links1.empty() && back.links3.empty());
+  EXPECT_EQ(back.toAttributeText(), written);
+}
+
+TEST(ElementPainterTest, ReadingKeepsDefaultsForUnreadableNumbersAndDropsItemsOfNoList) {
+  const Text stored = Text(u"<part kind=\"x\" size=\"big\" level=\"3\">") +
+                      u"<connector kind=\"7\" text=\"\"/><connector kind=\"1\" level=\"2\"/></part>";
+  ElementPainter part(nullptr, nullptr);
+  part.readAttributes(XmlNode(stored, texts::kPartTag), texts::kProgramVersion);
+  EXPECT_EQ(part.kind, 0);
+  EXPECT_EQ(part.size, 36.0f);
+  EXPECT_EQ(part.level, 3);
+  EXPECT_EQ(part.links1.size(), 1);
+  EXPECT_EQ(part.links1.item(0)->level, 2);
+  EXPECT_EQ(part.links1.item(0)->fontSpec, texts::kElementDefaultFontSpec);
+  EXPECT_TRUE(part.links0.empty() && part.links2.empty() && part.links3.empty());
+}
+
+TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
+  struct Case {
+    int kind;
+    int level;
+    bool groupA;
+    bool groupB;
+    int order;
+  };
+  const Case cases[] = {
+      {1, 0, true, false, 1000},   {-1, 0, true, false, 1000},   {-9, 0, true, false, 900},
+      {4, 0, false, false, -800},  {4, 1, false, false, 800},    {-5, 2, true, false, 1013},
+      {6, -1, true, false, -1013}, {11, 0, false, false, -1011}, {12, 3, false, false, 1012},
+      {-18, 0, true, false, 0},    {-2, 0, false, false, 0},     {17, 0, false, true, 0},
+      {3, 0, false, true, 0},      {20, 0, false, false, 0},     {-2147483647 - 1, 0, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    ElementPainter part(nullptr, nullptr);
+    part.kind = c.kind;
+    part.level = c.level;
+    part.computeOrderCode();
+    EXPECT_EQ(part.isKindGroupA(), c.groupA) << c.kind;
+    EXPECT_EQ(part.isKindGroupB(), c.groupB) << c.kind;
+    EXPECT_EQ(part.orderCode, c.order) << c.kind;
+  }
+  // Other kinds sort by pitch, with the accidental shown.
+  ElementPainter note(nullptr, nullptr);
+  note.kind = 2;
+  note.nameText = u"1";
+  note.accidentalShown = 1;
+  note.computeOrderCode();
+  EXPECT_EQ(note.orderCode, 50);
+}
+
+TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTen) {
+  ElementPainter part(nullptr, nullptr);
+  EXPECT_EQ(part.splitPieces(u"a`b`c`d`e`f`g`h`i`j`k`l`m"), 13);
+  ASSERT_EQ(part.pieces.size(), 10u);
+  EXPECT_EQ(part.pieces[0], u"a");
+  EXPECT_EQ(part.pieces[9], u"j");
+  EXPECT_EQ(part.splitPieces(u"`x`"), 3);
+  EXPECT_EQ(part.pieces[0], u"");
+  EXPECT_EQ(part.pieces[1], u"x");
+  EXPECT_EQ(part.splitPieces(u""), 0);
+  EXPECT_EQ(part.pieces.size(), 10u);
+}
+
+TEST(ElementPainterTest, HitTestOffersEveryLinkItemWithItsCode) {
+  ElementPainter part(nullptr, nullptr);
+  addItems(part.links0, 1);
+  addItems(part.links2, 2);
+  part.links0.item(0)->bounds.set(0, 0, 10, 10);
+  part.links2.item(0)->bounds.set(100, 100, 110, 110);
+  part.links2.item(1)->bounds.set(20, 0, 30, 10);
+
+  PositionRecord inside;
+  part.hitTestLinks(25, 5, inside, 1, 2, 3, 4, 0);
+  EXPECT_EQ(inside.subPartCode, 2001);
+  EXPECT_EQ(inside.priority, 1);
+  EXPECT_EQ(inside.barIndex, 1);
+  EXPECT_EQ(inside.partIndex, 4);
+  EXPECT_EQ(inside.shapeIndex, PositionRecord::kUnset);
+  EXPECT_EQ(inside.box.x1, 20.0f);
+
+  // Outside every box the nearest centre wins at the base priority.
+  PositionRecord outside;
+  part.hitTestLinks(12, 5, outside, 1, 2, 3, 4, 0);
+  EXPECT_EQ(outside.subPartCode, 0);
+  EXPECT_EQ(outside.priority, 0);
+  EXPECT_EQ(outside.distance, 49.0f);
+}
+
+TEST(ElementPainterTest, ClearingLinksAndMarks) {
+  ElementPainter part(nullptr, nullptr);
+  ElementPainter other(nullptr, nullptr);
+  addItems(part.links3, 1);
+  addItems(other.links2, 1);
+  part.links3.item(0)->partner = other.links2.item(0);
+  other.links2.item(0)->partner = part.links3.item(0);
+  part.links3.item(0)->drawn = true;
+  part.clearLinks();
+  EXPECT_EQ(other.links2.item(0)->partner, nullptr);
+  part.resetLinkMarks();
+  EXPECT_FALSE(part.links3.item(0)->drawn);
+
+  part.bounds.set(1, 2, 3, 4);
+  part.spanDrawn = true;
+  part.resetBounds();
+  EXPECT_EQ(part.bounds.x1, -1.0f);
+  EXPECT_FALSE(part.bounds.isSet);
+  EXPECT_FALSE(part.spanDrawn);
+}
+
+TEST(ElementPainterTest, LinkTextTopsLeaveOutEmptyLists) {
+  ElementPainter part(nullptr, nullptr);
+  part.topExtent = 10.0f;
+  part.fontHeight = 4.0f;
+  part.links0.totalHeight = 5.0f;
+  EXPECT_EQ(part.links0Top(100.0f), 108.0f);
+  addItems(part.links0, 1);
+  EXPECT_EQ(part.links0Top(100.0f), 103.0f);
+  EXPECT_EQ(part.links1Top(100.0f), 108.0f);
+}
+
+}  // namespace
+}  // namespace vexnor
