@@ -1,0 +1,120 @@
+// A free-standing block of text on the page: the header texts that the layout
+// pass places (titles, page numbers) and texts anchored to elements. A block
+// keeps its template with %name% placeholders, expands it into the text it
+// shows, chooses its font, measures its lines and draws them through a
+// drawing context.
+//
+// Blocks are changed and drawn on the engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "foundation/text.h"
+#include "model/box_value.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class GraphicsHub;
+
+class TextBlock {
+ public:
+  // Width and height of laid-out lines, or of one segment.
+  struct Extent {
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+
+  TextBlock();
+
+  void attach(const CommonUtil* appState, GraphicsHub* hub);
+
+  // ---- Attributes ----
+  // Applies "key=value" items split at the property item separator (unknown
+  // keys and items without a key are ignored), then applyScaledFont. False
+  // when a number key's value did not read: that item is skipped, the others
+  // still apply, and the caller reports it.
+  bool applyAttributes(TextView text);
+  // One item, without the final applyScaledFont; for readers whose values may
+  // hold the item separator themselves.
+  bool applyAttribute(TextView key, TextView value);
+
+  // ---- Text and font ----
+  // Expands the template with the application state's values and then
+  // valuesText ("name=value" items), into mainText and secondText, then
+  // applyFont.
+  void applySettings(TextView valuesText);
+  void applyDefaultSettings();
+  // Selects the font at fontSize x the symbol size percent / 100 and measures
+  // the unit, the font height and the lines of both texts. Without a drawing
+  // context only scale changes.
+  void applyFont();
+  // Selects the font at fontSize x scale and works out spacing.
+  void applyScaledFont();
+
+  // ---- Values ----
+  // For each known key among names (split at the item separator), in order,
+  // the value as text goes into the next slot of out; unknown names take no
+  // slot, and names beyond the slots are left out. Returns the first slot, or
+  // the empty text when out has none.
+  Text fillValues(TextView names, std::span<Text> out) const;
+  // The block element with its eleven attributes.
+  Text toAttributeText() const;
+
+  // ---- Nudges ----
+  // A device length in units of the block's unit width (x) or font height
+  // (y), selecting the font first; 0 when the font gives no unit.
+  float unitsFromX(float length);
+  float unitsFromY(float length);
+  float nudgeWidth() const;
+  float nudgeHeight() const;
+
+  // ---- Fields ----
+  float x = 0.0f;
+  // The element the block belongs to; 0 or negative for a free block.
+  std::int64_t anchorId = 0;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  Text templateText;
+  Text name;
+  Text mainText;
+  // The part after the split slash: laid out, not drawn.
+  Text secondText;
+  std::vector<float> lineHeights;
+  std::vector<float> secondLineHeights;
+  Text fontSpec;
+  float fontSize = 36.0f;
+  float scale = 1.0f;
+  // 0 left, 1 centre, 2 right, 4 keep own position; others continue the row.
+  int alignment = 0;
+  // Kept and written back; the block does not use it.
+  int auxValue = 0;
+  // 1 ends the header row after this block.
+  int rowEnd = 0;
+  Text spacingSpec;
+  float lastX = 0.0f;
+  float lastY = 0.0f;
+  float spacing = 20.0f;
+  BoxValue box;
+  const CommonUtil* appState = nullptr;
+  GraphicsHub* hub = nullptr;
+  // In unit widths and font heights.
+  float xNudge = 0.0f;
+  float yNudge = 0.0f;
+  float unitWidth = 0.0f;
+  float fontHeight = 0.0f;
+
+ private:
+  int symbolSizePercent() const;
+  // The value of the first values item named name, or none.
+  static std::optional<Text> lookupValue(TextView values, TextView name);
+  Text expandTemplate(TextView values);
+  bool applyNudge(float& nudge, TextView value, bool horizontal);
+};
+
+}  // namespace vexnor
