@@ -8,8 +8,9 @@
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "foundation/unit_helpers.h"
+#include "graphics/graphics_hub.h"
 #include "layout/layout_texts.h"
-#include "model/document_settings.h"
 
 namespace vexnor {
 
@@ -60,7 +61,8 @@ std::optional<BlockKey> findKey(TextView key) {
 
 // A number value without its relative or absolute prefix.
 TextView withoutPrefix(TextView value) {
-  if (!value.empty() && (value.front() == texts::kRelativePrefix || value.front() == texts::kAbsolutePrefix)) {
+  if (!value.empty() &&
+      (value.front() == texts::kRelativePrefix || value.front() == texts::kAbsolutePrefix)) {
     value.remove_prefix(1);
   }
   return value;
@@ -202,7 +204,8 @@ void TextBlock::applySettings(TextView valuesText) {
 
 Text TextBlock::expandTemplate(TextView values) {
   // Only blocks anchored to ids of the kind that ends in 1 split at a slash.
-  const bool splits = numbers::remainder(numbers::remainder(anchorId, std::int64_t{100}), std::int64_t{10}) == 1;
+  const bool splits =
+      numbers::remainder(numbers::remainder(anchorId, std::int64_t{100}), std::int64_t{10}) == 1;
   Text output;
   Text placeholder;
   bool inPlaceholder = false;
@@ -246,19 +249,25 @@ std::optional<Text> TextBlock::lookupValue(TextView values, TextView placeholder
 }
 
 int TextBlock::symbolSizePercent() const {
-  if (appState == nullptr || appState->documentSettings == nullptr) return FileUtil::defaultPercent;
-  const int percent = appState->documentSettings->scalePercent;
-  // A settings line not yet read holds -1.
+  const int percent = appState != nullptr ? UnitHelpers::scalePercent(*appState) : -1;
+  // No document settings, or a settings line not yet read.
   return percent < 0 ? FileUtil::defaultPercent : percent;
 }
 
 void TextBlock::applyFont() {
   const float percent = static_cast<float>(symbolSizePercent());
+  const float size = fontSize * percent / 100.0f;
   scale = percent / 100.0f;
+  selectFont(size);
 }
 
 void TextBlock::applyScaledFont() {
-  const float fh = fontHeight;
+  float fh = fontHeight;
+  if (hub != nullptr) {
+    const float size = fontSize * scale;
+    selectFont(size);
+    fh = fontHeight;
+  }
   if (spacingSpec.empty() || spacingSpec.front() == texts::kSpacingPercentMarker) {
     spacingSpec = texts::kFallbackSpacingText;
   }
@@ -288,17 +297,39 @@ Text TextBlock::fillValues(TextView names, std::span<Text> out) const {
     if (!field) continue;
     Text& slot = out[next++];
     switch (*field) {
-      case BlockKey::Template: slot = templateText; break;
-      case BlockKey::Name: slot = name; break;
-      case BlockKey::Font: slot = fontSpec; break;
-      case BlockKey::Size: slot = numbers::formatFloat(fontSize); break;
-      case BlockKey::Alignment: slot = numbers::formatInt(alignment); break;
-      case BlockKey::Aux: slot = numbers::formatInt(auxValue); break;
-      case BlockKey::RowEnd: slot = numbers::formatInt(rowEnd); break;
-      case BlockKey::Spacing: slot = spacingSpec; break;
-      case BlockKey::Anchor: slot = numbers::formatInt(anchorId); break;
-      case BlockKey::XNudge: slot = numbers::formatFloat(xNudge); break;
-      case BlockKey::YNudge: slot = numbers::formatFloat(yNudge); break;
+      case BlockKey::Template:
+        slot = templateText;
+        break;
+      case BlockKey::Name:
+        slot = name;
+        break;
+      case BlockKey::Font:
+        slot = fontSpec;
+        break;
+      case BlockKey::Size:
+        slot = numbers::formatFloat(fontSize);
+        break;
+      case BlockKey::Alignment:
+        slot = numbers::formatInt(alignment);
+        break;
+      case BlockKey::Aux:
+        slot = numbers::formatInt(auxValue);
+        break;
+      case BlockKey::RowEnd:
+        slot = numbers::formatInt(rowEnd);
+        break;
+      case BlockKey::Spacing:
+        slot = spacingSpec;
+        break;
+      case BlockKey::Anchor:
+        slot = numbers::formatInt(anchorId);
+        break;
+      case BlockKey::XNudge:
+        slot = numbers::formatFloat(xNudge);
+        break;
+      case BlockKey::YNudge:
+        slot = numbers::formatFloat(yNudge);
+        break;
     }
   }
   return out.empty() ? Text() : out.front();
@@ -330,15 +361,25 @@ Text TextBlock::toAttributeText() const {
 // ---- Nudges ----------------------------------------------------------------
 
 float TextBlock::unitsFromX(float length) {
+  selectFont(fontSize * static_cast<float>(symbolSizePercent()) / 100.0f);
   return unitWidth == 0.0f ? 0.0f : length / unitWidth;
 }
 
 float TextBlock::unitsFromY(float length) {
+  selectFont(fontSize * static_cast<float>(symbolSizePercent()) / 100.0f);
   return fontHeight == 0.0f ? 0.0f : length / fontHeight;
 }
 
 float TextBlock::nudgeWidth() const { return unitWidth * xNudge; }
 
 float TextBlock::nudgeHeight() const { return fontHeight * yNudge; }
+
+void TextBlock::selectFont(float size) {
+  if (hub == nullptr) return;
+  hub->setFont(fontSpec);
+  hub->setFontSize(size);
+  unitWidth = static_cast<float>(hub->getTextWidth(texts::kBlockUnitText));
+  fontHeight = static_cast<float>(hub->getFontHeight());
+}
 
 }  // namespace vexnor

@@ -7,6 +7,7 @@
 // Blocks are changed and drawn on the engine thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,12 +24,6 @@ class GraphicsHub;
 
 class TextBlock {
  public:
-  // Width and height of laid-out lines, or of one segment.
-  struct Extent {
-    float width = 0.0f;
-    float height = 0.0f;
-  };
-
   TextBlock();
 
   void attach(const CommonUtil* appState, GraphicsHub* hub);
@@ -50,8 +45,8 @@ class TextBlock {
   void applySettings(TextView valuesText);
   void applyDefaultSettings();
   // Selects the font at fontSize x the symbol size percent / 100 and measures
-  // the unit, the font height and the lines of both texts. Without a drawing
-  // context only scale changes.
+  // the unit and the font height. Without a drawing context only scale
+  // changes.
   void applyFont();
   // Selects the font at fontSize x scale and works out spacing.
   void applyScaledFont();
@@ -115,6 +110,9 @@ class TextBlock {
   static std::optional<Text> lookupValue(TextView values, TextView name);
   Text expandTemplate(TextView values);
   bool applyNudge(float& nudge, TextView value, bool horizontal);
+  // Selects fontSpec at size on the block's hub and reads unitWidth and
+  // fontHeight from it; nothing without a hub.
+  void selectFont(float size);
 };
 
 }  // namespace vexnor

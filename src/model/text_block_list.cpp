@@ -14,9 +14,6 @@ namespace vexnor {
 
 namespace {
 
-// Points as layout units (1/240 inch).
-float pointsToUnits(float points) { return points * 240.0f / 72.0f; }
-
 // The block element's attributes in the order the reader applies them: the
 // name and the anchor before the template, whose expansion depends on both.
 struct BlockAttribute {
@@ -89,7 +86,7 @@ void TextBlockList::createDefaultBlocks() {
   int position = -1;
   for (const texts::DefaultBlockText& entry : texts::kDefaultBlocks) {
     Text settings(entry.prefix);
-    settings.append(numbers::formatFloat(pointsToUnits(entry.points)));
+    settings.append(numbers::formatFloat(CommonUtil::pointsToUnits(entry.points)));
     settings.append(entry.suffix);
     position = insertBlock(position, 1, entry.name, settings);
   }

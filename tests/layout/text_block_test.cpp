@@ -5,8 +5,13 @@
 #include <array>
 
 #include "foundation/app_state_fixture.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
+#include "support/fixed_font_source.h"
+#include "support/recording_surface.h"
 
 namespace vexnor {
 namespace {
@@ -192,6 +197,55 @@ TEST_F(TextBlockTest, ScaleFollowsTheDocumentSettings) {
   block.applyFont();
   EXPECT_EQ(block.scale, 0.8f);
   state_->documentSettings = nullptr;
+}
+
+// ---- Font-based values, on fixed fonts ---------------------------------------
+// At size 20 every character is 10 wide and the font height is 12.
+
+class TextBlockFontTest : public ::testing::Test {
+ protected:
+  TextBlockFontTest() : registry_(FontFolder(u"/nonexistent/"), fonts_), hub_(registry_) {
+    hub_.attachTarget(GraphicsHub::kScreenTarget, std::make_unique<testing::RecordingSurface>());
+    block_.attach(nullptr, &hub_);
+    block_.applyAttributes(u"font=Vexnor Direct;size=20");
+  }
+
+  testing::FixedFontSource fonts_;
+  FontRegistry registry_;
+  GraphicsHub hub_;
+  TextBlock block_;
+};
+
+TEST_F(TextBlockFontTest, FontGivesTheUnitAndTheHeight) {
+  EXPECT_EQ(block_.unitWidth, 10.0f);
+  EXPECT_EQ(block_.fontHeight, 12.0f);
+  EXPECT_EQ(hub_.getFontSpec(), u"Vexnor Direct");
+  EXPECT_EQ(hub_.getFontSize(), 20.0f);
+}
+
+TEST_F(TextBlockFontTest, PercentageSpacingIsAShareOfTheFontHeight) {
+  struct Case {
+    const char16_t* spec;
+    float spacing;
+  };
+  for (const Case& c : {Case{u"150%", 18.0f}, Case{u"-50%", 6.0f}, Case{u"1x%", 12.0f}, Case{u"7", 7.0f},
+                        Case{u"%", 12.0f}}) {
+    block_.applyAttributes(Text(u"spacing=") + c.spec);
+    EXPECT_EQ(block_.spacing, c.spacing) << toUtf8(c.spec);
+  }
+}
+
+TEST_F(TextBlockFontTest, NudgesInUnitsOfTheFont) {
+  // Plain values are device lengths: 25 / 10 and 6 / 12.
+  block_.applyAttributes(u"dx=25;dy=6");
+  EXPECT_EQ(block_.xNudge, 2.5f);
+  EXPECT_EQ(block_.yNudge, 0.5f);
+  block_.applyAttributes(u"dx=+10;dy=#2");
+  EXPECT_EQ(block_.xNudge, 3.5f);
+  EXPECT_EQ(block_.yNudge, 2.0f);
+  EXPECT_EQ(block_.nudgeWidth(), 35.0f);
+  EXPECT_EQ(block_.nudgeHeight(), 24.0f);
+  EXPECT_EQ(block_.unitsFromY(-24.0f), -2.0f);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "foundation/app_state_fixture.h"
 #include "foundation/diagnostics.h"
-#include "model/document_settings.h"
 #include "layout/layout_texts.h"
+#include "model/document_settings.h"
 #include "model/model_texts.h"
 #include "model/xml_node.h"
 
@@ -83,8 +83,8 @@ TEST_F(TextBlockListTest, InsertPositions) {
     EXPECT_EQ(list_.at(c.expected)->name, u"new");
     EXPECT_EQ(list_.at(c.expected)->fontSize, 20.0f);
   }
-  for (const Case& c : {Case{TextBlockList::kAppend, 0, 3}, Case{TextBlockList::kFront, 0, 0},
-                        Case{99, 0, 3}, Case{-7, 0, 0}, Case{2, 0, 2}}) {
+  for (const Case& c : {Case{TextBlockList::kAppend, 0, 3}, Case{TextBlockList::kFront, 0, 0}, Case{99, 0, 3},
+                        Case{-7, 0, 0}, Case{2, 0, 2}}) {
     list_.clearBlocks();
     addNamedBlocks(3);
     EXPECT_EQ(list_.insertDefaultBlock(c.position), c.expected) << c.position;
