@@ -258,7 +258,16 @@ void TextBlock::applyFont() {
   const float percent = static_cast<float>(symbolSizePercent());
   const float size = fontSize * percent / 100.0f;
   scale = percent / 100.0f;
+  if (hub == nullptr) return;
   selectFont(size);
+  const std::vector<Text> lines = TextHelpers::split(mainText, texts::kBlockLineSeparator);
+  const Extent extent = layoutLines(lines, lineHeights);
+  width = extent.width;
+  height = extent.height;
+  if (!secondText.empty()) {
+    const std::vector<Text> secondLines = TextHelpers::split(secondText, texts::kBlockLineSeparator);
+    layoutLines(secondLines, secondLineHeights);
+  }
 }
 
 void TextBlock::applyScaledFont() {
@@ -380,6 +389,22 @@ void TextBlock::selectFont(float size) {
   hub->setFontSize(size);
   unitWidth = static_cast<float>(hub->getTextWidth(texts::kBlockUnitText));
   fontHeight = static_cast<float>(hub->getFontHeight());
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+void TextBlock::drawAt(GraphicsHub& target, float atX, float atY, bool drawFrame) {
+  lastX = atX + x + unitWidth * xNudge;
+  lastY = atY + y + spacing + fontHeight * yNudge;
+  drawContent(target, lastX, lastY, drawFrame);
+}
+
+void TextBlock::draw(GraphicsHub& target, bool useGiven, float atX, float atY) {
+  if (!useGiven) {
+    atX = lastX;
+    atY = lastY;
+  }
+  drawContent(target, atX, atY, true);
 }
 
 }  // namespace vexnor

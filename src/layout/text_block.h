@@ -24,6 +24,12 @@ class GraphicsHub;
 
 class TextBlock {
  public:
+  // Width and height of laid-out lines, or of one segment.
+  struct Extent {
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+
   TextBlock();
 
   void attach(const CommonUtil* appState, GraphicsHub* hub);
@@ -45,8 +51,8 @@ class TextBlock {
   void applySettings(TextView valuesText);
   void applyDefaultSettings();
   // Selects the font at fontSize x the symbol size percent / 100 and measures
-  // the unit and the font height. Without a drawing context only scale
-  // changes.
+  // the unit, the font height and the lines of both texts. Without a drawing
+  // context only scale changes.
   void applyFont();
   // Selects the font at fontSize x scale and works out spacing.
   void applyScaledFont();
@@ -67,6 +73,32 @@ class TextBlock {
   float unitsFromY(float length);
   float nudgeWidth() const;
   float nudgeHeight() const;
+
+  // ---- Drawing ----
+  // Draws the content at (x + this->x + nudge, y + this->y + spacing +
+  // nudge), remembered as lastX, lastY.
+  void drawAt(GraphicsHub& target, float atX, float atY, bool drawFrame);
+  // At (x, y), or at the last drawn place when useGiven is false; with the
+  // frame of a block that shows nothing.
+  void draw(GraphicsHub& target, bool useGiven, float atX, float atY);
+
+  // ---- Lines (text_block_lines.cpp) ----
+  // mainText splits into lines at the line separator. A line holds runs of
+  // tag text and segments: a dollar sign, one of three codes (signs text,
+  // stacked fractions, value marks) and the characters up to the next dollar
+  // sign. A dollar sign without a code is an ordinary character.
+  // Lays the lines out into one height per line; the widest line's width
+  // and the sum of the heights.
+  Extent layoutLines(std::span<const Text> lines, std::vector<float>& heightsOut);
+  // 1, 2 or 3 for a segment whose dollar sign is at position, else 0.
+  static int segmentKind(TextView chars, std::size_t position);
+  // The next dollar sign at or after from, or the length.
+  static std::size_t nextSegmentEnd(TextView chars, std::size_t from);
+  Extent measureValueMarks(TextView chars, std::size_t start, std::size_t end);
+  float drawValueMarks(GraphicsHub& target, TextView chars, std::size_t start, std::size_t end,
+                       float lineHeight, float lineTop, float atX);
+  // Draws mainText with its top-left corner at (x, y); the bottom of the box.
+  float drawContent(GraphicsHub& target, float atX, float atY, bool drawFrame);
 
   // ---- Fields ----
   float x = 0.0f;
@@ -113,6 +145,16 @@ class TextBlock {
   // Selects fontSpec at size on the block's hub and reads unitWidth and
   // fontHeight from it; nothing without a hub.
   void selectFont(float size);
+  // Selects the block font, fontSpec at fontSize x scale, on target.
+  void selectBlockFont(GraphicsHub& target) const;
+  // The width and the line height of a segment of kind 1 or 2 at [start, end).
+  Extent measureSigns(TextView chars, std::size_t start, std::size_t end);
+  Extent measureFractions(TextView chars, std::size_t start, std::size_t end);
+  // Each returns the x after the segment.
+  float drawSigns(GraphicsHub& target, TextView chars, std::size_t start, std::size_t end, float lineHeight,
+                  float lineTop, float atX) const;
+  float drawFractions(GraphicsHub& target, TextView chars, std::size_t start, std::size_t end,
+                      float lineHeight, float lineTop, float atX) const;
 };
 
 }  // namespace vexnor

@@ -5,13 +5,9 @@
 #include <array>
 
 #include "foundation/app_state_fixture.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
-#include "graphics/graphics_hub.h"
+#include "graphics/recording_hub.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
-#include "support/fixed_font_source.h"
-#include "support/recording_surface.h"
 
 namespace vexnor {
 namespace {
@@ -199,31 +195,189 @@ TEST_F(TextBlockTest, ScaleFollowsTheDocumentSettings) {
   state_->documentSettings = nullptr;
 }
 
-// ---- Font-based values, on fixed fonts ---------------------------------------
-// At size 20 every character is 10 wide and the font height is 12.
+// ---- Lines, measured and drawn on fixed fonts --------------------------------
+// Through the recording surface: at size 20 every character of every font is 10 wide and the
+// font height is 12. The block's own runs use the direct-text font, so each run is recorded
+// with its text and baseline; the segments' fonts draw outlines.
 
-class TextBlockFontTest : public ::testing::Test {
+class TextBlockLinesTest : public ::testing::Test {
  protected:
-  TextBlockFontTest() : registry_(FontFolder(u"/nonexistent/"), fonts_), hub_(registry_) {
-    hub_.attachTarget(GraphicsHub::kScreenTarget, std::make_unique<testing::RecordingSurface>());
-    block_.attach(nullptr, &hub_);
+  TextBlockLinesTest() {
+    block_.attach(nullptr, &recording_.hub());
     block_.applyAttributes(u"font=Vexnor Direct;size=20");
   }
+  GraphicsHub& hub() { return recording_.hub(); }
+  testing::RecordingSurface& surface() { return recording_.surface(); }
+  void show(const char16_t* text) {
+    block_.applyAttributes(Text(u"text=") + text);
+    surface().clear();
+  }
+  // Texts drawn through the target's own text drawing, with their places.
+  struct Placed {
+    Text text;
+    double x;
+    double y;
+    bool operator==(const Placed&) const = default;
+  };
+  std::vector<Placed> directTexts() {
+    std::vector<Placed> placed;
+    for (const testing::RecordedCall& call : surface().calls(testing::RecordedCall::Kind::DirectText)) {
+      placed.push_back({call.text, call.args[0], call.args[1]});
+    }
+    return placed;
+  }
+  std::vector<RectF> filledBounds() {
+    std::vector<RectF> bounds;
+    for (const testing::RecordedCall& call : surface().calls(testing::RecordedCall::Kind::FillPath)) {
+      bounds.push_back(*call.path.bounds());
+    }
+    return bounds;
+  }
 
-  testing::FixedFontSource fonts_;
-  FontRegistry registry_;
-  GraphicsHub hub_;
+  testing::RecordingHub recording_;
   TextBlock block_;
 };
 
-TEST_F(TextBlockFontTest, FontGivesTheUnitAndTheHeight) {
-  EXPECT_EQ(block_.unitWidth, 10.0f);
-  EXPECT_EQ(block_.fontHeight, 12.0f);
-  EXPECT_EQ(hub_.getFontSpec(), u"Vexnor Direct");
-  EXPECT_EQ(hub_.getFontSize(), 20.0f);
+TEST_F(TextBlockLinesTest, LayoutWidthsAndHeights) {
+  struct Case {
+    const char16_t* text;
+    float width;
+    std::vector<float> heights;
+  };
+  const std::vector<Case> cases = {
+      {u"AB", 20, {12}},
+      {u"A|BCD", 30, {12, 12}},
+      {u"<font=>AB", 20, {12}},
+      // Run, signs segment, and a run that starts at the dollar sign with no code after it.
+      {u"AB$sgnC#$X", 60, {12}},
+      // Stacked fractions: the wider part of each, a blank per space; two symbol heights.
+      {u"$frc3/4", 10, {24}},
+      {u"x$frc3/4 12/8", 50, {24}},
+      // Value marks: 4 and 16 before '=' become one symbol each.
+      {u"$vmk4=120", 50, {12}},
+      {u"$vmk16=9", 30, {12}},
+      {u"$vmk16", 20, {12}},
+      // Too short or unknown codes are ordinary characters.
+      {u"A$sg", 40, {12}},
+      {u"$xyzA", 50, {12}},
+      // A one-character segment still counts.
+      {u"$sgnA", 10, {12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    show(c.text);
+    EXPECT_EQ(block_.width, c.width);
+    EXPECT_EQ(block_.lineHeights, c.heights);
+    float sum = 0.0f;
+    for (float h : c.heights) sum += h;
+    EXPECT_EQ(block_.height, sum);
+  }
 }
 
-TEST_F(TextBlockFontTest, PercentageSpacingIsAShareOfTheFontHeight) {
+TEST_F(TextBlockLinesTest, SecondTextIsLaidOutApart) {
+  block_.anchorId = 21;
+  show(u"A/B|C|D");
+  EXPECT_EQ(block_.mainText, u"A");
+  EXPECT_EQ(block_.lineHeights.size(), 1u);
+  EXPECT_EQ(block_.secondLineHeights.size(), 3u);
+  EXPECT_EQ(block_.width, 10.0f);
+}
+
+TEST(TextBlockSegments, KindsAndEnds) {
+  struct Case {
+    const char16_t* chars;
+    std::size_t position;
+    int kind;
+  };
+  for (const Case& c : {Case{u"$sgnA", 0, 1}, Case{u"$frc", 0, 2}, Case{u"a$vmk", 1, 3}, Case{u"$vm", 0, 0},
+                        Case{u"$abc", 0, 0}, Case{u"sgn", 0, 0}, Case{u"$sgn", 4, 0}}) {
+    EXPECT_EQ(TextBlock::segmentKind(c.chars, c.position), c.kind) << toUtf8(c.chars);
+  }
+  EXPECT_EQ(TextBlock::nextSegmentEnd(u"ab$c$", 0), 2u);
+  EXPECT_EQ(TextBlock::nextSegmentEnd(u"ab$c$", 3), 4u);
+  EXPECT_EQ(TextBlock::nextSegmentEnd(u"ab$c$", 5), 5u);
+}
+
+TEST_F(TextBlockLinesTest, BlankLinesSpreadBetweenTextLines) {
+  show(u"A| |B");
+  block_.drawContent(hub(), 5.0f, 100.0f, true);
+  // The blank line takes no room itself; its 12 go between A and B.
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 5, 112}, {u"B", 5, 136}}));
+  EXPECT_EQ(surface().count(testing::RecordedCall::Kind::StrokeRect), 0u);
+}
+
+TEST_F(TextBlockLinesTest, SlashRunsSpreadAcrossTheBlockWidth) {
+  show(u"A/B");
+  block_.width = 100.0f;
+  block_.drawContent(hub(), 0.0f, 0.0f, false);
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 0, 12}, {u"B", 90, 12}}));
+}
+
+TEST_F(TextBlockLinesTest, BlankOnlyBlockDrawsItsFrame) {
+  show(u"   ");
+  const float bottom = block_.drawContent(hub(), 5.0f, 7.0f, true);
+  EXPECT_EQ(bottom, 19.0f);
+  EXPECT_FALSE(block_.box.isSet);
+  EXPECT_EQ(block_.box.x2, 35.0f);
+  const auto frames = surface().calls(testing::RecordedCall::Kind::StrokeRect);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].args, (std::vector<double>{5, 7, 30, 12}));
+  EXPECT_EQ(hub().paintMode(), 1);
+
+  // Without the frame flag nothing is drawn; an anchored block keeps its box.
+  surface().clear();
+  block_.drawContent(hub(), 5.0f, 7.0f, false);
+  EXPECT_TRUE(surface().drawings().empty());
+  block_.anchorId = 3;
+  block_.drawContent(hub(), 50.0f, 50.0f, false);
+  EXPECT_EQ(block_.box.x1, 5.0f);
+}
+
+TEST_F(TextBlockLinesTest, OneCharacterSegmentDrawsNothing) {
+  show(u"$frc3");
+  EXPECT_EQ(block_.width, 10.0f);
+  block_.drawContent(hub(), 0.0f, 0.0f, false);
+  EXPECT_TRUE(surface().drawings().empty());
+}
+
+TEST_F(TextBlockLinesTest, StackedFraction) {
+  show(u"$frc3/4");
+  block_.drawContent(hub(), 10.0f, 100.0f, false);
+  // Line 24 high, symbol height 12: the bar at 112, 1.5 thick (1.5 x 240 / 240); the
+  // numerator's baseline 1.5 above it, the denominator's 12.75 below (rounded).
+  const std::vector<RectF> shapes = filledBounds();
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].left, 11.0f);     // numerator glyph box from 0.05 of the size
+  EXPECT_EQ(shapes[0].bottom, 111.0f);  // baseline 110.5 rounds to 111
+  EXPECT_EQ(shapes[1].left, 11.0f);
+  EXPECT_EQ(shapes[1].bottom, 125.0f);  // 124.75
+  EXPECT_EQ(shapes[2].left, 10.0f);     // the bar, as wide as the wider part
+  EXPECT_EQ(shapes[2].right, 20.0f);
+  EXPECT_EQ(shapes[2].top, 112.0f);
+  EXPECT_EQ(hub().strokeWidth(), 1.5f);
+}
+
+TEST_F(TextBlockLinesTest, SignsAndValueMarks) {
+  show(u"$sgnF#");
+  block_.drawContent(hub(), 0.0f, 0.0f, false);
+  std::vector<RectF> shapes = filledBounds();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].bottom, 12.0f);
+  // The sharp is raised by 0.3 of the plain font's height (3.6, so the baseline rounds to 8).
+  EXPECT_EQ(shapes[1].bottom, 8.0f);
+  EXPECT_EQ(shapes[1].left, 11.0f);
+
+  show(u"A$vmk4=1");
+  block_.drawContent(hub(), 0.0f, 0.0f, false);
+  shapes = filledBounds();
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].left, 11.0f);
+  EXPECT_EQ(shapes[1].left, 21.0f);
+  EXPECT_EQ(shapes[2].left, 31.0f);
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 0, 12}}));
+}
+
+TEST_F(TextBlockLinesTest, PercentageSpacingIsAShareOfTheFontHeight) {
   struct Case {
     const char16_t* spec;
     float spacing;
@@ -235,8 +389,8 @@ TEST_F(TextBlockFontTest, PercentageSpacingIsAShareOfTheFontHeight) {
   }
 }
 
-TEST_F(TextBlockFontTest, NudgesInUnitsOfTheFont) {
-  // Plain values are device lengths: 25 / 10 and 6 / 12.
+TEST_F(TextBlockLinesTest, NudgesInUnitsOfTheFont) {
+  // The unit text is 10 wide, the font 12 high.
   block_.applyAttributes(u"dx=25;dy=6");
   EXPECT_EQ(block_.xNudge, 2.5f);
   EXPECT_EQ(block_.yNudge, 0.5f);
@@ -245,7 +399,21 @@ TEST_F(TextBlockFontTest, NudgesInUnitsOfTheFont) {
   EXPECT_EQ(block_.yNudge, 2.0f);
   EXPECT_EQ(block_.nudgeWidth(), 35.0f);
   EXPECT_EQ(block_.nudgeHeight(), 24.0f);
-  EXPECT_EQ(block_.unitsFromY(-24.0f), -2.0f);
+
+  show(u"A");
+  block_.x = 1.0f;
+  block_.y = 2.0f;
+  block_.applyAttributes(u"spacing=4");
+  block_.drawAt(hub(), 100.0f, 200.0f, false);
+  EXPECT_EQ(block_.lastX, 136.0f);
+  EXPECT_EQ(block_.lastY, 230.0f);
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 136, 242}}));
+  surface().clear();
+  block_.draw(hub(), false, 0.0f, 0.0f);
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 136, 242}}));
+  surface().clear();
+  block_.draw(hub(), true, 3.0f, 4.0f);
+  EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 3, 16}}));
 }
 
 }  // namespace
