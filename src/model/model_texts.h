@@ -111,4 +111,105 @@ inline constexpr char16_t kSettingsFieldSeparator = u'\t';
 // The shown-rows list is stored URL-safe in this charset.
 inline constexpr const char16_t* kSettingsCharset = kDefaultCharset;
 
+// ---- Text block list -------------------------------------------------------
+// Property keys of a text block, also the attribute names of its element: the
+// block's attribute text, its property reader and the list's element reader
+// share them. Keys are compared whole.
+inline constexpr char16_t kBlockKeyTemplate[] = u"text";
+inline constexpr char16_t kBlockKeyName[] = u"name";
+// The first font key is the font key of tag texts ("<font=...>").
+inline constexpr char16_t kBlockKeyFont[] = u"font";
+inline constexpr char16_t kBlockKeyFontAlt[] = u"fontspec";
+inline constexpr char16_t kBlockKeySize[] = u"size";
+inline constexpr char16_t kBlockKeySizeAlt[] = u"fontsize";
+inline constexpr char16_t kBlockKeyAlignment[] = u"align";
+inline constexpr char16_t kBlockKeyAux[] = u"aux";
+inline constexpr char16_t kBlockKeyRowEnd[] = u"rowend";
+inline constexpr char16_t kBlockKeySpacing[] = u"spacing";
+inline constexpr char16_t kBlockKeyAnchor[] = u"anchor";
+inline constexpr char16_t kBlockKeyXNudge[] = u"dx";
+inline constexpr char16_t kBlockKeyYNudge[] = u"dy";
+// Between a key and its value in a property item.
+inline constexpr char16_t kBlockKeyValueSeparator = u'=';
+// Value prefix of a number that is taken as it stands (nudges in units, not
+// device lengths); the element reader puts it before the stored nudges.
+inline constexpr char16_t kAbsolutePrefix = u'#';
+
+// Attribute modes of the block element: texts encoded, numbers plain. The
+// name is a text like the others, so it is encoded too: a quote, '<' or a
+// line break in it cannot break the element.
+inline constexpr const char16_t* kBlockTextMode = kAttributeModeEncoded;
+inline constexpr const char16_t* kBlockNumberMode = kAttributeModePlain;
+
+// The block element, and the section of the document that holds the blocks,
+// one per line. Neither tag begins with the other.
+inline constexpr char16_t kBlockTag[] = u"textblock";
+inline constexpr char16_t kBlockOpening[] = u"<textblock";
+inline constexpr char16_t kBlockClosing[] = u"/>";
+inline constexpr char16_t kBlockSectionTag[] = u"blocklist";
+inline constexpr char16_t kBlockSectionOpening[] = u"<blocklist>\n";
+inline constexpr char16_t kBlockSectionClosing[] = u"</blocklist>\n";
+inline constexpr char16_t kBlockLineEnd[] = u"\n";
+
+// Names of the default blocks; blocks 6 and 12 share one. The document loader
+// renames the fifth and the seventh in older settings texts, so neither is
+// part of another name or key.
+inline constexpr char16_t kHeaderBlockName[] = u"header";
+inline constexpr char16_t kTitleBlockName[] = u"title";
+inline constexpr char16_t kSubtitleBlockName[] = u"subtitle";
+inline constexpr char16_t kTempoBlockName[] = u"tempo";
+inline constexpr char16_t kComposerBlockName[] = u"composer";
+inline constexpr char16_t kNoteBlockName[] = u"note";
+inline constexpr char16_t kLyricistBlockName[] = u"lyricist";
+inline constexpr char16_t kArrangerBlockName[] = u"arranger";
+inline constexpr char16_t kCopyrightBlockName[] = u"copyright";
+inline constexpr char16_t kSourceBlockName[] = u"source";
+// Shows the names of the listed rows; the page layout fills it.
+inline constexpr char16_t kRowListBlockName[] = u"rows";
+
+// The default blocks in page order. Each one's settings text is its prefix
+// (alignment, row end and the size key), the size in points as layout units
+// (float text), and its suffix (the template key and template). Alignment 1
+// centres a block on a row of its own; 0 puts it left and the row goes on; 2
+// puts it right and ends the row.
+struct DefaultBlockText {
+  const char16_t* name;
+  float points;
+  const char16_t* prefix;
+  const char16_t* suffix;
+};
+inline constexpr char16_t kBlockPrefixA[] = u"align=1;rowend=1;size=";
+inline constexpr char16_t kBlockPrefixB[] = u"align=1;rowend=1;spacing=50%;size=";
+inline constexpr char16_t kBlockPrefixC[] = u"align=0;rowend=0;size=";
+inline constexpr char16_t kBlockPrefixD[] = u"align=2;rowend=1;size=";
+inline constexpr DefaultBlockText kDefaultBlocks[12] = {
+    {kHeaderBlockName, 11.0f, kBlockPrefixA, u";text=%header%"},
+    {kTitleBlockName, 24.0f, kBlockPrefixB, u";text=%title%"},
+    {kSubtitleBlockName, 14.0f, kBlockPrefixC, u";text=%subtitle%"},
+    {kTempoBlockName, 12.0f, kBlockPrefixC, u";text=%tempo%"},
+    {kComposerBlockName, 11.0f, kBlockPrefixD, u";text=%composer%"},
+    {kNoteBlockName, 9.0f, kBlockPrefixD, u";text= "},
+    {kLyricistBlockName, 9.0f, kBlockPrefixD, u";text=%lyricist%"},
+    {kArrangerBlockName, 11.0f, kBlockPrefixC, u";text= "},
+    {kCopyrightBlockName, 10.0f, kBlockPrefixD, u";text=%copyright%"},
+    {kSourceBlockName, 9.0f, kBlockPrefixD, u";text= "},
+    {kRowListBlockName, 11.0f, kBlockPrefixC, u";text= "},
+    {kNoteBlockName, 9.0f, kBlockPrefixD, u";text= "},
+};
+
+// The page-number blocks of odd and even pages. Their settings text is prefix
+// A, the size, the suffix and the document id: anchored to the document, they
+// stay out of the header rows. Odd pages show the number on the right, even
+// pages on the left.
+inline constexpr char16_t kFirstSpecialBlockName[] = u"page-odd";
+inline constexpr char16_t kSecondSpecialBlockName[] = u"page-even";
+inline constexpr char16_t kSpecialBlockSize[] = u"30.0";
+inline constexpr char16_t kFirstSpecialSuffix[] = u";align=2;anchor=";
+inline constexpr char16_t kSecondSpecialSuffix[] = u";align=0;anchor=";
+
+// A block inserted without a settings text of its own.
+inline constexpr char16_t kDefaultBlockSettings[] = u"align=0;size=40.0;text= ";
+// No block is found by this name.
+inline constexpr char16_t kReservedBlockName[] = u" ";
+
 }  // namespace vexnor::texts
