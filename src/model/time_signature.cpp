@@ -73,8 +73,8 @@ void TimeSignature::deriveLengths(TextView word) {
 }
 
 void TimeSignature::measure(GraphicsHub& hub, TextView fontSpec, float fontSize) {
-  hub.setFont(fontSpec);
-  hub.setFontSize(fontSize);
+  // Pushed, so a caller can pop back to its own font; left selected for the bar's drawing.
+  hub.pushFont(fontSpec, fontSize);
   if (!hasFractionSlash(text)) {
     width = static_cast<float>(hub.getTextWidth(text));
     measureLength = -1;

@@ -31,7 +31,7 @@ class TimeSignature {
   // not fit an int) leaves both lengths as they were.
   void parseFraction(TextView fraction);
 
-  // Selects the font (left selected for the caller's drawing) and widens `width` to the
+  // Pushes the font (left selected for the caller's drawing) and widens `width` to the
   // widest of the fraction's two numbers; a text without '/' after its first character (a
   // named form too) is measured whole and gives measureLength -1. A fraction of two integers
   // sets the lengths again as parseFraction does. Number 1 takes no width.

@@ -203,6 +203,9 @@ TEST_F(TimeSignatureMeasureTest, LeavesTheFontSelectedAndEndsWithTheWidestRow) {
   EXPECT_EQ(signature.width, 20.0f);
   EXPECT_EQ(hub_->getFontSpec(), texts::kFontPlainText);
   EXPECT_EQ(hub_->getFontSize(), 30.0f);
+  // Each measure saves the font before it as a push does.
+  hub_->popFont();
+  EXPECT_EQ(hub_->getFontSize(), 40.0f);
 }
 
 TEST_F(TimeSignatureMeasureTest, ANamedFormMeasuresAsNoFractionAndAHiddenOneStaysHidden) {
