@@ -4,8 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "graphics/graphics_hub.h"
+
 namespace vexnor {
 namespace {
+
+constexpr ArgbColor kMarkerGrey = 0xFF888888u;
+constexpr ArgbColor kRgbMask = 0x00FFFFFFu;
+constexpr int kTintAlpha = 100;
+constexpr int kOutlineMode = 1;
 
 // value lies strictly between 0 and extent, whichever sign extent has.
 bool strictlyWithin(float value, float extent) {
@@ -81,6 +88,27 @@ float BoxValue::distanceToCenter(float x, float y) const { return squaredSum(x -
 float BoxValue::distanceToCenterScaled(float x, float y, float percent) const {
   const float factor = percent / 100.0f;
   return squaredSum(x - centerX() * factor, y - centerY() * factor);
+}
+
+void BoxValue::drawOffset(GraphicsHub& hub, float dx, float dy) const {
+  hub.drawRect(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+}
+
+void BoxValue::drawScaled(GraphicsHub& hub, float dx, float dy, float percent) const {
+  const float factor = percent / 100.0f;
+  hub.drawRect((x1 + dx) * factor, (y1 + dy) * factor, (x2 + dx) * factor, (y2 + dy) * factor);
+}
+
+void BoxValue::drawGrey(GraphicsHub& hub) const {
+  hub.setColor(kMarkerGrey);
+  hub.setPaintMode(kOutlineMode);
+  hub.drawRect(x1, y1, x2, y2);
+}
+
+void BoxValue::drawTinted(GraphicsHub& hub, int rgb) const {
+  hub.setColorAlpha(static_cast<ArgbColor>(rgb) & kRgbMask, kTintAlpha);
+  hub.setPaintMode(kOutlineMode);
+  hub.drawRect(x1, y1, x2, y2);
 }
 
 }  // namespace vexnor

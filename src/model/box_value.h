@@ -9,6 +9,8 @@
 
 namespace vexnor {
 
+class GraphicsHub;
+
 class BoxValue {
  public:
   // The edge value of a reset box, which other code tests for.
@@ -44,6 +46,18 @@ class BoxValue {
   float distanceToCenter(float x, float y) const;
   // The centre (not the point) scaled by percent / 100.
   float distanceToCenterScaled(float x, float y, float percent) const;
+
+  // The drawing operations end in the hub's rectangle and ignore the rotation: owners of
+  // rotated content turn the hub themselves.
+  // Moved by (dx, dy), in the hub's current colour and paint mode.
+  void drawOffset(GraphicsHub& hub, float dx, float dy) const;
+  // Moved by (dx, dy), then scaled by percent / 100, in the current colour and paint mode.
+  void drawScaled(GraphicsHub& hub, float dx, float dy, float percent) const;
+  // Marker outlines: each leaves the hub in its colour and in outline mode.
+  // Opaque grey.
+  void drawGrey(GraphicsHub& hub) const;
+  // The low 24 bits of rgb at alpha 100.
+  void drawTinted(GraphicsHub& hub, int rgb) const;
 
  private:
   bool hitTestRotated(float x, float y) const;

@@ -1,5 +1,6 @@
 #include "model/time_signature.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "graphics/graphics_hub.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr char16_t kFractionSlash = u'/';
 constexpr char16_t kWordEnd = u' ';
+// The number that makes a time signature take no width.
+constexpr int kHiddenNumber = 1;
 
 // A text passing the integer test whose value fits an int; a longer run of
 // digits counts as not an integer, so it leaves the record as it is.
@@ -66,6 +70,22 @@ void TimeSignature::deriveLengths(TextView word) {
   if (!numerator || !denominator) return;
   measureLength = AttributeText::measureLength(*numerator, *denominator);
   unitLength = numbers::divide(512, *denominator);
+}
+
+void TimeSignature::measure(GraphicsHub& hub, TextView fontSpec, float fontSize) {
+  // Pushed, so a caller can pop back to its own font; left selected for the bar's drawing.
+  hub.pushFont(fontSpec, fontSize);
+  if (!hasFractionSlash(text)) {
+    width = static_cast<float>(hub.getTextWidth(text));
+    measureLength = -1;
+  } else {
+    const std::vector<Text> pieces = TextHelpers::split(text, kFractionSlash);
+    const int numeratorWidth = hub.getTextWidth(pieces[0]);
+    const int denominatorWidth = pieces.size() < 2 ? 0 : hub.getTextWidth(pieces[1]);
+    width = std::max({width, static_cast<float>(numeratorWidth), static_cast<float>(denominatorWidth)});
+    deriveLengths(text);
+  }
+  if (number == kHiddenNumber) width = 0.0f;
 }
 
 Text TimeSignature::numberText() const { return numbers::formatInt(number); }

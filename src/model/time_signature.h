@@ -7,6 +7,8 @@
 
 namespace vexnor {
 
+class GraphicsHub;
+
 class TimeSignature {
  public:
   // Display width, the widest rendering of the current layout pass.
@@ -28,6 +30,12 @@ class TimeSignature {
   // character gives measureLength -1; a piece that is not an integer (or does
   // not fit an int) leaves both lengths as they were.
   void parseFraction(TextView fraction);
+
+  // Pushes the font (left selected for the caller's drawing) and widens `width` to the
+  // widest of the fraction's two numbers; a text without '/' after its first character (a
+  // named form too) is measured whole and gives measureLength -1. A fraction of two integers
+  // sets the lengths again as parseFraction does. Number 1 takes no width.
+  void measure(GraphicsHub& hub, TextView fontSpec, float fontSize);
 
   Text numberText() const;
   // text, the separator, number.

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "support/fixed_font_source.h"
+#include "support/recording_surface.h"
+
 namespace vexnor {
 namespace {
 
@@ -157,6 +166,107 @@ TEST(BoxValue, DistanceSumsTheSquaresInDouble) {
   const BoxValue box = boxOf(0, 0, 0, 0);
   EXPECT_EQ(box.distanceToCenter(4097.0f, 1.0f), 16785410.0f);
   EXPECT_EQ(box.distanceToCenterScaled(4097.0f, 1.0f, 50.0f), 16785410.0f);
+}
+
+// A hub drawing into a recording surface.
+class BoxValueDrawingTest : public ::testing::Test {
+ protected:
+  using Kind = testing::RecordedCall::Kind;
+
+  BoxValueDrawingTest() : registry_(FontFolder(u"/nonexistent/"), fonts_), hub_(registry_) {
+    auto surface = std::make_unique<testing::RecordingSurface>();
+    surface_ = surface.get();
+    hub_.attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
+  }
+
+  // The one drawing call made, as kind and (x, y, width, height).
+  void expectOneRect(Kind kind, std::vector<double> rect) {
+    const auto drawn = surface_->drawings();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].kind, kind) << testing::kindName(drawn[0].kind);
+    EXPECT_EQ(drawn[0].args, rect);
+  }
+
+  testing::FixedFontSource fonts_;
+  FontRegistry registry_;
+  GraphicsHub hub_;
+  testing::RecordingSurface* surface_ = nullptr;
+};
+
+TEST_F(BoxValueDrawingTest, OffsetAndScaledDrawingMoveThenScaleInTheCurrentModeAndColour) {
+  struct Case {
+    float x1, y1, x2, y2;
+    float dx, dy;
+    float percent;  // 0: drawOffset
+    int mode;
+    Kind kind;
+    std::vector<double> rect;
+  } cases[] = {
+      {1, 2, 11, 7, 0, 0, 0, 0, Kind::FillRect, {1, 2, 10, 5}},
+      {1, 2, 11, 7, 3, -1, 0, 1, Kind::StrokeRect, {4, 1, 10, 5}},
+      // Corners are rounded after moving: 1.3 + 0.3 = 1.6 gives 2, 10.2 + 0.3 = 10.5 gives 11.
+      {1.3f, 0.2f, 10.2f, 4.6f, 0.3f, 0.2f, 0, 0, Kind::FillRect, {2, 0, 9, 5}},
+      // Moved first, then scaled: (1 + 3) x 1.5 = 6, not 1 x 1.5 + 3 = 4.5; 7 x 1.5 rounds to 11.
+      {1, 2, 11, 7, 3, 0, 150, 0, Kind::FillRect, {6, 3, 15, 8}},
+      {10, 10, 30, 20, 0, 0, 50, 1, Kind::StrokeRect, {5, 5, 10, 5}},
+      {10, 10, 30, 20, -10, -10, 100, 1, Kind::StrokeRect, {0, 0, 20, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " +" << c.dx << "," << c.dy << " %"
+                                      << c.percent);
+    surface_->clear();
+    hub_.setColor(0x123456);
+    hub_.setPaintMode(c.mode);
+    BoxValue box;
+    box.set(c.x1, c.y1, c.x2, c.y2);
+    if (c.percent == 0) {
+      box.drawOffset(hub_, c.dx, c.dy);
+    } else {
+      box.drawScaled(hub_, c.dx, c.dy, c.percent);
+    }
+    expectOneRect(c.kind, c.rect);
+    EXPECT_EQ(surface_->drawings()[0].color, 0xFF123456u);
+    EXPECT_EQ(hub_.paintMode(), c.mode);
+  }
+}
+
+TEST_F(BoxValueDrawingTest, MarkersOutlineInTheirColourAndKeepIt) {
+  BoxValue box;
+  box.set(2.5f, 3.4f, 12.0f, 8.0f);
+  hub_.setPaintMode(0);
+  box.drawGrey(hub_);
+  expectOneRect(Kind::StrokeRect, {3, 3, 9, 5});
+  EXPECT_EQ(surface_->drawings()[0].color, 0xFF888888u);
+  // Neither colour nor mode is restored.
+  EXPECT_EQ(hub_.getColor(), 0xFF888888u);
+  EXPECT_EQ(hub_.paintMode(), 1);
+
+  surface_->clear();
+  hub_.setPaintMode(0);
+  // The top byte of the rgb is not an alpha: the tint is always at alpha 100.
+  box.drawTinted(hub_, static_cast<int>(0xAB102030u));
+  expectOneRect(Kind::StrokeRect, {3, 3, 9, 5});
+  EXPECT_EQ(surface_->drawings()[0].color, 0x64102030u);
+  EXPECT_EQ(hub_.paintMode(), 1);
+  box.drawTinted(hub_, 0x00FF00);
+  EXPECT_EQ(hub_.getColor(), 0x6400FF00u);
+}
+
+TEST_F(BoxValueDrawingTest, RotationIsLeftToTheOwner) {
+  // A rotated box draws its unrotated edges; the hub's transform is not touched.
+  BoxValue box;
+  box.set(10, 10, 20, 15);
+  box.rotation = 30.0f;
+  box.drawGrey(hub_);
+  expectOneRect(Kind::StrokeRect, {10, 10, 10, 5});
+  EXPECT_TRUE(surface_->drawings()[0].transform.isIdentity());
+  // Under a rotation the owner sets, the rectangle carries that transform.
+  surface_->clear();
+  hub_.rotate(10, 10, box.rotation);
+  box.drawOffset(hub_, 0, 0);
+  expectOneRect(Kind::StrokeRect, {10, 10, 10, 5});
+  EXPECT_FALSE(surface_->drawings()[0].transform.isIdentity());
+  EXPECT_EQ(surface_->count(Kind::Rotate), 1u);
 }
 
 }  // namespace

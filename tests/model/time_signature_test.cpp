@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "foundation/foundation_texts.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/graphics_texts.h"
 #include "model/model_texts.h"
+#include "support/fixed_font_source.h"
 
 namespace vexnor {
 namespace {
@@ -129,6 +136,91 @@ TEST(TimeSignature, FractionValueCases) {
   for (const auto& c : cases) EXPECT_EQ(TimeSignature::fractionValue(c.text), c.value) << toUtf8(c.text);
   EXPECT_TRUE(std::isinf(TimeSignature::fractionValue(u"3/0")));
   EXPECT_TRUE(std::isnan(TimeSignature::fractionValue(u"0/0")));
+}
+
+// Fixed metrics: every character advances half the font size, except '1', which advances 0.3
+// of it and '7', which advances 0.9. At size 20 that is 10 per character, 6 for '1', 18 for '7'.
+class TimeSignatureMeasureTest : public ::testing::Test {
+ protected:
+  TimeSignatureMeasureTest() {
+    fonts_.metrics.advances = {{U'1', 300.0f}, {U'7', 900.0f}};
+    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
+    hub_ = std::make_unique<GraphicsHub>(*registry_);
+  }
+
+  testing::FixedFontSource fonts_;
+  std::unique_ptr<FontRegistry> registry_;
+  std::unique_ptr<GraphicsHub> hub_;
+};
+
+TEST_F(TimeSignatureMeasureTest, WidensToTheWiderNumberAndDerivesTheLengths) {
+  struct Case {
+    Text text;
+    int number;
+    float widthBefore;
+    float width;
+    int measure;
+    int unit;
+  } cases[] = {
+      {u"3/4", 0, 0.0f, 10.0f, 384, 128},
+      {u"12/8", 0, 0.0f, 16.0f, 768, 64},   // "12" is 6 + 10
+      {u"1/77", 0, 0.0f, 36.0f, 6, 6},      // the denominator is the wider
+      {u"3/4", 0, 25.0f, 25.0f, 384, 128},  // a wider rendering seen before stays
+      {u"3/", 0, 0.0f, 10.0f, kUnchanged, kUnchanged},
+      {u"3/x", 0, 0.0f, 10.0f, kUnchanged, kUnchanged},
+      {u"x/4", 0, 0.0f, 10.0f, kUnchanged, kUnchanged},
+      // Without a fraction the whole text is measured, replacing the width, and the text
+      // gives no bar length; a named form is measured as itself.
+      {u"7", 0, 25.0f, 18.0f, -1, kUnchanged},
+      {u"/4", 0, 0.0f, 20.0f, -1, kUnchanged},
+      {texts::kCommonTimeForm, 0, 0.0f, 10.0f, -1, kUnchanged},
+      {texts::kCutTimeForm, 0, 0.0f, 10.0f, -1, kUnchanged},
+      // Number 1 hides the time signature; the lengths still follow the text.
+      {u"3/4", 1, 25.0f, 0.0f, 384, 128},
+      {u"7", 1, 0.0f, 0.0f, -1, kUnchanged},
+      {u"3/4", 2, 0.0f, 10.0f, 384, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text) + " number " + std::to_string(c.number));
+    TimeSignature signature;
+    signature.text = c.text;
+    signature.number = c.number;
+    signature.width = c.widthBefore;
+    signature.measureLength = kUnchanged;
+    signature.unitLength = kUnchanged;
+    signature.measure(*hub_, texts::kFontPlainText, 20.0f);
+    EXPECT_EQ(signature.width, c.width);
+    EXPECT_EQ(signature.measureLength, c.measure);
+    EXPECT_EQ(signature.unitLength, c.unit);
+  }
+}
+
+TEST_F(TimeSignatureMeasureTest, LeavesTheFontSelectedAndEndsWithTheWidestRow) {
+  TimeSignature signature;
+  signature.parse(u"3/4");
+  // One measure per row, as the bar layout does: the width ends as the widest.
+  for (float size : {20.0f, 40.0f, 30.0f}) signature.measure(*hub_, texts::kFontPlainText, size);
+  EXPECT_EQ(signature.width, 20.0f);
+  EXPECT_EQ(hub_->getFontSpec(), texts::kFontPlainText);
+  EXPECT_EQ(hub_->getFontSize(), 30.0f);
+  // Each measure saves the font before it as a push does.
+  hub_->popFont();
+  EXPECT_EQ(hub_->getFontSize(), 40.0f);
+}
+
+TEST_F(TimeSignatureMeasureTest, ANamedFormMeasuresAsNoFractionAndAHiddenOneStaysHidden) {
+  TimeSignature signature;
+  signature.parse(texts::kCommonTimeForm);
+  EXPECT_EQ(signature.measureLength, 512);
+  signature.measure(*hub_, texts::kFontPlainText, 20.0f);
+  EXPECT_EQ(signature.measureLength, -1);
+  EXPECT_EQ(signature.unitLength, 128);
+  EXPECT_EQ(signature.text, texts::kCommonTimeForm);
+  // A parse after a hidden measure starts the width again.
+  signature.parse(Text(u"3/4") + texts::kTimeSignatureSeparator + u"1");
+  signature.measure(*hub_, texts::kFontPlainText, 20.0f);
+  EXPECT_EQ(signature.width, 0.0f);
+  EXPECT_EQ(signature.number, 1);
 }
 
 }  // namespace
