@@ -1,4 +1,4 @@
-// Reading a font specification: the registry name, then style words after the spec separator
+// Reading a font specification: the registry name, then style words after the font-spec separator
 // ("DejaVu Sans:bold:italic"). Each bold word adds kFontBold and each italic word kFontItalic,
 // so a repeated word counts again (two bold words give the italic style); a sum beyond bold
 // italic is plain.

@@ -128,12 +128,12 @@ class GraphicsHub {
   // fitted size. A box of no width or height, a glyph of no width or a font of no height
   // leaves nothing to scale by: nothing is drawn.
   void drawSymbolGlyph(TextView text, float x1, float y1, float x2, float y2);
-  // The flag of the registry entry named by the spec; false for an empty or unknown name.
+  // The flag of the registry entry named by the font spec; false for an empty or unknown name.
   bool isFontFlagged(TextView spec) const;
 
   // ---- Tag text ----
   // Texts with inline font tags, "<font=Spec>", that switch the font for what follows (an empty
-  // value returns to the spec in force when the call began; other tags change nothing). Each
+  // value returns to the font spec in force when the call began; other tags change nothing). Each
   // call starts from the current spec and leaves the last tag's font selected.
   //
   // The width of the runs, slashes separating runs and not measured, truncated to whole units.
@@ -219,7 +219,7 @@ class GraphicsHub {
   // Paint mode 0 or 1, drawing on and a target open.
   bool canPaintShapes() const;
   bool canDraw() const;
-  // Selects the spec in force again and its size (a tag text starts from it).
+  // Selects the font spec in force again and its size (a tag text starts from it).
   void reapplyFontSpec();
   // Applies a tag's content: a font tag selects its spec, or `baseSpec` when its value is empty.
   void applyTag(TextView content, TextView baseSpec);

@@ -31,7 +31,7 @@ class TagText {
   // to the end of the text.
   static Tag read(TextView text, std::size_t open);
 
-  // The spec a tag's content selects: none when the content is empty or its key is not the
+  // The font spec a tag's content selects: none when the content is empty or its key is not the
   // font key; an empty text for a font tag with an empty or missing value (back to the base).
   static std::optional<Text> fontSpec(TextView content);
 
