@@ -6,33 +6,24 @@
 namespace vexnor {
 
 RegSubkeyIterator::RegSubkeyIterator(std::shared_ptr<RegKey> key, int count, int longestName, bool namesOnly)
-    : count_(count), longestName_(longestName), key_(std::move(key)), namesOnly_(namesOnly) {}
+    : walk_(std::move(key), count, longestName), namesOnly_(namesOnly) {}
 
 RegSubkeyIterator::Step RegSubkeyIterator::next() {
-  if (position_ >= count_) return {RegIteratorStatus::kNoSuchElement, {}, nullptr};
-  Step step;
+  if (!walk_.hasNext()) return {RegIteratorStatus::kNoSuchElement, {}, nullptr};
   currentName_.reset();
   currentKey_.reset();
-  const RegKey::OpenResult opened = key_->open(static_cast<int>(regaccess::kEnumerateSubKeys));
-  if (opened.handle == 0) {
-    count_ = 0;
-  } else {
-    const int index = position_++;
-    const std::optional<Text> name = RegNative::enumKey(opened.handle, index, longestName_ + 1);
-    if (!name) {
-      count_ = 0;  // ran past the end: the key changed under the walk
-    } else {
-      step.name = *name;
-      if (namesOnly_) {
-        currentName_ = *name;
-      } else {
-        step.key = key_->makeChild(*name);
-        currentKey_ = step.key;
-      }
-    }
-  }
-  key_->closeOwnHandles(opened.position);
-  if (count_ == 0) return {RegIteratorStatus::kConcurrentModification, {}, nullptr};
+  Step step;
+  step.status = walk_.next(static_cast<int>(regaccess::kEnumerateSubKeys), &RegNative::enumKey,
+                           [&](RegistryHandle, const Text& name) {
+                             step.name = name;
+                             if (namesOnly_) {
+                               currentName_ = name;
+                             } else {
+                               step.key = walk_.key()->makeChild(name);
+                               currentKey_ = step.key;
+                             }
+                           });
+  if (step.status != RegIteratorStatus::kOk) return {step.status, {}, nullptr};
   return step;
 }
 
@@ -41,22 +32,7 @@ RegIteratorStatus RegSubkeyIterator::remove() {
   const Text name = currentKey_ ? currentKey_->getName() : *currentName_;
   currentName_.reset();
   currentKey_.reset();
-  const RegKey::OpenResult opened = key_->open(static_cast<int>(regaccess::kDelete));
-  if (opened.handle == 0) {
-    key_->closeOwnHandles(opened.position);
-    count_ = 0;
-    return RegIteratorStatus::kConcurrentModification;
-  }
-  const int status = RegNative::deleteKey(opened.handle, name);
-  key_->closeOwnHandles(opened.position);
-  // The next subkey now sits at the index just used.
-  --position_;
-  --count_;
-  if (status != regstatus::kSuccess) {
-    count_ = 0;
-    return RegIteratorStatus::kConcurrentModification;
-  }
-  return RegIteratorStatus::kOk;
+  return walk_.remove(static_cast<int>(regaccess::kDelete), &RegNative::deleteKey, name);
 }
 
 }  // namespace vexnor

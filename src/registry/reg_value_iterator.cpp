@@ -8,34 +8,26 @@
 namespace vexnor {
 
 RegValueIterator::RegValueIterator(std::shared_ptr<RegKey> key, int count, int longestName, bool namesOnly)
-    : count_(count), longestName_(longestName), key_(std::move(key)), namesOnly_(namesOnly) {}
+    : walk_(std::move(key), count, longestName), namesOnly_(namesOnly) {}
 
 RegValueIterator::Step RegValueIterator::next() {
-  if (position_ >= count_) return {RegIteratorStatus::kNoSuchElement, {}, nullptr};
-  Step step;
+  if (!walk_.hasNext()) return {RegIteratorStatus::kNoSuchElement, {}, nullptr};
   currentName_.reset();
   currentValue_.reset();
-  const RegKey::OpenResult opened = key_->open(static_cast<int>(regaccess::kQueryValue));
-  if (opened.handle == 0) {
-    count_ = 0;
-  } else {
-    const int index = position_++;
-    const std::optional<Text> name = RegNative::enumValue(opened.handle, index, longestName_ + 1);
-    if (!name) {
-      count_ = 0;  // ran past the end: the key changed under the walk
-    } else {
-      step.name = *name;
-      if (namesOnly_) {
-        currentName_ = *name;
-      } else {
-        // A value whose record reports a failure is none, and the walk goes on.
-        step.value = RegValueBuilder::build(key_, *name, RegNative::queryValue(opened.handle, *name));
-        currentValue_ = step.value;
-      }
-    }
-  }
-  key_->closeOwnHandles(opened.position);
-  if (count_ == 0) return {RegIteratorStatus::kConcurrentModification, {}, nullptr};
+  Step step;
+  step.status = walk_.next(static_cast<int>(regaccess::kQueryValue), &RegNative::enumValue,
+                           [&](RegistryHandle handle, const Text& name) {
+                             step.name = name;
+                             if (namesOnly_) {
+                               currentName_ = name;
+                             } else {
+                               // A value whose record reports a failure is none, and the walk goes on.
+                               step.value = RegValueBuilder::build(walk_.key(), name,
+                                                                   RegNative::queryValue(handle, name));
+                               currentValue_ = step.value;
+                             }
+                           });
+  if (step.status != RegIteratorStatus::kOk) return {step.status, {}, nullptr};
   return step;
 }
 
@@ -44,22 +36,7 @@ RegIteratorStatus RegValueIterator::remove() {
   const Text name = currentValue_ ? currentValue_->getName() : *currentName_;
   currentName_.reset();
   currentValue_.reset();
-  const RegKey::OpenResult opened = key_->open(static_cast<int>(regaccess::kSetValue));
-  if (opened.handle == 0) {
-    key_->closeOwnHandles(opened.position);
-    count_ = 0;
-    return RegIteratorStatus::kConcurrentModification;
-  }
-  const int status = RegNative::deleteValue(opened.handle, name);
-  key_->closeOwnHandles(opened.position);
-  // The next value now sits at the index just used.
-  --position_;
-  --count_;
-  if (status != regstatus::kSuccess) {
-    count_ = 0;
-    return RegIteratorStatus::kConcurrentModification;
-  }
-  return RegIteratorStatus::kOk;
+  return walk_.remove(static_cast<int>(regaccess::kSetValue), &RegNative::deleteValue, name);
 }
 
 }  // namespace vexnor

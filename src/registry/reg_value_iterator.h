@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "foundation/text.h"
+#include "registry/reg_index_walk.h"
 #include "registry/reg_iterator_status.h"
 
 namespace vexnor {
@@ -24,18 +25,15 @@ class RegValueIterator {
 
   RegValueIterator(std::shared_ptr<RegKey> key, int count, int longestName, bool namesOnly);
 
-  bool hasNext() const { return position_ < count_; }
+  bool hasNext() const { return walk_.hasNext(); }
   Step next();
   // Deletes the value returned last from the registry.
   RegIteratorStatus remove();
 
  private:
-  int position_ = 0;
-  int count_;
-  int longestName_;
+  RegIndexWalk walk_;
   std::optional<Text> currentName_;
   std::shared_ptr<RegValue> currentValue_;
-  std::shared_ptr<RegKey> key_;
   bool namesOnly_;
 };
 
