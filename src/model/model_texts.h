@@ -212,4 +212,72 @@ inline constexpr char16_t kDefaultBlockSettings[] = u"align=0;size=40.0;text= ";
 // No block is found by this name.
 inline constexpr char16_t kReservedBlockName[] = u" ";
 
+// ---- Rows and the row list -------------------------------------------------
+// Property keys of a row, also the attribute names of its element: the row's
+// attribute text, its property reader and the row list's element reader share
+// them. Keys are compared whole; no name is part of another.
+inline constexpr char16_t kRowKeyName[] = u"name";
+inline constexpr char16_t kRowKeyType[] = u"type";
+inline constexpr char16_t kRowKeySyncName[] = u"namesync";
+inline constexpr char16_t kRowKeyFont[] = u"font";
+inline constexpr char16_t kRowKeyFontSize[] = u"fontsize";
+inline constexpr char16_t kRowKeyTopGap[] = u"topgap";
+inline constexpr char16_t kRowKeyLengthA[] = u"lengtha";
+inline constexpr char16_t kRowKeyLengthB[] = u"lengthb";
+inline constexpr char16_t kRowKeyId[] = u"id";
+inline constexpr char16_t kRowKeyGroup[] = u"group";
+inline constexpr char16_t kRowKeyProgram[] = u"program";
+inline constexpr char16_t kRowKeyKind[] = u"kind";
+inline constexpr char16_t kRowKeyMarkA[] = u"marka";
+inline constexpr char16_t kRowKeyMarkB[] = u"markb";
+inline constexpr char16_t kRowKeyClef[] = u"clef";
+inline constexpr char16_t kRowKeySubRow[] = u"subrow";
+inline constexpr char16_t kRowKeyLayoutC[] = u"layoutc";
+inline constexpr char16_t kRowKeyVelocity[] = u"velocity";
+inline constexpr char16_t kRowKeyExtra[] = u"extra";
+inline constexpr char16_t kRowKeyTuning[] = u"tuning";
+// A further encoded attribute of the row element that the reader passes on;
+// no field of the row takes it.
+inline constexpr char16_t kRowKeyNote[] = u"note";
+
+// The row element: one empty element per row.
+inline constexpr char16_t kRowTag[] = u"row";
+inline constexpr char16_t kRowOpening[] = u"<row";
+inline constexpr char16_t kRowClosing[] = u"/>";
+
+// Flips the name-sync flag.
+inline constexpr char16_t kRowToggleText[] = u"toggle";
+// Marks a length as a percentage of the row's line height.
+inline constexpr char16_t kRowPercentText[] = u"%";
+// Before a top gap value that adds to the current one.
+inline constexpr char16_t kRowRelativeSign = u'+';
+// A length text that is empty or starts with the percent text counts as this.
+// "0" so that an empty length, which the element reader reads back as the
+// filler text, keeps its length.
+inline constexpr char16_t kRowDefaultLengthText[] = u"0";
+// The MIDI instrument of a new row, and the velocity an empty velocity
+// attribute reads as.
+inline constexpr char16_t kRowDefaultProgram[] = u"0";
+inline constexpr char16_t kRowDefaultVelocity[] = u"120";
+// Clefs of head rows without one: A for tablature rows, B for staff rows.
+inline constexpr char16_t kRowDefaultClefA[] = u"tab";
+inline constexpr char16_t kRowDefaultClefB[] = u"treble";
+// Measured for the width reserved at the start of a head row's line.
+inline constexpr char16_t kRowHeadMeasureText[] = u"MM";
+// Played tunings of tablature rows without a tuning of their own: X for type
+// -2, Y for type -1.
+inline constexpr const char16_t* kRowDefaultTuningX = kDefaultTuning;
+inline constexpr char16_t kRowDefaultTuningY[] = u"D2 A2 D3 G3 B3 E4";
+// Splits the lines of a shown row name; its alternatives (full name, short
+// name) are split by kRowNameSeparator.
+inline constexpr char16_t kRowNameLineSeparator[] = u"\n";
+// A name holding any of these is a template, not a plain name.
+inline constexpr const char16_t* kRowSpecialNameMarkers[3] = {u"%", u"$", u"#"};
+
+// What a row hands to the events of its cells when its type, font or font
+// size changes. The event's property reader reads these keys.
+inline constexpr char16_t kRowEventTypeChange[] = u"rowtype=1;";
+inline constexpr char16_t kRowEventFontKey[] = u"font=";
+inline constexpr char16_t kRowEventSizeKey[] = u"size=";
+
 }  // namespace vexnor::texts
