@@ -1,69 +1,133 @@
 #include "model/layout_node.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "foundation/numbers.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
+
 namespace {
 
-constexpr int kShortestCode = 6;
-constexpr int kShortestLength = 2;
-constexpr int kQuarterCode = 0;
-constexpr int kQuarterLength = 128;
+// Text marks that the span painters leave where they are.
+constexpr int kUnliftedStyle = 3;
+
+bool isTextMarkKind(int kind) { return kind == 4 || kind == 11 || kind == 12; }
 
 }  // namespace
 
-int LayoutNode::baseLength(int valueCode) {
-  if (valueCode >= kShortestCode) return kShortestLength;
-  // 2^(7 - code): 128 shifted left for longer values, right for shorter ones.
-  if (valueCode >= kQuarterCode) return kQuarterLength >> valueCode;
-  constexpr int kMaxShift = 23;  // 128 << 23 is the last power of two below 2^31
-  if (valueCode < -kMaxShift) return std::numeric_limits<int>::max();
-  return kQuarterLength << -valueCode;
-}
+LayoutNode::LayoutNode(const CommonUtil* modelState, GraphicsHub* graphicsHub, int valueCodeValue, int dotsValue,
+                       int tupletCodeValue, int stemModeValue, int zeroDurationValue)
+    : valueCode(valueCodeValue),
+      dots(dotsValue),
+      tupletCode(tupletCodeValue),
+      zeroDuration(zeroDurationValue),
+      stemMode(stemModeValue),
+      model(modelState),
+      graphics(graphicsHub) {}
 
-int LayoutNode::durationOf(int defaultLength, int valueCode, int dots, bool zeroDuration) {
-  if (zeroDuration) return 0;
-  if (valueCode == kDefaultLengthCode) return defaultLength;
-  const int base = baseLength(valueCode);
-  long long length = base;
-  int addition = base;
-  for (int dot = 0; dot < dots && addition > 0; ++dot) {
-    addition = numbers::divide(addition, 2);
-    length += addition;
+LayoutNode::~LayoutNode() = default;
+
+// ---- Parts -------------------------------------------------------------------
+
+ElementPainter& LayoutNode::addPart(int position, int kind, int number, int value, TextView text) {
+  auto part = std::make_unique<ElementPainter>(model, graphics);
+  part->kind = kind;
+  part->level = number;
+  part->accidentalShown = value;
+  part->nameText = Text(text);
+  if (isTextMarkKind(kind)) part->style = kUnliftedStyle;
+
+  const int count = partCount();
+  int at = position;
+  if (position == kAppend) {
+    at = count;
+  } else if (position == kFront) {
+    at = 0;
+  } else {
+    at = std::clamp(position, 0, count);
   }
-  return static_cast<int>(std::min<long long>(length, std::numeric_limits<int>::max()));
+  ElementPainter& added = *part;
+  parts.insert(parts.begin() + at, std::move(part));
+  return added;
 }
 
-int LayoutNode::durationTicks(int defaultLength) const {
-  return durationOf(defaultLength, valueCode, dots, zeroDuration != 0);
+ElementPainter& LayoutNode::addMainPart(int number, int value, TextView text) {
+  ElementPainter& part = addPart(kFront, kMainKind, number, value, text);
+  mainPart = &part;
+  mainPartIndex = 0;
+  return part;
 }
 
-float LayoutNode::scaled(float factor) const { return static_cast<float>(effectiveDuration) * factor; }
-
-Text LayoutNode::valueCodeName(int valueCode) {
-  switch (valueCode) {
-    case kDefaultLengthCode:
-    case -2:
-      return texts::kValueNameWhole;
-    case -1:
-      return texts::kValueNameHalf;
-    case 0:
-      return texts::kValueNameQuarter;
-    case 1:
-      return texts::kValueNameEighth;
-    case 2:
-      return texts::kValueNameSixteenth;
-    case 3:
-      return texts::kValueNameThirtySecond;
-    case 4:
-      return texts::kValueNameSixtyFourth;
-    default:
-      return Text();
+int LayoutNode::findMainPart() {
+  if (mainPart != nullptr) return mainPartIndex;
+  for (int i = 0; i < partCount(); ++i) {
+    if (parts[static_cast<std::size_t>(i)]->kind == kMainKind) {
+      mainPart = parts[static_cast<std::size_t>(i)].get();
+      mainPartIndex = i;
+      break;
+    }
   }
+  return mainPartIndex;
+}
+
+ElementPainter* LayoutNode::getPart(int index) const {
+  if (index < 0 || index >= partCount()) return nullptr;
+  return parts[static_cast<std::size_t>(index)].get();
+}
+
+int LayoutNode::indexOfKind2Part(int n) const {
+  int seen = 0;
+  for (int i = 0; i < partCount(); ++i) {
+    if (parts[static_cast<std::size_t>(i)]->kind != kHeadKind) continue;
+    if (seen == n) return i;
+    ++seen;
+  }
+  return -1;
+}
+
+ElementPainter* LayoutNode::findTextPart(int number, bool create) {
+  for (const auto& part : parts) {
+    if (part->level == number) return part.get();
+  }
+  if (!create) return nullptr;
+  ElementPainter& part = addPart(kAppend, kTextKind, number, 0, Text());
+  part.extraText = texts::kNewTextPartLabel;
+  return &part;
+}
+
+Text LayoutNode::findMarkedText() const {
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    const ElementPainter& part = **it;
+    if (part.kind == kTextKind && part.nameText.find(texts::kTextPartMarker) != Text::npos) return part.nameText;
+  }
+  return Text();
+}
+
+void LayoutNode::rebuildParts() {
+  for (const auto& part : parts) {
+    part->computeOrderCode();
+    if (part->kind == kMainKind) part->kind = kHeadKind;
+  }
+  const auto byCode = [](const auto& a, const auto& b) { return a->orderCode > b->orderCode; };
+  std::stable_sort(parts.begin(), parts.end(), byCode);
+
+  for (int i = partCount() - 1; i >= 0; --i) {
+    ElementPainter& part = *parts[static_cast<std::size_t>(i)];
+    if (part.kind != kHeadKind) continue;
+    part.kind = kMainKind;
+    mainPart = &part;
+    mainPartIndex = i;
+    break;
+  }
+  // Without heads the cached main part stays; when it is not in the list
+  // there is no "after it" to sort.
+  const auto main = std::find_if(parts.begin(), parts.end(), [this](const auto& p) { return p.get() == mainPart; });
+  if (main == parts.end()) return;
+  std::stable_sort(main + 1, parts.end(), [](const auto& a, const auto& b) { return a->orderCode < b->orderCode; });
+}
+
+int LayoutNode::offsetFromEnd(int seen, int main, int total) {
+  return main < seen - 1 ? seen - 1 - total : main - seen + 1;
 }
 
 }  // namespace vexnor

@@ -1,12 +1,25 @@
-// One timed event of a cell (a note, a chord or a rest). This holds the
-// event's timing: its note value, dots, tuplet and zero-duration fields and the
-// duration rule that turns them into time, in 1/512 of a whole note (a quarter
-// is 128).
+// One timed event of a cell (a note, a chord or a rest) with the drawable
+// parts that show it (heads, the main part, texts, marks, connectors).
+//
+// The event owns its parts, in drawing order. Its timing (value code, dots,
+// tuplet and zero-duration fields and the duration rule, in 1/512 of a whole
+// note; a quarter is 128) is worked out here; the property routing, the
+// document text and the pitch forms of its heads live in their own sources
+// (layout_node_properties.cpp, layout_node_pitches.cpp, layout_node_rebuilds.cpp).
 #pragma once
 
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "foundation/text.h"
+#include "layout/element_painter.h"
+#include "model/box_value.h"
 
 namespace vexnor {
+
+class CommonUtil;
+class GraphicsHub;
 
 class LayoutNode {
  public:
@@ -14,19 +27,34 @@ class LayoutNode {
   static constexpr int kDefaultLengthCode = -10;
   // groupEndMark value that closes a tuplet run at this event.
   static constexpr int kClosesTupletRun = 3;
+  // auxMarker of an event that carries none.
+  static constexpr int kUnsetAuxMarker = -999;
+  // Insert positions of addPart: append, and insert at the front; any other
+  // position is clamped to the list.
+  static constexpr int kAppend = -4;
+  static constexpr int kFront = -2;
+  // Part kinds the event relies on.
+  static constexpr int kHeadKind = 2;
+  static constexpr int kMainKind = 3;
+  static constexpr int kTextKind = 4;
+  static constexpr int kDiagramKind = 10;
+  static constexpr int kHeadLikeKind = 17;
+  // eventKind of a rest: its glyph follows its value code and it has no stem.
+  static constexpr int kRestEvent = 2;
+  // stemMode that draws no stem; every rest gets it.
+  static constexpr int kNoStemMode = 2;
 
-  // Code c is 1/2^(c+2) of a whole note: -2 whole, -1 half, 0 quarter, 1 eighth ...
-  int valueCode = 0;
-  int dots = 0;
-  // normal x 1000 + actual (2003: three in the time of two); 0 = no tuplet;
-  // below 1000 the normal count is chosen from the actual one.
-  int tupletCode = 0;
-  // Non-zero: the event takes no time.
-  int zeroDuration = 0;
-  int groupEndMark = 0;
-  // The duration after tuplet scaling, written by the bar layout.
-  int effectiveDuration = 0;
+  // The tests and the tuplet timing make bare events; every event of a score
+  // is made with its application state and drawing context.
+  explicit LayoutNode(const CommonUtil* model = nullptr, GraphicsHub* graphics = nullptr, int valueCode = 0,
+                      int dots = 0, int tupletCode = 0, int stemMode = 0, int zeroDuration = 0);
+  LayoutNode(LayoutNode&&) noexcept = default;
+  LayoutNode& operator=(LayoutNode&&) noexcept = default;
+  LayoutNode(const LayoutNode&) = delete;
+  LayoutNode& operator=(const LayoutNode&) = delete;
+  ~LayoutNode();
 
+  // ---- Durations ----
   // 2^(7 - code) for codes up to 6 (-2 gives 512, 0 gives 128), 2 above 6.
   // Codes below -23 would not fit an int and are clamped to the largest int.
   static int baseLength(int valueCode);
@@ -39,6 +67,84 @@ class LayoutNode {
   float scaled(float factor) const;
   // The note-value name of the code; the empty text for codes without one.
   static Text valueCodeName(int valueCode);
+
+  // ---- Parts ----
+  // A new part on the event's state and drawing context with that kind,
+  // number (its level), value (its shown accidental) and text, inserted at
+  // the position (kAppend, kFront, else clamped to 0..count). Text marks of
+  // kinds 4, 11 and 12 get placement style 3.
+  ElementPainter& addPart(int position, int kind, int number, int value, TextView text);
+  // A part of kind 3 at the front, which becomes the cached main part.
+  ElementPainter& addMainPart(int number, int value, TextView text);
+  // The cached main part's index; when none is cached, the first part of
+  // kind 3 is cached first. Without such a part the cached index stays.
+  int findMainPart();
+  // None for an index outside the list.
+  ElementPainter* getPart(int index) const;
+  int partCount() const { return static_cast<int>(parts.size()); }
+  // Index of the n-th (from 0) part of kind 2; -1 when there are fewer.
+  int indexOfKind2Part(int n) const;
+  // The first part whose number is the given one; when there is none and
+  // create is set, a new text part with that number is appended.
+  ElementPainter* findTextPart(int number, bool create);
+  // The text of the last text part holding the text-part marker; empty when none.
+  Text findMarkedText() const;
+  // Sorts the parts by order code, largest first, makes the last head the
+  // main part, then sorts the parts after it smallest first (both stable).
+  void rebuildParts();
+  // The signed position of a head in walking order: 0 for the main head,
+  // positive before it, negative after it.
+  static int offsetFromEnd(int seen, int main, int total);
+  static bool isHeadKind(int kind) { return kind == kHeadKind || kind == kMainKind || kind == kHeadLikeKind; }
+
+  // ---- Fields, in the order of the event record ----
+  // Horizontal room: from the event layout, then the room the bar gives it.
+  float width = 0.0f;
+  // In drawing order; owned.
+  std::vector<std::unique_ptr<ElementPainter>> parts;
+  float headExtent = 0.0f;
+  float headExtent2 = 0.0f;
+  float dotRoom = 0.0f;
+  float extraRoom = 0.0f;
+  float flagStackHeight = 0.0f;
+  float columnWidth = 0.0f;
+  float columnWidth2 = 0.0f;
+  // Stem length in percent of stemBase; 0 = automatic.
+  int stemLengthPercent = 0;
+  int auxMarker = kUnsetAuxMarker;
+  // Code c is 1/2^(c+2) of a whole note: -2 whole, -1 half, 0 quarter, 1 eighth ...
+  int valueCode = 0;
+  int dots = 0;
+  // normal x 1000 + actual (2003: three in the time of two); 0 = no tuplet;
+  // below 1000 the normal count is chosen from the actual one.
+  int tupletCode = 0;
+  // Non-zero: the event takes no time.
+  int zeroDuration = 0;
+  float stemBase = 0.0f;
+  // 0 notes and chords, 2 rests, 3 and 4 heads placed by the row type,
+  // 5 ignores the first part key.
+  int eventKind = 0;
+  int stemRecordCode = 0;
+  // Non-zero: the heads are drawn inside a frame.
+  int headFrame = 0;
+  int groupEndMark = 0;
+  int part10Index = 0;
+  // -1, 0, 1, 2, 4; 2 and 4 draw no stem.
+  int stemMode = 0;
+  int switchFlag = 0;
+  float scale = 1.0f;
+  // The duration after tuplet scaling, written by the bar layout.
+  int effectiveDuration = 0;
+  int maxPartLevel = 0;
+  int mainPartIndex = 0;
+  // The cached part of kind 3; not owned separately (it is one of parts).
+  ElementPainter* mainPart = nullptr;
+  const CommonUtil* model = nullptr;
+  GraphicsHub* graphics = nullptr;
+  BoxValue box;
+  bool multiHead = false;
+  bool allHeadsPlaceholder = true;
+  bool displacedHeads = false;
 };
 
 }  // namespace vexnor

@@ -28,6 +28,15 @@ inline constexpr char16_t kValueNameSixteenth[] = u"16th";
 inline constexpr char16_t kValueNameThirtySecond[] = u"32nd";
 inline constexpr char16_t kValueNameSixtyFourth[] = u"64th";
 
+// ---- Events and their parts -------------------------------------------------
+// A head that holds no pitch (the free lines and spaces of a staff, the free
+// strings of a tablature).
+inline constexpr char16_t kPlaceholderHeadText[] = u"_";
+// A text part whose text holds it carries the event's tempo mark.
+inline constexpr char16_t kTextPartMarker[] = u"tempo:";
+// The label of a text part that findTextPart makes.
+inline constexpr char16_t kNewTextPartLabel[] = u"new";
+
 // ---- Document XML, settings line, index table, tablature -------------------
 
 // The filler text: a main-part text that counts as no content, and what a
