@@ -7,14 +7,20 @@
 // worked out whenever the font is applied. Changed on the engine thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "foundation/text.h"
 
 namespace vexnor {
 
 class CommonUtil;
+class ElementPainter;
+class GraphicsHub;
+class TextBlockList;
+class XmlNode;
 
 class ItemRecord {
  public:
@@ -29,6 +35,51 @@ class ItemRecord {
   static constexpr int kNoGroupBars = -100000;
 
   ItemRecord();
+
+  // ---- Properties ----
+  // Applies a key=value property text (items split at the property item
+  // separator, key and value at the first '='), then applyFont. Items with
+  // an empty value or an unknown key are skipped, and so are number values
+  // that do not read (reported). Returns the property text that the row's
+  // events are to apply because the type, font or font size changed (empty
+  // when none); the events of the row's cells apply it.
+  Text applyAttributes(TextView text, GraphicsHub* hub);
+  // One item without the final applyFont, appending to eventProperties what
+  // the row's events are to apply; for callers whose values may hold the
+  // item separator. False when a number value did not read.
+  bool applyAttribute(TextView key, TextView value, Text& eventProperties);
+
+  // Selects the row's font on the hub at fontSize scaled by the document's
+  // scale percent and works out lineHeight, topGap, lengthA, lengthB and
+  // headWidth, and the default clef of head rows. Without a hub the font
+  // height and widths count as 0.
+  void applyFont(GraphicsHub* hub);
+
+  // The name shown for the row at a line start, measured in the part's font
+  // on the text blocks' drawing context (the name font stays selected, saved
+  // as pushFont saves: popFont restores the caller's). part carries header
+  // item 2 of the row's cell in the line's first bar, or is none; index picks
+  // the alternative of a remembered name (0 on the row's first line, -1 on
+  // later ones). outSize gets the widest line and the height of all lines.
+  Text selectText(const TextBlockList& textBlocks, ElementPainter* part, bool keepRemembered,
+                  std::array<float, 2>& outSize, int index);
+
+  // ---- Document element ----
+  // The row element with its twenty attributes.
+  Text toAttributeText() const;
+  // Reads a row element written by toAttributeText (at any version level),
+  // then applyFont. Documents of level 13 and below store group members
+  // (type 1 or 3) without their kind: they read with kind 1.
+  void readElement(const XmlNode& node, TextView version, GraphicsHub* hub);
+  // For each known key among names (split at the property item separator),
+  // in order, its value as text goes into the next slot of out; unknown names
+  // take no slot, names beyond the slots are left out. Returns the first
+  // slot, or the empty text when out has none.
+  Text getAttributeValues(TextView names, std::span<Text> out) const;
+
+  // The tuning a tablature row plays with: its own, or the type's default
+  // when its own has fewer than six characters.
+  Text effectiveTuning() const;
 
   // ---- Predicates ----
   // -3 <= type <= 0: the types whose numbered sub-rows can be hidden.
@@ -121,6 +172,14 @@ class ItemRecord {
   int stemShiftPercent = 0;
   // The row's size value of stem lengths.
   float sizeValue = 20.0f;
+
+  // The twenty attributes of the row element, in element order.
+  enum class Attribute;
+
+ private:
+  Text valueText(Attribute attribute) const;
+  // The document's scale percent; the default percent while none is set.
+  int scalePercent() const;
 };
 
 }  // namespace vexnor

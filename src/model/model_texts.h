@@ -245,9 +245,6 @@ inline constexpr char16_t kRowKeyLayoutC[] = u"layoutc";
 inline constexpr char16_t kRowKeyVelocity[] = u"velocity";
 inline constexpr char16_t kRowKeyExtra[] = u"extra";
 inline constexpr char16_t kRowKeyTuning[] = u"tuning";
-// A further encoded attribute of the row element that the reader passes on;
-// no field of the row takes it.
-inline constexpr char16_t kRowKeyNote[] = u"note";
 
 // The row element: one empty element per row.
 inline constexpr char16_t kRowTag[] = u"row";
@@ -288,5 +285,20 @@ inline constexpr const char16_t* kRowSpecialNameMarkers[3] = {u"%", u"$", u"#"};
 inline constexpr char16_t kRowEventTypeChange[] = u"rowtype=1;";
 inline constexpr char16_t kRowEventFontKey[] = u"font=";
 inline constexpr char16_t kRowEventSizeKey[] = u"size=";
+
+// The row list. A row inserted without a name gets the default name; a
+// default row gets the default top gap (a percentage of its line height).
+inline constexpr char16_t kDefaultRowName[] = u"Row";
+inline constexpr char16_t kDefaultRowTopGap[] = u"50";
+// The text block linked to a new row shows the row's name: its name, and its
+// settings text before the size (the alternative piece for a row that had no
+// id of its own) and before the row's id. Alignment 4 keeps the block at its
+// own position, out of the header rows.
+inline constexpr char16_t kLinkedBlockName[] = u"rowname";
+inline constexpr char16_t kLinkedBlockFirstPiece[] = u"align=4;size=";
+inline constexpr char16_t kLinkedBlockAltFirstPiece[] = u"align=4;aux=1;size=";
+inline constexpr char16_t kLinkedBlockAnchorPiece[] = u";anchor=";
+// Follows each row index of an index-list text.
+inline constexpr char16_t kRowIndexListSeparator[] = u",";
 
 }  // namespace vexnor::texts

@@ -86,6 +86,8 @@ class TextBlockList {
   Text toText() const;
 
   int size() const { return static_cast<int>(blocks_.size()); }
+  // The drawing context new blocks get; rows measure their names on it.
+  GraphicsHub* context() const { return context_; }
   TextBlock* at(int index) const;
 
   TextBlock* firstSpecial() const { return firstSpecial_; }

@@ -2,13 +2,81 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "foundation/app_state_fixture.h"
+#include "foundation/diagnostics.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "layout/element_painter.h"
+#include "model/document_settings.h"
 #include "model/model_texts.h"
+#include "model/text_block_list.h"
+#include "model/xml_node.h"
+#include "support/fixed_font_source.h"
 
 namespace vexnor {
 namespace {
 
-class ItemRecordTest : public test_support::AppStateTest {};
+class ItemRecordTest : public test_support::AppStateTest {
+ protected:
+  void SetUp() override {
+    AppStateTest::SetUp();
+    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
+    hub_ = std::make_unique<GraphicsHub>(*registry_);
+    settings_ = std::make_unique<DocumentSettings>(*state_);
+    settings_->scalePercent = 100;
+    state_->documentSettings = settings_.get();
+    blocks_.setContext(state_.get(), hub_.get());
+  }
+  void TearDown() override {
+    blocks_.clearBlocks();
+    state_->documentSettings = nullptr;
+    AppStateTest::TearDown();
+  }
+
+  // A row of this state in the text font.
+  ItemRecord newRow() {
+    ItemRecord row;
+    row.appState = state_.get();
+    row.fontSpec = texts::kTextFontSpec;
+    return row;
+  }
+  // The font height of the text font at a size.
+  float fontHeight(float size) {
+    hub_->setFont(texts::kTextFontSpec);
+    hub_->setFontSize(size);
+    return static_cast<float>(hub_->getFontHeight());
+  }
+  float textWidth(float size, TextView text) {
+    hub_->setFont(texts::kTextFontSpec);
+    hub_->setFontSize(size);
+    return static_cast<float>(hub_->getTextWidth(text));
+  }
+
+  testing::FixedFontSource fonts_;
+  std::unique_ptr<FontRegistry> registry_;
+  std::unique_ptr<GraphicsHub> hub_;
+  std::unique_ptr<DocumentSettings> settings_;
+  TextBlockList blocks_;
+};
+
+// Collects what the diagnostics report while it lives.
+class ReportCollector {
+ public:
+  ReportCollector() {
+    old_ = diagnostics::setSink([this](std::string_view message) { reports.emplace_back(message); });
+  }
+  ~ReportCollector() { diagnostics::setSink(old_); }
+  std::vector<std::string> reports;
+
+ private:
+  diagnostics::Sink old_;
+};
 
 TEST_F(ItemRecordTest, NewRowHasTheDefaults) {
   const ItemRecord row;
@@ -24,6 +92,413 @@ TEST_F(ItemRecordTest, NewRowHasTheDefaults) {
   EXPECT_EQ(row.barShiftPercent, 0);
   EXPECT_EQ(row.sizeValue, 20.0f);
 }
+
+// ---- Properties ----
+
+TEST_F(ItemRecordTest, PropertyTextSetsFieldsByKey) {
+  ItemRecord row = newRow();
+  row.applyAttributes(
+      u"name=Violin|Vln.;type=-3;fontsize=30.5;id=1765861234511;group=-7;program=41;kind=2;"
+      u"marka=3;markb=-3;clef=bass;subrow=1;layoutc=4;velocity=90;extra=6;tuning=E2 A2 D3 G3 B3 E4;"
+      u"lengtha=12;lengthb=50%;unknown=1;font=Fixed Serif Bold",
+      hub_.get());
+  EXPECT_EQ(row.name, u"Violin|Vln.");
+  EXPECT_EQ(row.type, -3);
+  EXPECT_EQ(row.fontSize, 30.5f);
+  EXPECT_EQ(row.id, 1765861234511);
+  EXPECT_EQ(row.groupId, -7);
+  EXPECT_EQ(row.program, u"41");
+  EXPECT_EQ(row.kind, 2);
+  EXPECT_EQ(row.layoutCodeA, 3);
+  EXPECT_EQ(row.layoutCodeB, -3);
+  EXPECT_EQ(row.clef, u"bass");
+  EXPECT_EQ(row.subRowCode, 1);
+  EXPECT_EQ(row.layoutCodeC, 4);
+  EXPECT_EQ(row.velocity, 90);
+  EXPECT_EQ(row.extraCode, 6);
+  EXPECT_EQ(row.tuning, u"E2 A2 D3 G3 B3 E4");
+  EXPECT_EQ(row.lengthTextA, u"12");
+  EXPECT_EQ(row.lengthTextB, u"50%");
+  EXPECT_EQ(row.fontSpec, u"Fixed Serif Bold");
+}
+
+TEST_F(ItemRecordTest, UnreadableNumbersAndEmptyValuesAreSkipped) {
+  ItemRecord row = newRow();
+  row.name = u"Kept";
+  ReportCollector collector;
+  row.applyAttributes(u"type=x;velocity=;name=;kind=2;fontsize=big;id=12a;group=5", hub_.get());
+  EXPECT_EQ(row.type, 0);
+  EXPECT_EQ(row.velocity, 120);
+  EXPECT_EQ(row.name, u"Kept");
+  EXPECT_EQ(row.kind, 2);
+  EXPECT_EQ(row.fontSize, 25.0f);
+  EXPECT_EQ(row.id, 0);
+  EXPECT_EQ(row.groupId, 5);
+  EXPECT_EQ(collector.reports.size(), 3u);
+}
+
+TEST_F(ItemRecordTest, NameSyncToggles) {
+  ItemRecord row = newRow();
+  struct Step {
+    const char16_t* value;
+    int expected;
+  };
+  for (const Step& step : {Step{u"toggle", 1}, Step{u"toggle", 0}, Step{u"1", 1}, Step{u"2", 0},
+                           Step{u"toggle", 1}, Step{u"0", 0}}) {
+    row.applyAttributes(Text(u"namesync=") + step.value, nullptr);
+    EXPECT_EQ(row.syncName, step.expected) << toUtf8(step.value);
+  }
+}
+
+TEST_F(ItemRecordTest, TopGapValues) {
+  struct Case {
+    const char16_t* current;
+    const char16_t* value;
+    const char16_t* expected;
+  };
+  for (const Case& c :
+       {Case{u"10", u"+5", u"15.0"}, Case{u"10", u"+x", u"10.0"}, Case{u"10", u"50%", u"50"},
+        Case{u"abc", u"+5", u"5.0"}, Case{u"2.5", u"+%1%", u"3.5"}, Case{u"10", u"-4", u"-4"}}) {
+    ItemRecord row = newRow();
+    row.topGapPercent = c.current;
+    row.applyAttributes(Text(u"topgap=") + c.value, nullptr);
+    EXPECT_EQ(row.topGapPercent, c.expected) << toUtf8(c.current) << " " << toUtf8(c.value);
+  }
+}
+
+TEST_F(ItemRecordTest, TypeFontAndSizeAskTheEventsToFollow) {
+  struct Case {
+    const char16_t* text;
+    Text expected;
+  };
+  const Text typeChange = texts::kRowEventTypeChange;
+  for (const Case& c : {
+           Case{u"name=A;velocity=3", Text()},
+           Case{u"type=1", typeChange},
+           Case{u"font=Serif;type=1", typeChange},
+           Case{u"type=1;font=Serif", typeChange + texts::kRowEventFontKey + u"Serif;"},
+           Case{u"fontsize=30", Text(texts::kRowEventSizeKey) + u"30.0;"},
+           Case{u"type=bad", Text()},
+       }) {
+    ItemRecord row = newRow();
+    EXPECT_EQ(row.applyAttributes(c.text, nullptr), c.expected) << toUtf8(c.text);
+  }
+}
+
+// ---- Font ----
+
+TEST_F(ItemRecordTest, LineHeightFollowsTheType) {
+  const float h = fontHeight(25.0f);
+  ASSERT_GT(h, 0.0f);
+  struct Case {
+    int type;
+    float factor;
+  };
+  for (const Case& c : {Case{-4, 5.4f}, Case{-3, 5.4f}, Case{-2, 5.4f}, Case{-1, 5.4f}, Case{0, 2.4f},
+                        Case{1, 1.4f}, Case{3, 1.4f}}) {
+    ItemRecord row = newRow();
+    row.type = c.type;
+    row.applyFont(hub_.get());
+    EXPECT_FLOAT_EQ(row.lineHeight, h * c.factor) << c.type;
+  }
+}
+
+TEST_F(ItemRecordTest, FontSizeIsScaledByTheDocument) {
+  settings_->scalePercent = 200;
+  ItemRecord row = newRow();
+  row.applyFont(hub_.get());
+  EXPECT_EQ(hub_->getFontSize(), 50.0f);
+  EXPECT_FLOAT_EQ(row.lineHeight, fontHeight(50.0f) * 2.4f);
+
+  // A settings line not yet read counts as the default percent.
+  settings_->scalePercent = -1;
+  row.applyFont(hub_.get());
+  EXPECT_EQ(hub_->getFontSize(), 25.0f);
+}
+
+TEST_F(ItemRecordTest, TopGapAndLengthsFromTheLineHeight) {
+  ItemRecord row = newRow();
+  row.applyFont(hub_.get());
+  const float line = row.lineHeight;
+  ASSERT_GT(line, 0.0f);
+
+  struct Case {
+    const char16_t* text;
+    float length;
+  };
+  for (const Case& c : {Case{u"50%", line / 2.0f}, Case{u"5%0", 0.0f}, Case{u"%5", 0.0f}, Case{u"", 0.0f},
+                        Case{u"12", 12.0f}, Case{u"-1.5", -1.5f}, Case{u"abc", 0.0f}, Case{u"x%", 0.0f}}) {
+    row.lengthTextA = c.text;
+    row.lengthTextB = c.text;
+    row.applyFont(hub_.get());
+    EXPECT_FLOAT_EQ(row.lengthA, c.length) << toUtf8(c.text);
+    EXPECT_FLOAT_EQ(row.lengthB, c.length) << toUtf8(c.text);
+  }
+
+  row.topGapPercent = u"50";
+  row.applyFont(hub_.get());
+  EXPECT_FLOAT_EQ(row.topGap, line / 2.0f);
+  row.topGapPercent = u"wide";
+  row.applyFont(hub_.get());
+  EXPECT_EQ(row.topGap, 0.0f);
+  // A row inside a group has no gap of its own.
+  row.topGapPercent = u"50";
+  row.groupId = 1765861234511;
+  row.applyFont(hub_.get());
+  EXPECT_EQ(row.topGap, 0.0f);
+}
+
+TEST_F(ItemRecordTest, ZeroFontSizeGivesZeroLengths) {
+  ItemRecord row = newRow();
+  row.fontSize = 0.0f;
+  row.topGapPercent = u"50";
+  row.lengthTextA = u"50%";
+  row.applyFont(hub_.get());
+  EXPECT_EQ(row.lineHeight, 0.0f);
+  EXPECT_EQ(row.topGap, 0.0f);
+  EXPECT_EQ(row.lengthA, 0.0f);
+
+  // And without a drawing context at all.
+  ItemRecord unmeasured = newRow();
+  unmeasured.topGapPercent = u"50";
+  unmeasured.applyFont(nullptr);
+  EXPECT_EQ(unmeasured.lineHeight, 0.0f);
+  EXPECT_EQ(unmeasured.topGap, 0.0f);
+  EXPECT_EQ(unmeasured.headWidth, 0.0f);
+}
+
+TEST_F(ItemRecordTest, HeadRowsGetDefaultClefAndHeadWidth) {
+  const float headWidth = textWidth(25.0f, texts::kRowHeadMeasureText) * 1.2f;
+  ASSERT_GT(headWidth, 0.0f);
+  struct Case {
+    int type;
+    int kind;
+    const char16_t* clef;
+    const char16_t* expectedClef;
+    float expectedWidth;
+  };
+  for (const Case& c :
+       {Case{-3, 0, u"", texts::kRowDefaultClefB, headWidth},
+        Case{-2, 0, u"", texts::kRowDefaultClefA, headWidth},
+        Case{-1, 0, u"", texts::kRowDefaultClefA, headWidth}, Case{-1, 0, u"alto", u"alto", headWidth},
+        Case{0, 0, u"", u"", headWidth}, Case{-3, 2, u"", u"", 0.0f}, Case{-2, 1, u"", u"", 0.0f}}) {
+    ItemRecord row = newRow();
+    row.type = c.type;
+    row.kind = c.kind;
+    row.clef = c.clef;
+    row.applyFont(hub_.get());
+    EXPECT_EQ(row.clef, c.expectedClef) << c.type << " " << c.kind;
+    EXPECT_FLOAT_EQ(row.headWidth, c.expectedWidth) << c.type << " " << c.kind;
+  }
+}
+
+// ---- Shown name ----
+
+TEST_F(ItemRecordTest, SyncedNameComesFromTheLinkedBlockAndGoesIntoThePart) {
+  ItemRecord row = newRow();
+  row.id = 1765861234511;
+  row.name = u"Own name";
+  row.syncName = 1;
+  // The linked block is the first block of the list.
+  blocks_.insertBlock(0, 0, u"rowname", u"size=30.0;text=Flute;anchor=1765861234511");
+  blocks_.insertBlock(1, 0, u"other", u"size=30.0;text=Other");
+  ElementPainter part(state_.get(), hub_.get());
+  part.nameText = texts::kBlankText;
+
+  std::array<float, 2> size{};
+  EXPECT_EQ(row.selectText(blocks_, &part, false, size, 0), u"Flute");
+  EXPECT_EQ(part.nameText, u"Flute");
+  EXPECT_EQ(row.syncName, 0);
+  EXPECT_EQ(row.name, u"Flute");
+  EXPECT_EQ(row.namePart, Text(u"Flute"));
+}
+
+TEST_F(ItemRecordTest, SyncedNameWithoutBlockIsTheRowName) {
+  ItemRecord row = newRow();
+  row.id = 1765861234511;
+  row.name = u"Oboe";
+  row.syncName = 1;
+  ElementPainter part(state_.get(), hub_.get());
+  std::array<float, 2> size{};
+  EXPECT_EQ(row.selectText(blocks_, &part, false, size, 0), u"Oboe");
+  EXPECT_EQ(part.nameText, u"Oboe");
+
+  // A part that already has a text keeps it, and the name stays to be synced.
+  ItemRecord other = newRow();
+  other.name = u"Oboe";
+  other.syncName = 1;
+  part.nameText = u"Cor anglais";
+  EXPECT_EQ(other.selectText(blocks_, &part, false, size, 0), u"Cor anglais");
+  EXPECT_EQ(other.syncName, 1);
+}
+
+TEST_F(ItemRecordTest, FullNameOnTheFirstLineShortNameLater) {
+  ItemRecord row = newRow();
+  ElementPainter first(state_.get(), hub_.get());
+  first.nameText = u"Violin|Vln.";
+  ElementPainter later(state_.get(), hub_.get());
+  std::array<float, 2> size{};
+
+  EXPECT_EQ(row.selectText(blocks_, &first, false, size, 0), u"Violin");
+  EXPECT_EQ(row.selectText(blocks_, &later, true, size, -1), u"Vln.");
+  EXPECT_EQ(row.selectText(blocks_, &later, true, size, 0), u"Violin");
+  // Forgetting the remembered part leaves nothing to show.
+  EXPECT_EQ(row.selectText(blocks_, &later, false, size, -1), u"");
+
+  // A remembered name with one alternative shows nothing on later lines.
+  first.nameText = u"Piano";
+  EXPECT_EQ(row.selectText(blocks_, &first, false, size, 0), u"Piano");
+  EXPECT_EQ(row.selectText(blocks_, &later, true, size, -1), u"");
+  EXPECT_EQ(row.selectText(blocks_, &later, true, size, 5), u"");
+  EXPECT_EQ(row.selectText(blocks_, &later, true, size, 0), u"Piano");
+}
+
+TEST_F(ItemRecordTest, ShownNameIsMeasuredInThePartsFont) {
+  settings_->scalePercent = 200;
+  ItemRecord row = newRow();
+  ElementPainter part(state_.get(), hub_.get());
+  part.fontSpec = texts::kTextFontSpec;
+  part.size = 20.0f;
+  part.nameText = u"A\nBBB|Short";
+  std::array<float, 2> size{};
+  EXPECT_EQ(row.selectText(blocks_, &part, false, size, 0), u"A\nBBB");
+  EXPECT_EQ(size[0], textWidth(40.0f, u"BBB"));
+  EXPECT_EQ(size[1], fontHeight(40.0f) * 2.0f);
+
+  // Without a part the name is measured in the current font.
+  ItemRecord synced = newRow();
+  synced.name = u"Tuba";
+  synced.syncName = 1;
+  size = {};
+  EXPECT_EQ(synced.selectText(blocks_, nullptr, false, size, 0), u"Tuba");
+  EXPECT_GT(size[0], 0.0f);
+}
+
+// ---- Document element ----
+
+TEST_F(ItemRecordTest, ElementRoundTripKeepsEveryAttribute) {
+  ItemRecord row = newRow();
+  row.name = u"Guitar; \"lead\" <1> & |Gtr.\nline two";
+  row.type = -2;
+  row.syncName = 1;
+  row.fontSpec = u"Fixed Serif Bold Italic";
+  row.fontSize = 27.5f;
+  row.topGapPercent = u"35";
+  row.lengthTextA = u"50%";
+  row.lengthTextB = u"7.5";
+  row.id = 1765861234511;
+  row.groupId = 1765861230011;
+  row.program = u"p25";
+  row.kind = 2;
+  row.layoutCodeA = 4;
+  row.layoutCodeB = -4;
+  row.clef = u"tab;x";
+  row.subRowCode = 2;
+  row.layoutCodeC = 9;
+  row.velocity = 64;
+  row.extraCode = -3;
+  row.tuning = u"D2 A2 D3 G3 B3 E4";
+
+  const Text element = row.toAttributeText();
+  ASSERT_TRUE(element.starts_with(texts::kRowOpening));
+  ASSERT_TRUE(element.ends_with(texts::kRowClosing));
+
+  ItemRecord read;
+  read.appState = state_.get();
+  read.readElement(XmlNode(element, texts::kRowTag), texts::kProgramVersion, hub_.get());
+  EXPECT_EQ(read.toAttributeText(), element);
+  EXPECT_EQ(read.name, row.name);
+  EXPECT_EQ(read.clef, row.clef);
+  EXPECT_EQ(read.fontSize, 27.5f);
+  EXPECT_EQ(read.id, 1765861234511);
+  EXPECT_EQ(read.velocity, 64);
+
+  // Attributes are in the documented order and plain numbers are readable.
+  XmlNode node(element, texts::kRowTag);
+  EXPECT_EQ(node.getAttribute(texts::kRowKeyFontSize), u"27.5");
+  EXPECT_EQ(node.getAttribute(texts::kRowKeyTopGap), u"35");
+  EXPECT_LT(element.find(u" name="), element.find(u" type="));
+  EXPECT_LT(element.find(u" extra="), element.find(u" tuning="));
+}
+
+TEST_F(ItemRecordTest, NewRowRoundTripsUnchanged) {
+  ItemRecord row = newRow();
+  row.applyFont(hub_.get());
+  ItemRecord read = newRow();
+  read.readElement(XmlNode(row.toAttributeText(), texts::kRowTag), texts::kProgramVersion, hub_.get());
+  EXPECT_EQ(read.lengthA, row.lengthA);
+  EXPECT_EQ(read.topGap, row.topGap);
+  EXPECT_EQ(read.velocity, 120);
+  EXPECT_EQ(read.program, row.program);
+  EXPECT_EQ(read.name, u"");
+}
+
+TEST_F(ItemRecordTest, ElementWithMissingAttributesTakesFallbacks) {
+  ItemRecord row = newRow();
+  row.velocity = 33;
+  row.extraCode = 8;
+  row.name = u"Before";
+  row.readElement(XmlNode(u"<row type=\"-1\" velocity=\"\"/>", texts::kRowTag), texts::kProgramVersion,
+                  hub_.get());
+  EXPECT_EQ(row.type, -1);
+  EXPECT_EQ(row.velocity, 120);
+  EXPECT_EQ(row.extraCode, 0);
+  // An empty encoded text changes nothing.
+  EXPECT_EQ(row.name, u"Before");
+  EXPECT_EQ(row.lengthTextA, texts::kFillerText);
+}
+
+TEST_F(ItemRecordTest, OldDocumentsReadGroupMembersWithKindOne) {
+  struct Case {
+    const char16_t* version;
+    const char16_t* type;
+    int kind;
+  };
+  for (const Case& c : {Case{u"1.3", u"1", 1}, Case{u"1.3", u"3", 1}, Case{u"1.2", u"1", 1},
+                        Case{u"1.3", u"2", 2}, Case{u"1.4", u"1", 2}, Case{u"1.6", u"3", 2}}) {
+    ItemRecord row = newRow();
+    const Text element = Text(u"<row type=\"") + c.type + u"\" kind=\"2\"/>";
+    row.readElement(XmlNode(element, texts::kRowTag), c.version, hub_.get());
+    EXPECT_EQ(row.kind, c.kind) << toUtf8(c.version) << " " << toUtf8(c.type);
+  }
+}
+
+TEST_F(ItemRecordTest, AttributeValuesByName) {
+  ItemRecord row = newRow();
+  row.type = -3;
+  row.fontSize = 30.0f;
+  row.id = 1765861234511;
+  row.name = u"Horn";
+
+  std::array<Text, 3> out;
+  EXPECT_EQ(row.getAttributeValues(u"bogus;type", out), u"-3");
+  EXPECT_EQ(out[0], u"-3");
+
+  out = {};
+  EXPECT_EQ(row.getAttributeValues(u"name;fontsize;id;kind", out), u"Horn");
+  EXPECT_EQ(out[1], u"30.0");
+  EXPECT_EQ(out[2], u"1765861234511");
+
+  // Names beyond the slots, and no slots at all, are left out.
+  EXPECT_EQ(row.getAttributeValues(u"type", std::span<Text>()), u"");
+}
+
+TEST_F(ItemRecordTest, TablatureRowsPlayADefaultTuning) {
+  struct Case {
+    int type;
+    const char16_t* tuning;
+    const char16_t* expected;
+  };
+  for (const Case& c : {Case{-2, u"", texts::kRowDefaultTuningX}, Case{-1, u"E2", texts::kRowDefaultTuningY},
+                        Case{-1, u"C2 G2 D3 A3 E4 B4", u"C2 G2 D3 A3 E4 B4"}, Case{0, u"", u""}}) {
+    ItemRecord row;
+    row.type = c.type;
+    row.tuning = c.tuning;
+    EXPECT_EQ(row.effectiveTuning(), c.expected) << c.type;
+  }
+}
+
+// ---- Predicates ----
 
 TEST_F(ItemRecordTest, TypePredicates) {
   struct Case {
