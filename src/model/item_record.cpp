@@ -105,7 +105,7 @@ float lengthFrom(TextView lengthText, float lineHeight) {
 
 float lineHeightFactor(int type) {
   if (type <= -1) return 5.4f;
-  if (type == 0) return 2.4f;
+  if (type == ItemRecord::kNumberedType) return 2.4f;
   return 1.4f;
 }
 

@@ -44,9 +44,10 @@ class ItemRecord {
   // events are to apply because the type, font or font size changed (empty
   // when none); the events of the row's cells apply it.
   Text applyAttributes(TextView text, GraphicsHub* hub);
-  // One item without the final applyFont, appending to eventProperties what
-  // the row's events are to apply; for callers whose values may hold the
-  // item separator. False when a number value did not read.
+  // One item without the final applyFont; a type change replaces
+  // eventProperties, a font or font size is appended to it. For callers
+  // whose values may hold the item separator. False when a number value did
+  // not read.
   bool applyAttribute(TextView key, TextView value, Text& eventProperties);
 
   // Selects the row's font on the hub at fontSize scaled by the document's
