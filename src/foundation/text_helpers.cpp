@@ -245,6 +245,20 @@ Text TextHelpers::decodeUcEscapes(TextView text) {
   return out;
 }
 
+Text TextHelpers::replaceAll(TextView text, TextView from, TextView to) {
+  if (from.empty()) return Text(text);
+  Text out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
+    out.append(text.substr(start, at - start));
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
 Text TextHelpers::symbolForDigit(int kind, int mode, TextView text) {
   Text result = texts::kDefaultSymbol;
   constexpr int kLowestKind = -3;

@@ -79,6 +79,10 @@ class TextHelpers {
   // escape that is too short or not hexadecimal stays as it is.
   static Text decodeUcEscapes(TextView text);
 
+  // Every occurrence of `from`, left to right and not overlapping, replaced
+  // by `to`; an empty `from` leaves the text as it is.
+  static Text replaceAll(TextView text, TextView from, TextView to);
+
   // The text's number (1 to 9) as a symbol of the kind's alphabet (kinds -3
   // to 3), else the default symbol; mode 1 appends '#', mode 2 '$'.
   static Text symbolForDigit(int kind, int mode, TextView text);

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "foundation/text.h"
 #include "layout/connector_painter.h"
+#include "layout/text_block.h"
 #include "model/box_value.h"
 
 namespace vexnor {
@@ -101,6 +103,18 @@ class ElementPainter {
   float links0Top(float y) const;
   float links1Top(float y) const;
 
+  // ---- Measuring (element_painter_measure.cpp) ----
+  // Fixes the glyph text, the font and every extent for one layout pass;
+  // draws nothing. rowType is the part's row type (-3, -2, -1 the special
+  // rows, 1 and 3 group members), valueCode the event's value code (-2 and -1
+  // the two longest values, -10 the whole-bar default), substitutionText the
+  // key=value items the text marks fill in (the empty text for none).
+  void measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType, int valueCode,
+               TextView substitutionText);
+  // The octave dots below the main glyph of a note of a negative level.
+  // Selects the part's font and fill mode even when it draws no dot.
+  void drawLowerDots(GraphicsHub& drawHub, float zoomScale, float x, float y);
+
   // ---- Fields ----
   int kind = 0;
   int level = 0;
@@ -140,6 +154,8 @@ class ElementPainter {
   std::vector<Text> pieces;
   BoxValue bounds;
   const CommonUtil* appState;
+  // Made by measure for kind 19; none otherwise.
+  std::unique_ptr<TextBlock> textBlock;
   int countValue = 0;
   // 0 none, 1 sharp, 2 flat, 3 natural.
   int accidentalShown = 0;
@@ -161,6 +177,17 @@ class ElementPainter {
  private:
   std::array<const ConnectorPainter*, kLinkListCount> lists() const;
   void transposeInPlace(int semitones);
+
+  // Steps of measure, in order.
+  void resolveDiagramName(int rowType);
+  void substituteText(TextView substitutionText);
+  void measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth);
+  void measureExtents(GraphicsHub& drawHub, int rowType, float fontSizeNow);
+  void measureDiagram(GraphicsHub& drawHub, int rowType);
+  void measureTextBlock(GraphicsHub& drawHub);
+  void measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow);
+  // The application state's size unit; 0 without a state.
+  float zoomUnit() const;
 };
 
 }  // namespace vexnor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "graphics/graphics_texts.h"
 #include "model/model_texts.h"
 
 namespace vexnor::texts {
@@ -168,5 +169,102 @@ inline constexpr char16_t kValueMarkHalf[] = u"\uECA3";
 inline constexpr char16_t kValueMarkQuarter[] = u"\uECA5";
 inline constexpr char16_t kValueMarkEighth[] = u"\uECA7";
 inline constexpr char16_t kValueMarkSixteenth[] = u"\uECA9";
+
+// ---- Element measuring -----------------------------------------------------
+// Measured in the part's font: one unit of the extra width of the two longest
+// note values and of a chord diagram's string spacing.
+inline constexpr char16_t kFirstSampleText[] = u"W";
+// Span marks are twice its width; a count note is as wide as it.
+inline constexpr const char16_t* kGapText = kBlankText;
+// Texts of group-member rows are centred in its width.
+inline constexpr char16_t kCentringSampleText[] = u"0";
+// The width an accidental takes in front of a note outside staff rows, in the
+// default element font.
+inline constexpr const char16_t* kAccidentalSampleText = kSharpGlyph;
+// Notes of staff rows take the staff font; of the other special rows the small one.
+inline constexpr const char16_t* kStaffFontSpec = kFontStaff;
+inline constexpr const char16_t* kSmallFontSpec = kFontSmall;
+// A blank note of a group-member row shows as this.
+inline constexpr char16_t kGapSubstituteText[] = u"-";
+// The note head of staff rows as letters of the staff font, for its glyph map
+// to draw as engraving glyphs: black, and its forms for the longest value (-2)
+// and the second longest (-1), the latter spelled as the flat mark.
+inline constexpr char16_t kStaffGlyphText[] = u"a";
+inline constexpr char16_t kStaffGlyphLongest[] = u"c";
+inline constexpr char16_t kStaffGlyphSecondLongest[] = {kFlatMark, u'\0'};
+// A text mark of this text takes no room of its own: it becomes the gap text.
+inline constexpr char16_t kEmptyMarkText[] = u"_";
+
+// Splits a chord diagram's "name=frets", a count note's "*=count" and each
+// key=value item of a substitution text.
+inline constexpr char16_t kValueSeparator = u'=';
+// Between the items of a substitution text.
+inline constexpr char16_t kSubstitutionItemSeparator = kPropertyItemSeparator[0];
+// A pitch spec: level, name and accidental, in that order.
+inline constexpr char16_t kPitchSeparator = u',';
+// Substitution keys. Keys are placeholders too: each key found in a text mark
+// is replaced by its value; the pitch key by the pitch as written and the
+// new-pitch placeholder by the pitch transposed from the from-key to the
+// to-key. No key is a substring of another.
+inline constexpr char16_t kFromKey[] = u"%from%";
+inline constexpr char16_t kToKey[] = u"%to%";
+inline constexpr char16_t kPitchKey[] = u"%pitch%";
+inline constexpr char16_t kNewPitchPlaceholder[] = u"%moved%";
+inline constexpr char16_t kDefaultFromKey[] = u"C";
+inline constexpr char16_t kDefaultToKey[] = u"C";
+// The silent name: no pitch, so nothing to transpose.
+inline constexpr char16_t kDefaultPitchSpec[] = u"0,0,0";
+// A text mark holding a tag gets its font-tag placeholders filled with the
+// part's own font: each becomes a font tag ("<font=" spec ">"). Tag texts know
+// the one font key, so all four take the same opener. No placeholder is a
+// substring of another.
+inline constexpr char16_t kFontTagMarker[] = u"<";
+inline constexpr const char16_t* kFontTagPlaceholders[4] = {u"<f>", u"<font>", u"<F>", u"<FONT>"};
+
+// A 70% note in the flagged notes font draws the digit's alternative glyph:
+// the entry at the digit's place in the key text (SMuFL tuplet0..tuplet9).
+inline constexpr char16_t kAlternativeGlyphKey[] = u"0123456789";
+inline constexpr const char16_t* kAlternativeGlyphs[10] = {u"\uE880", u"\uE881", u"\uE882", u"\uE883",
+                                                           u"\uE884", u"\uE885", u"\uE886", u"\uE887",
+                                                           u"\uE888", u"\uE889"};
+// A note named "*=n" stands for a count n (a bar count) and draws no glyph.
+inline constexpr char16_t kCountMarker[] = u"*";
+// Names whose glyph's ink sits right of the middle of its advance: the dots
+// below go at 0.6 of the width instead of the middle.
+inline constexpr char16_t kWideNameText[] = u"1";
+// The text block of a kind-19 part.
+inline constexpr char16_t kElementBlockName[] = u"part-text";
+
+// ---- Glyph name table ------------------------------------------------------
+// The symbol-name file in the user data folder: "name=value" lines. Values
+// are SMuFL characters for symbol names and fret texts (one word per string,
+// the lowest string first, split by blanks) for chord names.
+inline constexpr const char16_t* kGlyphNameFileName = kSymbolNamesFileName;
+// Between name and value: the key/value separator of the start-up settings file.
+inline constexpr char16_t kGlyphNameFieldSeparator = u'=';
+// Splits a fret text into its strings: a four-string diagram takes the third
+// string onwards of the six-string chord.
+inline constexpr char16_t kGlyphValueSeparator = u' ';
+// Names of four-string diagrams written out in the table ("four:C=0 0 0 3").
+inline constexpr char16_t kFourStringPrefix[] = u"four:";
+// A name starting with the marker is read as spelled from the sharp roots
+// (list X) and looked up with the flat roots (list Y); any other missing
+// name the other way. Chord names begin with their root, never with it.
+inline constexpr char16_t kGlyphNameMarker[] = u"~";
+// Chord roots, index by index the same pitch. X: sharp spellings (the naturals
+// as B#, C## and so on, so that no entry begins a flat or natural name); Y:
+// flats, then naturals. A flat chord missing from the table is found under
+// its sharp name.
+inline constexpr const char16_t* kSharpRoots[12] = {u"C#",  u"D#",  u"F#", u"G#",  u"A#",  u"B#",
+                                                    u"C##", u"D##", u"E#", u"F##", u"G##", u"A##"};
+inline constexpr const char16_t* kFlatRoots[12] = {u"Db", u"Eb", u"Gb", u"Ab", u"Bb", u"C",
+                                                   u"D",  u"E",  u"F",  u"G",  u"A",  u"B"};
+// The root a fourth below, in sharp (B) and in flat (C) spelling: a ukulele
+// chord has the shape of the six-string chord a fourth below on its top four
+// strings.
+inline constexpr const char16_t* kFourthBelowSharp[12] = {u"G#", u"A#", u"C#", u"D#", u"F", u"G",
+                                                          u"A",  u"B",  u"C",  u"D",  u"E", u"F#"};
+inline constexpr const char16_t* kFourthBelowFlat[12] = {u"Ab", u"Bb", u"Db", u"Eb", u"F", u"G",
+                                                         u"A",  u"B",  u"C",  u"D",  u"E", u"Gb"};
 
 }  // namespace vexnor::texts

@@ -274,6 +274,28 @@ TEST(TextHelpersTokens, DecodeUcEscapes) {
   for (const auto& c : cases) EXPECT_EQ(TextHelpers::decodeUcEscapes(c.text), c.expected) << toUtf8(c.text);
 }
 
+TEST(TextHelpersTokens, ReplaceAll) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* from;
+    const char16_t* to;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"Db7/Db", u"Db", u"C#", u"C#7/C#"},
+      // Left to right, without overlaps, and never inside what was put in.
+      {u"aaa", u"aa", u"b", u"ba"},
+      {u"ab", u"a", u"aa", u"aab"},
+      {u"abc", u"x", u"y", u"abc"},
+      {u"abc", u"", u"y", u"abc"},
+      {u"", u"a", u"b", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextHelpers::replaceAll(c.text, c.from, c.to), c.expected)
+        << toUtf8(c.text) << " " << toUtf8(c.from);
+  }
+}
+
 TEST(TextHelpersTokens, SymbolForDigit) {
   const Text fallback = texts::kDefaultSymbol;
   struct Case {

@@ -1,0 +1,462 @@
+// Measuring an element part for one layout pass: its glyph text, its font and
+// the extents the span layout and the drawing routines use; and the octave
+// dots below a note.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/tag_text.h"
+#include "layout/element_painter.h"
+#include "layout/glyph_name_table.h"
+#include "layout/layout_texts.h"
+#include "model/document_settings.h"
+
+namespace vexnor {
+
+namespace {
+
+// A chord diagram's text is "name=frets"; the value separator joins them.
+constexpr char16_t kDiagramSeparator = u'=';
+static_assert(texts::kValueSeparator == kDiagramSeparator);
+
+// Link lists before and after the main text are measured smaller.
+constexpr float kSideLinkSize = 0.7f;
+constexpr float kOwnLinkSize = 1.0f;
+// The width ratio of an alternative-glyph note.
+constexpr int kAlternativeGlyphPercent = 70;
+// The sharp mark of a staff row's accidental is measured in the small font
+// at this multiple of the size.
+constexpr float kStaffAccidentalSize = 4.4f;
+// Rows without a default fret-row count in their document.
+constexpr int kDefaultFretRows = 5;
+// Octave dots below a note: diameter and gap in size-36 units of the size unit.
+constexpr float kDotDiameter = 0.62f;
+constexpr float kDotGap = 0.3f;
+// More dots than this never fit below a note; a damaged level stops here
+// rather than drawing for ever.
+constexpr std::int64_t kMostLowerDots = 64;
+
+bool isSpecialRow(int rowType) { return rowType == -3 || rowType == -2 || rowType == -1; }
+bool isGroupMemberRow(int rowType) { return rowType == 1 || rowType == 3; }
+bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+float widthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.getTextWidth(text)); }
+float tagWidthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.measureTagText(text)); }
+
+// The width of a text in another font; the hub's font is selected again after.
+float widthInFont(GraphicsHub& hub, TextView spec, float size, TextView text) {
+  const Text savedSpec = hub.getFontSpec();
+  const float savedSize = hub.getFontSize();
+  hub.setFont(spec);
+  hub.setFontSize(size);
+  const float width = widthOf(hub, text);
+  hub.setFont(savedSpec);
+  hub.setFontSize(savedSize);
+  return width;
+}
+
+// Characters up to the blank taken off both ends.
+TextView trimmed(TextView text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
+}
+
+// The document's default fret-row count of chord diagrams.
+int defaultFretRows(const CommonUtil* state) {
+  if (state == nullptr || state->documentSettings == nullptr) return kDefaultFretRows;
+  return state->documentSettings->value14;
+}
+
+std::optional<int> integerOf(TextView text) {
+  if (!CommonUtil::isInteger(text)) return std::nullopt;
+  return numbers::parseInt(text);
+}
+
+// One pitch of a pitch spec: level, name (a scale digit or the silent name)
+// and accidental.
+struct PitchSpec {
+  int level = 0;
+  Text name;
+  int accidental = 0;
+
+  // Pieces that are not integers keep the values of `fallback`.
+  static PitchSpec read(std::span<const Text> pieces, const PitchSpec& fallback) {
+    PitchSpec spec;
+    spec.level = integerOf(pieces[0]).value_or(fallback.level);
+    spec.name = CommonUtil::isInteger(pieces[1]) ? pieces[1] : fallback.name;
+    spec.accidental = integerOf(pieces[2]).value_or(fallback.accidental);
+    return spec;
+  }
+
+  Text symbol() const { return CommonUtil::symbolForDigit(level, accidental, name); }
+};
+
+}  // namespace
+
+float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->zoom.load() : 0.0f; }
+
+void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
+                             int valueCode, TextView substitutionText) {
+  scale = zoomScale;
+  links0.measureItems(drawHub, kSideLinkSize, zoomScale);
+  links1.measureItems(drawHub, kSideLinkSize, zoomScale);
+  links2.measureItems(drawHub, kOwnLinkSize, zoomScale);
+  links3.measureItems(drawHub, kOwnLinkSize, zoomScale);
+  const float fontSizeNow = zoomScale * size;
+
+  // Notes of the special rows are drawn in the staff or small note font.
+  if (isKindGroupB() && isSpecialRow(rowType)) {
+    fontSpec = rowType == -3 ? texts::kStaffFontSpec : texts::kSmallFontSpec;
+  }
+  drawHub.setFont(fontSpec);
+  drawHub.setFontSize(fontSizeNow);
+  const float firstSampleWidth = widthOf(drawHub, texts::kFirstSampleText);
+
+  textBlock.reset();
+  if (sizePercent != 0) sizeRatio = static_cast<float>(sizePercent) / 100.0f;
+  naturalWidth = widthOf(drawHub, texts::kWidthSampleText) * sizeRatio;
+  const float measuredHeight = static_cast<float>(drawHub.getFontHeight());
+  naturalHeight = measuredHeight * sizeRatio;
+  accidentalWidth = 0.0f;
+  rightWidth = rightStart;
+  fontHeight = measuredHeight * sizeRatio;
+
+  if (glyphText.empty()) glyphText = nameText;
+  if (rowType == 3 && glyphText == texts::kGapText) glyphText = texts::kGapSubstituteText;
+  if (rowType == -3 && glyphText == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
+    glyphText = valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest;
+  }
+
+  switch (kind) {
+    case 10:
+      resolveDiagramName(rowType);
+      break;
+    case 4:
+    case 13:
+    case 14:
+    case 18:
+    case -13:
+    case -14:
+    case -18:
+      substituteText(substitutionText);
+      break;
+    default:
+      break;
+  }
+
+  measurePieces(drawHub, rowType, valueCode, firstSampleWidth);
+  measureExtents(drawHub, rowType, fontSizeNow);
+
+  totalWidth = mainWidth + leftWidth + rightWidth;
+  bottomExtent = bottomExtent + shiftY;
+  baseBottom = bottomExtent;
+  baseTop = topExtent;
+  baseDepth = dotDepth;
+}
+
+// A bare chord name (or one followed only by separators) gets its frets from
+// the glyph name table: "name=frets", kept in the name for the next pass.
+void ElementPainter::resolveDiagramName(int rowType) {
+  const std::vector<Text> pieces = CommonUtil::split(nameText, texts::kValueSeparator);
+  if (pieces.size() != 1) return;
+  const GlyphNameTable* table = appState != nullptr ? appState->glyphNames : nullptr;
+  const Text frets = table != nullptr ? table->resolve(pieces[0], rowType, level) : Text();
+  nameText = pieces[0] + kDiagramSeparator + frets;
+  glyphText = nameText;
+}
+
+void ElementPainter::substituteText(TextView substitutionText) {
+  if (glyphText == texts::kEmptyMarkText) glyphText = texts::kGapText;
+  if (substitutionText.empty()) return;
+
+  Text fromKey(texts::kDefaultFromKey);
+  Text toKey(texts::kDefaultToKey);
+  Text pitchText(texts::kDefaultPitchSpec);
+  for (const Text& item : CommonUtil::split(substitutionText, texts::kSubstitutionItemSeparator)) {
+    const std::vector<Text> keyValue = CommonUtil::split(item, texts::kValueSeparator);
+    // An item of separators only, or one without a key, names nothing to fill in.
+    if (keyValue.empty() || keyValue[0].empty()) continue;
+    const Text& key = keyValue[0];
+    const Text value = keyValue.size() > 1 ? keyValue[1] : Text();
+    if (key == texts::kFromKey) {
+      fromKey = value;
+    } else if (key == texts::kToKey) {
+      toKey = value;
+    } else if (key == texts::kPitchKey) {
+      pitchText = value;
+    } else {
+      glyphText = CommonUtil::replaceAll(glyphText, key, value);
+    }
+  }
+
+  glyphText = CommonUtil::replaceAll(glyphText, texts::kToKey, toKey);
+
+  // A pitch spec needs its three places to take the transposed pitch back;
+  // a shorter one fills in no pitch.
+  std::vector<Text> pitchPieces = CommonUtil::split(pitchText, texts::kPitchSeparator);
+  if (pitchPieces.size() >= 3) {
+    pitchPieces.resize(3);
+    const PitchSpec written = PitchSpec::read(pitchPieces, PitchSpec{0, Text(texts::kSilentName), 0});
+    const int fromIndex = indexOfName(fromKey);
+    const int toIndex = indexOfName(toKey);
+    const int interval = fromIndex == -1 || toIndex == -1 ? 0 : toIndex - fromIndex;
+    transposePitch(2, written.level, written.name, written.accidental, interval, pitchPieces);
+    const PitchSpec moved = PitchSpec::read(pitchPieces, written);
+    glyphText = CommonUtil::replaceAll(glyphText, texts::kNewPitchPlaceholder, moved.symbol());
+    glyphText = CommonUtil::replaceAll(glyphText, texts::kPitchKey, written.symbol());
+  }
+
+  if (glyphText.find(texts::kFontTagMarker) != Text::npos) {
+    const Text fontTag = Text(1, TagText::kTagOpen) + texts::kFontTagKey + TagText::kKeyValueSeparator +
+                         fontSpec + TagText::kTagClose;
+    for (const char16_t* placeholder : texts::kFontTagPlaceholders) {
+      glyphText = CommonUtil::replaceAll(glyphText, placeholder, fontTag);
+    }
+  }
+}
+
+void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
+  // A trailing '-' (a held note's dash) takes no room of its own.
+  Text g = glyphText;
+  if (g.size() > 1 && g.back() == u'-') g.pop_back();
+
+  const int n = splitPieces(g);
+  Text prefix;
+  Text main;
+  Text suffix;
+  if (n >= 3) {
+    prefix = pieces[0];
+    main = pieces[1];
+    suffix = pieces[2];
+  } else if (n == 2) {
+    main = pieces[0];
+    suffix = pieces[1];
+  } else if (n == 1) {
+    main = pieces[0];
+  }
+
+  // Punctuation around the main text is measured (and drawn) with the prefix
+  // and the suffix.
+  std::array<Text, 3> affixes;
+  if (appState != nullptr) {
+    CommonUtil::splitAffixes(*appState, main, affixes);
+  } else {
+    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, affixes);
+  }
+  prefix += affixes[1];
+  main = affixes[0];
+  suffix += affixes[2];
+
+  altText.clear();
+  if (sizePercent == kAlternativeGlyphPercent && !main.empty() && drawHub.isFontFlagged(fontSpec)) {
+    const std::size_t p = TextView(texts::kAlternativeGlyphKey).find(main);
+    if (p < std::size(texts::kAlternativeGlyphs)) altText = texts::kAlternativeGlyphs[p];
+  }
+
+  if (n == 1 && !isSpecialRow(rowType) && wholeText == 0 && main.size() >= 2) {
+    if (main.size() == 2) prefix.clear();
+    suffix.insert(0, main, 1);
+    main.resize(1);
+  }
+
+  leftWidth = tagWidthOf(drawHub, prefix);
+  mainWidth = tagWidthOf(drawHub, main);
+  // The two longest values (not the whole-bar default) get room for their dashes.
+  if (valueCode < 0 && valueCode != -10 && rowType != -3 && !isGroupMemberRow(rowType)) {
+    mainWidth = mainWidth + firstSampleWidth;
+  }
+  rightWidth = rightWidth + tagWidthOf(drawHub, suffix);
+
+  if (isGroupMemberRow(rowType) && wholeText == 1) {
+    const float w = widthOf(drawHub, texts::kCentringSampleText);
+    const float d = (mainWidth - w) / 2.0f;
+    mainWidth = w;
+    leftWidth = leftWidth + d;
+    rightWidth = rightWidth + d;
+  }
+}
+
+void ElementPainter::measureExtents(GraphicsHub& drawHub, int rowType, float fontSizeNow) {
+  const float zoom = zoomUnit();
+  const float narrowGap = CommonUtil::narrowGapWidth(zoom, fontSizeNow);
+  switch (kind) {
+    case 0:
+      topExtent = 0.0f;
+      bottomExtent = 0.0f;
+      return;
+    case 1:
+    case -1:
+    case 15:
+    case 16:
+    case 18:
+    case -18:
+    case 9:
+    case -9:
+      topExtent = 6.0f * narrowGap;
+      bottomExtent = topExtent;
+      mainWidth = 2.0f * widthOf(drawHub, texts::kGapText);
+      return;
+    case 5:
+    case -5:
+    case 6:
+    case -6:
+    case 7:
+    case -7:
+    case 8:
+    case -8:
+      topExtent = 12.0f * narrowGap;
+      bottomExtent = topExtent;
+      mainWidth = 2.0f * widthOf(drawHub, texts::kGapText);
+      return;
+    case 4:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case -13:
+    case -14:
+      topExtent = static_cast<float>(drawHub.getFontHeight());
+      bottomExtent = topExtent;
+      return;
+    case 10:
+      measureDiagram(drawHub, rowType);
+      return;
+    case 19:
+      measureTextBlock(drawHub);
+      return;
+    case 2:
+    case 3:
+    case 17:
+      measureNote(drawHub, rowType, fontSizeNow);
+      return;
+    default:
+      // Other kinds keep the extents they had.
+      return;
+  }
+}
+
+void ElementPainter::measureDiagram(GraphicsHub& drawHub, int rowType) {
+  const TextView glyph(glyphText);
+  const std::size_t separator = glyph.find(kDiagramSeparator);
+  const TextView name = glyph.substr(0, separator);
+  const TextView frets = separator == TextView::npos ? TextView() : glyph.substr(separator + 1);
+  const float fh = static_cast<float>(drawHub.getFontHeight());
+  const float w = widthOf(drawHub, texts::kFirstSampleText);
+
+  topExtent = 4.0f * fh;
+  mainWidth = (rowType == -2 ? 4.0f : 6.0f) * w;
+  const auto nameOnly = [&] {
+    topExtent = 1.5f * fh;
+    mainWidth = widthOf(drawHub, name);
+  };
+
+  // accidental holds the number of fret rows plus one; below one the
+  // document's count serves.
+  std::int64_t rows = std::int64_t{accidental} - 1;
+  if (rows < 0) rows = defaultFretRows(appState);
+  if (rows == 0) {
+    nameOnly();
+  } else if (rows > 0 && !frets.empty()) {
+    const float grid = (static_cast<float>(rows) * (6.0f * w)) / 5.0f;
+    topExtent = fh + (4.0f * fh + grid);
+  }
+  bottomExtent = topExtent;
+}
+
+void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
+  auto block = std::make_unique<TextBlock>();
+  block->attach(appState, &drawHub);
+  block->name = texts::kElementBlockName;
+  // Item by item rather than as one property text, so that a glyph text
+  // holding the item separator reaches the block whole.
+  block->applyAttribute(texts::kBlockKeyFont, fontSpec);
+  block->applyAttribute(texts::kBlockKeySize, numbers::formatFloat(size));
+  block->applyAttribute(texts::kBlockKeyTemplate, glyphText);
+  block->applyScaledFont();
+  block->applyDefaultSettings();
+  topExtent = block->height;
+  bottomExtent = block->height;
+  leftWidth = 0.0f;
+  rightWidth = 0.0f;
+  mainWidth = block->width;
+  textBlock = std::move(block);
+}
+
+void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow) {
+  // "*=n" stands for a count and draws nothing.
+  countValue = 0;
+  if (startsWith(nameText, texts::kCountMarker)) {
+    const std::vector<Text> parts = CommonUtil::split(nameText, texts::kValueSeparator);
+    if (parts.size() >= 2) {
+      if (const std::optional<int> count = integerOf(trimmed(parts[1]))) {
+        countValue = *count;
+        leftWidth = 0.0f;
+        mainWidth = widthOf(drawHub, texts::kGapText);
+        rightWidth = 0.0f;
+      }
+    }
+    glyphText.clear();
+  }
+
+  accidentalWidth = 0.0f;
+  if (accidentalShown > 0) {
+    if (rowType == -3) {
+      const float sharp = widthInFont(drawHub, texts::kSmallFontSpec, kStaffAccidentalSize * fontSizeNow,
+                                      Text(1, texts::kSharpMark));
+      accidentalWidth = static_cast<float>(accidentalColumn) * sharp;
+    } else {
+      accidentalWidth =
+          widthInFont(drawHub, texts::kElementDefaultFontSpec, fontSizeNow, texts::kAccidentalSampleText);
+    }
+  }
+  leftWidth = leftWidth + accidentalWidth;
+
+  const float zoom = zoomUnit();
+  const float d = CommonUtil::decorationOffset(zoom, level, fontSizeNow);
+  float above = 0.0f;
+  if (rowType < 0) {
+    dotDepth = 0.0f;
+  } else if (d < 0.0f) {
+    // Dots below: the note keeps the room of no dots above.
+    dotDepth = -d;
+    above = CommonUtil::decorationOffset(zoom, 0, fontSizeNow) * sizeRatio;
+  } else {
+    dotDepth = 0.0f;
+    above = d;
+  }
+  const float gap = CommonUtil::gapWidth(zoom, fontSizeNow);
+  topExtent = (above + fontHeight) + gap;
+  bottomExtent = kind == 3 ? topExtent + gap : (topExtent + dotDepth) + gap;
+}
+
+void ElementPainter::drawLowerDots(GraphicsHub& drawHub, float zoomScale, float x, float y) {
+  const float f = zoomScale * size;
+  drawHub.setFont(fontSpec);
+  drawHub.setFontSize(f);
+  drawHub.setPaintMode(0);
+  if (level >= 0 || !drawHub.drawingEnabled()) return;
+
+  const float ratio = TextView(texts::kWideNameText).find(nameText) != TextView::npos ? 0.6f : 0.5f;
+  const float cx = x + static_cast<float>(numbers::roundToInt(mainWidth * ratio));
+  const float unit = f * zoomUnit();
+  const float diameter = (unit * kDotDiameter) / 36.0f;
+  const float step = static_cast<float>(numbers::roundToInt(diameter + (unit * kDotGap) / 36.0f));
+  const float side = static_cast<float>(numbers::roundToInt(diameter));
+  const float left = static_cast<float>(numbers::roundToInt(cx - diameter / 2.0f));
+  const std::int64_t dots = std::min(-std::int64_t{level}, kMostLowerDots);
+  for (std::int64_t i = 0; i < dots; ++i) {
+    const float top = static_cast<float>(numbers::roundToInt(y));
+    drawHub.drawOval(left, top, left + side, top + side);
+    y = y + step;
+  }
+}
+
+}  // namespace vexnor
