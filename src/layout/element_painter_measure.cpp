@@ -165,11 +165,11 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
 // A bare chord name (or one followed only by separators) gets its frets from
 // the glyph name table: "name=frets", kept in the name for the next pass.
 void ElementPainter::resolveDiagramName(int rowType) {
-  const std::vector<Text> pieces = CommonUtil::split(nameText, texts::kValueSeparator);
-  if (pieces.size() != 1) return;
+  const std::vector<Text> parts = CommonUtil::split(nameText, texts::kValueSeparator);
+  if (parts.size() != 1) return;
   const GlyphNameTable* table = appState != nullptr ? appState->glyphNames : nullptr;
-  const Text frets = table != nullptr ? table->resolve(pieces[0], rowType, level) : Text();
-  nameText = pieces[0] + kDiagramSeparator + frets;
+  const Text frets = table != nullptr ? table->resolve(parts[0], rowType, level) : Text();
+  nameText = parts[0] + kDiagramSeparator + frets;
   glyphText = nameText;
 }
 
