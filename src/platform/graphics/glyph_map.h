@@ -27,7 +27,8 @@ namespace vexnor {
 
 enum class GlyphSet {
   None,    // text fonts: rule 2 only
-  Staff,   // the staff and small note fonts: flags at 65 + n (stem up) and 111 + n (stem down)
+  Staff,   // the staff and small note fonts: flags at 65 + n (stem up) and 111 + n (stem down),
+           // note heads a (filled), b (half), c (whole)
   Symbol,  // the symbol fonts: SMuFL code points through rule 2; no rows yet
 };
 
