@@ -169,4 +169,12 @@ inline constexpr char16_t kValueMarkQuarter[] = u"\uECA5";
 inline constexpr char16_t kValueMarkEighth[] = u"\uECA7";
 inline constexpr char16_t kValueMarkSixteenth[] = u"\uECA9";
 
+// ---- Paired marks of bar lines ---------------------------------------------
+// End glyphs of the two bracket styles, in the symbol font (SMuFL bracketTop,
+// bracketBottom, reversedBracketTop, reversedBracketBottom).
+inline constexpr char16_t kBracketTopGlyph[] = u"\uE003";
+inline constexpr char16_t kBracketBottomGlyph[] = u"\uE004";
+inline constexpr char16_t kSecondBracketTopGlyph[] = u"\uE005";
+inline constexpr char16_t kSecondBracketBottomGlyph[] = u"\uE006";
+
 }  // namespace vexnor::texts
