@@ -267,4 +267,12 @@ inline constexpr const char16_t* kFourthBelowSharp[12] = {u"G#", u"A#", u"C#", u
 inline constexpr const char16_t* kFourthBelowFlat[12] = {u"Ab", u"Bb", u"Db", u"Eb", u"F", u"G",
                                                          u"A",  u"B",  u"C",  u"D",  u"E", u"Gb"};
 
+// ---- Paired marks of bar lines ---------------------------------------------
+// End glyphs of the two bracket styles, in the symbol font (SMuFL bracketTop,
+// bracketBottom, reversedBracketTop, reversedBracketBottom).
+inline constexpr char16_t kBracketTopGlyph[] = u"\uE003";
+inline constexpr char16_t kBracketBottomGlyph[] = u"\uE004";
+inline constexpr char16_t kSecondBracketTopGlyph[] = u"\uE005";
+inline constexpr char16_t kSecondBracketBottomGlyph[] = u"\uE006";
+
 }  // namespace vexnor::texts

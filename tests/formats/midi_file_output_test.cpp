@@ -13,6 +13,7 @@
 
 #include "formats/midi/midi_file_writer.h"
 #include "foundation/diagnostics.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -52,13 +53,10 @@ std::string readFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class MidiFileOutput : public testing::Test {
+class MidiFileOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) /
-              ("vexnor-midi-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = vexnor::testing::freshTestFolder("vexnor-midi");
     oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "platform/graphics/svg_graphics.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/external_tool.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -31,11 +32,7 @@ class PlatformVectorTargetsTest : public ::testing::Test {
         source_(toUtf8(folder_.path())),
         registry_(folder_, source_),
         hub_(registry_) {
-    files_ =
-        fs::path(::testing::TempDir()) /
-        ("vexnor-targets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(files_);
-    fs::create_directories(files_);
+    files_ = testing::freshTestFolder("vexnor-targets");
     hub_.setVectorTargets(&targets_);
   }
   ~PlatformVectorTargetsTest() override { fs::remove_all(files_); }

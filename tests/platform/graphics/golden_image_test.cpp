@@ -16,6 +16,7 @@
 #include "platform/graphics/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -62,7 +63,7 @@ TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
   ASSERT_EQ(golden->height(), image.height());
   const testing::ImageDifference difference = testing::compareImages(image, *golden);
   const std::string actual =
-      (std::filesystem::temp_directory_path() / "vexnor_golden_shapes_actual.png").string();
+      (testing::freshTestFolder("vexnor-golden") / "shapes_actual.png").string();
   EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
       << "worst difference " << difference.worst << "; the picture drawn is in " << actual
       << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");

@@ -12,6 +12,7 @@
 #include "foundation/diagnostics.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/shipped_fonts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -140,7 +141,7 @@ TEST(SystemFontSource, StylesUseTheFamilysFaceOrAreMadeUp) {
 }
 
 TEST(SystemFontSource, FilesThatAreNotFontsFailWithADiagnostic) {
-  const auto junk = std::filesystem::temp_directory_path() / "vexnor_not_a_font.ttf";
+  const auto junk = testing::freshTestFolder("vexnor-fonts") / "not_a_font.ttf";
   std::ofstream(junk) << "not a font";
   std::vector<std::string> reports;
   auto previous = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });

@@ -14,17 +14,14 @@
 
 #include "foundation/diagnostics.h"
 #include "support/external_tool.h"
+#include "support/test_folder.h"
 
 namespace vexnor::testing {
 
 class VectorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::path(::testing::TempDir()) /
-        ("vexnor-vector-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = freshTestFolder("vexnor-vector");
     oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
   }
   void TearDown() override {

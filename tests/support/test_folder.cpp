@@ -1,0 +1,20 @@
+#include "support/test_folder.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+namespace vexnor::testing {
+
+std::filesystem::path freshTestFolder(std::string_view prefix) {
+  static std::atomic<int> counter{0};
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(counter.fetch_add(1)));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace vexnor::testing
