@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   vexnor::GtkMainThread::bindToCurrentThread();
+  // Generous: GTK under the sanitizers on a loaded machine starts slowly.
   g_timeout_add_seconds(
-      45,
+      150,
       [](gpointer) {
         std::cerr << "desktop probe: timed out\n";
         ++failures;

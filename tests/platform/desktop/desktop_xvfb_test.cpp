@@ -17,7 +17,7 @@ TEST(GtkDesktopUnderXvfb, ClipboardRoundTripAndAnsweredDialogs) {
   // GTK's own allocations outlive main; leak checking is for our code, which
   // the other tests cover. Settings stay in memory: there is no session bus.
   const std::string command =
-      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 90 xvfb-run -a '") +
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 xvfb-run -a '") +
       VEXNOR_DESKTOP_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
