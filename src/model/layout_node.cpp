@@ -15,8 +15,8 @@ bool isTextMarkKind(int kind) { return kind == 4 || kind == 11 || kind == 12; }
 
 }  // namespace
 
-LayoutNode::LayoutNode(const CommonUtil* modelState, GraphicsHub* graphicsHub, int valueCodeValue, int dotsValue,
-                       int tupletCodeValue, int stemModeValue, int zeroDurationValue)
+LayoutNode::LayoutNode(const CommonUtil* modelState, GraphicsHub* graphicsHub, int valueCodeValue,
+                       int dotsValue, int tupletCodeValue, int stemModeValue, int zeroDurationValue)
     : valueCode(valueCodeValue),
       dots(dotsValue),
       tupletCode(tupletCodeValue),
@@ -98,7 +98,8 @@ ElementPainter* LayoutNode::findTextPart(int number, bool create) {
 Text LayoutNode::findMarkedText() const {
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
     const ElementPainter& part = **it;
-    if (part.kind == kTextKind && part.nameText.find(texts::kTextPartMarker) != Text::npos) return part.nameText;
+    if (part.kind == kTextKind && part.nameText.find(texts::kTextPartMarker) != Text::npos)
+      return part.nameText;
   }
   return Text();
 }
@@ -121,9 +122,11 @@ void LayoutNode::rebuildParts() {
   }
   // Without heads the cached main part stays; when it is not in the list
   // there is no "after it" to sort.
-  const auto main = std::find_if(parts.begin(), parts.end(), [this](const auto& p) { return p.get() == mainPart; });
+  const auto main =
+      std::find_if(parts.begin(), parts.end(), [this](const auto& p) { return p.get() == mainPart; });
   if (main == parts.end()) return;
-  std::stable_sort(main + 1, parts.end(), [](const auto& a, const auto& b) { return a->orderCode < b->orderCode; });
+  std::stable_sort(main + 1, parts.end(),
+                   [](const auto& a, const auto& b) { return a->orderCode < b->orderCode; });
 }
 
 int LayoutNode::offsetFromEnd(int seen, int main, int total) {

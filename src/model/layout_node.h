@@ -97,6 +97,37 @@ class LayoutNode {
   static int offsetFromEnd(int seen, int main, int total);
   static bool isHeadKind(int kind) { return kind == kHeadKind || kind == kMainKind || kind == kHeadLikeKind; }
 
+  // ---- Properties and document text ----
+  // Part index p selects a part; one below 0 or not below the count selects
+  // the main part. The sub-item code s goes to the part unchanged: -1 the part
+  // itself, v >= 0 item v mod 1000 of its link list v / 1000.
+  //
+  // Applies every key=value item of the text in turn: event keys set the
+  // event's fields, part keys are routed to part p, to the listed kinds or to
+  // every part. With protect 0 the forwarded keys leave heads and the main
+  // part alone. An item that is short, has an empty value, an unknown key or
+  // a value that does not read for a number key is skipped; the rest applies.
+  void applyProperties(int p, int s, TextView text, int protect);
+  // applyProperties on the part itself, heads not protected.
+  void applyPropertiesDefault(int p, TextView text);
+  // Hands the item to every part whose kind is in the kind list (kinds
+  // between property separators), or to every part for an empty list.
+  void applyToKinds(TextView kindList, TextView item);
+  // Hands the item to the selected part (and first, for p below 0, to every
+  // part); false when protect is 0 and the selected part is a head or the
+  // main part, or when there is no part to select. Otherwise the part's own
+  // answer: true when it did not read the key, or sent a value code to a
+  // link item.
+  bool applyToPart(int p, int s, TextView item, int protect);
+  // The selected part's value for the key; the fallback without a part.
+  Text partValueByName(int p, int s, TextView key, TextView fallback) const;
+  // Writes the current value of each recognised name (names split at the
+  // property separator) into the next slot of target, from slot 0; names that
+  // are no such key take no slot. Values beyond the target are left out.
+  void getPropertyValues(int p, int s, TextView names, std::span<Text> target) const;
+  // The event element: its eleven attributes and one line per part.
+  Text toPropertyText() const;
+
   // ---- Fields, in the order of the event record ----
   // Horizontal room: from the event layout, then the room the bar gives it.
   float width = 0.0f;
@@ -145,6 +176,12 @@ class LayoutNode {
   bool multiHead = false;
   bool allHeadsPlaceholder = true;
   bool displacedHeads = false;
+
+ private:
+  // Part p, else the main part (cached or the first of kind 3); none without.
+  ElementPainter* selectedPart(int p) const;
+  // A value-code value: a number, or a step after the increase or decrease marker.
+  void applyValueCode(TextView value);
 };
 
 }  // namespace vexnor

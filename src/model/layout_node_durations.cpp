@@ -1,9 +1,8 @@
-#include "model/layout_node.h"
-
 #include <algorithm>
 #include <limits>
 
 #include "foundation/numbers.h"
+#include "model/layout_node.h"
 #include "model/model_texts.h"
 
 namespace vexnor {

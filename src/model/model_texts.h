@@ -37,6 +37,50 @@ inline constexpr char16_t kTextPartMarker[] = u"tempo:";
 // The label of a text part that findTextPart makes.
 inline constexpr char16_t kNewTextPartLabel[] = u"new";
 
+// Property keys of an event that no part reads; they double as the attribute
+// names of the event element. The keys the event routes to its parts are the
+// parts' own keys (layout_texts.h). Keys are compared whole.
+inline constexpr char16_t kEventKeyOctave[] = u"octave";  // forwarded as the part's level
+inline constexpr char16_t kEventKeySign[] = u"sign";      // forwarded as the part's accidental
+inline constexpr char16_t kEventKeyLabel[] = u"label";    // forwarded as the part's extra text
+inline constexpr char16_t kEventKeyDots[] = u"dots";
+inline constexpr char16_t kEventKeyStemMode[] = u"stem";
+inline constexpr char16_t kEventAttrStemMode[] = u"stemmode";
+inline constexpr char16_t kEventKeySwitch[] = u"switch";
+inline constexpr char16_t kEventKeyTuplet[] = u"tuplet";
+inline constexpr char16_t kEventKeyZeroDuration[] = u"zero";
+inline constexpr char16_t kEventKeyEventKind[] = u"eventkind";
+inline constexpr char16_t kEventKeyStemRecord[] = u"stemrecord";
+inline constexpr char16_t kEventKeyStemLength[] = u"stemlength";
+inline constexpr char16_t kEventKeyAuxMarker[] = u"marker";
+inline constexpr char16_t kEventKeyHeadFrame[] = u"frame";
+
+// Part kinds that the listed-kinds key reaches: the heads. Each kind stands
+// between two property item separators.
+inline constexpr char16_t kListedKinds[] = u";2;3;17;";
+// Values of the switch key: the truth word sets the flag, the toggle word
+// flips it, anything else clears it. The truth word is also the decimal 1
+// where it is read as a number, and the second flag of a pitch-list entry.
+inline constexpr char16_t kTruthWord[] = u"1";
+inline constexpr char16_t kToggleWord[] = u"toggle";
+// In a value-code value: the number after the increase marker is added, the
+// number after the decrease marker subtracted (a half note's code is -1, so
+// neither marker is a minus sign). The decrease marker is also the text of
+// the marked head of a kind-3 event.
+inline constexpr char16_t kIncreaseMarker[] = u">";
+inline constexpr char16_t kDecreaseMarker[] = u"<";
+// A glyph or value-code value that leaves a rest's glyph as it is.
+inline constexpr char16_t kKeepWord[] = u"keep";
+// A rest's glyph name is this prefix and the name of its note value.
+inline constexpr char16_t kRestGlyphPrefix[] = u"rest";
+// The event element: opening, the end of its start tag (the parts follow,
+// one per line) and the closing text.
+inline constexpr char16_t kEventOpening[] = u"<event";
+inline constexpr char16_t kEventStartTagEnd[] = u">\n";
+inline constexpr char16_t kEventClosing[] = u"</event>";
+// Between the parts in the event element.
+inline constexpr char16_t kEventPartEnd[] = u"\n";
+
 // ---- Document XML, settings line, index table, tablature -------------------
 
 // The filler text: a main-part text that counts as no content, and what a

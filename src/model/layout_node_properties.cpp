@@ -1,0 +1,375 @@
+// The event's property routing (which key sets an event field and which goes
+// to which part), the read-back of current values and the event element.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "layout/layout_texts.h"
+#include "layout/property_item.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+
+namespace {
+
+// The keys in the order they are compared: the first that matches acts.
+// The part keys are the parts' own vocabulary; the event only routes them.
+enum class Key {
+  kListedKinds,    // to the listed kinds
+  kAllParts,       // to every part
+  kForwardFirst,   // to the part as its level
+  kForwardSecond,  // to the part as its accidental
+  kForwardThird,   // to the part as its extra text
+  kDots,
+  kStemMode,
+  kSwitch,
+  kValueCode,
+  kPartFirst,  // not for events of kind 5
+  kPartSecond,
+  kGlyph,
+  kPartThird,
+  kAllPartsSecond,
+  kAllPartsThird,
+  kPartFourth,
+  kPartFifth,
+  kPartSixth,
+  kTuplet,
+  kZeroDuration,
+  kEventKind,
+  kStemRecord,
+  kStemLength,
+  kAuxMarker,
+  kHeadFrame,
+  kPartSeventh,
+};
+
+struct KeyText {
+  Key key;
+  const char16_t* text;
+};
+
+constexpr KeyText kKeys[] = {
+    {Key::kListedKinds, texts::kKeySize},
+    {Key::kAllParts, texts::kKeyFont},
+    {Key::kForwardFirst, texts::kEventKeyOctave},
+    {Key::kForwardSecond, texts::kEventKeySign},
+    {Key::kForwardThird, texts::kEventKeyLabel},
+    {Key::kDots, texts::kEventKeyDots},
+    {Key::kStemMode, texts::kEventKeyStemMode},
+    {Key::kSwitch, texts::kEventKeySwitch},
+    {Key::kValueCode, texts::kKeyLink},
+    {Key::kPartFirst, texts::kKeyTranspose},
+    {Key::kPartSecond, texts::kKeyAccidental},
+    {Key::kGlyph, texts::kKeyText},
+    {Key::kPartThird, texts::kKeyExtraText},
+    {Key::kAllPartsSecond, texts::kKeySizePercent},
+    {Key::kAllPartsThird, texts::kKeyDrawFlag},
+    {Key::kPartFourth, texts::kKeyWidth},
+    {Key::kPartFifth, texts::kKeyHeight},
+    {Key::kPartSixth, texts::kKeyShift},
+    {Key::kTuplet, texts::kEventKeyTuplet},
+    {Key::kZeroDuration, texts::kEventKeyZeroDuration},
+    {Key::kEventKind, texts::kEventKeyEventKind},
+    {Key::kStemRecord, texts::kEventKeyStemRecord},
+    {Key::kStemLength, texts::kEventKeyStemLength},
+    {Key::kAuxMarker, texts::kEventKeyAuxMarker},
+    {Key::kHeadFrame, texts::kEventKeyHeadFrame},
+    {Key::kPartSeventh, texts::kKeyStyle},
+};
+
+std::optional<Key> keyOf(TextView text) {
+  for (const KeyText& entry : kKeys) {
+    if (text == entry.text) return entry.key;
+  }
+  return std::nullopt;
+}
+
+const char16_t* textOf(Key key) {
+  for (const KeyText& entry : kKeys) {
+    if (entry.key == key) return entry.text;
+  }
+  return u"";
+}
+
+// Event kind whose first part key is ignored.
+constexpr int kFirstPartKeyExempt = 5;
+constexpr char16_t kKeyValueSeparator = u'=';
+
+Text itemText(TextView key, TextView value) {
+  Text item(key);
+  item += kKeyValueSeparator;
+  item += value;
+  return item;
+}
+
+// A decimal integer in the sense of the number test; none for anything else.
+std::optional<int> readInt(TextView value) {
+  if (!CommonUtil::isInteger(value)) return std::nullopt;
+  return numbers::parseInt(value);
+}
+
+int clampedToInt(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
+
+}  // namespace
+
+void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
+  for (const PropertyItem& entry : PropertyItem::parse(text)) {
+    const std::optional<Key> key = keyOf(entry.key);
+    if (!key) continue;
+    const Text item = itemText(entry.key, entry.value);
+    const Text& value = entry.value;
+    const auto forward = [&](const char16_t* partKey) {
+      applyToPart(p, s, itemText(partKey, value), protect);
+    };
+    const auto setInt = [&](int& field) {
+      if (auto number = readInt(value)) field = *number;
+    };
+
+    switch (*key) {
+      case Key::kListedKinds:
+        applyToKinds(texts::kListedKinds, item);
+        break;
+      case Key::kAllParts:
+      case Key::kAllPartsSecond:
+      case Key::kAllPartsThird:
+        applyToKinds(TextView(), item);
+        break;
+      case Key::kForwardFirst:
+        forward(texts::kKeyLevel);
+        break;
+      case Key::kForwardSecond:
+        forward(texts::kKeyAccidental);
+        break;
+      case Key::kForwardThird:
+        forward(texts::kKeyExtraText);
+        break;
+      case Key::kDots:
+        setInt(dots);
+        break;
+      case Key::kStemMode:
+        setInt(stemMode);
+        break;
+      case Key::kSwitch:
+        if (value == texts::kToggleWord) {
+          switchFlag = clampedToInt((std::int64_t{switchFlag} + 1) % 2);
+        } else {
+          switchFlag = value == texts::kTruthWord ? 1 : 0;
+        }
+        break;
+      case Key::kValueCode:
+        if (applyToPart(p, s, item, 1)) break;
+        if (eventKind == kRestEvent && value == texts::kKeepWord) break;
+        applyValueCode(value);
+        break;
+      case Key::kPartFirst:
+        if (eventKind != kFirstPartKeyExempt) applyToPart(p, s, item, 1);
+        break;
+      case Key::kGlyph:
+        if (eventKind != kRestEvent) {
+          applyToPart(p, s, item, 1);
+        } else if (value != texts::kKeepWord) {
+          // A rest's glyph follows its note value, whatever was typed.
+          applyToPart(p, s,
+                      itemText(texts::kKeyText, Text(texts::kRestGlyphPrefix) + valueCodeName(valueCode)), 1);
+        }
+        break;
+      case Key::kPartSecond:
+      case Key::kPartThird:
+      case Key::kPartFourth:
+      case Key::kPartFifth:
+      case Key::kPartSixth:
+      case Key::kPartSeventh:
+        applyToPart(p, s, item, 1);
+        break;
+      case Key::kTuplet:
+        setInt(tupletCode);
+        break;
+      case Key::kZeroDuration:
+        setInt(zeroDuration);
+        break;
+      case Key::kEventKind:
+        if (auto number = readInt(value)) {
+          eventKind = *number;
+          if (eventKind == kRestEvent) {
+            stemMode = kNoStemMode;
+          } else if (stemMode == kNoStemMode) {
+            stemMode = 0;
+          }
+        }
+        break;
+      case Key::kStemRecord:
+        setInt(stemRecordCode);
+        break;
+      case Key::kStemLength:
+        setInt(stemLengthPercent);
+        break;
+      case Key::kAuxMarker:
+        setInt(auxMarker);
+        break;
+      case Key::kHeadFrame:
+        setInt(headFrame);
+        break;
+    }
+  }
+}
+
+void LayoutNode::applyValueCode(TextView value) {
+  const auto markedNumber = [&](const char16_t* marker) {
+    Text rest(value);
+    const TextView mark(marker);
+    for (std::size_t at = rest.find(mark); at != Text::npos; at = rest.find(mark))
+      rest.erase(at, mark.size());
+    return readInt(rest);
+  };
+  if (value.find(texts::kIncreaseMarker) != TextView::npos) {
+    if (auto step = markedNumber(texts::kIncreaseMarker))
+      valueCode = clampedToInt(std::int64_t{valueCode} + *step);
+  } else if (value.find(texts::kDecreaseMarker) != TextView::npos) {
+    if (auto step = markedNumber(texts::kDecreaseMarker)) {
+      valueCode = clampedToInt(std::max<std::int64_t>(0, std::int64_t{valueCode} - *step));
+    }
+  } else if (auto number = readInt(value)) {
+    valueCode = *number;
+  }
+}
+
+void LayoutNode::applyPropertiesDefault(int p, TextView text) { applyProperties(p, -1, text, 1); }
+
+void LayoutNode::applyToKinds(TextView kindList, TextView item) {
+  for (const auto& part : parts) {
+    if (!kindList.empty()) {
+      const Text wanted =
+          texts::kPropertyItemSeparator + numbers::formatInt(part->kind) + texts::kPropertyItemSeparator;
+      if (kindList.find(wanted) == TextView::npos) continue;
+    }
+    part->applyAttributes(-1, item);
+  }
+}
+
+ElementPainter* LayoutNode::selectedPart(int p) const {
+  if (ElementPainter* part = getPart(p)) return part;
+  if (mainPart != nullptr) return mainPart;
+  // The cache is filled by the operations that set the main part; an event
+  // built part by part finds it on first use.
+  for (const auto& part : parts) {
+    if (part->kind == kMainKind) return part.get();
+  }
+  return nullptr;
+}
+
+bool LayoutNode::applyToPart(int p, int s, TextView item, int protect) {
+  ElementPainter* selected = selectedPart(p);
+  if (selected == nullptr) return false;
+  if (protect == 0 && (selected->kind == kHeadKind || selected->kind == kMainKind)) return false;
+  if (p < 0) {
+    // The selected part reads the item once: a relative value (a transposition,
+    // a '+' step) must not be applied to it twice.
+    for (const auto& part : parts) {
+      if (s >= 0 || part.get() != selected) part->applyAttributes(-1, item);
+    }
+  }
+  return selected->applyAttributes(s, item);
+}
+
+Text LayoutNode::partValueByName(int p, int s, TextView key, TextView fallback) const {
+  const ElementPainter* selected = selectedPart(p);
+  return selected == nullptr ? Text(fallback) : selected->getAttributeValue(s, key, fallback);
+}
+
+void LayoutNode::getPropertyValues(int p, int s, TextView names, std::span<Text> target) const {
+  std::size_t next = 0;
+  for (const Text& name : CommonUtil::split(names, texts::kPropertyItemSeparator)) {
+    const std::optional<Key> key = keyOf(name);
+    if (!key) continue;
+    std::optional<Text> value;
+    switch (*key) {
+      case Key::kDots:
+        value = numbers::formatInt(dots);
+        break;
+      case Key::kTuplet:
+        value = numbers::formatInt(tupletCode);
+        break;
+      case Key::kZeroDuration:
+        value = numbers::formatInt(zeroDuration);
+        break;
+      case Key::kStemMode:
+        value = numbers::formatInt(stemMode);
+        break;
+      case Key::kEventKind:
+        value = numbers::formatInt(eventKind);
+        break;
+      case Key::kStemRecord:
+        value = numbers::formatInt(stemRecordCode);
+        break;
+      case Key::kStemLength:
+        value = numbers::formatInt(stemLengthPercent);
+        break;
+      case Key::kAuxMarker:
+        value = numbers::formatInt(auxMarker);
+        break;
+      case Key::kHeadFrame:
+        value = numbers::formatInt(headFrame);
+        break;
+      case Key::kValueCode:
+        value = partValueByName(p, s, name, numbers::formatInt(valueCode));
+        break;
+      case Key::kForwardThird:
+        value = partValueByName(p, s, textOf(Key::kPartThird), Text());
+        break;
+      case Key::kGlyph:
+      case Key::kListedKinds:
+      case Key::kAllParts:
+      case Key::kPartFirst:
+      case Key::kPartSecond:
+      case Key::kPartFourth:
+      case Key::kPartFifth:
+      case Key::kPartSixth:
+      case Key::kPartSeventh:
+      case Key::kAllPartsSecond:
+        value = partValueByName(p, s, name, Text());
+        break;
+      case Key::kForwardFirst:
+      case Key::kForwardSecond:
+      case Key::kSwitch:
+      case Key::kPartThird:
+      case Key::kAllPartsThird:
+        break;
+    }
+    if (!value) continue;
+    // A short target gets what fits.
+    if (next >= target.size()) return;
+    target[next++] = std::move(*value);
+  }
+}
+
+Text LayoutNode::toPropertyText() const {
+  const TextView plain = texts::kAttributeModePlain;
+  const std::pair<const char16_t*, int> attributes[] = {
+      {textOf(Key::kValueCode), valueCode},
+      {texts::kEventKeyDots, dots},
+      {texts::kEventAttrStemMode, stemMode},
+      {texts::kEventKeySwitch, switchFlag},
+      {texts::kEventKeyTuplet, tupletCode},
+      {texts::kEventKeyZeroDuration, zeroDuration},
+      {texts::kEventKeyEventKind, eventKind},
+      {texts::kEventKeyStemRecord, stemRecordCode},
+      {texts::kEventKeyStemLength, stemLengthPercent},
+      {texts::kEventKeyAuxMarker, auxMarker},
+      {texts::kEventKeyHeadFrame, headFrame},
+  };
+  Text out(texts::kEventOpening);
+  for (const auto& [name, value] : attributes)
+    out += CommonUtil::formatAttribute(name, numbers::formatInt(value), plain);
+  out += texts::kEventStartTagEnd;
+  for (const auto& part : parts) {
+    out += part->toAttributeText();
+    out += texts::kEventPartEnd;
+  }
+  out += texts::kEventClosing;
+  return out;
+}
+
+}  // namespace vexnor
