@@ -81,6 +81,48 @@ inline constexpr char16_t kEventClosing[] = u"</event>";
 // Between the parts in the event element.
 inline constexpr char16_t kEventPartEnd[] = u"\n";
 
+// ---- Pitches of event heads and key signatures -----------------------------
+// Clef names; a clef text is a name, optionally followed by the separator and
+// a staff offset in decimal digits. Compared whole.
+inline constexpr char16_t kClefTreble[] = u"treble";
+inline constexpr char16_t kClefBass[] = u"bass";
+inline constexpr char16_t kClefAlto[] = u"alto";
+inline constexpr char16_t kClefTrebleUp[] = u"treble8va";
+inline constexpr char16_t kClefTrebleDown[] = u"treble8vb";
+inline constexpr char16_t kClefTenor[] = u"tenor";
+inline constexpr char16_t kClefSoprano[] = u"soprano";
+inline constexpr char16_t kClefNameSeparator = u':';
+
+// Key-signature glyphs of the music symbol font (SMuFL accidentalSharp,
+// accidentalFlat, accidentalNatural).
+inline constexpr char16_t kKeySharpGlyph[] = u"\uE262";
+inline constexpr char16_t kKeyFlatGlyph[] = u"\uE260";
+inline constexpr char16_t kKeyNaturalGlyph[] = u"\uE261";
+// Keys by their number of accidentals: entry i has i + 1. A '#' or 'b' in a
+// key name is drawn as a raised glyph.
+inline constexpr char16_t kSharpKeys[] = u"G,D,A,E,B,F#,C#";
+inline constexpr char16_t kFlatKeys[] = u"F,Bb,Eb,Ab,Db,Gb,Cb";
+// Splits the key and step lists above and below.
+inline constexpr char16_t kKeyListSeparator = u',';
+// The steps (numbered notation's 1 to 7, C to B) in the order their
+// accidentals are added.
+inline constexpr char16_t kSharpOrder[] = u"4,1,5,2,6,3,7";
+inline constexpr char16_t kFlatOrder[] = u"7,3,6,2,5,1,4";
+// Per clef class, the step at each key position index, downward from index
+// 3 (six staff steps above the bottom line) to index 9 (the bottom line); a
+// head's key position is 9 - (staff position mod 7). Sharps and flats share
+// the list. The three treble clefs share one class, which is also the default.
+inline constexpr char16_t kTrebleKeyPositions[] = u",,,2,1,7,6,5,4,3";
+inline constexpr char16_t kBassKeyPositions[] = u",,,4,3,2,1,7,6,5";
+inline constexpr char16_t kAltoKeyPositions[] = u",,,3,2,1,7,6,5,4";
+inline constexpr char16_t kTenorKeyPositions[] = u",,,1,7,6,5,4,3,2";
+inline constexpr char16_t kSopranoKeyPositions[] = u",,,7,6,5,4,3,2,1";
+// Key texts "1=" and key name are measured in the key font, the '=' in the
+// second key font.
+inline constexpr const char16_t* kKeyFontSpec = kTextFontSpec;
+inline constexpr const char16_t* kSecondKeyFontSpec = kTextFontSpec;
+inline constexpr char16_t kKeyEquals = u'=';
+
 // ---- Document XML, settings line, index table, tablature -------------------
 
 // The filler text: a main-part text that counts as no content, and what a
