@@ -128,6 +128,53 @@ class LayoutNode {
   // The event element: its eleven attributes and one line per part.
   Text toPropertyText() const;
 
+  // ---- Pitches and notation forms ----
+  // Heads are named (text a step, number an octave, an accidental code: 0
+  // none, 1 raised, 2 lowered), positional (one head per staff line or space,
+  // rows of type -3) or strings (one head per string, types -2 and -1).
+  // Pitch numbers run twelve per octave on a scale without 0.
+  //
+  // Result arrays take step or name, octave and accidental; a shorter array
+  // gets what fits.
+  static constexpr int kStaffMode = -3;
+  static constexpr int kSpecialRestPart = 3;
+  static constexpr int kRestPart = 6;
+
+  // The pitch of a step name of the default list (absent: step 0) in the
+  // octave, raised or lowered by the accidental; 0 is stepped over.
+  static int pitchNumber(TextView name, int octave, int accidental);
+  // base + offset on the zero-less scale, in decimal.
+  static Text offsetText(int base, int offset);
+  // "name,octave,accidental" of the pitch: the sign chooses which side of 0
+  // the pitch is undone for (below 0: negative pitches). The second step
+  // list is used when the notation text names it. Empty, with the result
+  // untouched, when the step has no entry.
+  static Text pitchText(int sign, int pitch, std::span<int> result, TextView notation);
+  // Step (1 to 7 on and above the clef's range), octave and the key's
+  // accidental of the staff position under the clef.
+  static void pitchFromPosition(TextView clef, TextView key, int position, std::span<int> result);
+  // The staff position of the bottom line's step counted from four octaves
+  // below octave 0; 0 for an unknown clef name.
+  static int clefBase(TextView clefName);
+  // Step, octave and key accidental of a positional head of this event (its
+  // staff position is its place among the heads); the result is untouched
+  // for a part that is no head of this event.
+  void measureText(const ElementPainter& part, TextView clef, TextView key, std::span<int> out) const;
+
+  // The event's pitch list: one entry per sounding head, each followed by
+  // ';', an entry flagged with ",flag". Mode -3 reads staff positions under
+  // the clef and key, -2 and -1 strings (first[i] the string's base pitch,
+  // second[i] the value of keyword heads), any other mode named heads.
+  Text partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef, TextView key);
+  // Named heads to positional heads: nine staff heads plus ledger heads,
+  // each note on the head of its staff position.
+  void rebuildAsPositions(TextView clef, TextView referenceClef, TextView label, float size);
+  // Positional or string heads to named heads, through the pitch list.
+  void rebuildFromPitchList(int mode, std::span<const int> first, std::span<int> second, TextView label,
+                            float size);
+  // Positional heads to named heads by their staff positions.
+  void rebuildAsNamed(TextView clef, TextView referenceClef, TextView label, float size);
+
   // ---- Fields, in the order of the event record ----
   // Horizontal room: from the event layout, then the room the bar gives it.
   float width = 0.0f;

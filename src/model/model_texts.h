@@ -199,6 +199,36 @@ inline constexpr char16_t kTuningFallbackDegree[] = u"1";
 // What a fret word's leading run may hold besides the digits: a muted string.
 inline constexpr char16_t kFretMutedMark = u'X';
 
+// Step names of event heads, split at the property item separator; entry k
+// names step k of an octave (twelve per octave, entry 0 no step). The default
+// list names the seven natural steps (numbered notation's digits, C to B) and
+// is the tablature's degree list. The second list names all twelve, the
+// raised ones with the sharp marker; it is chosen by its selector text (in
+// lower case).
+inline constexpr const char16_t* kDefaultStepNames = kTuningDegreeList;
+inline constexpr char16_t kSecondStepNames[] = u";1;1\uE262;2;2\uE262;3;4;4\uE262;5;5\uE262;6;6\uE262;7";
+inline constexpr char16_t kSecondStepSelector[] = u"chromatic";
+// Marks inside step names and the flat word of key accidentals. They are
+// the key-signature glyphs, so that a key's accidental entries and the step
+// names speak one vocabulary.
+inline constexpr const char16_t* kStepSharpMarker = kKeySharpGlyph;
+inline constexpr const char16_t* kStepFlatMarker = kKeyFlatGlyph;
+inline constexpr const char16_t* kFlatKeyWord = kKeyFlatGlyph;
+// Between the fields of a pitch text (name, octave, accidental) and between
+// a pitch-list entry and its flag.
+inline constexpr char16_t kPitchTextSeparator = u',';
+// The text of a staff head that holds a note (one character: the layout
+// finds staff heads by it).
+inline constexpr char16_t kNoteHeadText[] = u"o";
+// A head that sounds nothing (numbered notation's rest digit); also the first
+// flag of a pitch-list entry. A decimal integer, as the staff rebuild tests
+// for it among integer texts.
+inline constexpr char16_t kSpecialHeadText[] = u"0";
+// Head texts of tablature strings that play the string's keyword value and
+// shape the entries around them (see the pitch list).
+inline constexpr const char16_t* kStringKeywords[9] = {
+    u"play", u"grace", u"gracenote", u"slide", u"slideend", u"bend", u"prebend", u"hold", u"holdend"};
+
 // The document settings line: thirty positions, each value followed by the
 // field separator. A tab, because the name-group and parameter texts it holds
 // use the printable separators.

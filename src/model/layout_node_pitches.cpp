@@ -1,0 +1,332 @@
+// Pitch arithmetic of event heads (the zero-less pitch scale, step names,
+// staff positions under a clef and key) and the pitch list that playback reads.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "foundation/unicode.h"
+#include "model/label_block.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+
+namespace {
+
+constexpr int kStepsPerOctave = 12;
+constexpr int kStaffSteps = 7;
+// pitchFromPosition counts octaves from four below octave 0.
+constexpr int kOctaveShift = 4;
+// Key positions run 9 (the bottom line) up to 3.
+constexpr int kKeyPositionBase = 9;
+// Keeps (position + 70) mod 7 positive for positions down to -70.
+constexpr int kPositionBias = 70;
+
+struct ClefBase {
+  const char16_t* name;
+  int base;
+};
+constexpr ClefBase kClefBases[] = {
+    {texts::kClefTreble, 30},   {texts::kClefBass, 18},       {texts::kClefAlto, 24},
+    {texts::kClefTrebleUp, 37}, {texts::kClefTrebleDown, 23},
+};
+
+int clamped(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
+
+std::vector<Text> stepNames(TextView list) { return CommonUtil::split(list, texts::kPropertyItemSeparator); }
+
+void store(std::span<int> result, std::size_t slot, int value) {
+  if (slot < result.size()) result[slot] = value;
+}
+
+// A non-empty run of decimal digits, as a number; none for anything else
+// (a sign included) or a value beyond int.
+std::optional<int> digitsValue(TextView text) {
+  if (text.empty()) return std::nullopt;
+  for (char16_t c : text) {
+    if (!unicode::isDecimalDigit(c)) return std::nullopt;
+  }
+  return numbers::parseInt(text);
+}
+
+bool equalsIgnoringAsciiCase(TextView text, TextView lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// Removes every occurrence of the mark; whether there was one.
+bool eraseAll(Text& text, TextView mark) {
+  bool found = false;
+  for (std::size_t at = text.find(mark); at != Text::npos; at = text.find(mark)) {
+    text.erase(at, mark.size());
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+int LayoutNode::pitchNumber(TextView name, int octave, int accidental) {
+  const std::vector<Text> steps = stepNames(texts::kDefaultStepNames);
+  std::int64_t k = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i] == name) {
+      k = static_cast<std::int64_t>(i);
+      break;
+    }
+  }
+  std::int64_t p = std::int64_t{octave} * kStepsPerOctave + k;
+  if (octave < 0 && k > 0) p -= 1;
+  if (accidental == 1) p = p == -1 ? 1 : p + 1;
+  if (accidental == 2) p = p == 1 ? -1 : p - 1;
+  return clamped(p);
+}
+
+Text LayoutNode::offsetText(int base, int offset) {
+  std::int64_t r = std::int64_t{offset} + (base < 0 ? std::int64_t{base} + 1 : base);
+  if (r <= 0) r -= 1;
+  return numbers::formatInt(r);
+}
+
+Text LayoutNode::pitchText(int sign, int pitch, std::span<int> result, TextView notation) {
+  const std::int64_t n = pitch;
+  const bool onStep = n % kStepsPerOctave != 0;
+  std::int64_t octave = 0;
+  std::int64_t index = 0;
+  if (sign < 0) {
+    octave = onStep ? (n - kStepsPerOctave) / kStepsPerOctave : n / kStepsPerOctave;
+    index = n - octave * kStepsPerOctave + 1;
+  } else {
+    octave = onStep ? n / kStepsPerOctave : (n - kStepsPerOctave) / kStepsPerOctave;
+    index = n - octave * kStepsPerOctave;
+  }
+  const bool second = !notation.empty() && equalsIgnoringAsciiCase(notation, texts::kSecondStepSelector);
+  const std::vector<Text> steps = stepNames(second ? texts::kSecondStepNames : texts::kDefaultStepNames);
+  if (index < 0 || index >= static_cast<std::int64_t>(steps.size())) return Text();
+
+  Text name = steps[static_cast<std::size_t>(index)];
+  int accidental = 0;
+  if (eraseAll(name, texts::kStepSharpMarker)) accidental = 1;
+  if (eraseAll(name, texts::kStepFlatMarker)) accidental = 2;
+
+  Text out = name;
+  out += texts::kPitchTextSeparator;
+  out += numbers::formatInt(octave);
+  out += texts::kPitchTextSeparator;
+  out += numbers::formatInt(accidental);
+  store(result, 0, digitsValue(name).value_or(0));
+  store(result, 1, clamped(octave));
+  store(result, 2, accidental);
+  return out;
+}
+
+int LayoutNode::clefBase(TextView clefName) {
+  for (const ClefBase& clef : kClefBases) {
+    if (clefName == clef.name) return clef.base;
+  }
+  return 0;
+}
+
+void LayoutNode::pitchFromPosition(TextView clef, TextView key, int position, std::span<int> result) {
+  const std::size_t split = clef.find(texts::kClefNameSeparator);
+  const TextView name = clef.substr(0, split);
+  std::int64_t w = clefBase(name);
+  if (split != TextView::npos) {
+    // Only an unsigned offset moves the clef here.
+    if (auto offset = digitsValue(clef.substr(split + 1))) w += *offset;
+  }
+
+  const std::int64_t a = position;
+  const Text wanted = numbers::formatInt(kKeyPositionBase - (a + kPositionBias) % kStaffSteps);
+  int accidental = 0;
+  for (const Text& entry :
+       CommonUtil::split(LabelBlock::accidentalsOf(name, key), texts::kPropertyItemSeparator)) {
+    const std::size_t comma = entry.find(texts::kPitchTextSeparator);
+    if (comma == Text::npos || comma == 0 || entry.find(texts::kPitchTextSeparator, comma + 1) != Text::npos)
+      continue;
+    if (TextView(entry).substr(comma + 1) != wanted) continue;
+    const TextView glyph = TextView(entry).substr(0, comma);
+    if (glyph == texts::kStepSharpMarker) accidental = 1;
+    if (glyph == texts::kFlatKeyWord) accidental = 2;
+  }
+  store(result, 0, clamped((a + w) % kStaffSteps + 1));
+  store(result, 1, clamped((a + w) / kStaffSteps - kOctaveShift));
+  store(result, 2, accidental);
+}
+
+void LayoutNode::measureText(const ElementPainter& part, TextView clef, TextView key,
+                             std::span<int> out) const {
+  int count = 0;
+  int main = -1;
+  int place = -1;
+  for (const auto& candidate : parts) {
+    if (!isHeadKind(candidate->kind)) continue;
+    if (candidate.get() == mainPart || (mainPart == nullptr && main < 0 && candidate->kind == kMainKind))
+      main = count;
+    if (candidate.get() == &part) place = count;
+    ++count;
+  }
+  if (place < 0) return;
+  pitchFromPosition(clef, key, offsetFromEnd(place + 1, main, count), out);
+}
+
+// ---- Pitch list ----------------------------------------------------------------
+
+namespace {
+
+// Builds the pitch list of one event: entries are appended or prepended.
+class PitchList {
+ public:
+  void append(TextView entry) { text_ += entry; }
+  void prepend(TextView entry) { text_.insert(0, entry); }
+  const Text& text() const { return text_; }
+
+  static Text plain(TextView value) { return Text(value) + texts::kPropertyItemSeparator; }
+  static Text flagged(TextView value, TextView flag) {
+    return Text(value) + texts::kPitchTextSeparator + Text(flag) + texts::kPropertyItemSeparator;
+  }
+
+ private:
+  Text text_;
+};
+
+// The entries of string heads: keyword heads shape the entries of the plain
+// heads around them through a pending form and a held text.
+class StringHeads {
+ public:
+  explicit StringHeads(PitchList& list) : list_(list) {}
+
+  void add(TextView text, int base, int keywordValue) {
+    const Text v = LayoutNode::offsetText(base, keywordValue);
+    const Text first = PitchList::flagged(v, texts::kSpecialHeadText);
+    const Text second = PitchList::flagged(v, texts::kTruthWord);
+    switch (keywordIndex(text)) {
+      case 0:
+        finish(PitchList::plain(v), 0);
+        return;
+      case 1:
+        finish(first, 1);
+        return;
+      case 2:
+        list_.prepend(first);
+        pending_ = 0;
+        held_.clear();
+        return;
+      case 3:
+        finish(first, 2);
+        return;
+      case 4:
+        finish(held_ + first, 0);
+        return;
+      case 5:
+        finish(second, 3);
+        return;
+      case 6:
+        list_.prepend(second);
+        pending_ = 0;  // the held text stays
+        return;
+      case 7:
+        finish(first, 4);
+        return;
+      case 8:
+        finish(held_ + first, 0);
+        return;
+      default:
+        break;
+    }
+    if (CommonUtil::isInteger(text)) {
+      if (auto fret = numbers::parseInt(text)) {
+        finish(PitchList::plain(LayoutNode::offsetText(base, *fret)), 0);
+        return;
+      }
+    }
+    switch (pending_) {
+      case 1:
+        list_.prepend(first);
+        break;
+      case 2:
+        list_.append(first);
+        break;
+      case 3:
+        list_.prepend(second);
+        break;
+      case 4:
+        list_.append(second);
+        break;
+      default:
+        held_ += first;
+        break;
+    }
+  }
+
+ private:
+  static int keywordIndex(TextView text) {
+    for (int i = 0; i < 9; ++i) {
+      if (text == texts::kStringKeywords[i]) return i;
+    }
+    return -1;
+  }
+  void finish(TextView entry, int pending) {
+    list_.append(entry);
+    pending_ = pending;
+    held_.clear();
+  }
+
+  PitchList& list_;
+  int pending_ = 0;
+  Text held_;
+};
+
+}  // namespace
+
+Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef,
+                              TextView key) {
+  findMainPart();
+  if (mainPart != nullptr && mainPart->nameText == texts::kDecreaseMarker)
+    return Text(texts::kPlaceholderHeadText);
+
+  int count = 0;
+  int main = -1;
+  for (const auto& part : parts) {
+    if (!isHeadKind(part->kind)) continue;
+    if (part.get() == mainPart) main = count;
+    ++count;
+  }
+
+  PitchList list;
+  StringHeads strings(list);
+  int seen = 0;
+  for (const auto& part : parts) {
+    if (!isHeadKind(part->kind)) continue;
+    const std::size_t i = static_cast<std::size_t>(seen);
+    ++seen;
+    const ElementPainter& head = *part;
+    if (mode == kStaffMode) {
+      if (head.nameText.empty() || head.nameText == texts::kPlaceholderHeadText || eventKind == kRestEvent)
+        continue;
+      std::array<int, 3> pitch{};
+      pitchFromPosition(clef, key, offsetFromEnd(seen, main, count), pitch);
+      const int accidental = head.accidental >= 1 ? head.accidental : pitch[2];
+      list.append(PitchList::plain(
+          numbers::formatInt(pitchNumber(numbers::formatInt(pitch[0]), pitch[1], accidental))));
+    } else if (mode == -2 || mode == -1) {
+      // A head beyond either array has no string to sound.
+      if (i >= first.size() || i >= second.size()) continue;
+      strings.add(head.nameText, first[i], second[i]);
+    } else {
+      list.append(
+          PitchList::plain(numbers::formatInt(pitchNumber(head.nameText, head.level, head.accidental))));
+    }
+  }
+  return list.text();
+}
+
+}  // namespace vexnor
