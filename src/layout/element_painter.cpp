@@ -10,6 +10,7 @@
 #include "layout/layout_texts.h"
 #include "layout/pitch_names.h"
 #include "layout/property_item.h"
+#include "model/layout_node.h"
 #include "model/position_record.h"
 #include "model/tablature_text.h"
 #include "model/xml_node.h"
@@ -34,6 +35,8 @@ constexpr int kLevelShift = 4;
 // Accidental slots: eight per level, the base level at 32.
 constexpr int kSlotsPerLevel = 8;
 constexpr int kSlotBase = 32;
+// updateAccidentalDisplay's mode for the staff heads of five-line staff rows.
+constexpr int kStaffRowMode = -3;
 
 bool isKey(TextView key, TextView first, TextView synonym = {}) {
   return key == first || (!synonym.empty() && key == synonym);
@@ -482,22 +485,43 @@ bool ElementPainter::translateName(TextView key, TextView system) {
   return false;
 }
 
-void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode) {
-  if (state.empty() || nameText.size() != 1 || mode != 0) return;
-  const char16_t digit = nameText[0];
-  if (digit < u'0' || digit > u'9' || nameText == texts::kSilentName) {
-    accidental = 0;
-    accidentalShown = 0;
+void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode, const LayoutNode* node,
+                                             TextView clef, TextView key) {
+  if (state.empty() || nameText.size() != 1) return;
+  long long slot = 0;
+  bool decided = false;
+  if (mode == 0) {
+    const char16_t digit = nameText[0];
+    if (digit < u'0' || digit > u'9' || nameText == texts::kSilentName) {
+      accidental = 0;
+      accidentalShown = 0;
+      return;
+    }
+    slot = static_cast<long long>(level) * kSlotsPerLevel + (digit - u'0') + kSlotBase;
+  } else if (mode == kStaffRowMode) {
+    if (node == nullptr || !isKindGroupB() || nameText != texts::kStaffPositionMark) return;
+    std::array<int, 3> pitch = {0, 0, 0};  // step, octave, the key's accidental
+    node->measureText(*this, clef, key, pitch);
+    slot = static_cast<long long>(pitch[0]) + static_cast<long long>(pitch[1]) * kSlotsPerLevel + kSlotBase;
+    // A raised step in a flat key (or a lowered one in a sharp key) shows
+    // as a natural.
+    if ((pitch[2] == 2 && accidental == 1) || (pitch[2] == 1 && accidental == 2)) {
+      if (slot < 0 || slot >= static_cast<long long>(state.size())) return;
+      accidentalShown = 3;
+      decided = true;
+    }
+  } else {
     return;
   }
-  const long long slot = static_cast<long long>(level) * kSlotsPerLevel + (digit - u'0') + kSlotBase;
   // Levels far below or above the table have no slot.
   if (slot < 0 || slot >= static_cast<long long>(state.size())) return;
   int& inForce = state[static_cast<std::size_t>(slot)];
-  if (inForce == accidental) {
-    accidentalShown = 0;
-  } else {
-    accidentalShown = accidental == 0 ? 3 : (accidental == 1 || accidental == 2 ? accidental : 0);
+  if (!decided) {
+    if (inForce == accidental) {
+      accidentalShown = 0;
+    } else {
+      accidentalShown = accidental == 0 ? 3 : (accidental == 1 || accidental == 2 ? accidental : 0);
+    }
   }
   inForce = accidental;
 }

@@ -24,6 +24,7 @@ namespace vexnor {
 
 class CommonUtil;
 class GraphicsHub;
+class LayoutNode;
 class PositionRecord;
 class XmlNode;
 
@@ -82,8 +83,11 @@ class ElementPainter {
   static int indexInNameList(TextView text);
   bool translateName(TextView key, TextView system);
   // The accidental to show against the bar's accidentals in force (state,
-  // indexed by slot), for scale-digit names (mode 0).
-  void updateAccidentalDisplay(std::span<int> state, int mode);
+  // indexed by slot): for scale-digit names (mode 0), or for the staff heads
+  // of an event (mode -3), whose step and octave come from their place in
+  // the node under the clef text and key text given.
+  void updateAccidentalDisplay(std::span<int> state, int mode, const LayoutNode* node = nullptr,
+                               TextView clef = {}, TextView key = {});
   // Six fret numbers of a chord diagram, the lowest string last; out needs
   // six slots and is left alone for a short fret text.
   void readFretNumbers(std::span<int> out) const;

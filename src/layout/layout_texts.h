@@ -100,6 +100,9 @@ inline constexpr char16_t kSharpMark = u'#';
 inline constexpr char16_t kFlatMark = u'b';
 // Entry 0 of the sharp list: the silent name, which is never a pitch.
 inline constexpr const char16_t* kSilentName = kFillerText;
+// The text of a staff head that holds a note: the event's staff rebuild
+// writes it, the accidental display looks for it.
+inline constexpr const char16_t* kStaffPositionMark = kNoteHeadText;
 
 // translateName: the naming systems and the keys whose scale digits it reads.
 inline constexpr char16_t kLetterSystem[] = u"letter";

@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "model/layout_node.h"
 
 namespace vexnor {
 namespace {
@@ -177,6 +178,58 @@ TEST(ElementPitchTest, AccidentalsInForceWithinABar) {
   part.accidental = 1;
   part.updateAccidentalDisplay(state, 0);
   EXPECT_EQ(part.accidental, 1);
+}
+
+// Staff heads find their step and octave through their event.
+TEST(ElementPitchTest, AccidentalsOfStaffHeads) {
+  LayoutNode node;
+  node.addPart(LayoutNode::kAppend, 2, 0, 0, u"4");
+  node.addMainPart(0, 0, u"3");
+  node.rebuildAsPositions(texts::kClefTreble, u"", u"", 36.0f);
+  ElementPainter& f4 = *node.getPart(7);
+  ElementPainter& e4 = *node.mainPart;
+  ASSERT_EQ(f4.nameText, texts::kStaffPositionMark);
+  std::vector<int> state(64, 0);
+  constexpr int kF4 = 4 + 32;
+  constexpr int kE4 = 3 + 32;
+
+  // A lowered F under a sharp key shows a natural, whatever the bar holds.
+  f4.accidental = 2;
+  for (int round = 0; round < 2; ++round) {
+    f4.accidentalShown = 0;
+    f4.updateAccidentalDisplay(state, -3, &node, texts::kClefTreble, u"G");
+    EXPECT_EQ(f4.accidentalShown, 3);
+    EXPECT_EQ(state[kF4], 2);
+  }
+  // Otherwise the bar's accidentals in force decide.
+  e4.accidental = 1;
+  e4.updateAccidentalDisplay(state, -3, &node, texts::kClefTreble, u"G");
+  EXPECT_EQ(e4.accidentalShown, 1);
+  EXPECT_EQ(state[kE4], 1);
+  e4.updateAccidentalDisplay(state, -3, &node, texts::kClefTreble, u"G");
+  EXPECT_EQ(e4.accidentalShown, 0);
+  e4.accidental = 0;
+  e4.updateAccidentalDisplay(state, -3, &node, texts::kClefTreble, u"G");
+  EXPECT_EQ(e4.accidentalShown, 3);
+  EXPECT_EQ(state[kE4], 0);
+
+  // Without the event, for other kinds or texts, and for other modes: nothing.
+  const std::vector<int> before = state;
+  e4.accidental = 2;
+  e4.accidentalShown = 7;
+  e4.updateAccidentalDisplay(state, -3, nullptr, texts::kClefTreble, u"G");
+  e4.updateAccidentalDisplay(state, -2, &node, texts::kClefTreble, u"G");
+  ElementPainter& freeHead = *node.getPart(0);
+  freeHead.accidental = 1;
+  freeHead.updateAccidentalDisplay(state, -3, &node, texts::kClefTreble, u"G");
+  EXPECT_EQ(e4.accidentalShown, 7);
+  EXPECT_EQ(freeHead.accidentalShown, 0);
+  EXPECT_EQ(state, before);
+  // A table too short for the slot changes nothing.
+  std::vector<int> small(8, 0);
+  f4.accidentalShown = 5;
+  f4.updateAccidentalDisplay(small, -3, &node, texts::kClefTreble, u"G");
+  EXPECT_EQ(f4.accidentalShown, 5);
 }
 
 TEST(ElementPitchTest, FretNumbersOfAChordDiagram) {
