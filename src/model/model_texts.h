@@ -383,7 +383,7 @@ inline constexpr char16_t kRowDefaultProgram[] = u"0";
 inline constexpr char16_t kRowDefaultVelocity[] = u"120";
 // Clefs of head rows without one: A for tablature rows, B for staff rows.
 inline constexpr char16_t kRowDefaultClefA[] = u"tab";
-inline constexpr char16_t kRowDefaultClefB[] = u"treble";
+inline constexpr const char16_t* kRowDefaultClefB = kClefTreble;
 // Measured for the width reserved at the start of a head row's line.
 inline constexpr char16_t kRowHeadMeasureText[] = u"MM";
 // Played tunings of tablature rows without a tuning of their own: X for type
