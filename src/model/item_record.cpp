@@ -10,6 +10,7 @@
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
+#include "layout/layout_texts.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
@@ -177,13 +178,14 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
       return true;
     case Attribute::Font:
       fontSpec = value;
-      eventProperties.append(texts::kRowEventFontKey).append(fontSpec).append(u";");
+      eventProperties.append(texts::kKeyFont).append(1, u'=').append(fontSpec).append(texts::kPropertyItemSeparator);
       return true;
     case Attribute::FontSize: {
       const std::optional<float> size = numbers::parseFloat(value);
       if (!size) return false;
       fontSize = *size;
-      eventProperties.append(texts::kRowEventSizeKey)
+      eventProperties.append(texts::kKeySize)
+          .append(1, u'=')
           .append(numbers::formatFloat(fontSize))
           .append(texts::kPropertyItemSeparator);
       return true;

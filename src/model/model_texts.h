@@ -396,11 +396,10 @@ inline constexpr char16_t kRowNameLineSeparator[] = u"\n";
 // A name holding any of these is a template, not a plain name.
 inline constexpr const char16_t* kRowSpecialNameMarkers[3] = {u"%", u"$", u"#"};
 
-// What a row hands to the events of its cells when its type, font or font
-// size changes. The event's property reader reads these keys.
+// What a row hands to the events of its cells when its type changes; the
+// events are measured again for the new type. A font or font size change hands
+// them the parts' own font and size keys (kKeyFont, kKeySize).
 inline constexpr char16_t kRowEventTypeChange[] = u"rowtype=1;";
-inline constexpr char16_t kRowEventFontKey[] = u"font=";
-inline constexpr char16_t kRowEventSizeKey[] = u"size=";
 
 // The row list. A row inserted without a name gets the default name; a
 // default row gets the default top gap (a percentage of its line height).

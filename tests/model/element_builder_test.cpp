@@ -181,7 +181,7 @@ TEST_F(ElementBuilderTest, SetItemValueAppliesAndRenumbers) {
   EXPECT_TRUE(
       rows_.setItemValue(1, u"kind=2;group=" + numbers::formatInt(idOf(0)) + u";fontsize=20", &events));
   EXPECT_EQ(rows_.getItem(1)->sequence, 1);
-  EXPECT_EQ(events, Text(texts::kRowEventSizeKey) + u"20.0;");
+  EXPECT_EQ(events, Text(u"size=20.0;"));
   EXPECT_FALSE(rows_.setItemValue(-1, u"kind=2"));
   EXPECT_FALSE(rows_.setItemValue(2, u"kind=2"));
 }

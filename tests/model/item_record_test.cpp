@@ -14,6 +14,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
 #include "model/document_settings.h"
+#include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
@@ -176,13 +177,26 @@ TEST_F(ItemRecordTest, TypeFontAndSizeAskTheEventsToFollow) {
            Case{u"name=A;velocity=3", Text()},
            Case{u"type=1", typeChange},
            Case{u"font=Serif;type=1", typeChange},
-           Case{u"type=1;font=Serif", typeChange + texts::kRowEventFontKey + u"Serif;"},
-           Case{u"fontsize=30", Text(texts::kRowEventSizeKey) + u"30.0;"},
+           Case{u"type=1;font=Serif", typeChange + u"font=Serif;"},
+           Case{u"fontsize=30", Text(u"size=30.0;")},
            Case{u"type=bad", Text()},
        }) {
     ItemRecord row = newRow();
     EXPECT_EQ(row.applyAttributes(c.text, nullptr), c.expected) << toUtf8(c.text);
   }
+}
+
+// The event-property text a row hands on is read by the events themselves.
+TEST_F(ItemRecordTest, EventsReadTheFontAndSizeARowHandsOn) {
+  ItemRecord row = newRow();
+  const Text handedOn = row.applyAttributes(u"font=Serif;fontsize=30", nullptr);
+  LayoutNode event(state_.get(), hub_.get());
+  event.addMainPart(0, 0, u"1");
+  event.addPart(LayoutNode::kAppend, 4, 0, 0, u"text");
+  event.applyProperties(-1, -1, handedOn, 1);
+  EXPECT_EQ(event.getPart(0)->fontSpec, u"Serif");
+  EXPECT_EQ(event.getPart(1)->fontSpec, u"Serif");
+  EXPECT_EQ(event.getPart(0)->size, 30.0f) << "the head takes the row's size";
 }
 
 // ---- Font ----
