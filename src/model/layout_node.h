@@ -223,6 +223,16 @@ class LayoutNode {
   bool multiHead = false;
   bool allHeadsPlaceholder = true;
   bool displacedHeads = false;
+  // ---- Read and written by the group bars and their stems ----
+  // Slope of the group bar that this event starts, times 1000; kNoFixedSlope
+  // lets the bar follow the stem ends.
+  static constexpr int kNoFixedSlope = -999;
+  int fixedSlope = kNoFixedSlope;
+  // Written by the stem item once the group's direction is settled.
+  bool stemUp = false;
+  // Taken from the main part while the event is measured; the row's stem
+  // shift percentage of it moves the stem end.
+  float shiftValue = 0.0f;
 
  private:
   // Part p, else the main part (cached or the first of kind 3); none without.
