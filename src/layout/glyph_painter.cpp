@@ -7,6 +7,8 @@
 #include "graphics/graphics_hub.h"
 #include "graphics/graphics_texts.h"
 #include "layout/layout_texts.h"
+#include "model/element_builder.h"
+#include "model/item_record.h"
 
 namespace vexnor {
 namespace {
@@ -118,6 +120,17 @@ bool GlyphPainter::isCoveredRow(int row) const {
   return std::any_of(marks_.begin(), marks_.end(), [row](const std::unique_ptr<GlyphBox>& mark) {
     return mark->kind != 0 && mark->side == kStartSide && mark->startRow <= row && row <= mark->endRow;
   });
+}
+
+void GlyphPainter::clearMarkRows(int index, const ElementBuilder& rows) const {
+  const GlyphBox* mark = getMark(index);
+  if (mark == nullptr) return;
+  for (const int row : {mark->startRow, mark->endRow}) {
+    ItemRecord* item = row >= 0 ? rows.getItem(row) : nullptr;
+    if (item == nullptr) continue;
+    if (mark->side == kStartSide) item->layoutCodeA = 0;
+    if (mark->side == kEndSide) item->layoutCodeB = 0;
+  }
 }
 
 void GlyphPainter::drawAll(GraphicsHub& hub, float scale) {

@@ -14,6 +14,7 @@
 
 namespace vexnor {
 
+class ElementBuilder;
 class GraphicsHub;
 
 class GlyphPainter {
@@ -64,6 +65,10 @@ class GlyphPainter {
   const GlyphBox* getMark(int index) const;
   // True when a start-side mark of non-zero kind spans the row (its start to its end row).
   bool isCoveredRow(int row) const;
+  // Deleting the mark at the index: the rows that opened and closed it stop naming it on the
+  // record's side, so it is gone at the next layout; the record itself stays until then.
+  // Nothing for an index outside the list or a row outside the row list.
+  void clearMarkRows(int index, const ElementBuilder& rows) const;
 
   // The scale of the last drawAll.
   float markScale = 0.0f;
