@@ -238,8 +238,8 @@ void GroupBarPainter::drawGroup(GraphicsHub& hub, std::span<StemItem> group, flo
   float slope = slopeBetween(first, last);
   if (row.type == ItemRecord::kStaffType) {
     const LayoutNode* firstEvent = first.owner;
-    if (firstEvent != nullptr && firstEvent->fixedSlope != LayoutNode::kNoFixedSlope) {
-      slope = static_cast<float>(firstEvent->fixedSlope) / 1000.0f;
+    if (firstEvent != nullptr && firstEvent->auxMarker != LayoutNode::kUnsetAuxMarker) {
+      slope = static_cast<float>(firstEvent->auxMarker) / 1000.0f;
     } else {
       slope = std::clamp(slope, -kStaffSlopeLimit, kStaffSlopeLimit);
     }

@@ -27,7 +27,7 @@ class LayoutNode {
   static constexpr int kDefaultLengthCode = -10;
   // groupEndMark value that closes a tuplet run at this event.
   static constexpr int kClosesTupletRun = 3;
-  // auxMarker of an event that carries none.
+  // auxMarker of an event whose group bar follows its stem ends.
   static constexpr int kUnsetAuxMarker = -999;
   // Insert positions of addPart: append, and insert at the front; any other
   // position is clamped to the list.
@@ -189,6 +189,10 @@ class LayoutNode {
   float columnWidth2 = 0.0f;
   // Stem length in percent of stemBase; 0 = automatic.
   int stemLengthPercent = 0;
+  // The fixed slope of the group bar this event starts, times 1000, as the
+  // user set it (stored in the document); kUnsetAuxMarker lets the bar follow
+  // the stem ends. A staff rebuild resets it: a slope chosen for the old heads
+  // no longer fits.
   int auxMarker = kUnsetAuxMarker;
   // Code c is 1/2^(c+2) of a whole note: -2 whole, -1 half, 0 quarter, 1 eighth ...
   int valueCode = 0;
@@ -224,10 +228,6 @@ class LayoutNode {
   bool allHeadsPlaceholder = true;
   bool displacedHeads = false;
   // ---- Read and written by the group bars and their stems ----
-  // Slope of the group bar that this event starts, times 1000; kNoFixedSlope
-  // lets the bar follow the stem ends.
-  static constexpr int kNoFixedSlope = -999;
-  int fixedSlope = kNoFixedSlope;
   // Written by the stem item once the group's direction is settled.
   bool stemUp = false;
   // Taken from the main part while the event is measured; the row's stem

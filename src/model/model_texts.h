@@ -52,7 +52,7 @@ inline constexpr char16_t kEventKeyZeroDuration[] = u"zero";
 inline constexpr char16_t kEventKeyEventKind[] = u"eventkind";
 inline constexpr char16_t kEventKeyStemRecord[] = u"stemrecord";
 inline constexpr char16_t kEventKeyStemLength[] = u"stemlength";
-inline constexpr char16_t kEventKeyAuxMarker[] = u"marker";
+inline constexpr char16_t kEventKeyAuxMarker[] = u"slope";
 inline constexpr char16_t kEventKeyHeadFrame[] = u"frame";
 
 // Part kinds that the listed-kinds key reaches: the heads. Each kind stands

@@ -179,7 +179,7 @@ TEST_F(GroupBarPainterTest, StaffBarsSlopeAtMostAFifteenthOrAsTheEventFixes) {
     int secondFixedSlope;
     float slope;
   };
-  const int none = LayoutNode::kNoFixedSlope;
+  const int none = LayoutNode::kUnsetAuxMarker;
   const Case cases[] = {
       {"steep down the page", -3, 120.0f, none, none, 0.15f},
       {"steep up the page", -3, 20.0f, none, none, -0.15f},
@@ -193,9 +193,9 @@ TEST_F(GroupBarPainterTest, StaffBarsSlopeAtMostAFifteenthOrAsTheEventFixes) {
     painter_->reset(0.0f, 0.0f, false);
     surface().clear();
     row_.type = c.rowType;
-    add(0.0f, 1, true).owner->fixedSlope = c.firstFixedSlope;
+    add(0.0f, 1, true).owner->auxMarker = c.firstFixedSlope;
     const float top = c.secondEnd + 30.0f;
-    add(100.0f, 1, true, top, top + 40.0f).owner->fixedSlope = c.secondFixedSlope;
+    add(100.0f, 1, true, top, top + 40.0f).owner->auxMarker = c.secondFixedSlope;
     painter_->drawGroups(hub(), row_);
     const std::vector<DrawnBand> drawn = bands();
     ASSERT_EQ(drawn.size(), 1u) << c.name;

@@ -67,7 +67,7 @@ TEST(LayoutNodeProperties, EventKindAndStemMode) {
 TEST(LayoutNodeProperties, NumericFieldsAndBadItems) {
   LayoutNode node = chord();
   node.applyPropertiesDefault(
-      -1, u"dots=2;tuplet=2003;zero=1;stemrecord=7;stemlength=120;marker=5;frame=1;stem=-1");
+      -1, u"dots=2;tuplet=2003;zero=1;stemrecord=7;stemlength=120;slope=5;frame=1;stem=-1");
   EXPECT_EQ(node.dots, 2);
   EXPECT_EQ(node.tupletCode, 2003);
   EXPECT_EQ(node.zeroDuration, 1);
@@ -186,12 +186,12 @@ TEST(LayoutNodeProperties, NoPartToSelect) {
 TEST(LayoutNodeProperties, ReadBackFillsSlotsInOrder) {
   LayoutNode node = chord();
   node.applyPropertiesDefault(2,
-                              u"dots=1;tuplet=2003;link=2;extra=e;font=F;marker=-3;stem=4;eventkind=3;"
+                              u"dots=1;tuplet=2003;link=2;extra=e;font=F;slope=-3;stem=4;eventkind=3;"
                               u"stemrecord=6;stemlength=70;frame=1");
   std::array<Text, 16> slots;
   node.getPropertyValues(
       2, -1,
-      u"dots;octave;link;text;label;switch;extra;tuplet;nokey;marker;font;hidden;stem;eventkind;"
+      u"dots;octave;link;text;label;switch;extra;tuplet;nokey;slope;font;hidden;stem;eventkind;"
       u"stemrecord;stemlength;frame;zero",
       slots);
   const std::array<Text, 16> expected = {u"1", u"2", u"3",  u"e", u"2003", u"-3", u"F", u"4",
@@ -221,7 +221,7 @@ TEST(LayoutNodeProperties, ElementOfAnEventWithoutParts) {
   EXPECT_EQ(
       node.toPropertyText(),
       u"<event link=\"1\" dots=\"2\" stemmode=\"0\" switch=\"0\" tuplet=\"2003\" zero=\"0\" eventkind=\"0\" "
-      u"stemrecord=\"0\" stemlength=\"0\" marker=\"-999\" frame=\"0\">\n</event>");
+      u"stemrecord=\"0\" stemlength=\"0\" slope=\"-999\" frame=\"0\">\n</event>");
 }
 
 TEST(LayoutNodeProperties, ElementHoldsOnePartPerLine) {
@@ -239,7 +239,7 @@ TEST(LayoutNodeProperties, AttributesRoundTripThroughThePropertyText) {
   LayoutNode node;
   node.applyPropertiesDefault(-1,
                               u"eventkind=3;link=-1;dots=2;stem=4;switch=1;tuplet=3;zero=1;stemrecord=12;"
-                              u"stemlength=80;marker=-7;frame=1");
+                              u"stemlength=80;slope=-7;frame=1");
   const Text written = node.toPropertyText();
   const XmlNode element(written, u"event");
   const std::pair<const char16_t*, const char16_t*> keysByAttribute[] = {
@@ -252,7 +252,7 @@ TEST(LayoutNodeProperties, AttributesRoundTripThroughThePropertyText) {
       {u"zero", u"zero"},
       {u"stemrecord", u"stemrecord"},
       {u"stemlength", u"stemlength"},
-      {u"marker", u"marker"},
+      {u"slope", u"slope"},
       {u"frame", u"frame"},
   };
   Text properties;
