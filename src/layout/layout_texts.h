@@ -157,10 +157,11 @@ inline constexpr char16_t kSegmentStart = u'$';
 inline constexpr const char16_t* kSegmentCodes[3] = {u"sgn", u"frc", u"vmk"};
 inline constexpr int kSegmentCodeLength = 3;
 // Signs text: '#' and 'b' stand for the sharp and the flat.
-inline constexpr char16_t kSignsSharpMark = u'#';
-inline constexpr char16_t kSignsFlatMark = u'b';
-inline constexpr char16_t kSharpText[] = u"\u266F";
-inline constexpr char16_t kFlatText[] = u"\u266D";
+// The marks are those of pitch names, the glyphs those drawn before labels.
+inline constexpr char16_t kSignsSharpMark = kSharpMark;
+inline constexpr char16_t kSignsFlatMark = kFlatMark;
+inline constexpr const char16_t* kSharpText = kSharpGlyph;
+inline constexpr const char16_t* kFlatText = kFlatGlyph;
 // Stacked fractions: the slash switches to the denominator, a space ends one.
 inline constexpr char16_t kFractionSlash = u'/';
 inline constexpr char16_t kFractionEnd = u' ';
