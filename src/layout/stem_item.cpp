@@ -66,8 +66,8 @@ void StemItem::computeStemEnd(const ItemRecord& row, float firstGroupValue, floa
   float end = 0.0f;
   if (up) {
     end = top + firstGroupValue;
-    end = end - 1.35f * row.sizeValue;
-    if (row.type == kTabKindA) end = end + 0.45f * row.sizeValue;
+    end = end - 1.35f * row.topGap;
+    if (row.type == kTabKindA) end = end + 0.45f * row.topGap;
     if (zeroDuration) end = end + 0.1f * firstGroupValue;
     end = end - shift;
     end = end - 1.5f * secondGroupValue;

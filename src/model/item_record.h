@@ -103,6 +103,7 @@ class ItemRecord {
 
   // ---- Fields, in declared order ----
   // Space above the row in device units; recomputed when the font is applied.
+  // It is also the row's size value: stems of automatic length scale with it.
   float topGap = 20.0f;
   // Time-based id; 0 or negative = none yet.
   std::int64_t id = 0;
@@ -171,8 +172,6 @@ class ItemRecord {
   int barShiftPercent = 0;
   // Stem end shift as a percentage of an event's shift value.
   int stemShiftPercent = 0;
-  // The row's size value of stem lengths.
-  float sizeValue = 20.0f;
 
   // The twenty attributes of the row element, in element order.
   enum class Attribute;

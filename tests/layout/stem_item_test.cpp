@@ -38,8 +38,8 @@ TEST_F(StemItemTest, TheStemStandsOnTheHeadEdgeOnStaffRowsAndInTheMiddleOnTablat
 }
 
 TEST_F(StemItemTest, TheStemEndComesFromTheHeadsOrFromTheGroupValues) {
-  // Size value 20, stem shift 50% of the event's shift 8, group values 20 and 4.
-  row_.sizeValue = 20.0f;
+  // Size value (the row's top gap) 20, stem shift 50% of the event's shift 8, group values 20 and 4.
+  row_.topGap = 20.0f;
   row_.stemShiftPercent = 50;
   struct Case {
     const char* name;

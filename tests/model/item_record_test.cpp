@@ -91,7 +91,7 @@ TEST_F(ItemRecordTest, NewRowHasTheDefaults) {
   EXPECT_TRUE(row.name.empty());
   EXPECT_FALSE(row.namePart.has_value());
   EXPECT_EQ(row.barShiftPercent, 0);
-  EXPECT_EQ(row.sizeValue, 20.0f);
+  EXPECT_EQ(row.topGap, 20.0f);
 }
 
 // ---- Properties ----
