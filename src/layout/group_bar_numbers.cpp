@@ -1,7 +1,5 @@
 // The number of a tuplet run (the 3 of a triplet), drawn in the place of the
 // run's numbered-group mark, midway between its first and last stem.
-#include <cstdlib>
-
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
@@ -23,7 +21,8 @@ constexpr int kTupletCodeBase = 1000;
 ElementPainter* lastNumberedMark(const LayoutNode* event) {
   if (event == nullptr) return nullptr;
   for (auto it = event->parts.rbegin(); it != event->parts.rend(); ++it) {
-    if (std::abs((*it)->kind) == kNumberedGroupKind) return it->get();
+    const int kind = (*it)->kind;
+    if (kind == kNumberedGroupKind || kind == -kNumberedGroupKind) return it->get();
   }
   return nullptr;
 }

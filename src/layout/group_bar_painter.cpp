@@ -61,7 +61,7 @@ const StemItem& anchorOf(std::span<const StemItem> group, bool up) {
 
 // The levels that both r and its next item f have, from r's stem to f's.
 void drawFullBars(GraphicsHub& hub, const BarShape& shape, StemItem& r, const StemItem& f) {
-  const int levels = std::min(r.valueCode, f.valueCode);
+  const int levels = std::min({r.valueCode, f.valueCode, GroupBarPainter::kMostBarLevels});
   const float adjust = pairAdjustment(r, f, shape.h);
   float a = shape.lineAt(f.x) + adjust;
   float b = shape.lineAt(r.x) + adjust;
@@ -89,7 +89,8 @@ void drawLeftStubs(GraphicsHub& hub, const BarShape& shape, const StemItem& prev
   float d = shape.lineAt(r.x) + adjust;
   const float stemX = r.x + r.stemOffset(shape.rowKind);
   const float tipX = stemX - length;
-  for (int j = 0; j < r.valueCode; ++j) {
+  const int levels = std::min(r.valueCode, GroupBarPainter::kMostBarLevels);
+  for (int j = 0; j < levels; ++j) {
     if (j >= previous.valueCode) {
       if (r.up) {
         fillBand(hub, tipX, c, stemX, d, stemX, d + shape.e, tipX, c + shape.e);
@@ -111,7 +112,8 @@ void drawRightStubs(GraphicsHub& hub, const BarShape& shape, const StemItem& r, 
   float d = shape.lineAt(r.x + length) + adjust;
   const float stemX = r.x + r.stemOffset(shape.rowKind);
   const float tipX = stemX + length;
-  for (int j = 0; j < r.valueCode; ++j) {
+  const int levels = std::min(r.valueCode, GroupBarPainter::kMostBarLevels);
+  for (int j = 0; j < levels; ++j) {
     if (j >= next.valueCode) {
       if (shape.up) {
         fillBand(hub, stemX, c, tipX, d, tipX, d + shape.e, stemX, c + shape.e);

@@ -36,6 +36,9 @@ class GroupBarPainter {
   // The flag glyph of a one-item group: this code plus the bar count.
   static constexpr int kFlagUpBase = 65;
   static constexpr int kFlagDownBase = 111;
+  // More bar levels than this never fit on a stem; a damaged value code
+  // stops here rather than drawing for ever.
+  static constexpr int kMostBarLevels = 64;
 
   explicit GroupBarPainter(const CommonUtil& appState);
 

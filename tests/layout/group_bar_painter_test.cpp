@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,31 @@ TEST_F(GroupBarPainterTest, TwoItemsShareTheirCommonLevelsAndStubTheRest) {
     add(100.0f, c.secondCode, c.up);
     painter_->drawGroups(hub(), row_);
     EXPECT_EQ(bands(), c.bands) << c.name;
+  }
+}
+
+TEST_F(GroupBarPainterTest, AHugeBarCountDrawsNoMoreThanTheMostLevels) {
+  // A value code read from a document can be any int: the bars stop at the
+  // most levels a stem can carry instead of drawing for ever.
+  constexpr int kMost = GroupBarPainter::kMostBarLevels;
+  struct Case {
+    const char* name;
+    int firstCode;
+    int secondCode;
+    std::size_t bands;
+  };
+  const Case cases[] = {
+      {"both huge: full bars only", 100000, 100000, kMost},
+      {"huge then one: right stubs", 100000, 1, kMost},
+      {"one then huge: left stubs", 1, 100000, kMost},
+  };
+  for (const Case& c : cases) {
+    painter_->reset(0.0f, 0.0f, false);
+    surface().clear();
+    add(0.0f, c.firstCode, true);
+    add(100.0f, c.secondCode, true);
+    painter_->drawGroups(hub(), row_);
+    EXPECT_EQ(bands().size(), c.bands) << c.name;
   }
 }
 
@@ -419,15 +445,21 @@ TEST_F(TupletNumberTest, AFixedNumberSizeIsTakenAsItStands) {
 TEST_F(TupletNumberTest, NoNumberWithoutBothMarksOrWithTheSilentPlacement) {
   struct Case {
     const char* name;
-    bool dropClosing;
+    int closingKind;
     int placement;
   };
-  for (const Case& c : {Case{"no closing mark", true, 0}, Case{"placement 3", false, 3}}) {
+  const Case cases[] = {
+      {"no closing mark", 5, 0},
+      // The lowest kind has no magnitude that fits an int: it is no mark either.
+      {"a closing part of the lowest kind", std::numeric_limits<int>::min(), 0},
+      {"placement 3", -9, 3},
+  };
+  for (const Case& c : cases) {
     painter_->reset(0.0f, 0.0f, false);
     surface().clear();
     addRun(true);
     mark_->accidental = c.placement;
-    if (c.dropClosing) closing_->kind = 5;
+    closing_->kind = c.closingKind;
     // A second run on the same line still gets its number: the first one closed.
     add(200.0f, 1, true).owner->tupletCode = 2003;
     add(250.0f, 1, true).owner->groupEndMark = LayoutNode::kClosesTupletRun;
