@@ -1,6 +1,7 @@
 #include "model/item_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,13 @@ float numberOrZero(TextView text) {
   return numbers::parseFloat(text).value_or(0.0f);
 }
 
+// A share of the line height; one too large for a float reads like no number,
+// so that no infinite length reaches the layout.
+float shareOf(float percent, float lineHeight) {
+  const float share = percent / 100.0f * lineHeight;
+  return std::isfinite(share) ? share : 0.0f;
+}
+
 // A length text: absolute, or a percentage of the line height when it holds
 // the percent text after its first character.
 float lengthFrom(TextView lengthText, float lineHeight) {
@@ -99,7 +107,7 @@ float lengthFrom(TextView lengthText, float lineHeight) {
   if (text.empty() || text.starts_with(texts::kRowPercentText)) text = texts::kRowDefaultLengthText;
   const std::size_t percent = text.find(texts::kRowPercentText);
   if (percent != TextView::npos && percent >= 1) {
-    return numberOrZero(text.substr(0, text.size() - 1)) / 100.0f * lineHeight;
+    return shareOf(numberOrZero(text.substr(0, text.size() - 1)), lineHeight);
   }
   return numberOrZero(text);
 }
@@ -245,7 +253,8 @@ void ItemRecord::applyFont(GraphicsHub* hub) {
     fontHeight = static_cast<float>(hub->getFontHeight());
   }
   lineHeight = fontHeight * lineHeightFactor(type);
-  topGap = groupId > 0 ? 0.0f : numberOrZero(topGapPercent) * lineHeight / 100.0f;
+  const float gap = numberOrZero(topGapPercent) * lineHeight / 100.0f;
+  topGap = groupId > 0 || !std::isfinite(gap) ? 0.0f : gap;
   lengthA = lengthFrom(lengthTextA, lineHeight);
   lengthB = lengthFrom(lengthTextB, lineHeight);
 

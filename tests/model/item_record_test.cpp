@@ -255,11 +255,29 @@ TEST_F(ItemRecordTest, TopGapAndLengthsFromTheLineHeight) {
   row.topGapPercent = u"wide";
   row.applyFont(hub_.get());
   EXPECT_EQ(row.topGap, 0.0f);
+  // A share too large for a float reads like no number: no infinite gap.
+  row.topGapPercent = u"340000000000000000000000000000000000000";
+  row.applyFont(hub_.get());
+  EXPECT_EQ(row.topGap, 0.0f);
+  row.topGapPercent = u"-340000000000000000000000000000000000000";
+  row.applyFont(hub_.get());
+  EXPECT_EQ(row.topGap, 0.0f);
   // A row inside a group has no gap of its own.
   row.topGapPercent = u"50";
   row.groupId = 1765861234511;
   row.applyFont(hub_.get());
   EXPECT_EQ(row.topGap, 0.0f);
+}
+
+TEST_F(ItemRecordTest, LengthsTooLargeForAFloatAreZero) {
+  ItemRecord row = newRow();
+  row.fontSize = 4000.0f;
+  row.lengthTextA = u"340000000000000000000000000000000000000%";
+  row.lengthTextB = u"-340000000000000000000000000000000000000%";
+  row.applyFont(hub_.get());
+  ASSERT_GT(row.lineHeight, 100.0f);
+  EXPECT_EQ(row.lengthA, 0.0f);
+  EXPECT_EQ(row.lengthB, 0.0f);
 }
 
 TEST_F(ItemRecordTest, ZeroFontSizeGivesZeroLengths) {
