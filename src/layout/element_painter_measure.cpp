@@ -22,6 +22,21 @@ namespace vexnor {
 
 namespace {
 
+// Substitution items may each replace a text by a longer one, so a run of
+// them could double the glyph text again and again; an item whose result
+// would pass this length is skipped.
+constexpr std::size_t kMostSubstitutedLength = 4096;
+
+void replaceBounded(Text& text, TextView key, TextView value) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(key); at != Text::npos; at = text.find(key, at + key.size())) ++count;
+  if (count == 0) return;
+  if (value.size() > key.size() &&
+      (value.size() - key.size()) > (kMostSubstitutedLength - std::min(text.size(), kMostSubstitutedLength)) / count)
+    return;
+  text = CommonUtil::replaceAll(text, key, value);
+}
+
 // A chord diagram's text is "name=frets"; the value separator joins them.
 constexpr char16_t kDiagramSeparator = u'=';
 static_assert(texts::kValueSeparator == kDiagramSeparator);
@@ -193,7 +208,7 @@ void ElementPainter::substituteText(TextView substitutionText) {
     } else if (key == texts::kPitchKey) {
       pitchText = value;
     } else {
-      glyphText = CommonUtil::replaceAll(glyphText, key, value);
+      replaceBounded(glyphText, key, value);
     }
   }
 

@@ -190,7 +190,8 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
       return true;
     case Attribute::FontSize: {
       const std::optional<float> size = numbers::parseFloat(value);
-      if (!size) return false;
+      // A size no font can have would overflow every length worked out from it.
+      if (!size || !std::isfinite(*size) || std::fabs(*size) > kMostFontSize) return false;
       fontSize = *size;
       eventProperties.append(texts::kKeySize)
           .append(1, u'=')

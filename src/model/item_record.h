@@ -33,6 +33,8 @@ class ItemRecord {
   static constexpr int kNumberedType = 0;
   // Bar shift percent that switches the group bars of the row off.
   static constexpr int kNoGroupBars = -100000;
+  // Font sizes beyond this are read as unreadable numbers.
+  static constexpr float kMostFontSize = 10000.0f;
 
   ItemRecord();
 

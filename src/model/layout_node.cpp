@@ -125,6 +125,8 @@ void LayoutNode::rebuildParts() {
   const auto main =
       std::find_if(parts.begin(), parts.end(), [this](const auto& p) { return p.get() == mainPart; });
   if (main == parts.end()) return;
+  // The sort above may have moved a cached main part that no head replaced.
+  mainPartIndex = static_cast<int>(main - parts.begin());
   std::stable_sort(main + 1, parts.end(),
                    [](const auto& a, const auto& b) { return a->orderCode < b->orderCode; });
 }

@@ -300,6 +300,18 @@ TEST_F(ElementMeasureTest, ASubstitutedTextIsMeasured) {
   EXPECT_EQ(part->nameText, u"n");
 }
 
+// Each item doubling the text would ask for 2^60 characters; items that would
+// pass the bound are skipped and the rest still apply.
+TEST_F(ElementMeasureTest, SubstitutionsCannotGrowTheTextWithoutBound) {
+  auto part = makePart(4, u"ab");
+  Text doubling;
+  for (int i = 0; i < 60; ++i) doubling += u"a=aa;";
+  measure(*part, 0, 0, doubling + u"b=c");
+  EXPECT_LE(part->glyphText.size(), 4096u);
+  EXPECT_GE(part->glyphText.size(), 2048u);
+  EXPECT_EQ(part->glyphText.back(), u'c');
+}
+
 // ---- Notes ----------------------------------------------------------------------
 
 TEST_F(ElementMeasureTest, NoteExtentsWithDotsAboveAndBelow) {

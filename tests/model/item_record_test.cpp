@@ -138,6 +138,15 @@ TEST_F(ItemRecordTest, UnreadableNumbersAndEmptyValuesAreSkipped) {
   EXPECT_EQ(collector.reports.size(), 3u);
 }
 
+TEST_F(ItemRecordTest, FontSizesNoFontCanHaveAreSkipped) {
+  for (const char16_t* text : {u"fontsize=3e38", u"fontsize=-20000", u"fontsize=1e39"}) {
+    ItemRecord row = newRow();
+    ReportCollector collector;
+    EXPECT_EQ(row.applyAttributes(text, hub_.get()), Text()) << toUtf8(text);
+    EXPECT_EQ(row.fontSize, 25.0f) << toUtf8(text);
+  }
+}
+
 TEST_F(ItemRecordTest, NameSyncToggles) {
   ItemRecord row = newRow();
   struct Step {

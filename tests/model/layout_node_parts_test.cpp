@@ -182,5 +182,17 @@ TEST(LayoutNodeParts, RebuildWithoutHeadsKeepsTheCachedMainPart) {
   EXPECT_EQ(partTexts(node), (std::vector<Text>{u"b", u"a"}));
 }
 
+// A cached main part that has stopped being a head keeps its place in the
+// cache, and its index follows it through the sort.
+TEST(LayoutNodeParts, RebuildKeepsTheIndexOfACachedMainPartThatMoved) {
+  LayoutNode node;
+  ElementPainter& formerHead = node.addMainPart(0, 0, u"a");
+  formerHead.kind = 4;
+  node.addPart(LayoutNode::kAppend, 1, 0, 0, u"b");
+  node.rebuildParts();
+  ASSERT_EQ(node.mainPart, &formerHead);
+  EXPECT_EQ(node.getPart(node.mainPartIndex), &formerHead);
+}
+
 }  // namespace
 }  // namespace vexnor
