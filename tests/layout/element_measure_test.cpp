@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/app_state_fixture.h"
+#include "model/document_state_fixture.h"
 #include "foundation/common_util.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -28,25 +28,19 @@ constexpr float kDigit = 18.0f;  // any character at size 36
 constexpr float kWide = 36.0f;   // the first sample text
 constexpr float kBlank = 9.0f;   // the gap text
 
-class ElementMeasureTest : public test_support::AppStateTest {
+class ElementMeasureTest : public test_support::DocumentStateTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
     fonts_.metrics.advances = {{U'W', 1000.0f}, {U' ', 250.0f}};
-    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
+    DocumentStateTest::SetUp();
     auto surface = std::make_unique<testing::RecordingSurface>();
     surface_ = surface.get();
     hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
     state_->zoom = kZoom;
   }
   void TearDown() override {
-    state_->documentSettings = nullptr;
     state_->glyphNames = nullptr;
-    AppStateTest::TearDown();
+    DocumentStateTest::TearDown();
   }
 
   std::unique_ptr<ElementPainter> makePart(int kind, TextView name) {
@@ -67,11 +61,7 @@ class ElementMeasureTest : public test_support::AppStateTest {
     return static_cast<float>(hub_->getFontHeight());
   }
 
-  testing::FixedFontSource fonts_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
   testing::RecordingSurface* surface_ = nullptr;
-  std::unique_ptr<DocumentSettings> settings_;
 };
 
 // ---- Extents by kind -----------------------------------------------------------

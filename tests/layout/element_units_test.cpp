@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/app_state_fixture.h"
+#include "model/document_state_fixture.h"
 #include "foundation/common_util.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -18,19 +18,13 @@
 namespace vexnor {
 namespace {
 
-class ElementUnitsTest : public test_support::AppStateTest {
+class ElementUnitsTest : public test_support::DocumentStateTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
-    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
+    DocumentStateTest::SetUp();
   }
   void TearDown() override {
-    state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
+    DocumentStateTest::TearDown();
   }
 
   // The sample width and the font height of the default font at a size.
@@ -45,10 +39,6 @@ class ElementUnitsTest : public test_support::AppStateTest {
     return static_cast<float>(hub_->getFontHeight());
   }
 
-  testing::FixedFontSource fonts_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
 };
 
 TEST_F(ElementUnitsTest, TypedWidthsAndHeightsBecomeScaleFactors) {

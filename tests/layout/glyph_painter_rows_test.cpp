@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/app_state_fixture.h"
+#include "model/document_state_fixture.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -20,14 +20,10 @@ namespace {
 constexpr int kStart = GlyphPainter::kStartSide;
 constexpr int kEnd = GlyphPainter::kEndSide;
 
-class GlyphPainterRowsTest : public test_support::AppStateTest {
+class GlyphPainterRowsTest : public test_support::DocumentStateTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
-    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    state_->documentSettings = settings_.get();
+    DocumentStateTest::SetUp();
     blocks_.setContext(state_.get(), hub_.get());
     rows_.appState = state_.get();
     rows_.drawingContext = hub_.get();
@@ -41,8 +37,7 @@ class GlyphPainterRowsTest : public test_support::AppStateTest {
   void TearDown() override {
     rows_.clear();
     blocks_.clearBlocks();
-    state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
+    DocumentStateTest::TearDown();
   }
 
   // The start-side and end-side codes of every row.
@@ -58,10 +53,6 @@ class GlyphPainterRowsTest : public test_support::AppStateTest {
     painter_.openOrCloseMark(row, side, kind, 0.0f, y, 5.0f, y + 10.0f, true);
   }
 
-  testing::FixedFontSource fonts_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
   TextBlockList blocks_;
   ElementBuilder rows_;
   GlyphPainter painter_;

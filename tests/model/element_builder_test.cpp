@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/app_state_fixture.h"
+#include "model/document_state_fixture.h"
 #include "foundation/numbers.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -21,15 +21,10 @@
 namespace vexnor {
 namespace {
 
-class ElementBuilderTest : public test_support::AppStateTest {
+class ElementBuilderTest : public test_support::DocumentStateTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
-    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
+    DocumentStateTest::SetUp();
     blocks_.setContext(state_.get(), hub_.get());
     rows_.appState = state_.get();
     rows_.drawingContext = hub_.get();
@@ -37,8 +32,7 @@ class ElementBuilderTest : public test_support::AppStateTest {
   void TearDown() override {
     rows_.clear();
     blocks_.clearBlocks();
-    state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
+    DocumentStateTest::TearDown();
   }
 
   // Appends default rows of the kinds; a kind-2 or kind-1 row joins the group
@@ -60,10 +54,6 @@ class ElementBuilderTest : public test_support::AppStateTest {
     return list;
   }
 
-  testing::FixedFontSource fonts_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
   TextBlockList blocks_;
   ElementBuilder rows_;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app_state_fixture.h"
+#include "model/document_state_fixture.h"
 #include "foundation/diagnostics.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -23,21 +23,15 @@
 namespace vexnor {
 namespace {
 
-class ItemRecordTest : public test_support::AppStateTest {
+class ItemRecordTest : public test_support::DocumentStateTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
-    registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
+    DocumentStateTest::SetUp();
     blocks_.setContext(state_.get(), hub_.get());
   }
   void TearDown() override {
     blocks_.clearBlocks();
-    state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
+    DocumentStateTest::TearDown();
   }
 
   // A row of this state in the text font.
@@ -59,10 +53,6 @@ class ItemRecordTest : public test_support::AppStateTest {
     return static_cast<float>(hub_->getTextWidth(text));
   }
 
-  testing::FixedFontSource fonts_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
   TextBlockList blocks_;
 };
 
