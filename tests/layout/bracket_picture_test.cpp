@@ -14,8 +14,10 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/glyph_painter.h"
+#include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
+#include "platform/graphics/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
 #include "support/test_folder.h"
@@ -147,7 +149,8 @@ void checkBracket(const RasterImage& image, const BracketCase& c) {
   const int reachInto = static_cast<int>(0.3f * w);
   for (const float along : {0.2f, 0.5f, 0.8f}) {
     const int x = static_cast<int>(c.x1() + along * w);
-    for (int y = static_cast<int>(kFirstTop) - reachInto; y <= static_cast<int>(kSecondBottom) + reachInto; ++y)
+    for (int y = static_cast<int>(kFirstTop) - reachInto; y <= static_cast<int>(kSecondBottom) + reachInto;
+         ++y)
       ASSERT_TRUE(inked(image, x, y)) << "gap at column " << x << ", row " << y;
   }
 
@@ -156,16 +159,13 @@ void checkBracket(const RasterImage& image, const BracketCase& c) {
   for (int y = rows.first; y < static_cast<int>(kFirstTop); ++y)
     for (int x = c.firstColumn(); x <= c.lastColumn(); ++x)
       if (inked(image, x, y)) outer = c.hookRight() ? std::max(outer, x + 1) : std::min(outer, x);
-  const float expectedOuter =
-      c.hookRight() ? c.x1() + kHookWidthPerBar * w : c.x2() - kHookWidthPerBar * w;
+  const float expectedOuter = c.hookRight() ? c.x1() + kHookWidthPerBar * w : c.x2() - kHookWidthPerBar * w;
   EXPECT_NEAR(static_cast<float>(outer), expectedOuter, 1.5f);
 }
 
 TEST(BracketPicture, EndGlyphsMeetTheBar) {
-  const fs::path fontDir = VEXNOR_FONT_DIR;
-  if (!fs::exists(fontDir / "bravura/bravura.otf")) {
-    GTEST_SKIP() << "Bravura missing from " VEXNOR_FONT_DIR " (scripts/fonts.sh installs it)";
-  }
+  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
+  const fs::path fontDir = testing::shippedFontFolder();
   const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
   const FontRegistry registry(folder, source);
@@ -187,7 +187,8 @@ TEST(BracketPicture, EndGlyphsMeetTheBar) {
   ASSERT_TRUE(golden.has_value()) << kGolden;
   const testing::ImageDifference difference = testing::compareImages(image, *golden);
   ASSERT_TRUE(difference.sameSize);
-  EXPECT_LE(difference.farOff, image.width() * image.height() / 100) << "worst difference " << difference.worst;
+  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
+      << "worst difference " << difference.worst;
 }
 
 }  // namespace
