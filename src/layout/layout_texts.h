@@ -273,7 +273,8 @@ inline constexpr const char16_t* kFourthBelowFlat[12] = {u"Ab", u"Bb", u"Db", u"
 
 // ---- Paired marks of bar lines ---------------------------------------------
 // End glyphs of the two bracket styles, in the symbol font (SMuFL bracketTop,
-// bracketBottom, reversedBracketTop, reversedBracketBottom).
+// bracketBottom, reversedBracketTop, reversedBracketBottom). The symbol font's glyph map
+// gives them the bar's width as their advance and lifts them onto the bar's ends.
 inline constexpr char16_t kBracketTopGlyph[] = u"\uE003";
 inline constexpr char16_t kBracketBottomGlyph[] = u"\uE004";
 inline constexpr char16_t kSecondBracketTopGlyph[] = u"\uE005";

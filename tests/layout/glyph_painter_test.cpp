@@ -210,6 +210,9 @@ TEST(GlyphPainterCovering, IsCoveredRow) {
 // Fixed metrics: a glyph of advance a (thousandths of the size) is outlined as the rectangle
 // from 0.05 to a - 0.05 of the size across and from the baseline up 0.7 of it. The four end
 // glyphs get advances of their own so that each can be told apart by its outline.
+// The placement is checked with these metrics as they stand: the symbol font has no music
+// fallback, so the glyph map's rows that fit the real bracket ends to the bar do not apply
+// (bracket_picture_test checks those on the shipped font).
 
 class GlyphPainterDrawing : public ::testing::Test {
  protected:
@@ -226,6 +229,7 @@ class GlyphPainterDrawing : public ::testing::Test {
     registry_.reset();
     fonts_ = std::make_unique<testing::FixedFontSource>();
     fonts_->metrics = metrics_;
+    fonts_->musicFallback = false;
     registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), *fonts_);
     hub_ = std::make_unique<GraphicsHub>(*registry_);
     auto surface = std::make_unique<testing::RecordingSurface>();

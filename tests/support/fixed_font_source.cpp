@@ -44,7 +44,7 @@ FallbackFaces FixedFontSource::fallbackFaces() {
     FixedMetrics music = text;
     // The music face has the private-use glyphs only, as a SMuFL font does.
     for (char32_t c = 0xE000; c < 0xE300; ++c) music.only.insert(c);
-    fallbacks_.music = std::make_shared<FixedMetricsFace>("Fixed Music", music);
+    if (musicFallback) fallbacks_.music = std::make_shared<FixedMetricsFace>("Fixed Music", music);
     fallbacks_.text = std::make_shared<FixedMetricsFace>("Fixed Sans", text);
   }
   return fallbacks_;

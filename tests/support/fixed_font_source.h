@@ -30,6 +30,10 @@ class FixedFontSource final : public FontSource {
   std::set<std::string> knownFamilies;
   // Metrics of every face made from now on.
   FixedMetrics metrics;
+  // Without a music fallback face, characters the glyph map sends to the music face are drawn
+  // from the font's own face with `metrics`, unsized and unmoved by the map (set it before
+  // the first fonts are made).
+  bool musicFallback = true;
 
   std::vector<std::string> openedFiles;
   std::vector<std::string> systemRequests;

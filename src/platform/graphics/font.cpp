@@ -84,6 +84,7 @@ PlacedGlyph Font::place(char32_t character) const {
         mapScale = mapping->scale;
         placed.dx = mapping->dx * size_;
         placed.dy = mapping->dy * size_;
+        if (mapping->advance) placed.advance = *mapping->advance * size_;
       }
     }
   }
@@ -113,9 +114,13 @@ GlyphRun Font::layout(TextView text) const {
   forEachCodePoint(text, [&](char32_t c) {
     PlacedGlyph placed = place(c);
     placed.x = pen;
-    float units = placed.face->advance(placed.glyph);
-    if (placed.embolden) units += placed.face->emboldenAdvance();
-    pen += units * placed.scale;
+    if (placed.advance) {
+      pen += *placed.advance;
+    } else {
+      float units = placed.face->advance(placed.glyph);
+      if (placed.embolden) units += placed.face->emboldenAdvance();
+      pen += units * placed.scale;
+    }
     run.glyphs.push_back(std::move(placed));
   });
   run.advance = pen;

@@ -4,6 +4,7 @@
 // keep the unscaled advances and outlines, so a size change costs no FreeType work.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct PlacedGlyph {
   float x = 0.0f;   // pen position along the baseline, user units
   float dx = 0.0f;  // glyph map offset, user units
   float dy = 0.0f;
-  float scale = 1.0f;  // user units per font unit
+  float scale = 1.0f;            // user units per font unit
+  std::optional<float> advance;  // user units, from the glyph map; none: the glyph's own
   bool embolden = false;
   bool oblique = false;
 };

@@ -6,20 +6,50 @@
 namespace vexnor {
 namespace {
 
+// Bracket ends of the staff-group brackets. The bracket painter sizes the symbol font so that
+// the end glyph's measured width (at size 36, in whole units) spans the bar, w wide, and draws
+// the top end 3.5 s below the bar's top and the bottom end 10 s below its end (s the bar's
+// scale; the bar is 4.9 s wide on the start side of a bar line and 6 s on the end side).
+// Bravura's ends are the hooks alone, 469 x 295 units, their stem 125 wide on the baseline at
+// the left (reversed ends: at the right, from 344). An advance of 0.25 em (9 at size 36, so
+// nothing is lost to rounding) with the scale 2 gives the font size 4w and a stem of
+// 2 x 0.125 x 4w = w: the stem is the bar's width. The reversed ends move left by
+// 2 x 0.344 em to put their stem on the bar.
+constexpr float kBracketEndAdvance = 0.25f;
+constexpr float kBracketEndScale = 2.0f;
+constexpr float kReversedBracketEndDx = -0.688f;
+// Vertically the ends move up into the bar a little so that rounding never opens a seam: at the
+// start side's size (19.6 s) the top end's baseline lands 1.05 s below the bar's top
+// (3.5 s - 0.125 em) and the bottom end's 1.025 s above its end (10 s - 0.5625 em); at the end
+// side's size (24 s) they land 0.5 s and 3.5 s inside.
+constexpr float kBracketTopDy = -0.125f;
+constexpr float kBracketBottomDy = -0.5625f;
+
 constexpr GlyphMapRow staff(char32_t character, char32_t smufl) {
-  return {GlyphSet::Staff, character, {GlyphFace::Music, smufl, 0.0f, 0.0f, 1.0f}};
+  return {GlyphSet::Staff, character, {GlyphFace::Music, smufl, 0.0f, 0.0f, 1.0f, std::nullopt}};
+}
+
+constexpr GlyphMapRow bracketEnd(char32_t smufl, float dx, float dy) {
+  return {GlyphSet::Symbol, smufl, {GlyphFace::Music, smufl, dx, dy, kBracketEndScale, kBracketEndAdvance}};
 }
 
 // Flags of beamed-group items: 'A' + n stem up, 'o' + n stem down, n = 1 (eighth) .. 8 (1024th).
 // SMuFL flags have their origin at the stem's end, where the drawing code puts the text.
 // Note heads of staff rows: 'a' filled, 'b' half, 'c' whole.
+// clang-format off
 constexpr std::array kRows = {
     staff(U'B', 0xE240), staff(U'C', 0xE242), staff(U'D', 0xE244), staff(U'E', 0xE246),  //
     staff(U'F', 0xE248), staff(U'G', 0xE24A), staff(U'H', 0xE24C), staff(U'I', 0xE24E),  //
     staff(U'a', 0xE0A4), staff(U'b', 0xE0A3), staff(U'c', 0xE0A2),                      //
     staff(U'p', 0xE241), staff(U'q', 0xE243), staff(U'r', 0xE245), staff(U's', 0xE247),  //
-    staff(U't', 0xE249), staff(U'u', 0xE24B), staff(U'v', 0xE24D), staff(U'w', 0xE24F),
+    staff(U't', 0xE249), staff(U'u', 0xE24B), staff(U'v', 0xE24D), staff(U'w', 0xE24F),  //
+    // bracketTop, bracketBottom, reversedBracketTop, reversedBracketBottom
+    bracketEnd(0xE003, 0.0f, kBracketTopDy),
+    bracketEnd(0xE004, 0.0f, kBracketBottomDy),
+    bracketEnd(0xE005, kReversedBracketEndDx, kBracketTopDy),
+    bracketEnd(0xE006, kReversedBracketEndDx, kBracketBottomDy),
 };
+// clang-format on
 
 constexpr bool rowLess(const GlyphMapRow& a, const GlyphMapRow& b) {
   return a.set != b.set ? a.set < b.set : a.character < b.character;

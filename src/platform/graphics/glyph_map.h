@@ -9,7 +9,9 @@
 // Rule, applied by Font for every character of a text:
 //   1. When the font's glyph set has a row for the character, the row decides: the face
 //      (the music face or the text fallback face), the code point looked up in that face,
-//      an offset (dx, dy) in ems of the font size (y down) and a scale of the font size.
+//      an offset (dx, dy) in ems of the font size (y down), a scale of the font size and,
+//      when set, an advance in ems of the font size that replaces the glyph's own (so a
+//      measured width can stand for a part of the glyph, the rest overhanging).
 //      When the row's face is not loaded, rule 2 applies to the row's code point.
 //   2. Otherwise the character is looked up in the font's own face; when that face has no
 //      glyph for it, in the music face (so SMuFL code points, U+E000..U+F8FF, written as
@@ -29,7 +31,8 @@ enum class GlyphSet {
   None,    // text fonts: rule 2 only
   Staff,   // the staff and small note fonts: flags at 65 + n (stem up) and 111 + n (stem down),
            // note heads a (filled), b (half), c (whole)
-  Symbol,  // the symbol fonts: SMuFL code points through rule 2; no rows yet
+  Symbol,  // the symbol fonts: SMuFL code points through rule 2, except the bracket ends
+           // (U+E003..U+E006), sized and placed for the staff-group brackets
 };
 
 enum class GlyphFace { Music, Text };
@@ -40,6 +43,7 @@ struct GlyphMapping {
   float dx = 0.0f;  // ems of the font size, right
   float dy = 0.0f;  // ems of the font size, down
   float scale = 1.0f;
+  std::optional<float> advance;  // ems of the font size; none keeps the glyph's own advance
 };
 
 struct GlyphMapRow {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "support/fixed_font_source.h"
 
@@ -91,6 +92,30 @@ TEST_F(FontTest, TheStaffGlyphSetDrawsFlagsFromTheMusicFace) {
   EXPECT_EQ(run.glyphs[1].glyph, 0xE243u);  // flag16thDown
   EXPECT_EQ(run.glyphs[2].face->familyName(), "Plain") << "characters without a row stay in the own face";
   EXPECT_EQ(font(10.0f).layout(u"C").glyphs[0].glyph, static_cast<GlyphId>(U'C'));
+}
+
+// The bracket ends of the symbol set measure as their row's advance while their outline, scaled
+// and moved by the row, overhangs it.
+TEST_F(FontTest, AGlyphMapRowsAdvanceReplacesTheGlyphsOwn) {
+  const std::optional<GlyphMapping> row = GlyphMap::find(GlyphSet::Symbol, 0xE003);
+  ASSERT_TRUE(row && row->advance);
+  const Font symbol = font(36.0f, GlyphSet::Symbol);
+  const GlyphRun run = symbol.layout(u"\uE003a");
+  ASSERT_EQ(run.glyphs.size(), 2u);
+  const float advance = *row->advance * 36.0f;
+  EXPECT_FLOAT_EQ(run.glyphs[1].x, advance);
+  EXPECT_FLOAT_EQ(run.advance, advance + 18.0f);
+  EXPECT_FLOAT_EQ(symbol.advance(u"\uE003"), advance);
+  // The fixed glyph spans 50 to 450 units across and 700 up from the baseline.
+  const std::optional<RectF> box = symbol.outline(u"\uE003", 0.0f, 0.0f).bounds();
+  ASSERT_TRUE(box);
+  EXPECT_NEAR(box->left, (0.05f * row->scale + row->dx) * 36.0f, 1e-3);
+  EXPECT_NEAR(box->right, (0.45f * row->scale + row->dx) * 36.0f, 1e-3);
+  EXPECT_GT(box->right, advance);
+  EXPECT_NEAR(box->top, (-0.7f * row->scale + row->dy) * 36.0f, 1e-3);
+  EXPECT_NEAR(box->bottom, row->dy * 36.0f, 1e-3);
+  // A font of another set measures the same character by its own advance.
+  EXPECT_FLOAT_EQ(font(36.0f).advance(u"\uE003"), 18.0f);
 }
 
 TEST_F(FontTest, SyntheticStylesLeanAndWidenTheOwnGlyphsOnly) {
