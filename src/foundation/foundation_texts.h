@@ -128,6 +128,8 @@ inline constexpr char16_t kCodecPaddingSubstitute[] = u"*";
 inline constexpr char16_t kFieldSeparator[] = u",";
 // Items of a key=value property text.
 inline constexpr char16_t kPropertyItemSeparator[] = u";";
+// A property value starting with it is a number that adds to the current value.
+inline constexpr char16_t kRelativeNumberMark = u'+';
 // The two characters an XML attribute value must not hold.
 inline constexpr char16_t kXmlQuote[] = u"\"";
 inline constexpr char16_t kXmlLessThan[] = u"<";

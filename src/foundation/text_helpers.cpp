@@ -113,6 +113,11 @@ int TextHelpers::splitOnChar(TextView text, char16_t separator, std::span<Text> 
 
 bool TextHelpers::isInteger(TextView text) { return isDecimalText(text, false); }
 
+std::optional<int> TextHelpers::integerValue(TextView text) {
+  if (!isInteger(text)) return std::nullopt;
+  return numbers::parseInt(text);
+}
+
 bool TextHelpers::isNumber(TextView text) { return isDecimalText(text, true); }
 
 bool TextHelpers::isUnset(TextView text) { return text.empty() || text == texts::kUnsetMarker; }
@@ -257,6 +262,12 @@ Text TextHelpers::replaceAll(TextView text, TextView from, TextView to) {
   }
   out.append(text.substr(start));
   return out;
+}
+
+TextView TextHelpers::trim(TextView text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
 }
 
 Text TextHelpers::symbolForDigit(int kind, int mode, TextView text) {

@@ -32,6 +32,8 @@ class TextHelpers {
 
   // An optional leading '-', then one or more decimal digits (any script).
   static bool isInteger(TextView text);
+  // The value of a text passing isInteger that fits an int; none otherwise.
+  static std::optional<int> integerValue(TextView text);
   // As isInteger, with at most one '.' anywhere: ".", "-." and ".5" pass.
   static bool isNumber(TextView text);
 
@@ -82,6 +84,9 @@ class TextHelpers {
   // Every occurrence of `from`, left to right and not overlapping, replaced
   // by `to`; an empty `from` leaves the text as it is.
   static Text replaceAll(TextView text, TextView from, TextView to);
+  // The text without the characters up to the space (controls and blanks) at
+  // either end.
+  static TextView trim(TextView text);
 
   // The text's number (1 to 9) as a symbol of the kind's alphabet (kinds -3
   // to 3), else the default symbol; mode 1 appends '#', mode 2 '$'.

@@ -42,19 +42,6 @@ constexpr Registration kRegistrations[] = {
     {texts::kFontTablature, texts::kFileDejaVuMono, false, GlyphSet::None},
 };
 
-bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-Text removeAll(TextView text, TextView piece) {
-  Text result;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(piece); at != TextView::npos; at = text.find(piece, start)) {
-    result.append(text.substr(start, at - start));
-    start = at + piece.size();
-  }
-  result.append(text.substr(start));
-  return result;
-}
-
 }  // namespace
 
 FontRegistry::FontRegistry(const FontFolder& folder, FontSource& source) : source_(source) {
@@ -88,12 +75,12 @@ Font FontRegistry::derive(const Font& font, int style, float size) const {
 Text FontRegistry::composeFontSpec(TextView current, TextView request) {
   Text name;
   std::vector<Text> words;
-  if (!startsWith(request, texts::kStyleMarker)) {
+  if (!TextView(request).starts_with(texts::kStyleMarker)) {
     name = Text(request);
     words = TextHelpers::split(current, texts::kFontSpecSeparator);
   } else {
     const std::size_t at = current.find(request);
-    Text combined = at != TextView::npos && at > 0 ? removeAll(current, request)
+    Text combined = at != TextView::npos && at > 0 ? TextHelpers::replaceAll(current, request, {})
                                                    : Text(current) + texts::kFontSpecSeparator +
                                                          Text(request) + texts::kFontSpecSeparator;
     words = TextHelpers::split(combined, texts::kFontSpecSeparator);

@@ -60,8 +60,6 @@ constexpr std::int64_t kMostLowerDots = 64;
 
 bool isSpecialRow(int rowType) { return rowType == -3 || rowType == -2 || rowType == -1; }
 bool isGroupMemberRow(int rowType) { return rowType == 1 || rowType == 3; }
-bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 float widthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.getTextWidth(text)); }
 float tagWidthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.measureTagText(text)); }
 
@@ -77,22 +75,10 @@ float widthInFont(GraphicsHub& hub, TextView spec, float size, TextView text) {
   return width;
 }
 
-// Characters up to the blank taken off both ends.
-TextView trimmed(TextView text) {
-  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
-  return text;
-}
-
 // The document's default fret-row count of chord diagrams.
 int defaultFretRows(const CommonUtil* state) {
   if (state == nullptr || state->documentSettings == nullptr) return kDefaultFretRows;
   return state->documentSettings->value14;
-}
-
-std::optional<int> integerOf(TextView text) {
-  if (!CommonUtil::isInteger(text)) return std::nullopt;
-  return numbers::parseInt(text);
 }
 
 // One pitch of a pitch spec: level, name (a scale digit or the silent name)
@@ -105,9 +91,9 @@ struct PitchSpec {
   // Pieces that are not integers keep the values of `fallback`.
   static PitchSpec read(std::span<const Text> pieces, const PitchSpec& fallback) {
     PitchSpec spec;
-    spec.level = integerOf(pieces[0]).value_or(fallback.level);
+    spec.level = CommonUtil::integerValue(pieces[0]).value_or(fallback.level);
     spec.name = CommonUtil::isInteger(pieces[1]) ? pieces[1] : fallback.name;
-    spec.accidental = integerOf(pieces[2]).value_or(fallback.accidental);
+    spec.accidental = CommonUtil::integerValue(pieces[2]).value_or(fallback.accidental);
     return spec;
   }
 
@@ -408,10 +394,10 @@ void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
 void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow) {
   // "*=n" stands for a count and draws nothing.
   countValue = 0;
-  if (startsWith(nameText, texts::kCountMarker)) {
+  if (TextView(nameText).starts_with(texts::kCountMarker)) {
     const std::vector<Text> parts = CommonUtil::split(nameText, texts::kValueSeparator);
     if (parts.size() >= 2) {
-      if (const std::optional<int> count = integerOf(trimmed(parts[1]))) {
+      if (const std::optional<int> count = CommonUtil::integerValue(CommonUtil::trim(parts[1]))) {
         countValue = *count;
         leftWidth = 0.0f;
         mainWidth = widthOf(drawHub, texts::kGapText);

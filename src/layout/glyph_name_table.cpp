@@ -22,13 +22,11 @@ constexpr std::size_t kFirstFourStringPiece = 2;
 static_assert(std::size(texts::kSharpRoots) == std::size(texts::kFlatRoots));
 static_assert(std::size(texts::kFourthBelowFlat) >= std::size(texts::kFourthBelowSharp));
 
-bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // The first index below `limit` whose entry begins the name.
 std::optional<std::size_t> firstPrefixIndex(TextView name, std::span<const char16_t* const> list,
                                             std::size_t limit) {
   for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
-    if (startsWith(name, list[i])) return i;
+    if (name.starts_with(list[i])) return i;
   }
   return std::nullopt;
 }
@@ -58,7 +56,7 @@ const TablatureText* GlyphNameTable::findExact(TextView name) const {
 
 const TablatureText* GlyphNameTable::lookup(TextView name) const {
   if (const TablatureText* entry = findExact(name)) return entry;
-  const bool marked = startsWith(name, texts::kGlyphNameMarker);
+  const bool marked = name.starts_with(texts::kGlyphNameMarker);
   const std::span<const char16_t* const> from = marked ? texts::kSharpRoots : texts::kFlatRoots;
   const std::span<const char16_t* const> to = marked ? texts::kFlatRoots : texts::kSharpRoots;
   const std::optional<std::size_t> i = firstPrefixIndex(name, from, from.size());

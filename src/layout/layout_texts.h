@@ -35,7 +35,7 @@ inline constexpr char16_t kKeyDrawFlag[] = u"hidden";
 
 // A value starting with the relative mark adds to the current value; one
 // starting with the raw mark is taken as the number unchanged.
-inline constexpr char16_t kRelativeValueMark = u'+';
+inline constexpr char16_t kRelativeValueMark = kRelativeNumberMark;
 inline constexpr char16_t kRawValueMark = u'#';
 
 // ---- Element part and connector item elements ------------------------------
@@ -119,7 +119,7 @@ inline constexpr char16_t kOctaveMark = u'.';
 // The property keys, attribute names and element texts of a block are in
 // model_texts.h: the text block list reads and writes them too.
 // Value prefix of a number that adds to the current value.
-inline constexpr char16_t kRelativePrefix = u'+';
+inline constexpr char16_t kRelativePrefix = kRelativeNumberMark;
 // The row-end value that flips the flag; the unit text sets it. The unit text
 // is also the one character whose advance is the unit of horizontal nudges.
 inline constexpr char16_t kRowEndToggle[] = u"toggle";

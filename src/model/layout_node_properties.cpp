@@ -105,12 +105,6 @@ Text itemText(TextView key, TextView value) {
   return item;
 }
 
-// A decimal integer in the sense of the number test; none for anything else.
-std::optional<int> readInt(TextView value) {
-  if (!CommonUtil::isInteger(value)) return std::nullopt;
-  return numbers::parseInt(value);
-}
-
 int clampedToInt(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
 
 }  // namespace
@@ -125,7 +119,7 @@ void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
       applyToPart(p, s, itemText(partKey, value), protect);
     };
     const auto setInt = [&](int& field) {
-      if (auto number = readInt(value)) field = *number;
+      if (auto number = CommonUtil::integerValue(value)) field = *number;
     };
 
     switch (*key) {
@@ -191,7 +185,7 @@ void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
         setInt(zeroDuration);
         break;
       case Key::kEventKind:
-        if (auto number = readInt(value)) {
+        if (auto number = CommonUtil::integerValue(value)) {
           eventKind = *number;
           if (eventKind == kRestEvent) {
             stemMode = kNoStemMode;
@@ -222,7 +216,7 @@ void LayoutNode::applyValueCode(TextView value) {
     const TextView mark(marker);
     for (std::size_t at = rest.find(mark); at != Text::npos; at = rest.find(mark))
       rest.erase(at, mark.size());
-    return readInt(rest);
+    return CommonUtil::integerValue(rest);
   };
   if (value.find(texts::kIncreaseMarker) != TextView::npos) {
     if (auto step = markedNumber(texts::kIncreaseMarker))
@@ -231,7 +225,7 @@ void LayoutNode::applyValueCode(TextView value) {
     if (auto step = markedNumber(texts::kDecreaseMarker)) {
       valueCode = clampedToInt(std::max<std::int64_t>(0, std::int64_t{valueCode} - *step));
     }
-  } else if (auto number = readInt(value)) {
+  } else if (auto number = CommonUtil::integerValue(value)) {
     valueCode = *number;
   }
 }

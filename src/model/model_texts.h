@@ -372,11 +372,11 @@ inline constexpr char16_t kRowToggleText[] = u"toggle";
 // Marks a length as a percentage of the row's line height.
 inline constexpr char16_t kRowPercentText[] = u"%";
 // Before a top gap value that adds to the current one.
-inline constexpr char16_t kRowRelativeSign = u'+';
+inline constexpr char16_t kRowRelativeSign = kRelativeNumberMark;
 // A length text that is empty or starts with the percent text counts as this.
 // "0" so that an empty length, which the element reader reads back as the
 // filler text, keeps its length.
-inline constexpr char16_t kRowDefaultLengthText[] = u"0";
+inline constexpr const char16_t* kRowDefaultLengthText = kFillerText;
 // The MIDI instrument of a new row, and the velocity an empty velocity
 // attribute reads as.
 inline constexpr char16_t kRowDefaultProgram[] = u"0";

@@ -19,13 +19,6 @@ constexpr char16_t kWordEnd = u' ';
 // The number that makes a time signature take no width.
 constexpr int kHiddenNumber = 1;
 
-// A text passing the integer test whose value fits an int; a longer run of
-// digits counts as not an integer, so it leaves the record as it is.
-std::optional<int> readInteger(TextView text) {
-  if (!TextHelpers::isInteger(text)) return std::nullopt;
-  return numbers::parseInt(text);
-}
-
 // A named form stands for its fraction in the arithmetic.
 TextView fractionOf(TextView word) {
   if (word == texts::kCommonTimeForm) return texts::kDefaultFraction;
@@ -47,7 +40,7 @@ void TimeSignature::parse(TextView combined) {
   // two pieces, the first possibly empty.
   const Text padded = Text(combined) + texts::kTimeSignatureSeparator + u'0';
   const std::vector<Text> pieces = TextHelpers::split(padded, texts::kTimeSignatureSeparator);
-  if (const auto value = readInteger(pieces[1])) number = *value;
+  if (const auto value = TextHelpers::integerValue(pieces[1])) number = *value;
   parseFraction(pieces[0]);
 }
 
@@ -65,8 +58,8 @@ void TimeSignature::deriveLengths(TextView word) {
   }
   const std::vector<Text> pieces = TextHelpers::split(word, kFractionSlash);
   if (pieces.size() < 2) return;
-  const auto numerator = readInteger(pieces[0]);
-  const auto denominator = readInteger(pieces[1]);
+  const auto numerator = TextHelpers::integerValue(pieces[0]);
+  const auto denominator = TextHelpers::integerValue(pieces[1]);
   if (!numerator || !denominator) return;
   measureLength = AttributeText::measureLength(*numerator, *denominator);
   unitLength = numbers::divide(512, *denominator);
@@ -96,10 +89,10 @@ float TimeSignature::fractionValue(TextView fraction) {
   const TextView word = fractionOf(fraction);
   if (!hasFractionSlash(word)) return 0.0f;
   const std::vector<Text> pieces = TextHelpers::split(word, kFractionSlash);
-  const auto numerator = readInteger(pieces[0]);
+  const auto numerator = TextHelpers::integerValue(pieces[0]);
   const float value = numerator ? static_cast<float>(*numerator) : 0.0f;
   if (pieces.size() < 2) return value;
-  const auto denominator = readInteger(pieces[1]);
+  const auto denominator = TextHelpers::integerValue(pieces[1]);
   return denominator ? value / static_cast<float>(*denominator) : value;
 }
 

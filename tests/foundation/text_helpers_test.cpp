@@ -44,6 +44,21 @@ TEST(TextHelpersSplit, DropsTrailingEmptyPiecesOnly) {
   }
 }
 
+TEST(TextHelpersNumbers, IntegerValueOnlyOfIntegersThatFit) {
+  EXPECT_EQ(TextHelpers::integerValue(u"-42"), -42);
+  EXPECT_EQ(TextHelpers::integerValue(u"2147483647"), 2147483647);
+  for (const char16_t* text : {u"", u"+3", u"4.0", u"2147483648", u" 5"}) {
+    EXPECT_FALSE(TextHelpers::integerValue(text).has_value()) << toUtf8(text);
+  }
+}
+
+TEST(TextHelpersTrim, TakesControlsAndBlanksOffBothEnds) {
+  for (const auto& [text, expected] : std::vector<std::pair<Text, Text>>{
+           {u"  7 ", u"7"}, {u"\t\n a b\r", u"a b"}, {u"   ", u""}, {u"", u""}, {u"\u00A0x", u"\u00A0x"}}) {
+    EXPECT_EQ(TextHelpers::trim(text), expected) << toUtf8(text);
+  }
+}
+
 TEST(TextHelpersSplitOnChar, CountsEveryPieceAndStoresWhatFits) {
   struct Case {
     Text text;

@@ -16,12 +16,6 @@ namespace t = gpx_texts;
 
 bool isBlank(char16_t c) { return c <= u' '; }
 
-TextView trim(TextView text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // The concatenated text of every text and CDATA node below the node, as the
 // document's text content; walked without recursion, as nesting is unbounded.
 std::string textContent(pugi::xml_node node) {
@@ -250,11 +244,13 @@ std::optional<std::int32_t> GpxDocumentReader::readNumber(TextView text) {
 
 GpxIntList GpxDocumentReader::readNumberList(TextView text, TextView separator) {
   GpxIntList out;
-  text = trim(text);
+  text = TextHelpers::trim(text);
   // An empty text is an empty list, not a list of one unreadable piece that
   // would become a reference to record 0.
   if (text.empty()) return out;
-  for (const Text& piece : TextHelpers::split(text, separator)) out.push_back(readNumber(trim(piece)).value_or(0));
+  for (const Text& piece : TextHelpers::split(text, separator)) {
+    out.push_back(readNumber(TextHelpers::trim(piece)).value_or(0));
+  }
   return out;
 }
 
