@@ -29,6 +29,9 @@ function(vexnor_library name)
 endfunction()
 
 # vexnor_test(<name> SOURCES ... DEPS ...)
+# One CTest entry per test executable: each sanitized process costs most of a second to
+# start, so running every case in a process of its own would dominate the run. A failure
+# still names its case in GoogleTest's output, which ctest shows on failure.
 function(vexnor_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -37,5 +40,5 @@ function(vexnor_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VEXNOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name} COMMAND ${name})
 endfunction()

@@ -97,7 +97,11 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   FontFolder* fontFolder = nullptr;
   NameGroupTable nameGroups;
   GlyphNameTable* glyphNames = nullptr;
+  // The open document's settings (a model record, opaque here); DocumentSettings::attach sets it.
   DocumentSettings* documentSettings = nullptr;
+  // The open document's scale percentage, published by its settings so that painters on any
+  // thread read it; -1 while no settings line has been read.
+  std::atomic<int> documentScalePercent{-1};
   // The score view's rectangle in window pixels.
   std::atomic<int> viewLeft{0};
   std::atomic<int> viewTop{0};

@@ -6,10 +6,8 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/file_util.h"
 #include "foundation/text_helpers.h"
-// Only the settings record's scale field is read (header only): the foundation links nothing
-// of the model library.
-#include "model/document_settings.h"
 
 namespace vexnor {
 namespace {
@@ -91,9 +89,12 @@ float UnitHelpers::thickLineWidth(const CommonUtil& state) {
   return thickLineWidth(state.zoom.load(), scalePercent(state));
 }
 
-int UnitHelpers::scalePercent(const CommonUtil& state) {
-  const DocumentSettings* settings = state.documentSettings;
-  return settings != nullptr ? settings->scalePercent : -1;
+int UnitHelpers::scalePercent(const CommonUtil& state) { return state.documentScalePercent.load(); }
+
+int UnitHelpers::scalePercentOrDefault(const CommonUtil& state) {
+  const int percent = scalePercent(state);
+  // No settings line read yet: sizes are taken at the default percent.
+  return percent < 0 ? FileUtil::defaultPercent : percent;
 }
 
 // ---- The forms taking the values ----

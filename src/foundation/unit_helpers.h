@@ -47,6 +47,8 @@ class UnitHelpers {
   static float thickLineWidth(const CommonUtil& state);
   // The document's scale percentage; -1 while the state has no document settings.
   static int scalePercent(const CommonUtil& state);
+  // The same with the default percent (100) while it is -1: what font sizes scale by.
+  static int scalePercentOrDefault(const CommonUtil& state);
   // Sets the state's size unit from the hub's symbol font (measureFontScale); called once at
   // start-up with the window's drawing context.
   static void initFontScale(CommonUtil& state, GraphicsHub& hub);

@@ -8,7 +8,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/font_units.h"
 #include "layout/layout_texts.h"
-#include "layout/property_item.h"
+#include "model/property_item.h"
 
 namespace vexnor {
 

@@ -9,7 +9,7 @@
 
 #include "foundation/text.h"
 #include "layout/connector_spec.h"
-#include "layout/property_item.h"
+#include "model/property_item.h"
 
 namespace vexnor {
 

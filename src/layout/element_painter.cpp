@@ -9,7 +9,7 @@
 #include "layout/font_units.h"
 #include "layout/layout_texts.h"
 #include "layout/pitch_names.h"
-#include "layout/property_item.h"
+#include "model/property_item.h"
 #include "model/layout_node.h"
 #include "model/position_record.h"
 #include "model/tablature_text.h"

@@ -10,7 +10,7 @@ void FontUnits::select(GraphicsHub& hub, const CommonUtil* state, TextView fontS
   hub.setFont(fontSpec);
   float scaled = size;
   if (state != nullptr) {
-    scaled = scaled * static_cast<float>(CommonUtil::scalePercent(*state));
+    scaled = scaled * static_cast<float>(CommonUtil::scalePercentOrDefault(*state));
     scaled = scaled / 100.0f;
   }
   hub.setFontSize(scaled);

@@ -196,7 +196,7 @@ void GroupBarPainter::linkGroup(const ItemRecord& row, std::span<StemItem> group
 
 void GroupBarPainter::drawGroups(GraphicsHub& hub, const ItemRecord& row) {
   hub.setPaintMode(0);
-  const int percent = CommonUtil::scalePercent(appState);
+  const int percent = CommonUtil::scalePercentOrDefault(appState);
   const float barFontSize = static_cast<float>(percent) / 100.0f * row.fontSize;
   hub.setStrokeWidth(CommonUtil::thinLineWidth(appState));
   if (row.barShiftPercent == ItemRecord::kNoGroupBars) return;

@@ -249,9 +249,7 @@ std::optional<Text> TextBlock::lookupValue(TextView values, TextView placeholder
 }
 
 int TextBlock::symbolSizePercent() const {
-  const int percent = appState != nullptr ? UnitHelpers::scalePercent(*appState) : -1;
-  // No document settings, or a settings line not yet read.
-  return percent < 0 ? FileUtil::defaultPercent : percent;
+  return appState != nullptr ? UnitHelpers::scalePercentOrDefault(*appState) : FileUtil::defaultPercent;
 }
 
 void TextBlock::applyFont() {

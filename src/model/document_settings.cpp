@@ -128,6 +128,12 @@ void DocumentSettings::parse(int sizeOverride, bool flag, TextView line) {
         std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   if (scalePercent < 0) scalePercent = FileUtil::defaultPercent;
+  if (appState.documentSettings == this) appState.documentScalePercent = scalePercent;
+}
+
+void DocumentSettings::attach() {
+  appState.documentSettings = this;
+  appState.documentScalePercent = scalePercent;
 }
 
 Text DocumentSettings::listedItemText(

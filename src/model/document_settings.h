@@ -31,6 +31,9 @@ class DocumentSettings {
   // replaces the scale percentage, one below 0 scales it by -sizeOverride %.
   void parse(int sizeOverride, bool flag, TextView line);
 
+  // Makes these the application state's document settings and publishes their scale.
+  void attach();
+
   // The first names of the shown rows that rowName knows (by id), joined by
   // '+'. rowName gives the name of the first row with that id.
   Text listedItemText(const std::function<std::optional<Text>(std::int64_t id)>& rowName) const;

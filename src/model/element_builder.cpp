@@ -160,9 +160,7 @@ void ElementBuilder::readItemNode(int index, const XmlNode& node, TextView versi
 // ---- Groups --------------------------------------------------------------------------
 
 int ElementBuilder::scalePercent() const {
-  const int percent = appState != nullptr ? UnitHelpers::scalePercent(*appState) : -1;
-  // No document settings, or a settings line not yet read.
-  return percent < 0 ? FileUtil::defaultPercent : percent;
+  return appState != nullptr ? UnitHelpers::scalePercentOrDefault(*appState) : FileUtil::defaultPercent;
 }
 
 void ElementBuilder::renumberItems() {

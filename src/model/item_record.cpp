@@ -240,9 +240,7 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
 }
 
 int ItemRecord::scalePercent() const {
-  const int percent = appState != nullptr ? UnitHelpers::scalePercent(*appState) : -1;
-  // No document settings, or a settings line not yet read.
-  return percent < 0 ? FileUtil::defaultPercent : percent;
+  return appState != nullptr ? UnitHelpers::scalePercentOrDefault(*appState) : FileUtil::defaultPercent;
 }
 
 void ItemRecord::applyFont(GraphicsHub* hub) {

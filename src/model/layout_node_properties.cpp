@@ -7,7 +7,7 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "layout/layout_texts.h"
-#include "layout/property_item.h"
+#include "model/property_item.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 

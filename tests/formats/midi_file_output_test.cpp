@@ -56,7 +56,7 @@ std::string readFile(const fs::path& file) {
 class MidiFileOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = vexnor::testing::freshTestFolder("vexnor-midi");
+    folder_ = vexnor::test_support::freshTestFolder("vexnor-midi");
     oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
   }
   void TearDown() override {

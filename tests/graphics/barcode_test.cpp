@@ -19,7 +19,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordedCall;
+using test_support::RecordedCall;
 using Kind = RecordedCall::Kind;
 
 // The text zxing-cpp reads from the image; empty when it finds no QR code.
@@ -61,7 +61,7 @@ class BarcodeTest : public ::testing::Test {
   GraphicsHub& hub() { return recording_.hub(); }
   std::vector<RecordedCall> drawings() { return recording_.surface().drawings(); }
 
-  testing::RecordingHub recording_;
+  test_support::RecordingHub recording_;
 };
 
 TEST_F(BarcodeTest, ModulesFillTwiceTheBoxWidthFromItsCorner) {
@@ -159,7 +159,7 @@ TEST_F(BarcodeTest, TheLabelTriggerPutsTheLabelOnItsBackdropOverTheCode) {
 }
 
 TEST(Barcode, ADrawnCodeScansBackToItsText) {
-  testing::RecordingHub recording;
+  test_support::RecordingHub recording;
   GraphicsHub& hub = recording.hub();
   RasterImage image(360, 400);
   image.fill(0xFFFFFFFFu);

@@ -47,7 +47,7 @@ void expectPictureAsStored(const std::string& name, float widthMm, float heightM
   }
   auto stored = RasterImage::readPng(golden);
   ASSERT_TRUE(stored.has_value()) << golden;
-  const testing::ImageDifference difference = testing::compareImages(image, *stored);
+  const test_support::ImageDifference difference = test_support::compareImages(image, *stored);
   ASSERT_TRUE(difference.sameSize);
   const std::string actual = (fs::temp_directory_path() / ("vexnor_" + name + "_actual.png")).string();
   EXPECT_LE(difference.farOff, image.width() * image.height() / 100)

@@ -41,7 +41,7 @@ class FontFolderFixture : public ::testing::Test {
   FontFolder folder() const { return FontFolder(fromUtf8(base_.string() + "/")); }
 
   fs::path base_;
-  testing::FixedFontSource source_;
+  test_support::FixedFontSource source_;
 };
 
 TEST_F(FontFolderFixture, RegistersTwentyThreeNamedEntriesWithTheirRoles) {
@@ -123,7 +123,7 @@ TEST_F(FontFolderFixture, LookupIsExactAndDuplicatesAreIgnored) {
 }
 
 TEST(FontRegistry, DerivesStylesAndSizes) {
-  testing::FixedFontSource source;
+  test_support::FixedFontSource source;
   const FontRegistry registry(FontFolder(u"/nonexistent/"), source);
   const Font& plain = *registry.find(texts::kFontPlainText)->font();
   const Font bold = registry.derive(plain, kFontBold, 12.0f);

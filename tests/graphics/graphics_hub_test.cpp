@@ -20,8 +20,8 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordedCall;
-using testing::RecordingSurface;
+using test_support::RecordedCall;
+using test_support::RecordingSurface;
 using Kind = RecordedCall::Kind;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -65,7 +65,7 @@ class GraphicsHubTest : public ::testing::Test {
     return recorder;
   }
 
-  testing::FixedFontSource fonts_;
+  test_support::FixedFontSource fonts_;
   FontRegistry registry_;
   GraphicsHub hub_;
 };
@@ -381,7 +381,7 @@ TEST(GraphicsHub, EntriesSharingAFaceStillSwitchGlyphSets) {
   const std::filesystem::path base = std::filesystem::temp_directory_path() / "vexnor_shared_face";
   std::filesystem::create_directories(base / "data/fonts/x");
   std::ofstream(base / "data/fonts/x/Shared.otf") << "font";
-  testing::FixedFontSource fonts;
+  test_support::FixedFontSource fonts;
   const FontFolder folder(fromUtf8(base.string() + "/"));
   FontRegistry registry(folder, fonts);
   registry.addFont(folder, u"Shared", u"x/Shared.otf", GlyphSet::Symbol);

@@ -76,7 +76,7 @@ TEST(HubPicture, ShapesAndTextLookAsStored) {
   }
   auto golden = RasterImage::readPng(kGolden);
   ASSERT_TRUE(golden.has_value()) << kGolden;
-  const testing::ImageDifference difference = testing::compareImages(image, *golden);
+  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
   ASSERT_TRUE(difference.sameSize);
   const std::string actual = (fs::temp_directory_path() / "vexnor_golden_hub_actual.png").string();
   EXPECT_LE(difference.farOff, image.width() * image.height() / 100)

@@ -10,7 +10,6 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/vector_target_factory.h"
-#include "model/document_settings.h"
 #include "platform/graphics/raster_image.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
@@ -18,7 +17,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordingSurface;
+using test_support::RecordingSurface;
 
 class PathRecorder final : public VectorTargetFactory {
  public:
@@ -40,7 +39,7 @@ class HubStateTest : public test_support::AppStateTest {
     hub_ = std::make_unique<GraphicsHub>(*registry_);
   }
 
-  testing::FixedFontSource fonts_;
+  test_support::FixedFontSource fonts_;
   std::unique_ptr<FontRegistry> registry_;
   std::unique_ptr<GraphicsHub> hub_;
 };
@@ -84,9 +83,7 @@ TEST_F(HubStateTest, FontScaleSetsTheSizeUnitOfTheFontRelativeLengths) {
 }
 
 TEST_F(HubStateTest, LineWidthsFollowTheDocumentScale) {
-  DocumentSettings settings(*state_);
-  settings.scalePercent = 100;
-  state_->documentSettings = &settings;
+  state_->documentScalePercent = 100;
   state_->zoom = 20.0f;
   EXPECT_FLOAT_EQ(CommonUtil::thinLineWidth(*state_), 2.0f);
   EXPECT_FLOAT_EQ(CommonUtil::hairLineWidth(*state_), 2.0f);
@@ -99,13 +96,12 @@ TEST_F(HubStateTest, LineWidthsFollowTheDocumentScale) {
   RecordingSurface& recorder = *surface;
   ASSERT_TRUE(hub_->setSizeForState(*state_, 10.0f, 10.0f));
   hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
-  settings.scalePercent = 250;
+  state_->documentScalePercent = 250;
   hub_->drawDashedLine(0, 0, 10, 0);
-  const auto lines = recorder.calls(testing::RecordedCall::Kind::StrokeLine);
+  const auto lines = recorder.calls(test_support::RecordedCall::Kind::StrokeLine);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FLOAT_EQ(lines[0].stroke.width, 10.0f);
   EXPECT_EQ(lines[0].stroke.dashes, (std::vector<float>{30.0f, 30.0f}));
-  state_->documentSettings = nullptr;
 }
 
 TEST_F(HubStateTest, ConversionsUseTheStateResolutionAndScale) {

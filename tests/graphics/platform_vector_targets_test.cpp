@@ -32,7 +32,7 @@ class PlatformVectorTargetsTest : public ::testing::Test {
         source_(toUtf8(folder_.path())),
         registry_(folder_, source_),
         hub_(registry_) {
-    files_ = testing::freshTestFolder("vexnor-targets");
+    files_ = test_support::freshTestFolder("vexnor-targets");
     hub_.setVectorTargets(&targets_);
   }
   ~PlatformVectorTargetsTest() override { fs::remove_all(files_); }
@@ -66,13 +66,13 @@ TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont
   ASSERT_TRUE(targets_.finish(*hub_.target()));
 
   const std::string path = toUtf8(file("doc.pdf"));
-  if (!testing::findProgram("pdffonts") || !testing::findProgram("pdfinfo")) {
+  if (!test_support::findProgram("pdffonts") || !test_support::findProgram("pdfinfo")) {
     GTEST_SKIP()
         << "poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked";
   }
-  EXPECT_NE(testing::runTool({"pdffonts", path}).output.find("DejaVuSans"), std::string::npos);
+  EXPECT_NE(test_support::runTool({"pdffonts", path}).output.find("DejaVuSans"), std::string::npos);
   // 100 x 50 mm at 96 dpi: one device unit per point.
-  EXPECT_NE(testing::runTool({"pdfinfo", path}).output.find("377 x 188 pts"), std::string::npos);
+  EXPECT_NE(test_support::runTool({"pdfinfo", path}).output.find("377 x 188 pts"), std::string::npos);
 }
 
 TEST_F(PlatformVectorTargetsTest, EmfTargetIsFinishedByTheDrawingContext) {

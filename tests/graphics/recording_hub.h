@@ -12,7 +12,7 @@
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 class RecordingHub {
  public:
@@ -32,4 +32,4 @@ class RecordingHub {
   RecordingSurface* surface_ = nullptr;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -14,7 +14,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordedCall;
+using test_support::RecordedCall;
 using Kind = RecordedCall::Kind;
 using Verb = VectorPath::Verb;
 
@@ -75,7 +75,7 @@ class ShapePathsTest : public ::testing::Test {
   GraphicsHub& hub() { return recording_.hub(); }
   std::vector<RecordedCall> drawings() { return recording_.surface().drawings(); }
 
-  testing::RecordingHub recording_;
+  test_support::RecordingHub recording_;
 };
 
 struct PathCase {

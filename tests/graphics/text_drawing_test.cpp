@@ -14,7 +14,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordedCall;
+using test_support::RecordedCall;
 using Kind = RecordedCall::Kind;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -26,7 +26,7 @@ class TextDrawingTest : public ::testing::Test {
   GraphicsHub& hub() { return recording_.hub(); }
   std::vector<RecordedCall> drawings() { return recording_.surface().drawings(); }
 
-  testing::RecordingHub recording_;
+  test_support::RecordingHub recording_;
 };
 
 // Where a fixed-font glyph run drawn as an outline starts: its box begins 0.05 of the size in.

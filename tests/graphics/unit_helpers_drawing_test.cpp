@@ -14,8 +14,8 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordingSurface;
-using Kind = testing::RecordedCall::Kind;
+using test_support::RecordingSurface;
+using Kind = test_support::RecordedCall::Kind;
 
 class UnitDrawingTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class UnitDrawingTest : public ::testing::Test {
     hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
   }
 
-  testing::FixedFontSource fonts_;
+  test_support::FixedFontSource fonts_;
   std::unique_ptr<FontRegistry> registry_;
   std::unique_ptr<GraphicsHub> hub_;
   RecordingSurface* surface_ = nullptr;

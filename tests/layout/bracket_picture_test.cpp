@@ -164,8 +164,8 @@ void checkBracket(const RasterImage& image, const BracketCase& c) {
 }
 
 TEST(BracketPicture, EndGlyphsMeetTheBar) {
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
-  const fs::path fontDir = testing::shippedFontFolder();
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
+  const fs::path fontDir = test_support::shippedFontFolder();
   const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
   const FontRegistry registry(folder, source);
@@ -173,7 +173,7 @@ TEST(BracketPicture, EndGlyphsMeetTheBar) {
   ASSERT_TRUE(hub.setSize(77.0f, 61.0f));
   drawPicture(hub);
   const RasterImage& image = *hub.image();
-  const std::string actual = (testing::freshTestFolder("vexnor-brackets") / "brackets_actual.png").string();
+  const std::string actual = (test_support::freshTestFolder("vexnor-brackets") / "brackets_actual.png").string();
   ASSERT_TRUE(ImageFileWriter::write(image, actual, "png"));
   SCOPED_TRACE("the picture drawn is in " + actual);
 
@@ -185,7 +185,7 @@ TEST(BracketPicture, EndGlyphsMeetTheBar) {
   }
   auto golden = RasterImage::readPng(kGolden);
   ASSERT_TRUE(golden.has_value()) << kGolden;
-  const testing::ImageDifference difference = testing::compareImages(image, *golden);
+  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
   ASSERT_TRUE(difference.sameSize);
   EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
       << "worst difference " << difference.worst;

@@ -33,7 +33,7 @@ class ElementMeasureTest : public test_support::DocumentStateTest {
   void SetUp() override {
     fonts_.metrics.advances = {{U'W', 1000.0f}, {U' ', 250.0f}};
     DocumentStateTest::SetUp();
-    auto surface = std::make_unique<testing::RecordingSurface>();
+    auto surface = std::make_unique<test_support::RecordingSurface>();
     surface_ = surface.get();
     hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
     state_->zoom = kZoom;
@@ -61,7 +61,7 @@ class ElementMeasureTest : public test_support::DocumentStateTest {
     return static_cast<float>(hub_->getFontHeight());
   }
 
-  testing::RecordingSurface* surface_ = nullptr;
+  test_support::RecordingSurface* surface_ = nullptr;
 };
 
 // ---- Extents by kind -----------------------------------------------------------
@@ -536,7 +536,7 @@ TEST_F(ElementMeasureTest, LowerDotsAreFilledCirclesBelowTheMainGlyph) {
     EXPECT_EQ(hub_->getFontSpec(), texts::kFontSerif);
     EXPECT_EQ(hub_->getFontSize(), 36.0f);
     EXPECT_EQ(hub_->paintMode(), 0);
-    const auto ovals = surface_->calls(testing::RecordedCall::Kind::FillOval);
+    const auto ovals = surface_->calls(test_support::RecordedCall::Kind::FillOval);
     ASSERT_EQ(ovals.size(), c.dots) << c.level;
     for (std::size_t i = 0; i < ovals.size(); ++i) {
       EXPECT_EQ(ovals[i].args, (std::vector<double>{static_cast<double>(c.left), 50.0 + 33.0 * i, 22, 22}))

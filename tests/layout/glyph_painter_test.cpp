@@ -24,7 +24,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RecordedCall;
+using test_support::RecordedCall;
 constexpr int kStart = GlyphPainter::kStartSide;
 constexpr int kEnd = GlyphPainter::kEndSide;
 
@@ -227,12 +227,12 @@ class GlyphPainterDrawing : public ::testing::Test {
   void build() {
     hub_.reset();
     registry_.reset();
-    fonts_ = std::make_unique<testing::FixedFontSource>();
+    fonts_ = std::make_unique<test_support::FixedFontSource>();
     fonts_->metrics = metrics_;
     fonts_->musicFallback = false;
     registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), *fonts_);
     hub_ = std::make_unique<GraphicsHub>(*registry_);
-    auto surface = std::make_unique<testing::RecordingSurface>();
+    auto surface = std::make_unique<test_support::RecordingSurface>();
     surface_ = surface.get();
     hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
   }
@@ -260,11 +260,11 @@ class GlyphPainterDrawing : public ::testing::Test {
     EXPECT_NEAR(actual.bottom, expected.bottom, 1e-3) << what;
   }
 
-  testing::FixedMetrics metrics_;
-  std::unique_ptr<testing::FixedFontSource> fonts_;
+  test_support::FixedMetrics metrics_;
+  std::unique_ptr<test_support::FixedFontSource> fonts_;
   std::unique_ptr<FontRegistry> registry_;
   std::unique_ptr<GraphicsHub> hub_;
-  testing::RecordingSurface* surface_ = nullptr;
+  test_support::RecordingSurface* surface_ = nullptr;
   GlyphPainter painter_;
 };
 

@@ -386,7 +386,7 @@ class TupletNumberTest : public GroupBarPainterTest {
     float width;
   };
   Metrics numberMetrics(TextView text) const {
-    testing::RecordingHub reference;
+    test_support::RecordingHub reference;
     reference.hub().pushFont(texts::kTextFontSpec, kNumberSize);
     return {static_cast<float>(reference.hub().getFontHeight()),
             static_cast<float>(reference.hub().getTextWidth(text))};
@@ -436,7 +436,7 @@ TEST_F(TupletNumberTest, AFixedNumberSizeIsTakenAsItStands) {
   state_->groupBarSlope = 30.0f;
   addRun(true);
   painter_->drawGroups(hub(), row_);
-  testing::RecordingHub reference;
+  test_support::RecordingHub reference;
   reference.hub().pushFont(texts::kTextFontSpec, 30.0f);
   const float height = static_cast<float>(reference.hub().getFontHeight());
   EXPECT_FLOAT_EQ(mark_->bounds.y2 - mark_->bounds.y1, height);

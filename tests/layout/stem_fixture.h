@@ -47,8 +47,7 @@ class StemTest : public AppStateTest {
   void SetUp() override {
     AppStateTest::SetUp();
     settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
+    setScalePercent(100);
     state_->zoom = kSizeUnit;
     row_.type = ItemRecord::kStaffType;
   }
@@ -58,8 +57,13 @@ class StemTest : public AppStateTest {
     AppStateTest::TearDown();
   }
 
+  void setScalePercent(int percent) {
+    settings_->scalePercent = percent;
+    settings_->attach();
+  }
+
   GraphicsHub& hub() { return recording_.hub(); }
-  testing::RecordingSurface& surface() { return recording_.surface(); }
+  test_support::RecordingSurface& surface() { return recording_.surface(); }
 
   // An event with its bounds from top to bottom and, unless `heads` is
   // false, two heads: the upper one (part 0) from top to top + 8, the lower
@@ -91,8 +95,8 @@ class StemTest : public AppStateTest {
 
   std::vector<DrawnLine> stems() {
     std::vector<DrawnLine> lines;
-    for (const testing::RecordedCall& call :
-         recording_.surface().calls(testing::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call :
+         recording_.surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       // The hub's line band: both ends, the far end again, then the two ends moved.
       const std::vector<PointF>& p = call.path.points();
       if (p.size() == 5 && p[1] == p[2]) lines.push_back({p[0].x, p[0].y, p[1].x, p[1].y});
@@ -102,8 +106,8 @@ class StemTest : public AppStateTest {
 
   std::vector<DrawnBand> bands() {
     std::vector<DrawnBand> found;
-    for (const testing::RecordedCall& call :
-         recording_.surface().calls(testing::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call :
+         recording_.surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       const std::vector<PointF>& p = call.path.points();
       if (p.size() == 4) found.push_back({p[0], p[1], p[2], p[3]});
     }
@@ -112,12 +116,12 @@ class StemTest : public AppStateTest {
 
   // The fill paths that drawing `text` at (x, y) in the font draws.
   std::vector<VectorPath> textPaths(TextView spec, float size, TextView text, float x, float y) const {
-    testing::RecordingHub reference;
+    test_support::RecordingHub reference;
     reference.hub().pushFont(spec, size);
     reference.hub().drawText(text, x, y);
     std::vector<VectorPath> paths;
-    for (const testing::RecordedCall& call :
-         reference.surface().calls(testing::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call :
+         reference.surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       paths.push_back(call.path);
     }
     return paths;
@@ -125,15 +129,15 @@ class StemTest : public AppStateTest {
 
   std::vector<VectorPath> fillPaths() {
     std::vector<VectorPath> paths;
-    for (const testing::RecordedCall& call :
-         recording_.surface().calls(testing::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call :
+         recording_.surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       paths.push_back(call.path);
     }
     return paths;
   }
 
   std::unique_ptr<DocumentSettings> settings_;
-  testing::RecordingHub recording_;
+  test_support::RecordingHub recording_;
   ItemRecord row_;
   std::vector<std::unique_ptr<LayoutNode>> events_;
 };

@@ -135,14 +135,14 @@ TEST_F(StemItemTest, TheStemIsAMediumLineOfAtLeastOneUnit) {
     float zoom;
   };
   for (const Case& c : {Case{0, 10.0f}, Case{-40, 10.0f}, Case{100, 0.0f}}) {
-    settings_->scalePercent = c.scalePercent;
+    setScalePercent(c.scalePercent);
     state_->zoom = c.zoom;
     surface().clear();
     item(true).drawStemTo(hub(), row_, *state_, 60.0f);
     EXPECT_EQ(hub().strokeWidth(), 1.0f) << c.scalePercent << " " << c.zoom;
     // The band is one unit wide.
     const std::vector<PointF> band =
-        surface().calls(testing::RecordedCall::Kind::FillPath).at(0).path.points();
+        surface().calls(test_support::RecordedCall::Kind::FillPath).at(0).path.points();
     EXPECT_EQ(band[3].x - band[1].x, 1.0f);
   }
 }

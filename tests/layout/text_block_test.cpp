@@ -183,13 +183,14 @@ TEST(TextBlockValues, AttributeTextOrderAndEncoding) {
 
 TEST_F(TextBlockTest, ScaleFollowsTheDocumentSettings) {
   DocumentSettings settings(*state_);
-  state_->documentSettings = &settings;
+  settings.attach();
   TextBlock block;
   block.attach(state_.get(), nullptr);
   block.applyFont();
   // A settings line not yet read counts as 100 percent.
   EXPECT_EQ(block.scale, 1.0f);
   settings.scalePercent = 80;
+  settings.attach();
   block.applyFont();
   EXPECT_EQ(block.scale, 0.8f);
   state_->documentSettings = nullptr;
@@ -207,7 +208,7 @@ class TextBlockLinesTest : public ::testing::Test {
     block_.applyAttributes(u"font=Vexnor Direct;size=20");
   }
   GraphicsHub& hub() { return recording_.hub(); }
-  testing::RecordingSurface& surface() { return recording_.surface(); }
+  test_support::RecordingSurface& surface() { return recording_.surface(); }
   void show(const char16_t* text) {
     block_.applyAttributes(Text(u"text=") + text);
     surface().clear();
@@ -221,20 +222,20 @@ class TextBlockLinesTest : public ::testing::Test {
   };
   std::vector<Placed> directTexts() {
     std::vector<Placed> placed;
-    for (const testing::RecordedCall& call : surface().calls(testing::RecordedCall::Kind::DirectText)) {
+    for (const test_support::RecordedCall& call : surface().calls(test_support::RecordedCall::Kind::DirectText)) {
       placed.push_back({call.text, call.args[0], call.args[1]});
     }
     return placed;
   }
   std::vector<RectF> filledBounds() {
     std::vector<RectF> bounds;
-    for (const testing::RecordedCall& call : surface().calls(testing::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call : surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       bounds.push_back(*call.path.bounds());
     }
     return bounds;
   }
 
-  testing::RecordingHub recording_;
+  test_support::RecordingHub recording_;
   TextBlock block_;
 };
 
@@ -303,7 +304,7 @@ TEST_F(TextBlockLinesTest, BlankLinesSpreadBetweenTextLines) {
   block_.drawContent(hub(), 5.0f, 100.0f, true);
   // The blank line takes no room itself; its 12 go between A and B.
   EXPECT_EQ(directTexts(), (std::vector<Placed>{{u"A", 5, 112}, {u"B", 5, 136}}));
-  EXPECT_EQ(surface().count(testing::RecordedCall::Kind::StrokeRect), 0u);
+  EXPECT_EQ(surface().count(test_support::RecordedCall::Kind::StrokeRect), 0u);
 }
 
 TEST_F(TextBlockLinesTest, SlashRunsSpreadAcrossTheBlockWidth) {
@@ -319,7 +320,7 @@ TEST_F(TextBlockLinesTest, BlankOnlyBlockDrawsItsFrame) {
   EXPECT_EQ(bottom, 19.0f);
   EXPECT_FALSE(block_.box.isSet);
   EXPECT_EQ(block_.box.x2, 35.0f);
-  const auto frames = surface().calls(testing::RecordedCall::Kind::StrokeRect);
+  const auto frames = surface().calls(test_support::RecordedCall::Kind::StrokeRect);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].args, (std::vector<double>{5, 7, 30, 12}));
   EXPECT_EQ(hub().paintMode(), 1);

@@ -171,10 +171,10 @@ TEST(BoxValue, DistanceSumsTheSquaresInDouble) {
 // A hub drawing into a recording surface.
 class BoxValueDrawingTest : public ::testing::Test {
  protected:
-  using Kind = testing::RecordedCall::Kind;
+  using Kind = test_support::RecordedCall::Kind;
 
   BoxValueDrawingTest() : registry_(FontFolder(u"/nonexistent/"), fonts_), hub_(registry_) {
-    auto surface = std::make_unique<testing::RecordingSurface>();
+    auto surface = std::make_unique<test_support::RecordingSurface>();
     surface_ = surface.get();
     hub_.attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
   }
@@ -183,14 +183,14 @@ class BoxValueDrawingTest : public ::testing::Test {
   void expectOneRect(Kind kind, std::vector<double> rect) {
     const auto drawn = surface_->drawings();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].kind, kind) << testing::kindName(drawn[0].kind);
+    EXPECT_EQ(drawn[0].kind, kind) << test_support::kindName(drawn[0].kind);
     EXPECT_EQ(drawn[0].args, rect);
   }
 
-  testing::FixedFontSource fonts_;
+  test_support::FixedFontSource fonts_;
   FontRegistry registry_;
   GraphicsHub hub_;
-  testing::RecordingSurface* surface_ = nullptr;
+  test_support::RecordingSurface* surface_ = nullptr;
 };
 
 TEST_F(BoxValueDrawingTest, OffsetAndScaledDrawingMoveThenScaleInTheCurrentModeAndColour) {

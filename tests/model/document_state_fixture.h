@@ -22,15 +22,20 @@ class DocumentStateTest : public AppStateTest {
     registry_ = std::make_unique<FontRegistry>(FontFolder(u"/nonexistent/"), fonts_);
     hub_ = std::make_unique<GraphicsHub>(*registry_);
     settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    state_->documentSettings = settings_.get();
+    setScalePercent(100);
   }
   void TearDown() override {
     state_->documentSettings = nullptr;
     AppStateTest::TearDown();
   }
 
-  testing::FixedFontSource fonts_;
+  // What the document's settings line would set, published to the state.
+  void setScalePercent(int percent) {
+    settings_->scalePercent = percent;
+    settings_->attach();
+  }
+
+  test_support::FixedFontSource fonts_;
   std::unique_ptr<FontRegistry> registry_;
   std::unique_ptr<GraphicsHub> hub_;
   std::unique_ptr<DocumentSettings> settings_;

@@ -214,7 +214,7 @@ TEST_F(ElementBuilderTest, RenumberingCountsSubRows) {
 
 TEST_F(ElementBuilderTest, LargestTextSize) {
   state_->zoom = 3.0f;
-  settings_->scalePercent = 50;
+  setScalePercent(50);
   appendRows({0, 0});
   rows_.getItem(1)->fontSize = 36.0f;
   rows_.renumberItems();

@@ -217,14 +217,14 @@ TEST_F(ItemRecordTest, LineHeightFollowsTheType) {
 }
 
 TEST_F(ItemRecordTest, FontSizeIsScaledByTheDocument) {
-  settings_->scalePercent = 200;
+  setScalePercent(200);
   ItemRecord row = newRow();
   row.applyFont(hub_.get());
   EXPECT_EQ(hub_->getFontSize(), 50.0f);
   EXPECT_FLOAT_EQ(row.lineHeight, fontHeight(50.0f) * 2.4f);
 
   // A settings line not yet read counts as the default percent.
-  settings_->scalePercent = -1;
+  setScalePercent(-1);
   row.applyFont(hub_.get());
   EXPECT_EQ(hub_->getFontSize(), 25.0f);
 }
@@ -385,7 +385,7 @@ TEST_F(ItemRecordTest, FullNameOnTheFirstLineShortNameLater) {
 }
 
 TEST_F(ItemRecordTest, ShownNameIsMeasuredInThePartsFont) {
-  settings_->scalePercent = 200;
+  setScalePercent(200);
   ItemRecord row = newRow();
   ElementPainter part(state_.get(), hub_.get());
   part.fontSpec = texts::kTextFontSpec;

@@ -66,7 +66,7 @@ TEST(LabelBlockKeys, KeyChangeGivesNaturalsFirst) {
 
 // Fixed metrics: every character advances half the font size.
 TEST(LabelBlockKeys, KeyTextIsMeasuredCharacterByCharacter) {
-  testing::FixedFontSource fonts;
+  test_support::FixedFontSource fonts;
   FontRegistry registry(FontFolder(u"/nonexistent/"), fonts);
   GraphicsHub hub(registry);
   hub.setFontSize(20.0f);

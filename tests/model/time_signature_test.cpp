@@ -148,7 +148,7 @@ class TimeSignatureMeasureTest : public ::testing::Test {
     hub_ = std::make_unique<GraphicsHub>(*registry_);
   }
 
-  testing::FixedFontSource fonts_;
+  test_support::FixedFontSource fonts_;
   std::unique_ptr<FontRegistry> registry_;
   std::unique_ptr<GraphicsHub> hub_;
 };

@@ -9,8 +9,8 @@
 namespace vexnor {
 namespace {
 
-using testing::Bytes;
-using testing::RegistryTestStore;
+using test_support::Bytes;
+using test_support::RegistryTestStore;
 
 class MonitorWidthTest : public RegistryTestStore {
  protected:

@@ -9,8 +9,8 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::RegistryTestStore;
+using test_support::bytes;
+using test_support::RegistryTestStore;
 
 constexpr std::int64_t kWritten = 1716595200123;  // 2024-05-25 00:00:00.123 UTC, a Saturday
 

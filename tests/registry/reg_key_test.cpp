@@ -11,7 +11,7 @@
 namespace vexnor {
 namespace {
 
-using testing::RegistryTestStore;
+using test_support::RegistryTestStore;
 
 class RegKeyTest : public RegistryTestStore {};
 

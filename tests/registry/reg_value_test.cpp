@@ -16,9 +16,9 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::Bytes;
-using testing::RegistryTestStore;
+using test_support::bytes;
+using test_support::Bytes;
+using test_support::RegistryTestStore;
 
 constexpr char16_t kPath[] = u"SOFTWARE\\Values";
 

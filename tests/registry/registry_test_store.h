@@ -14,7 +14,7 @@
 #include "platform/registry/registry_store.h"
 #include "registry/reg_native.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -77,4 +77,4 @@ class RegistryTestStore : public ::testing::Test {
   std::shared_ptr<RegistryStore> store;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

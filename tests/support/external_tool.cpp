@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 namespace fs = std::filesystem;
 
@@ -56,4 +56,4 @@ ToolRun runTool(const std::vector<std::string>& words) {
   return run;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

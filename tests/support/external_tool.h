@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 std::optional<std::filesystem::path> findProgram(const std::string& name);
 
@@ -19,4 +19,4 @@ struct ToolRun {
 // The first word names the program, looked up on PATH.
 ToolRun runTool(const std::vector<std::string>& words);
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

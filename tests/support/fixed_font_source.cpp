@@ -4,7 +4,7 @@
 
 #include "foundation/diagnostics.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 FontFacePtr FixedFontSource::face(const std::string& family, bool bold, bool italic) {
   const std::string key = family + (bold ? "/b" : "/") + (italic ? "i" : "");
@@ -50,4 +50,4 @@ FallbackFaces FixedFontSource::fallbackFaces() {
   return fallbacks_;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

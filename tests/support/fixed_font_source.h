@@ -11,7 +11,7 @@
 #include "platform/graphics/font_source.h"
 #include "support/fixed_metrics_face.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 class FixedFontSource final : public FontSource {
  public:
@@ -45,4 +45,4 @@ class FixedFontSource final : public FontSource {
   FallbackFaces fallbacks_;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

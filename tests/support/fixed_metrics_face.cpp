@@ -1,6 +1,6 @@
 #include "support/fixed_metrics_face.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 FixedMetricsFace::FixedMetricsFace(std::string family, FixedMetrics metrics, bool bold, bool italic)
     : family_(std::move(family)), metrics_(std::move(metrics)), bold_(bold), italic_(italic) {}
@@ -34,4 +34,4 @@ VectorPath FixedMetricsFace::outline(GlyphId glyph, bool embolden) const {
   return VectorPath::rectangle(50.0f - grow, -700.0f - grow, width, 700.0f + 2.0f * grow);
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -10,7 +10,7 @@
 
 #include "platform/graphics/font_face.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 struct FixedMetrics {
   int unitsPerEm = 1000;
@@ -52,4 +52,4 @@ class FixedMetricsFace final : public FontFace {
   bool italic_;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

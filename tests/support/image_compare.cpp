@@ -5,7 +5,7 @@
 
 #include "platform/graphics/argb_color.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 ImageDifference compareImages(const RasterImage& actual, const RasterImage& expected, int threshold) {
   ImageDifference result;
@@ -25,4 +25,4 @@ ImageDifference compareImages(const RasterImage& actual, const RasterImage& expe
   return result;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -4,7 +4,7 @@
 
 #include "platform/graphics/raster_image.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 struct ImageDifference {
   bool sameSize = false;
@@ -16,4 +16,4 @@ struct ImageDifference {
 
 ImageDifference compareImages(const RasterImage& actual, const RasterImage& expected, int threshold = 64);
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -5,7 +5,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/raster_image.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 using Kind = RecordedCall::Kind;
 
@@ -146,4 +146,4 @@ std::vector<RecordedCall> RecordingSurface::drawings() const {
   return out;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

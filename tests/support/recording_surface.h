@@ -9,7 +9,7 @@
 
 #include "platform/graphics/draw_surface.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 struct RecordedCall {
   enum class Kind {
@@ -95,4 +95,4 @@ class RecordingSurface final : public DrawSurface {
   std::vector<Saved> saved_;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 std::filesystem::path freshTestFolder(std::string_view prefix) {
   static std::atomic<int> counter{0};
@@ -17,4 +17,4 @@ std::filesystem::path freshTestFolder(std::string_view prefix) {
   return folder;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 std::filesystem::path freshTestFolder(std::string_view prefix);
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

@@ -169,9 +169,9 @@ TEST_F(CairoSurfaceTest, ImagesAreCopiedPixelForPixelWithoutFiltering) {
 }
 
 TEST_F(CairoSurfaceTest, DirectTextDrawsWithTheFontFile) {
-  const std::string path = testing::shippedFont(font_files::kFallbackTextFont);
+  const std::string path = test_support::shippedFont(font_files::kFallbackTextFont);
   VEXNOR_SKIP_WITHOUT_FONT(path);
-  SystemFontSource fonts(testing::shippedFontFolder());
+  SystemFontSource fonts(test_support::shippedFontFolder());
   const Font font(StyledFace{fonts.openFile(path)}, 16.0f, kFontPlain);
   surface->drawDirectText(u"H", 2.0f, 16.0f, font);
   int inked = 0;

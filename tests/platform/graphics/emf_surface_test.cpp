@@ -20,7 +20,7 @@
 namespace vexnor {
 namespace {
 
-using testing::runTool;
+using test_support::runTool;
 
 std::int32_t int32At(const std::string& bytes, std::size_t offset) {
   std::uint32_t v = 0;
@@ -66,7 +66,7 @@ std::vector<Record> ofType(const std::vector<Record>& records, std::uint32_t typ
   return found;
 }
 
-class EmfSurfaceTest : public testing::VectorFileTest {
+class EmfSurfaceTest : public test_support::VectorFileTest {
  protected:
   std::unique_ptr<EmfSurface> picture(int width = 200, int height = 100) {
     return EmfSurface::create(file("picture.emf"), width, height);
@@ -217,8 +217,8 @@ TEST_F(EmfSurfaceTest, IndependentReadersTakeThePicture) {
   emf->strokeOval(110, 10, 80, 60);
   emf->rotate(0.3, 100.0, 50.0);
   emf->strokeLine(20.0f, 90.0f, 180.0f, 90.0f);
-  if (!testing::shippedFont(font_files::kFallbackTextFont).empty()) {
-    SystemFontSource fonts(testing::shippedFontFolder());
+  if (!test_support::shippedFont(font_files::kFallbackTextFont).empty()) {
+    SystemFontSource fonts(test_support::shippedFontFolder());
     const FallbackFaces fallbacks = fonts.fallbackFaces();
     const Font text(StyledFace{fallbacks.text}, 20.0f, kFontPlain, GlyphSet::None, fallbacks);
     emf->drawDirectText(u"Vexnor", 120.0f, 95.0f, text);

@@ -12,7 +12,7 @@
 namespace vexnor {
 namespace {
 
-using testing::FixedFontSource;
+using test_support::FixedFontSource;
 
 class FontTest : public ::testing::Test {
  protected:

@@ -28,9 +28,9 @@ TEST(GlyphMap, FlagsByBeamCountAndStemDirection) {
 }
 
 TEST(GlyphMap, EveryRowNamesAGlyphOfTheShippedMusicFont) {
-  const std::string path = testing::shippedFont(font_files::kMusicFont);
+  const std::string path = test_support::shippedFont(font_files::kMusicFont);
   VEXNOR_SKIP_WITHOUT_FONT(path);
-  SystemFontSource fonts(testing::shippedFontFolder());
+  SystemFontSource fonts(test_support::shippedFontFolder());
   const FontFacePtr bravura = fonts.openFile(path);
   ASSERT_TRUE(bravura);
   for (const GlyphMapRow& row : GlyphMap::rows()) {

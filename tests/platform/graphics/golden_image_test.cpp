@@ -47,9 +47,9 @@ void drawPicture(RasterImage& image, SystemFontSource& fonts) {
 }
 
 TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
-  SystemFontSource fonts(testing::shippedFontFolder());
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
+  SystemFontSource fonts(test_support::shippedFontFolder());
   RasterImage image(100, 52);
   drawPicture(image, fonts);
 
@@ -61,9 +61,9 @@ TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
   ASSERT_TRUE(golden.has_value()) << kGolden;
   ASSERT_EQ(golden->width(), image.width());
   ASSERT_EQ(golden->height(), image.height());
-  const testing::ImageDifference difference = testing::compareImages(image, *golden);
+  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
   const std::string actual =
-      (testing::freshTestFolder("vexnor-golden") / "shapes_actual.png").string();
+      (test_support::freshTestFolder("vexnor-golden") / "shapes_actual.png").string();
   EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
       << "worst difference " << difference.worst << "; the picture drawn is in " << actual
       << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");

@@ -16,12 +16,12 @@
 namespace vexnor {
 namespace {
 
-using testing::runTool;
+using test_support::runTool;
 
 constexpr ArgbColor kBlue = 0xFF0000FF;
 constexpr ArgbColor kHalfRed = 0x80FF0000;
 
-class PdfGraphicsTest : public testing::VectorFileTest {
+class PdfGraphicsTest : public test_support::VectorFileTest {
  protected:
   std::unique_ptr<PdfGraphics> multiPage(const std::string& name) {
     auto pdf = PdfGraphics::create(file(name), {300, 200});
@@ -240,11 +240,11 @@ TEST_F(PdfGraphicsTest, CapAndJoinCodesOutsideTheKnownOnesAreWrittenAsTheFirst) 
 }
 
 TEST_F(PdfGraphicsTest, FilledTextEmbedsAFontSubsetAndOutlinedTextStaysAPath) {
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
   VEXNOR_SKIP_WITHOUT_TOOL("pdffonts", "poppler-utils");
   VEXNOR_SKIP_WITHOUT_TOOL("pdftotext", "poppler-utils");
-  SystemFontSource fonts(testing::shippedFontFolder());
+  SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font text(StyledFace{fallbacks.text}, 20.0f, kFontPlain, GlyphSet::None, fallbacks);
   const Font music(StyledFace{fallbacks.music}, 24.0f, kFontPlain, GlyphSet::Staff, fallbacks);
@@ -277,10 +277,10 @@ TEST_F(PdfGraphicsTest, FilledTextEmbedsAFontSubsetAndOutlinedTextStaysAPath) {
 }
 
 TEST_F(PdfGraphicsTest, GlyphRunsLookLikeTheirOutlines) {
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kMusicFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
   VEXNOR_SKIP_WITHOUT_TOOL("pdftoppm", "poppler-utils");
-  SystemFontSource fonts(testing::shippedFontFolder());
+  SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font music(StyledFace{fallbacks.music}, 60.0f, kFontPlain, GlyphSet::Staff, fallbacks);
   const Font text(StyledFace{fallbacks.text}, 40.0f, kFontPlain, GlyphSet::None, fallbacks);

@@ -4,7 +4,7 @@
 
 #include "platform/graphics/raster_image.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 namespace {
 
 using Kind = RecordedCall::Kind;
@@ -54,4 +54,4 @@ TEST(RecordingSurface, RecordsArgumentsAndTheStateOfEachCall) {
 }
 
 }  // namespace
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

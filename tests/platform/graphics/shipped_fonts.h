@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 inline std::string shippedFontFolder() { return VEXNOR_FONT_DIR; }
 
@@ -15,7 +15,7 @@ inline std::string shippedFont(const std::string& relative) {
   return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support
 
 #define VEXNOR_SKIP_WITHOUT_FONT(path) \
   if ((path).empty())                  \

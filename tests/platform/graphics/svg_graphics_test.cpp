@@ -15,9 +15,9 @@
 namespace vexnor {
 namespace {
 
-using testing::runTool;
+using test_support::runTool;
 
-class SvgGraphicsTest : public testing::VectorFileTest {};
+class SvgGraphicsTest : public test_support::VectorFileTest {};
 
 TEST_F(SvgGraphicsTest, DocumentIsWellFormedSizedInPixelsAndRenders) {
   SvgGraphics svg(200, 100);
@@ -68,9 +68,9 @@ TEST_F(SvgGraphicsTest, DocumentIsWellFormedSizedInPixelsAndRenders) {
 }
 
 TEST_F(SvgGraphicsTest, GlyphRunsRenderWhereTheirOutlinesDo) {
-  VEXNOR_SKIP_WITHOUT_FONT(testing::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
   VEXNOR_SKIP_WITHOUT_TOOL("rsvg-convert", "librsvg2-bin");
-  SystemFontSource fonts(testing::shippedFontFolder());
+  SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font text(StyledFace{fallbacks.text}, 40.0f, kFontPlain, GlyphSet::None, fallbacks);
   SvgGraphics svg(120, 60);

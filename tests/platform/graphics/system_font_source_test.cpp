@@ -17,8 +17,8 @@
 namespace vexnor {
 namespace {
 
-using testing::shippedFont;
-using testing::shippedFontFolder;
+using test_support::shippedFont;
+using test_support::shippedFontFolder;
 
 int countVerbs(const VectorPath& path, VectorPath::Verb verb) {
   int n = 0;
@@ -141,7 +141,7 @@ TEST(SystemFontSource, StylesUseTheFamilysFaceOrAreMadeUp) {
 }
 
 TEST(SystemFontSource, FilesThatAreNotFontsFailWithADiagnostic) {
-  const auto junk = testing::freshTestFolder("vexnor-fonts") / "not_a_font.ttf";
+  const auto junk = test_support::freshTestFolder("vexnor-fonts") / "not_a_font.ttf";
   std::ofstream(junk) << "not a font";
   std::vector<std::string> reports;
   auto previous = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });

@@ -16,7 +16,7 @@
 #include "support/external_tool.h"
 #include "support/test_folder.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 class VectorFileTest : public ::testing::Test {
  protected:
@@ -41,11 +41,11 @@ class VectorFileTest : public ::testing::Test {
   diagnostics::Sink oldSink_;
 };
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support
 
 // Skips the rest of a test when a checking tool is not installed; the test command
 // installs them from scripts/packages.txt.
 #define VEXNOR_SKIP_WITHOUT_TOOL(program, package)                     \
-  if (!::vexnor::testing::findProgram(program))                        \
+  if (!::vexnor::test_support::findProgram(program))                        \
   GTEST_SKIP() << program " is not installed (Debian package " package \
                           ", listed in scripts/packages.txt); the file is not checked by it"

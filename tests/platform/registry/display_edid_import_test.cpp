@@ -8,9 +8,9 @@
 namespace vexnor {
 namespace {
 
-using testing::makeKey;
-using testing::ScratchFolder;
-using testing::storeOptions;
+using test_support::makeKey;
+using test_support::ScratchFolder;
+using test_support::storeOptions;
 
 const std::filesystem::path kSysfs = std::filesystem::path(VEXNOR_TEST_DATA) / "registry" / "sysfs";
 constexpr char16_t kDisplayKey[] =

@@ -8,7 +8,7 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
+using test_support::bytes;
 
 std::vector<std::uint8_t> counting(int n) {
   std::vector<std::uint8_t> out;

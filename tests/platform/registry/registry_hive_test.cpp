@@ -9,10 +9,10 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::makeKey;
-using testing::ScratchFolder;
-using testing::storeOptions;
+using test_support::bytes;
+using test_support::makeKey;
+using test_support::ScratchFolder;
+using test_support::storeOptions;
 
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -139,23 +139,23 @@ namespace vexnor {
 namespace {
 
 TEST(RegistryHiveLifetimeTest, ALoadedHiveKeepsItsChangesWhenTheStoreGoes) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const auto file = folder / "hive.reg";
   {
-    RegistryStore store(testing::storeOptions());
+    RegistryStore store(test_support::storeOptions());
     store.setPrivilege(texts::kBackupPrivilege, true);
     store.setPrivilege(texts::kRestorePrivilege, true);
-    ASSERT_EQ(store.saveKey(testing::makeKey(store, u"SOFTWARE\\Empty"), file), regstatus::kSuccess);
+    ASSERT_EQ(store.saveKey(test_support::makeKey(store, u"SOFTWARE\\Empty"), file), regstatus::kSuccess);
     ASSERT_EQ(store.loadKey(regroot::kUsers, u"Hive", file), regstatus::kSuccess);
     const auto key = store.createKey(regroot::kUsers, u"Hive\\Added", 0, regaccess::kAllAccess);
-    store.setValue(key.handle, u"v", regtype::kBinary, testing::bytes({6}));
+    store.setValue(key.handle, u"v", regtype::kBinary, test_support::bytes({6}));
   }
-  RegistryStore store(testing::storeOptions());
+  RegistryStore store(test_support::storeOptions());
   store.setPrivilege(texts::kBackupPrivilege, true);
   store.setPrivilege(texts::kRestorePrivilege, true);
   ASSERT_EQ(store.loadKey(regroot::kUsers, u"Hive", file), regstatus::kSuccess);
   const auto key = store.openKey(regroot::kUsers, u"Hive\\Added", regaccess::kRead);
-  EXPECT_EQ(store.queryValue(key.handle, u"v").data, testing::bytes({6}));
+  EXPECT_EQ(store.queryValue(key.handle, u"v").data, test_support::bytes({6}));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::makeKey;
-using testing::storeOptions;
+using test_support::bytes;
+using test_support::makeKey;
+using test_support::storeOptions;
 
 constexpr long long kShortWait = 20;
 constexpr std::uint32_t kNameAndValues = regnotify::kName | regnotify::kLastSet;

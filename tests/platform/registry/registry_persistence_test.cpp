@@ -13,10 +13,10 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::makeKey;
-using testing::ScratchFolder;
-using testing::storeOptions;
+using test_support::bytes;
+using test_support::makeKey;
+using test_support::ScratchFolder;
+using test_support::storeOptions;
 
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -131,13 +131,13 @@ namespace vexnor {
 namespace {
 
 TEST(RegistryPersistenceConcurrencyTest, TwoStoresWritingOneFileNeverTearIt) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const auto file = folder / "registry.reg";
   const auto writer = [&](const char16_t* name) {
-    RegistryStore store(testing::storeOptions(file));
-    const RegistryHandle key = testing::makeKey(store, Text(u"SOFTWARE\\") + name);
+    RegistryStore store(test_support::storeOptions(file));
+    const RegistryHandle key = test_support::makeKey(store, Text(u"SOFTWARE\\") + name);
     for (int i = 0; i < 20; ++i) {
-      store.setValue(key, u"counter", regtype::kDword, testing::bytes({i, 0, 0, 0}));
+      store.setValue(key, u"counter", regtype::kDword, test_support::bytes({i, 0, 0, 0}));
       EXPECT_EQ(store.flush(), regstatus::kSuccess);
     }
   };
@@ -158,15 +158,15 @@ namespace {
 // Damaged files come from disks and hand edits: every mutation of a good
 // store file must load as a store or give an empty one, never overrun.
 TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const auto file = folder / "registry.reg";
   {
-    RegistryStore store(testing::storeOptions(file));
+    RegistryStore store(test_support::storeOptions(file));
     const RegistryHandle key =
         store.createKey(regroot::kCurrentUser, u"Software\\Vexnor\\Deep", 0, regaccess::kAllAccess, u"c")
             .handle;
-    store.setValue(key, u"", regtype::kString, testing::bytes({'a', 0, 0, 0}));
-    store.setValue(key, u"w", regtype::kDword, testing::bytes({1, 2, 3, 4}));
+    store.setValue(key, u"", regtype::kString, test_support::bytes({'a', 0, 0, 0}));
+    store.setValue(key, u"w", regtype::kDword, test_support::bytes({1, 2, 3, 4}));
     store.setValue(key, u"n\n", 99, std::vector<std::uint8_t>(60, 7));
     const RegistryHandle link =
         store.createKey(key, u"L", regoption::kCreateLink, regaccess::kAllAccess).handle;
@@ -198,7 +198,7 @@ TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
     }
     writeAll(file, bytes);
     const std::size_t reports = quiet.messages.size();
-    RegistryStore store(testing::storeOptions(file));
+    RegistryStore store(test_support::storeOptions(file));
     if (quiet.messages.size() == reports) ++loaded;
     // Whatever came of it, the store works.
     EXPECT_EQ(store.openKey(regroot::kLocalMachine, u"SOFTWARE", regaccess::kRead).status,

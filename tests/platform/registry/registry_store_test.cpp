@@ -10,9 +10,9 @@
 namespace vexnor {
 namespace {
 
-using testing::bytes;
-using testing::makeKey;
-using testing::storeOptions;
+using test_support::bytes;
+using test_support::makeKey;
+using test_support::storeOptions;
 
 std::vector<Text> subkeyNames(RegistryStore& store, RegistryHandle h) {
   std::vector<Text> names;

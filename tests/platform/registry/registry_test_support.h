@@ -11,7 +11,7 @@
 
 #include "platform/registry/registry_store.h"
 
-namespace vexnor::testing {
+namespace vexnor::test_support {
 
 class ScratchFolder {
  public:
@@ -56,4 +56,4 @@ inline RegistryHandle makeKey(RegistryStore& store, const std::u16string& path, 
   return r.handle;
 }
 
-}  // namespace vexnor::testing
+}  // namespace vexnor::test_support

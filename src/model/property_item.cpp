@@ -1,4 +1,4 @@
-#include "layout/property_item.h"
+#include "model/property_item.h"
 
 #include <array>
 
