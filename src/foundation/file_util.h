@@ -8,7 +8,7 @@
 
 #include "foundation/foundation_texts.h"
 #include "foundation/text.h"
-#include "platform/desktop/native_window.h"
+#include "foundation/native_window.h"
 
 namespace vexnor {
 

@@ -10,8 +10,7 @@
 // written, unless a function says otherwise.
 //
 // Each function comes in the form the painters call, reading the state, and in a form taking
-// the values themselves. The drawing helpers need the drawing context, which lives above the
-// foundation: they are defined in graphics/unit_helpers_drawing.cpp.
+// the values themselves. The helpers that draw are graphics/unit_drawing.h.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,6 @@
 namespace vexnor {
 
 class CommonUtil;
-class GraphicsHub;
 
 class UnitHelpers {
  public:
@@ -49,11 +47,6 @@ class UnitHelpers {
   static int scalePercent(const CommonUtil& state);
   // The same with the default percent (100) while it is -1: what font sizes scale by.
   static int scalePercentOrDefault(const CommonUtil& state);
-  // Sets the state's size unit from the hub's symbol font (measureFontScale); called once at
-  // start-up with the window's drawing context.
-  static void initFontScale(CommonUtil& state, GraphicsHub& hub);
-  static float drawDotRight(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size);
-  static float drawDotLeft(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size);
 
   // ---- Conversions ----
   // mm / 25.4 x resolution in double precision, rounded to float.
@@ -93,19 +86,6 @@ class UnitHelpers {
   // A hexadecimal RRGGBB colour text as ARGB with alpha 255. None for a text that is unset
   // (empty or the unset marker) or is not a base-16 number in the 32-bit signed range.
   static std::optional<std::uint32_t> colorFromText(TextView text);
-
-  // ---- Drawing (graphics/unit_helpers_drawing.cpp) ----
-  // Half the width, in whole device units, of the reference text in the symbol font at size
-  // 36, truncated: the size unit. Leaves that font selected on the hub.
-  static float measureFontScale(GraphicsHub& hub, TextView symbolFontSpec);
-  // One dot centred on a along x, occupying [b, b + d] (right) or [b - d, b] (left) along y;
-  // returns the room taken, gap + diameter, whether or not drawing is enabled.
-  static float drawDotRight(float zoom, GraphicsHub& hub, float a, float b, float size);
-  static float drawDotLeft(float zoom, GraphicsHub& hub, float a, float b, float size);
-  // A filled box below-right of (x, y) in the box colour and the text on it in the text
-  // colour; either colour unset leaves that part out.
-  static void drawLabel(GraphicsHub& hub, TextView text, float x, float y, float width, float height,
-                        TextView textColor, TextView boxColor);
 };
 
 }  // namespace vexnor

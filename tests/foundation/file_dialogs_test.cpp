@@ -7,7 +7,7 @@
 #include "foundation/file_name_rules.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
-#include "platform/desktop/desktop_access.h"
+#include "foundation/desktop_access.h"
 #include "platform/desktop/fake_clipboard.h"
 #include "platform/desktop/fake_file_dialogs.h"
 

@@ -11,6 +11,7 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
+#include "graphics/unit_drawing.h"
 #include "graphics/graphics_texts.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
@@ -48,10 +49,10 @@ void drawPicture(GraphicsHub& hub) {
   hub.setFont(texts::kFontSymbol);
   hub.setFontSize(36.0f);
   hub.drawText(u"\uE014\uE050", 100, 66);  // a staff with a treble clef on it
-  UnitHelpers::drawDotRight(9.0f, hub, 140.0f, 48.0f, 36.0f);
+  UnitDrawing::drawDotRight(9.0f, hub, 140.0f, 48.0f, 36.0f);
   hub.setFont(texts::kFontPlainText);
   hub.setFontSize(10.0f);
-  UnitHelpers::drawLabel(hub, u"label", 4.0f, 62.0f, 40.0f, 8.0f, u"ffffff", u"333399");
+  UnitDrawing::drawLabel(hub, u"label", 4.0f, 62.0f, 40.0f, 8.0f, u"ffffff", u"333399");
 }
 
 TEST(HubPicture, ShapesAndTextLookAsStored) {

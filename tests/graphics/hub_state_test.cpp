@@ -9,6 +9,7 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
+#include "graphics/unit_drawing.h"
 #include "graphics/vector_target_factory.h"
 #include "platform/graphics/raster_image.h"
 #include "support/fixed_font_source.h"
@@ -71,7 +72,7 @@ TEST_F(HubStateTest, ShortFileNamesMeanTheDefaultFileInTheUserDataFolder) {
 
 TEST_F(HubStateTest, FontScaleSetsTheSizeUnitOfTheFontRelativeLengths) {
   ASSERT_TRUE(hub_->setSizeForState(*state_, 10.0f, 10.0f));
-  CommonUtil::initFontScale(*state_, *hub_);
+  UnitDrawing::initFontScale(*state_, *hub_);
   EXPECT_EQ(state_->zoom.load(), 20.0f);
   EXPECT_EQ(hub_->getFontSpec(), CommonUtil::symbolFontSpec.get());
   EXPECT_FLOAT_EQ(CommonUtil::gapWidth(*state_, 36.0f), 6.0f);
@@ -117,8 +118,8 @@ TEST_F(HubStateTest, DotsUseTheStateSizeUnit) {
   RecordingSurface& recorder = *surface;
   hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
   state_->zoom = 36.0f;
-  EXPECT_FLOAT_EQ(CommonUtil::drawDotRight(*state_, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
-  EXPECT_FLOAT_EQ(CommonUtil::drawDotLeft(*state_, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotRight(*state_, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotLeft(*state_, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
   EXPECT_EQ(recorder.drawings().size(), 2u);
 }
 

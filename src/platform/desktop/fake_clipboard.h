@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/desktop/clipboard.h"
+#include "foundation/clipboard.h"
 
 namespace vexnor {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/desktop/file_dialogs.h"
+#include "foundation/file_dialogs.h"
 
 namespace vexnor {
 

@@ -2,7 +2,7 @@
 // the desktop portal where there is one), run on the GTK main thread.
 #pragma once
 
-#include "platform/desktop/file_dialogs.h"
+#include "foundation/file_dialogs.h"
 
 namespace vexnor {
 

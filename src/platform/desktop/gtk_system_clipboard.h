@@ -3,7 +3,7 @@
 // managers that paste only that.
 #pragma once
 
-#include "platform/desktop/clipboard.h"
+#include "foundation/clipboard.h"
 
 namespace vexnor {
 

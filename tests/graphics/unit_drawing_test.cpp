@@ -7,6 +7,7 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
+#include "graphics/unit_drawing.h"
 #include "graphics/graphics_texts.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
@@ -37,17 +38,17 @@ class UnitDrawingTest : public ::testing::Test {
 
 TEST_F(UnitDrawingTest, FontScaleIsHalfTheReferenceWidthTruncated) {
   hub_->setFontSize(12.0f);
-  EXPECT_EQ(UnitHelpers::measureFontScale(*hub_, texts::kFontSymbol), 20.0f);
+  EXPECT_EQ(UnitDrawing::measureFontScale(*hub_, texts::kFontSymbol), 20.0f);
   EXPECT_EQ(hub_->getFontSpec(), texts::kFontSymbol);
   EXPECT_EQ(hub_->font().wholeSize(), 36);
 }
 
 TEST_F(UnitDrawingTest, DotsAreCentredOnTheFirstAxisAndStackAlongTheSecond) {
   // zoom 36, size 36: gap 10.8, diameter 22.32, radius 11.16.
-  EXPECT_FLOAT_EQ(UnitHelpers::drawDotRight(36.0f, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
-  EXPECT_FLOAT_EQ(UnitHelpers::drawDotLeft(36.0f, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotRight(36.0f, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotLeft(36.0f, *hub_, 100.0f, 50.0f, 36.0f), 33.12f);
   hub_->setPaintMode(1);
-  UnitHelpers::drawDotRight(36.0f, *hub_, 100.0f, 50.0f, 36.0f);
+  UnitDrawing::drawDotRight(36.0f, *hub_, 100.0f, 50.0f, 36.0f);
   const auto drawn = surface_->drawings();
   ASSERT_EQ(drawn.size(), 3u);
   EXPECT_EQ(drawn[0].kind, Kind::FillOval);
@@ -58,19 +59,19 @@ TEST_F(UnitDrawingTest, DotsAreCentredOnTheFirstAxisAndStackAlongTheSecond) {
 
 TEST_F(UnitDrawingTest, DotsKeepTheirRoomWhenNothingIsDrawn) {
   hub_->setDrawingEnabled(false);
-  EXPECT_FLOAT_EQ(UnitHelpers::drawDotRight(36.0f, *hub_, 1.0f, 1.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotRight(36.0f, *hub_, 1.0f, 1.0f, 36.0f), 33.12f);
   hub_->setDrawingEnabled(true);
   hub_->setPaintMode(2);
-  EXPECT_FLOAT_EQ(UnitHelpers::drawDotLeft(36.0f, *hub_, 1.0f, 1.0f, 36.0f), 33.12f);
+  EXPECT_FLOAT_EQ(UnitDrawing::drawDotLeft(36.0f, *hub_, 1.0f, 1.0f, 36.0f), 33.12f);
   hub_->setPaintMode(0);
-  UnitHelpers::drawDotLeft(36.0f, *hub_, std::numeric_limits<float>::quiet_NaN(), 1.0f, 36.0f);
+  UnitDrawing::drawDotLeft(36.0f, *hub_, std::numeric_limits<float>::quiet_NaN(), 1.0f, 36.0f);
   EXPECT_TRUE(surface_->drawings().empty());
 }
 
 TEST_F(UnitDrawingTest, LabelDrawsBoxAndTextInTheirColours) {
   hub_->setFont(texts::kFontPlainText);
   hub_->setPaintMode(1);
-  UnitHelpers::drawLabel(*hub_, u"A", 10.0f, 20.0f, 30.0f, 8.0f, u"0000ff", u"ffff00");
+  UnitDrawing::drawLabel(*hub_, u"A", 10.0f, 20.0f, 30.0f, 8.0f, u"0000ff", u"ffff00");
   const auto drawn = surface_->drawings();
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].kind, Kind::FillRect);  // the box always fills
@@ -97,7 +98,7 @@ TEST_F(UnitDrawingTest, LabelLeavesOutWhatHasNoColour) {
   };
   for (const Case& c : cases) {
     surface_->clear();
-    UnitHelpers::drawLabel(*hub_, u"A", 0.0f, 0.0f, 10.0f, 10.0f, c.textColor, c.boxColor);
+    UnitDrawing::drawLabel(*hub_, u"A", 0.0f, 0.0f, 10.0f, 10.0f, c.textColor, c.boxColor);
     std::vector<Kind> kinds;
     for (const auto& call : surface_->drawings()) kinds.push_back(call.kind);
     EXPECT_EQ(kinds, c.drawn) << toUtf8(c.textColor) << " / " << toUtf8(c.boxColor);
@@ -107,7 +108,7 @@ TEST_F(UnitDrawingTest, LabelLeavesOutWhatHasNoColour) {
 TEST_F(UnitDrawingTest, LabelTextHonoursDisabledDrawing) {
   hub_->setFont(texts::kFontPlainText);
   hub_->setDrawingEnabled(false);
-  UnitHelpers::drawLabel(*hub_, u"A", 0.0f, 0.0f, 10.0f, 10.0f, u"ff0000", u"00ff00");
+  UnitDrawing::drawLabel(*hub_, u"A", 0.0f, 0.0f, 10.0f, 10.0f, u"ff0000", u"00ff00");
   EXPECT_TRUE(surface_->drawings().empty());
   EXPECT_EQ(surface_->color(), 0xFFFF0000u);  // the colours are still set
 }

@@ -1,13 +1,12 @@
-// The desktop's native open and save dialogs. The interface is header-only
-// so that the foundation can call it without linking a toolkit; the program
-// installs the GTK implementation, tests a fake (DesktopAccess).
+// The desktop's native open and save dialogs, as the foundation calls them; the platform
+// layer implements them with GTK and tests install a fake (DesktopAccess).
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "foundation/text.h"
-#include "platform/desktop/native_window.h"
+#include "foundation/native_window.h"
 
 namespace vexnor {
 

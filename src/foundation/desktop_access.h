@@ -1,13 +1,12 @@
 // Where the foundation finds the desktop services. The program installs the
 // GTK implementations at start-up, tests install fakes; with nothing
-// installed, dialogs choose nothing and the clipboard is empty. Header-only,
-// so the foundation needs no link to the platform library.
+// installed, dialogs choose nothing and the clipboard is empty.
 #pragma once
 
 #include <atomic>
 
-#include "platform/desktop/clipboard.h"
-#include "platform/desktop/file_dialogs.h"
+#include "foundation/clipboard.h"
+#include "foundation/file_dialogs.h"
 
 namespace vexnor {
 

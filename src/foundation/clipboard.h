@@ -1,5 +1,5 @@
-// The system clipboard: text in and out, one file offered as a file list.
-// Header-only interface (see file_dialogs.h for why).
+// The system clipboard: text in and out, one file offered as a file list. The platform
+// layer implements it (see file_dialogs.h).
 #pragma once
 
 #include "foundation/text.h"

@@ -1,5 +1,5 @@
-// The drawing helpers of UnitHelpers (foundation/unit_helpers.h). They draw through the
-// drawing context, which sits above the foundation, so they are built here with it.
+#include "graphics/unit_drawing.h"
+
 #include <cmath>
 
 #include "foundation/common_util.h"
@@ -34,40 +34,40 @@ float drawDot(float zoom, GraphicsHub& hub, float a, float b, float size, bool r
 
 }  // namespace
 
-void UnitHelpers::initFontScale(CommonUtil& state, GraphicsHub& hub) {
+void UnitDrawing::initFontScale(CommonUtil& state, GraphicsHub& hub) {
   state.zoom.store(measureFontScale(hub, CommonUtil::symbolFontSpec.get()));
 }
 
-float UnitHelpers::drawDotRight(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
+float UnitDrawing::drawDotRight(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
   return drawDot(state.zoom.load(), hub, a, b, size, true);
 }
 
-float UnitHelpers::drawDotLeft(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
+float UnitDrawing::drawDotLeft(const CommonUtil& state, GraphicsHub& hub, float a, float b, float size) {
   return drawDot(state.zoom.load(), hub, a, b, size, false);
 }
 
-float UnitHelpers::measureFontScale(GraphicsHub& hub, TextView symbolFontSpec) {
+float UnitDrawing::measureFontScale(GraphicsHub& hub, TextView symbolFontSpec) {
   hub.setFont(symbolFontSpec);
   hub.setFontSize(36.0f);
   return static_cast<float>(numbers::divide(hub.getTextWidth(texts::kFontScaleReference), 2));
 }
 
-float UnitHelpers::drawDotRight(float zoom, GraphicsHub& hub, float a, float b, float size) {
+float UnitDrawing::drawDotRight(float zoom, GraphicsHub& hub, float a, float b, float size) {
   return drawDot(zoom, hub, a, b, size, true);
 }
 
-float UnitHelpers::drawDotLeft(float zoom, GraphicsHub& hub, float a, float b, float size) {
+float UnitDrawing::drawDotLeft(float zoom, GraphicsHub& hub, float a, float b, float size) {
   return drawDot(zoom, hub, a, b, size, false);
 }
 
-void UnitHelpers::drawLabel(GraphicsHub& hub, TextView text, float x, float y, float width, float height,
+void UnitDrawing::drawLabel(GraphicsHub& hub, TextView text, float x, float y, float width, float height,
                             TextView textColor, TextView boxColor) {
-  if (const auto box = colorFromText(boxColor)) {
+  if (const auto box = UnitHelpers::colorFromText(boxColor)) {
     hub.setColor(*box);
     hub.setPaintMode(0);
     hub.drawRect(x + 2.0f, y + 2.0f, x + 2.0f + width, y + 2.0f + height + 5.0f);
   }
-  if (const auto color = colorFromText(textColor)) {
+  if (const auto color = UnitHelpers::colorFromText(textColor)) {
     hub.setColor(*color);
     hub.drawText(text, x + 2.0f, y + 2.0f + height);
   }

@@ -1,6 +1,6 @@
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
-#include "platform/desktop/desktop_access.h"
+#include "foundation/desktop_access.h"
 
 namespace vexnor {
 
