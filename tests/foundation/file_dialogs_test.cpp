@@ -8,8 +8,8 @@
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/desktop_access.h"
-#include "platform/desktop/fake_clipboard.h"
-#include "platform/desktop/fake_file_dialogs.h"
+#include "support/fake_clipboard.h"
+#include "support/fake_file_dialogs.h"
 
 namespace vexnor {
 namespace {
@@ -66,8 +66,8 @@ class FakeDesktop : public ::testing::Test {
   void SetUp() override { DesktopAccess::install(&dialogs, &clipboard); }
   void TearDown() override { DesktopAccess::install(nullptr, nullptr); }
 
-  FakeFileDialogs dialogs;
-  FakeClipboard clipboard;
+  test_support::FakeFileDialogs dialogs;
+  test_support::FakeClipboard clipboard;
 };
 
 TEST_F(FakeDesktop, OpenDialogKeepsTheChosenNameAndAddsAMissingExtension) {

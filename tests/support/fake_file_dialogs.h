@@ -7,7 +7,7 @@
 
 #include "foundation/file_dialogs.h"
 
-namespace vexnor {
+namespace vexnor::test_support {
 
 class FakeFileDialogs : public FileDialogs {
  public:
@@ -24,4 +24,4 @@ class FakeFileDialogs : public FileDialogs {
   std::optional<FileDialogRequest> lastRequest_;
 };
 
-}  // namespace vexnor
+}  // namespace vexnor::test_support

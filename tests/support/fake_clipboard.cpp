@@ -1,6 +1,6 @@
-#include "platform/desktop/fake_clipboard.h"
+#include "support/fake_clipboard.h"
 
-namespace vexnor {
+namespace vexnor::test_support {
 
 bool FakeClipboard::setText(TextView text) {
   std::lock_guard lock(mutex_);
@@ -32,4 +32,4 @@ void FakeClipboard::setOtherContent() {
   file_.reset();
 }
 
-}  // namespace vexnor
+}  // namespace vexnor::test_support

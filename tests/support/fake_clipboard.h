@@ -7,7 +7,7 @@
 
 #include "foundation/clipboard.h"
 
-namespace vexnor {
+namespace vexnor::test_support {
 
 class FakeClipboard : public Clipboard {
  public:
@@ -28,4 +28,4 @@ class FakeClipboard : public Clipboard {
   std::optional<Text> file_;
 };
 
-}  // namespace vexnor
+}  // namespace vexnor::test_support

@@ -1,6 +1,6 @@
-#include "platform/desktop/fake_file_dialogs.h"
+#include "support/fake_file_dialogs.h"
 
-namespace vexnor {
+namespace vexnor::test_support {
 
 void FakeFileDialogs::setAnswer(std::optional<FileDialogChoice> answer) {
   std::lock_guard lock(mutex_);
@@ -18,4 +18,4 @@ std::optional<FileDialogRequest> FakeFileDialogs::lastRequest() const {
   return lastRequest_;
 }
 
-}  // namespace vexnor
+}  // namespace vexnor::test_support
