@@ -8,6 +8,7 @@
 
 #include "formats/gp6/gpx_document_reader.h"
 #include "foundation/diagnostics.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -20,19 +21,6 @@ std::vector<std::uint8_t> fixture(const char* name) {
   std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Collects diagnostics for the life of the test.
-class DiagnosticsCapture {
- public:
-  DiagnosticsCapture() {
-    old_ = diagnostics::setSink([this](std::string_view m) { messages.emplace_back(m); });
-  }
-  ~DiagnosticsCapture() { diagnostics::setSink(old_); }
-  std::vector<std::string> messages;
-
- private:
-  diagnostics::Sink old_;
-};
 
 std::optional<GpxScoreData> readText(const std::string& xml) {
   return GpxDocumentReader(bytesOf(xml)).read();
@@ -177,9 +165,9 @@ TEST(Gp6DocumentReader, MissingRecordListFailsTheRead) {
     std::string lists = all;
     const std::string element = std::string("<") + list + "/>";
     lists.erase(lists.find(element), element.size());
-    DiagnosticsCapture diagnostics;
+    test_support::DiagnosticCapture diagnostics;
     EXPECT_FALSE(readText("<GPIF>" + lists + "</GPIF>").has_value()) << list;
-    EXPECT_EQ(diagnostics.messages.size(), 1u) << list;
+    EXPECT_EQ(diagnostics.size(), 1u) << list;
   }
 }
 
@@ -207,20 +195,20 @@ TEST(Gp6DocumentReader, RequiredAttributesFailTheRead) {
        false},
   };
   for (const auto& c : cases) {
-    DiagnosticsCapture diagnostics;
+    test_support::DiagnosticCapture diagnostics;
     EXPECT_EQ(readText(c.xml).has_value(), c.readable) << c.what;
   }
 }
 
 TEST(Gp6DocumentReader, UnreadableDocumentGivesAnEmptyScore) {
   for (const char* xml : {"", "<GPIF><Tracks>", "not xml at all"}) {
-    DiagnosticsCapture diagnostics;
+    test_support::DiagnosticCapture diagnostics;
     const std::optional<GpxScoreData> score = readText(xml);
     ASSERT_TRUE(score.has_value()) << xml;
     EXPECT_TRUE(score->getTracks().empty());
     EXPECT_TRUE(score->getRhythms().empty());
     EXPECT_EQ(score->getHeader().title, std::nullopt);
-    EXPECT_EQ(diagnostics.messages.size(), 1u) << xml;
+    EXPECT_EQ(diagnostics.size(), 1u) << xml;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "formats/midi/midi_file_writer.h"
 #include "foundation/diagnostics.h"
 #include "support/test_folder.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -57,10 +58,8 @@ class MidiFileOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = vexnor::test_support::freshTestFolder("vexnor-midi");
-    oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
   }
   void TearDown() override {
-    diagnostics::setSink(std::move(oldSink_));
     fs::remove_all(folder_);
   }
 
@@ -76,8 +75,7 @@ class MidiFileOutput : public ::testing::Test {
   }
 
   fs::path folder_;
-  std::vector<std::string> reports_;
-  diagnostics::Sink oldSink_;
+  test_support::DiagnosticCapture reports_;
 };
 
 #define SKIP_WITHOUT_MIDICSV()                                                                          \

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/diagnostics.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -52,15 +53,13 @@ TEST(MidiFileWriter, EndTrackFillsInTheTrackLength) {
 }
 
 TEST(MidiFileWriter, EndTrackWithoutAValidStartLeavesEarlierBytesAlone) {
-  std::vector<std::string> reports;
-  diagnostics::Sink old = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });
+  test_support::DiagnosticCapture reports;
   for (int start : {-1, 0, 10, 14, 99}) {  // 0 is the file header, 14 the cursor: no track begun
     MidiFileWriter writer;
     writer.writeHeader();
     writer.endTrack(start);
     EXPECT_EQ(hex(writer.bytes()), "4D 54 68 64 00 00 00 06 00 01 00 10 01 E0 00 FF 2F 00") << start;
   }
-  diagnostics::setSink(std::move(old));
   EXPECT_EQ(reports.size(), 5u);
 }
 

@@ -15,6 +15,8 @@
 #include "foundation/numbers.h"
 #include "foundation/path_text.h"
 #include "foundation/text_helpers.h"
+#include "support/diagnostic_capture.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -72,18 +74,12 @@ TEST(CopyStream, ReportsAFailedOutput) {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("vexnor-install-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(shippedFolder());
     fs::create_directories(userFolder());
-    oldSink_ = diagnostics::setSink([this](std::string_view m) { reports.emplace_back(m); });
   }
   void TearDown() override {
-    diagnostics::setSink(oldSink_);
     std::error_code ec;
     fs::permissions(userFolder(), fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
   }
 
   fs::path baseFolder() const { return root_ / "base"; }
@@ -107,15 +103,14 @@ class InstallTest : public ::testing::Test {
   }
   void install() { FileUtil::installUserFiles(fromPath(baseFolder()), fromPath(userFolder()) + u"/"); }
 
-  std::vector<std::string> reports;
+  test_support::DiagnosticCapture reports;
 
  private:
   static void write(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
 
-  fs::path root_;
-  diagnostics::Sink oldSink_;
+  test_support::TestFolder root_{"vexnor-install"};
 };
 
 TEST_F(InstallTest, VersionedFilesAreReplacedOnlyByANewerShippedCopy) {
@@ -193,7 +188,7 @@ TEST_F(InstallTest, AFailedCopyIsReportedAndTheOtherFilesAreStillInstalled) {
   fs::create_directories(userFolder() / toUtf8(texts::kDefaultKeysUserName));
   install();
   int installReports = 0;
-  for (const std::string& report : reports) {
+  for (const std::string& report : reports.messages()) {
     if (report.find("could not install") == std::string::npos) continue;
     ++installReports;
     EXPECT_NE(report.find(toUtf8(texts::kDefaultKeysUserName)), std::string::npos) << report;

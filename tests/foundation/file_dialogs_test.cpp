@@ -10,6 +10,7 @@
 #include "foundation/desktop_access.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_file_dialogs.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -123,13 +124,11 @@ TEST_F(FakeDesktop, ClipboardTextRoundTripsAndOtherContentReadsEmpty) {
 
 TEST(FileUtilWithoutDesktop, ChoosesNothingReadsEmptyAndReportsFailedCopies) {
   DesktopAccess::install(nullptr, nullptr);
-  std::vector<std::string> reports;
-  const auto old = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });
+  test_support::DiagnosticCapture reports;
   EXPECT_EQ(FileUtil::chooseOpenFile(nullptr, u"abc"), u"");
   EXPECT_EQ(FileUtil::readClipboardText(), u"");
   EXPECT_EQ(FileUtil::copyTextToClipboard(u"kept"), u"kept");
   FileUtil::copyFileToClipboard(u"/tmp/x");
-  diagnostics::setSink(old);
   EXPECT_EQ(reports.size(), 2u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -16,11 +17,7 @@ constexpr const char16_t* kUtf8 = texts::kCharsetUtf8;
 // Collects what the codec reports, and restores standard error afterwards.
 class TextCodecReports : public ::testing::Test {
  protected:
-  void SetUp() override {
-    diagnostics::setSink([this](std::string_view message) { reports.emplace_back(message); });
-  }
-  void TearDown() override { diagnostics::setSink({}); }
-  std::vector<std::string> reports;
+  test_support::DiagnosticCapture reports;
 };
 
 TEST(TextCodecStandard, Rfc4648Vectors) {

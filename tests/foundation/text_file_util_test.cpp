@@ -21,6 +21,8 @@
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/path_text.h"
+#include "support/diagnostic_capture.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -33,19 +35,6 @@ using ::testing::UnorderedElementsAre;
 // A fresh folder per test and a record of the diagnostics reported in it.
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() /
-              ("vexnor-text-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(folder_);
-    oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
-  }
-  void TearDown() override {
-    diagnostics::setSink(oldSink_);
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   fs::path at(const std::string& name) const { return folder_ / name; }
   Text textAt(const std::string& name) const { return fromPath(at(name)); }
 
@@ -64,8 +53,8 @@ class TextFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
-  std::vector<std::string> reports_;
+  test_support::TestFolder folder_{"vexnor-text-files"};
+  test_support::DiagnosticCapture reports_;
 
  private:
   diagnostics::Sink oldSink_;
@@ -122,7 +111,7 @@ TEST_F(TextFileTest, ReadsEachCharsetAndLineEnding) {
     EXPECT_EQ(TextFileUtil::detectCharset(textAt("f.txt")), c.charset);
     EXPECT_EQ(TextFileUtil::readTextFileAuto(textAt("f.txt")), c.text);
   }
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
 }
 
 TEST_F(TextFileTest, ReadsInTheNamedCharset) {
@@ -131,7 +120,7 @@ TEST_F(TextFileTest, ReadsInTheNamedCharset) {
   for (const char16_t* unusable : {u"", u"no-such-charset"}) {
     EXPECT_EQ(TextFileUtil::readTextFile(textAt("le.txt"), unusable), u"");
   }
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
 }
 
 TEST_F(TextFileTest, MissingPathHasNoCharsetAndReadsEmpty) {
@@ -140,7 +129,7 @@ TEST_F(TextFileTest, MissingPathHasNoCharsetAndReadsEmpty) {
     EXPECT_EQ(TextFileUtil::detectCharset(path), u"");
     EXPECT_EQ(TextFileUtil::readTextFileAuto(path), u"");
   }
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
 }
 
 TEST_F(TextFileTest, FolderExistsButCannotBeRead) {
@@ -187,7 +176,7 @@ TEST_F(TextFileTest, FailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(TextFileUtil::writeTextFile(u"x", textAt("sub")));
   EXPECT_TRUE(fs::is_directory(at("sub")));
   EXPECT_THAT(namesIn(folder_), ElementsAre("sub"));
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
 }
 
 TEST_F(TextFileTest, WriteFailingHalfwayKeepsTheOldContent) {
@@ -249,7 +238,7 @@ TEST_F(RelocateTest, MovesADocumentToTheBackupFolder) {
   EXPECT_TRUE(relocate(data_ / "documents" / "a.vxa"));
   EXPECT_FALSE(fs::exists(data_ / "documents" / "a.vxa"));
   EXPECT_EQ(bytesOf(data_ / "backup" / "a.vxa"), "score");
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
 }
 
 TEST_F(RelocateTest, DeletesWithoutCopyWhenThePathHoldsNoRelocationText) {
@@ -420,7 +409,7 @@ TEST_F(TextFileTest, CommandGetsTheArgumentAsOneWordWithoutAShell) {
 
 TEST_F(TextFileTest, CommandThatCannotStartIsReported) {
   EXPECT_TRUE(TextFileUtil::runSystemCommand(u"x", u"/bin/true"));
-  EXPECT_THAT(reports_, IsEmpty());
+  EXPECT_THAT(reports_.messages(), IsEmpty());
   EXPECT_FALSE(TextFileUtil::runSystemCommand(u"x", textAt("no-such-program")));
   EXPECT_EQ(reports_.size(), 1u);
 }

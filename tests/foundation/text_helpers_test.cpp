@@ -9,22 +9,10 @@
 
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
-
-// Collects what is reported while it lives.
-class DiagnosticsCapture {
- public:
-  DiagnosticsCapture() {
-    old_ = diagnostics::setSink([this](std::string_view m) { messages.emplace_back(m); });
-  }
-  ~DiagnosticsCapture() { diagnostics::setSink(old_); }
-  std::vector<std::string> messages;
-
- private:
-  diagnostics::Sink old_;
-};
 
 TEST(TextHelpersSplit, DropsTrailingEmptyPiecesOnly) {
   struct Case {
@@ -239,11 +227,11 @@ TEST(TextHelpersTokens, SplitAffixes) {
     EXPECT_EQ(out, c.expected) << toUtf8(c.text);
   }
 
-  DiagnosticsCapture diagnostics;
+  test_support::DiagnosticCapture diagnostics;
   std::array<Text, 2> tooFew = {u"old", u"old"};
   TextHelpers::splitAffixes(leading, trailing, u"(a)", tooFew);
   EXPECT_EQ(tooFew[0], u"old");
-  EXPECT_EQ(diagnostics.messages.size(), 1u);
+  EXPECT_EQ(diagnostics.size(), 1u);
 }
 
 TEST(TextHelpersTokens, MarkupToken) {
@@ -377,10 +365,10 @@ TEST(TextHelpersForm, DecodesAndKeepsMalformedEscapes) {
 }
 
 TEST(TextHelpersForm, UnknownCharsetIsReported) {
-  DiagnosticsCapture diagnostics;
+  test_support::DiagnosticCapture diagnostics;
   EXPECT_EQ(TextHelpers::encodeRequestValue(u"a b", u"NO-SUCH-CHARSET"), std::nullopt);
   EXPECT_EQ(TextHelpers::decodeRequestValue(u"a+b", u"NO-SUCH-CHARSET"), u"");
-  EXPECT_EQ(diagnostics.messages.size(), 2u);
+  EXPECT_EQ(diagnostics.size(), 2u);
 }
 
 }  // namespace

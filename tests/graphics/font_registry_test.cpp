@@ -12,6 +12,7 @@
 #include "graphics/graphics_texts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/fixed_font_source.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -97,12 +98,10 @@ TEST_F(FontFolderFixture, MissingFilesFallBackToTheSystemFontOfTheName) {
 TEST_F(FontFolderFixture, AFileThatDoesNotLoadLeavesTheEntryWithoutAFont) {
   putFile("text/DejaVuSerif.ttf");
   source_.failingFiles.insert(fontPath("text/DejaVuSerif.ttf"));
-  std::string reported;
-  diagnostics::Sink old = diagnostics::setSink([&](std::string_view m) { reported += m; });
+  test_support::DiagnosticCapture reports;
   const FontRegistry registry(folder(), source_);
-  diagnostics::setSink(old);
   EXPECT_EQ(registry.find(texts::kFontSerif)->font(), nullptr);
-  EXPECT_NE(reported.find("DejaVuSerif.ttf"), std::string::npos);
+  EXPECT_TRUE(reports.contains("DejaVuSerif.ttf"));
   for (const std::string& family : source_.systemRequests) EXPECT_NE(family, "DejaVu Serif");
   // The title entry loads the same file and fails the same way; the others are untouched.
   EXPECT_EQ(registry.find(texts::kFontTitle)->font(), nullptr);

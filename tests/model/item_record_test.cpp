@@ -19,6 +19,7 @@
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
 #include "support/fixed_font_source.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -54,19 +55,6 @@ class ItemRecordTest : public test_support::DocumentStateTest {
   }
 
   TextBlockList blocks_;
-};
-
-// Collects what the diagnostics report while it lives.
-class ReportCollector {
- public:
-  ReportCollector() {
-    old_ = diagnostics::setSink([this](std::string_view message) { reports.emplace_back(message); });
-  }
-  ~ReportCollector() { diagnostics::setSink(old_); }
-  std::vector<std::string> reports;
-
- private:
-  diagnostics::Sink old_;
 };
 
 TEST_F(ItemRecordTest, NewRowHasTheDefaults) {
@@ -116,7 +104,7 @@ TEST_F(ItemRecordTest, PropertyTextSetsFieldsByKey) {
 TEST_F(ItemRecordTest, UnreadableNumbersAndEmptyValuesAreSkipped) {
   ItemRecord row = newRow();
   row.name = u"Kept";
-  ReportCollector collector;
+  test_support::DiagnosticCapture collector;
   row.applyAttributes(u"type=x;velocity=;name=;kind=2;fontsize=big;id=12a;group=5", hub_.get());
   EXPECT_EQ(row.type, 0);
   EXPECT_EQ(row.velocity, 120);
@@ -125,13 +113,13 @@ TEST_F(ItemRecordTest, UnreadableNumbersAndEmptyValuesAreSkipped) {
   EXPECT_EQ(row.fontSize, 25.0f);
   EXPECT_EQ(row.id, 0);
   EXPECT_EQ(row.groupId, 5);
-  EXPECT_EQ(collector.reports.size(), 3u);
+  EXPECT_EQ(collector.size(), 3u);
 }
 
 TEST_F(ItemRecordTest, FontSizesNoFontCanHaveAreSkipped) {
   for (const char16_t* text : {u"fontsize=3e38", u"fontsize=-20000", u"fontsize=1e39"}) {
     ItemRecord row = newRow();
-    ReportCollector collector;
+    test_support::DiagnosticCapture collector;
     EXPECT_EQ(row.applyAttributes(text, hub_.get()), Text()) << toUtf8(text);
     EXPECT_EQ(row.fontSize, 25.0f) << toUtf8(text);
   }

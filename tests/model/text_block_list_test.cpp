@@ -11,6 +11,7 @@
 #include "model/document_settings.h"
 #include "model/model_texts.h"
 #include "model/xml_node.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -229,12 +230,12 @@ TEST_F(TextBlockListTest, ReadingIgnoresShortTextsAndBadIndexes) {
   list_.loadBlockFromText(-1, element, texts::kProgramVersion);
   EXPECT_EQ(list_.at(0)->name, u"b0");
 
-  std::vector<std::string> reports;
-  const diagnostics::Sink old = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });
   const XmlNode bad(u"<textblock size=\"huge\" align=\"3\" name=\"\"/>", texts::kBlockTag);
-  EXPECT_FALSE(list_.readBlockXml(0, bad, texts::kProgramVersion));
-  diagnostics::setSink(old);
-  EXPECT_EQ(reports.size(), 1u);
+  {
+    test_support::DiagnosticCapture reports;
+    EXPECT_FALSE(list_.readBlockXml(0, bad, texts::kProgramVersion));
+    EXPECT_EQ(reports.size(), 1u);
+  }
   EXPECT_EQ(list_.at(0)->fontSize, 40.0f);
   EXPECT_EQ(list_.at(0)->alignment, 3);
   EXPECT_FALSE(list_.readBlockXml(1, bad, texts::kProgramVersion));

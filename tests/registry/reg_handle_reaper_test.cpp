@@ -8,6 +8,7 @@
 
 #include "foundation/diagnostics.h"
 #include "registry/reg_inline_releasable.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -88,8 +89,7 @@ TEST_F(RegHandleReaperTest, ASecondDrainReturnsAtOnce) {
 }
 
 TEST_F(RegHandleReaperTest, FailuresAreReportedAndTheRestStillRuns) {
-  std::vector<std::string> reports;
-  const auto old = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });
+  test_support::DiagnosticCapture reports;
   {
     RegHandleReaper reaper(false);
     release<Failing>(reaper, 1);
@@ -99,7 +99,6 @@ TEST_F(RegHandleReaperTest, FailuresAreReportedAndTheRestStillRuns) {
     EXPECT_EQ(ran.load(), 1);
     ASSERT_EQ(reports.size(), 1u);
   }
-  diagnostics::setSink(old);
 }
 
 TEST_F(RegHandleReaperTest, TheThreadRunsReleasedActionsAndWhatIsLeftAtTheEnd) {

@@ -19,7 +19,12 @@ std::vector<std::string> DiagnosticCapture::messages() const {
   return messages_;
 }
 
-std::size_t DiagnosticCapture::count() const {
+std::string DiagnosticCapture::operator[](std::size_t index) const {
+  const std::lock_guard lock(mutex_);
+  return index < messages_.size() ? messages_[index] : std::string();
+}
+
+std::size_t DiagnosticCapture::size() const {
   const std::lock_guard lock(mutex_);
   return messages_.size();
 }

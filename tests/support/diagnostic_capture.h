@@ -18,10 +18,11 @@ class DiagnosticCapture {
   DiagnosticCapture(const DiagnosticCapture&) = delete;
   DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
 
-  // A copy: reports may arrive from other threads while the test reads.
+  // Copies: reports may arrive from other threads while the test reads.
   std::vector<std::string> messages() const;
-  std::size_t count() const;
-  bool empty() const { return count() == 0; }
+  std::string operator[](std::size_t index) const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
   // Whether any report holds the fragment.
   bool contains(std::string_view fragment) const;
   void clear();

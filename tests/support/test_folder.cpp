@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace vexnor::test_support {
 
@@ -15,6 +17,14 @@ std::filesystem::path freshTestFolder(std::string_view prefix) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+TestFolder::TestFolder(std::string_view prefix) : path_(freshTestFolder(prefix)) {}
+
+TestFolder::~TestFolder() {
+  if (std::getenv("VEXNOR_KEEP_TEST_FILES") != nullptr) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace vexnor::test_support

@@ -10,6 +10,8 @@
 #include "foundation/diagnostics.h"
 #include "platform/graphics/cairo_draw_surface.h"
 #include "platform/graphics/raster_image.h"
+#include "support/diagnostic_capture.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -17,11 +19,6 @@ namespace {
 class ImageFileWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("vexnor_image_writer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    previousSink = diagnostics::setSink([this](std::string_view m) { reports.emplace_back(m); });
     // Three bands 16 pixels wide (whole JPEG blocks): opaque red, transparent,
     // half-transparent blue.
     auto surface = image.createSurface();
@@ -30,11 +27,7 @@ class ImageFileWriterTest : public ::testing::Test {
     surface->setColor(0x800000FF);
     surface->fillRect(32, 0, 16, 16);
   }
-  void TearDown() override {
-    diagnostics::setSink(previousSink);
-    std::filesystem::remove_all(folder);
-  }
-  std::string file(const std::string& name) const { return (folder / name).string(); }
+  std::string file(const std::string& name) const { return folder.file(name); }
 
   // RGB of a pixel of a file read back through gdk-pixbuf.
   static std::vector<int> rgbAt(const std::string& path, int x, int y) {
@@ -52,9 +45,8 @@ class ImageFileWriterTest : public ::testing::Test {
   }
 
   RasterImage image{48, 16};
-  std::filesystem::path folder;
-  std::vector<std::string> reports;
-  diagnostics::Sink previousSink;
+  test_support::TestFolder folder{"vexnor-image-writer"};
+  test_support::DiagnosticCapture reports;
 };
 
 TEST_F(ImageFileWriterTest, PngKeepsEveryPixelWithItsAlpha) {

@@ -13,6 +13,7 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/shipped_fonts.h"
 #include "support/test_folder.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -143,12 +144,10 @@ TEST(SystemFontSource, StylesUseTheFamilysFaceOrAreMadeUp) {
 TEST(SystemFontSource, FilesThatAreNotFontsFailWithADiagnostic) {
   const auto junk = test_support::freshTestFolder("vexnor-fonts") / "not_a_font.ttf";
   std::ofstream(junk) << "not a font";
-  std::vector<std::string> reports;
-  auto previous = diagnostics::setSink([&](std::string_view m) { reports.emplace_back(m); });
+  test_support::DiagnosticCapture reports;
   SystemFontSource fonts(shippedFontFolder());
   EXPECT_FALSE(fonts.openFile(junk.string()));
   EXPECT_FALSE(fonts.openFile("/no/such/folder/font.ttf"));
-  diagnostics::setSink(previous);
   std::filesystem::remove(junk);
   EXPECT_EQ(reports.size(), 2u);
 }

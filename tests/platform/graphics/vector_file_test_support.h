@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/diagnostics.h"
 #include "support/external_tool.h"
 #include "support/test_folder.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor::test_support {
 
@@ -22,10 +22,8 @@ class VectorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = freshTestFolder("vexnor-vector");
-    oldSink_ = diagnostics::setSink([this](std::string_view m) { reports_.emplace_back(m); });
   }
   void TearDown() override {
-    diagnostics::setSink(std::move(oldSink_));
     if (!std::getenv("VEXNOR_KEEP_TEST_FILES")) std::filesystem::remove_all(folder_);
   }
 
@@ -37,8 +35,7 @@ class VectorFileTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
-  std::vector<std::string> reports_;
-  diagnostics::Sink oldSink_;
+  DiagnosticCapture reports_;
 };
 
 }  // namespace vexnor::test_support

@@ -9,6 +9,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/registry/registry_test_support.h"
 #include "platform/registry/registry_texts.h"
+#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {
@@ -27,17 +28,7 @@ void writeAll(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class DiagnosticsCapture {
- public:
-  DiagnosticsCapture() {
-    old_ = diagnostics::setSink([this](std::string_view m) { messages.emplace_back(m); });
-  }
-  ~DiagnosticsCapture() { diagnostics::setSink(std::move(old_)); }
-  std::vector<std::string> messages;
-
- private:
-  diagnostics::Sink old_;
-};
+using test_support::DiagnosticCapture;
 
 TEST(RegistryPersistenceTest, TheStoreFileSurvivesARestartWithoutItsVolatileKeys) {
   ScratchFolder folder;
@@ -95,17 +86,17 @@ TEST(RegistryPersistenceTest, AnUnreadableFileGivesAnEmptyStoreAndIsKeptAside) {
   const std::string damaged =
       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=hex:zz\r\n";
   writeAll(file, damaged);
-  DiagnosticsCapture capture;
+  DiagnosticCapture capture;
   RegistryStore store(storeOptions(file));
-  ASSERT_EQ(capture.messages.size(), 1u);
-  EXPECT_NE(capture.messages[0].find("unreadable"), std::string::npos);
+  ASSERT_EQ(capture.size(), 1u);
+  EXPECT_NE(capture[0].find("unreadable"), std::string::npos);
   EXPECT_EQ(store.openKey(regroot::kLocalMachine, u"A", regaccess::kRead).status, regstatus::kFileNotFound);
   EXPECT_EQ(readAll(folder / "registry.reg.unreadable"), damaged);
 
   // A key outside the two stored roots is damage too.
   writeAll(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n");
   RegistryStore second(storeOptions(file));
-  EXPECT_EQ(capture.messages.size(), 2u);
+  EXPECT_EQ(capture.size(), 2u);
 }
 
 TEST(RegistryPersistenceTest, AtomicWritesNeverLoseTheTarget) {
@@ -117,10 +108,10 @@ TEST(RegistryPersistenceTest, AtomicWritesNeverLoseTheTarget) {
   EXPECT_EQ(RegistryPersistence::writeAtomically(target, "new", true), regstatus::kSuccess);
   EXPECT_EQ(readAll(target), "new");
 
-  DiagnosticsCapture capture;
+  DiagnosticCapture capture;
   EXPECT_EQ(RegistryPersistence::writeAtomically(folder / "missing" / "x.reg", "data", true),
             regstatus::kRegistryIoFailed);
-  EXPECT_EQ(capture.messages.size(), 1u);
+  EXPECT_EQ(capture.size(), 1u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
@@ -178,7 +169,7 @@ TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
   };
-  DiagnosticsCapture quiet;
+  DiagnosticCapture quiet;
   int loaded = 0;
   for (int round = 0; round < 400; ++round) {
     std::string bytes = good;
@@ -197,9 +188,9 @@ TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
       }
     }
     writeAll(file, bytes);
-    const std::size_t reports = quiet.messages.size();
+    const std::size_t reports = quiet.size();
     RegistryStore store(test_support::storeOptions(file));
-    if (quiet.messages.size() == reports) ++loaded;
+    if (quiet.size() == reports) ++loaded;
     // Whatever came of it, the store works.
     EXPECT_EQ(store.openKey(regroot::kLocalMachine, u"SOFTWARE", regaccess::kRead).status,
               regstatus::kSuccess);
