@@ -9,6 +9,7 @@
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/path_text.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -18,15 +19,7 @@ using test_support::ScopedEnvironment;
 
 class AppFoldersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vexnor-app-folders-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  fs::path folder_;
+  test_support::TestFolder folder_{"vexnor-app-folders"};
 };
 
 TEST_F(AppFoldersTest, UserDataFolderFollowsTheXdgConvention) {

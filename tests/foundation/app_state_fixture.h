@@ -16,6 +16,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/path_text.h"
+#include "support/test_folder.h"
 
 namespace vexnor::test_support {
 
@@ -48,9 +49,8 @@ class ScopedEnvironment {
 class AppStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vexnor-app-state-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    ownFolder_.emplace("vexnor-app-state");
+    folder_ = ownFolder_->path();
     userData_.emplace("VEXNOR_USER_DATA_DIR", (folder_ / "user").string());
     base_.emplace("VEXNOR_BASE_DIR", (folder_ / "base").string());
     CommonUtil::initStatics();
@@ -60,8 +60,7 @@ class AppStateTest : public ::testing::Test {
     state_.reset();
     base_.reset();
     userData_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    ownFolder_.reset();
   }
 
   // A second state in the same folders: what the next run of the program sees.
@@ -79,6 +78,7 @@ class AppStateTest : public ::testing::Test {
     return out.str();
   }
 
+  std::optional<test_support::TestFolder> ownFolder_;
   std::filesystem::path folder_;
   std::unique_ptr<CommonUtil> state_;
 

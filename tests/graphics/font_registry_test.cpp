@@ -13,6 +13,7 @@
 #include "platform/graphics/system_font_source.h"
 #include "support/fixed_font_source.h"
 #include "support/diagnostic_capture.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -23,14 +24,6 @@ namespace fs = std::filesystem;
 // matter to the fixed font source).
 class FontFolderFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    base_ = fs::temp_directory_path() /
-            ("vexnor_fonts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(base_);
-    fs::create_directories(base_);
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
   void putFile(const std::string& relative) {
     const fs::path path = base_ / "data/fonts" / relative;
     fs::create_directories(path.parent_path());
@@ -41,7 +34,7 @@ class FontFolderFixture : public ::testing::Test {
   }
   FontFolder folder() const { return FontFolder(fromUtf8(base_.string() + "/")); }
 
-  fs::path base_;
+  test_support::TestFolder base_{"vexnor-fonts"};
   test_support::FixedFontSource source_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/graphics/raster_image.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -378,7 +379,7 @@ TEST_F(GraphicsHubTest, FontsComeFromTheRegistryBySpec) {
 TEST(GraphicsHub, EntriesSharingAFaceStillSwitchGlyphSets) {
   // Two entries from one file (its face is named "Shared" by the fixed source), as the music
   // entries share Bravura.
-  const std::filesystem::path base = std::filesystem::temp_directory_path() / "vexnor_shared_face";
+  const test_support::TestFolder base("vexnor-shared-face");
   std::filesystem::create_directories(base / "data/fonts/x");
   std::ofstream(base / "data/fonts/x/Shared.otf") << "font";
   test_support::FixedFontSource fonts;
@@ -386,7 +387,6 @@ TEST(GraphicsHub, EntriesSharingAFaceStillSwitchGlyphSets) {
   FontRegistry registry(folder, fonts);
   registry.addFont(folder, u"Shared", u"x/Shared.otf", GlyphSet::Symbol);
   registry.addFont(folder, u"Notes", u"x/Shared.otf", GlyphSet::Staff);
-  std::filesystem::remove_all(base);
   GraphicsHub hub(registry);
   hub.attachTarget(GraphicsHub::kScreenTarget, std::make_unique<RecordingSurface>());
   hub.setFont(u"Notes");

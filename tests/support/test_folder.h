@@ -23,6 +23,7 @@ class TestFolder {
   const std::filesystem::path& path() const { return path_; }
   operator const std::filesystem::path&() const { return path_; }  // NOLINT: used as a path
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  std::string string() const { return path_.string(); }
   // The path of a file in the folder as text.
   std::string file(std::string_view name) const { return (path_ / name).string(); }
 
