@@ -38,7 +38,11 @@ function(vexnor_test name)
   target_compile_options(${name} PRIVATE ${VEXNOR_COMPILE_OPTIONS})
   target_link_options(${name} PRIVATE ${VEXNOR_LINK_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE VEXNOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # The test data, the repository root (which holds the shipped data/ folder as an installed
+  # base folder does) and the program's font folder.
+  target_compile_definitions(${name} PRIVATE VEXNOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             VEXNOR_SHIPPED_BASE_DIR="${PROJECT_SOURCE_DIR}/"
+                                             VEXNOR_FONT_DIR="${PROJECT_SOURCE_DIR}/data/fonts")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vexnor_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()

@@ -16,6 +16,8 @@
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
+#include "support/golden_picture.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -25,10 +27,8 @@ namespace fs = std::filesystem;
 // Draws on a white image of widthMm x heightMm at 96 dpi and compares it with the stored file.
 void expectPictureAsStored(const std::string& name, float widthMm, float heightMm,
                            const std::function<void(GraphicsHub&)>& draw) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
   const fs::path fontDir = VEXNOR_FONT_DIR;
-  if (!fs::exists(fontDir / "bravura/bravura.otf") || !fs::exists(fontDir / "text/DejaVuSans.ttf")) {
-    GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
-  }
   const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
   const FontRegistry registry(folder, source);
@@ -41,18 +41,7 @@ void expectPictureAsStored(const std::string& name, float widthMm, float heightM
 
   const RasterImage& image = *hub.image();
   const std::string golden = std::string(VEXNOR_TEST_DATA) + "/graphics/" + name + ".png";
-  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(ImageFileWriter::write(image, golden, "png"));
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  auto stored = RasterImage::readPng(golden);
-  ASSERT_TRUE(stored.has_value()) << golden;
-  const test_support::ImageDifference difference = test_support::compareImages(image, *stored);
-  ASSERT_TRUE(difference.sameSize);
-  const std::string actual = (fs::temp_directory_path() / ("vexnor_" + name + "_actual.png")).string();
-  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
-      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
-      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+  test_support::expectLikeGolden(image, golden);
 }
 
 TEST(DrawingPictures, ShapePathsLookAsStored) {

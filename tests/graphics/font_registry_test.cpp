@@ -14,6 +14,7 @@
 #include "support/fixed_font_source.h"
 #include "support/diagnostic_capture.h"
 #include "support/test_folder.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -152,10 +153,7 @@ TEST(FontRegistry, ComposeFontSpec) {
 
 TEST(FontRegistry, ShippedFontsLoadFromTheFontFolder) {
   const fs::path base = fs::path(VEXNOR_FONT_DIR).parent_path().parent_path();
-  if (!fs::exists(fs::path(VEXNOR_FONT_DIR) / "bravura/bravura.otf") ||
-      !fs::exists(fs::path(VEXNOR_FONT_DIR) / "text/DejaVuSans.ttf")) {
-    GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
-  }
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
   const FontFolder folder(fromUtf8(base.string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
   const FontRegistry registry(folder, source);

@@ -17,6 +17,8 @@
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
+#include "support/golden_picture.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -56,10 +58,8 @@ void drawPicture(GraphicsHub& hub) {
 }
 
 TEST(HubPicture, ShapesAndTextLookAsStored) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
   const fs::path fontDir = VEXNOR_FONT_DIR;
-  if (!fs::exists(fontDir / "bravura/bravura.otf") || !fs::exists(fontDir / "text/DejaVuSans.ttf")) {
-    GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
-  }
   const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
   const FontRegistry registry(folder, source);
@@ -71,18 +71,7 @@ TEST(HubPicture, ShapesAndTextLookAsStored) {
   drawPicture(hub);
 
   const RasterImage& image = *hub.image();
-  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(ImageFileWriter::write(image, kGolden, "png"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  auto golden = RasterImage::readPng(kGolden);
-  ASSERT_TRUE(golden.has_value()) << kGolden;
-  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
-  ASSERT_TRUE(difference.sameSize);
-  const std::string actual = (fs::temp_directory_path() / "vexnor_golden_hub_actual.png").string();
-  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
-      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
-      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+  test_support::expectLikeGolden(image, kGolden);
 }
 
 }  // namespace

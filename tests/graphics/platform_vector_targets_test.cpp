@@ -19,6 +19,7 @@
 #include "platform/graphics/system_font_source.h"
 #include "support/external_tool.h"
 #include "support/test_folder.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -38,10 +39,6 @@ class PlatformVectorTargetsTest : public ::testing::Test {
   ~PlatformVectorTargetsTest() override { fs::remove_all(files_); }
 
   Text file(const std::string& name) const { return fromUtf8((files_ / name).string()); }
-  static bool fontsInstalled() {
-    return fs::exists(fs::path(VEXNOR_FONT_DIR) / "text/DejaVuSans.ttf") &&
-           fs::exists(fs::path(VEXNOR_FONT_DIR) / "bravura/bravura.otf");
-  }
 
   FontFolder folder_;
   SystemFontSource source_;
@@ -52,7 +49,7 @@ class PlatformVectorTargetsTest : public ::testing::Test {
 };
 
 TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont) {
-  if (!fontsInstalled()) GTEST_SKIP() << "shipped fonts missing (scripts/fonts.sh installs them)";
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
   ASSERT_TRUE(hub_.openTarget(GraphicsHub::kPdfTarget, 100.0f, 50.0f, file("doc.pdf")));
   auto* pdf = dynamic_cast<PdfGraphics*>(hub_.target());
   ASSERT_NE(pdf, nullptr);
@@ -67,8 +64,7 @@ TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont
 
   const std::string path = toUtf8(file("doc.pdf"));
   if (!test_support::findProgram("pdffonts") || !test_support::findProgram("pdfinfo")) {
-    GTEST_SKIP()
-        << "poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked";
+    VEXNOR_MISSING_PREREQUISITE("poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked");
   }
   EXPECT_NE(test_support::runTool({"pdffonts", path}).output.find("DejaVuSans"), std::string::npos);
   // 100 x 50 mm at 96 dpi: one device unit per point.

@@ -17,10 +17,11 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
 #include "support/test_folder.h"
+#include "support/golden_picture.h"
 
 namespace vexnor {
 namespace {
@@ -164,7 +165,7 @@ void checkBracket(const RasterImage& image, const BracketCase& c) {
 }
 
 TEST(BracketPicture, EndGlyphsMeetTheBar) {
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
   const fs::path fontDir = test_support::shippedFontFolder();
   const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
   SystemFontSource source(toUtf8(folder.path()));
@@ -179,16 +180,7 @@ TEST(BracketPicture, EndGlyphsMeetTheBar) {
 
   for (const BracketCase& c : kCases) checkBracket(image, c);
 
-  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(ImageFileWriter::write(image, kGolden, "png"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  auto golden = RasterImage::readPng(kGolden);
-  ASSERT_TRUE(golden.has_value()) << kGolden;
-  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
-  ASSERT_TRUE(difference.sameSize);
-  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
-      << "worst difference " << difference.worst;
+  test_support::expectLikeGolden(image, kGolden);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/graphics/system_font_source.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
+#include "support/prerequisites.h"
 
 namespace vexnor {
 namespace {
@@ -404,8 +405,9 @@ TEST(GlyphPainterFont, EndGlyphsExistInTheSymbolFont) {
   const std::string path = std::string(VEXNOR_FONT_DIR) + "/bravura/bravura.otf";
   SystemFontSource source(VEXNOR_FONT_DIR);
   const FontFacePtr face = std::filesystem::is_regular_file(path) ? source.openFile(path) : nullptr;
-  if (face == nullptr)
-    GTEST_SKIP() << "Bravura missing from " VEXNOR_FONT_DIR " (scripts/fonts.sh installs it)";
+  if (face == nullptr) {
+    VEXNOR_MISSING_PREREQUISITE("Bravura missing from " VEXNOR_FONT_DIR " (scripts/fonts.sh installs it)");
+  }
   for (const char16_t* glyph : {texts::kBracketTopGlyph, texts::kBracketBottomGlyph,
                                 texts::kSecondBracketTopGlyph, texts::kSecondBracketBottomGlyph}) {
     const GlyphId id = face->glyphIndex(static_cast<char32_t>(glyph[0]));

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/prerequisites.h"
+
 namespace vexnor {
 namespace {
 
@@ -11,8 +13,9 @@ namespace {
 // private Xvfb server.
 TEST(GtkDesktopUnderXvfb, ClipboardRoundTripAndAnsweredDialogs) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth); "
-                    "the real clipboard and dialogs are not tested";
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run is not installed (Debian packages xvfb and xauth); the real clipboard and dialogs are not "
+        "tested");
   }
   // GTK's own allocations outlive main; leak checking is for our code, which
   // the other tests cover. Settings stay in memory: there is no session bus.

@@ -8,7 +8,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_path.h"
 
@@ -170,7 +170,7 @@ TEST_F(CairoSurfaceTest, ImagesAreCopiedPixelForPixelWithoutFiltering) {
 
 TEST_F(CairoSurfaceTest, DirectTextDrawsWithTheFontFile) {
   const std::string path = test_support::shippedFont(font_files::kFallbackTextFont);
-  VEXNOR_SKIP_WITHOUT_FONT(path);
+  VEXNOR_REQUIRE_FONT(path);
   SystemFontSource fonts(test_support::shippedFontFolder());
   const Font font(StyledFace{fonts.openFile(path)}, 16.0f, kFontPlain);
   surface->drawDirectText(u"H", 2.0f, 16.0f, font);

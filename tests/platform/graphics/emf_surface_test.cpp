@@ -9,7 +9,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_file_test_support.h"
 
@@ -226,16 +226,16 @@ TEST_F(EmfSurfaceTest, IndependentReadersTakeThePicture) {
   ASSERT_TRUE(emf->finish());
   const auto path = file("picture.emf");
 
-  VEXNOR_SKIP_WITHOUT_TOOL("printemf", "printemf");
+  VEXNOR_REQUIRE_TOOL("printemf", "printemf");
   const auto printed = runTool({"printemf", path.string()});
   EXPECT_EQ(printed.exitCode, 0) << printed.output;
 
-  VEXNOR_SKIP_WITHOUT_TOOL("emf2svg-conv", "emf2svg");
+  VEXNOR_REQUIRE_TOOL("emf2svg-conv", "emf2svg");
   const auto svg = file("picture.svg");
   const auto converted = runTool({"emf2svg-conv", "-i", path.string(), "-o", svg.string()});
   ASSERT_EQ(converted.exitCode, 0) << converted.output;
 
-  VEXNOR_SKIP_WITHOUT_TOOL("rsvg-convert", "librsvg2-bin");
+  VEXNOR_REQUIRE_TOOL("rsvg-convert", "librsvg2-bin");
   const auto png = file("picture.png");
   const auto rendered = runTool({"rsvg-convert", "-w", "200", "-h", "100", "-o", png.string(), svg.string()});
   ASSERT_EQ(rendered.exitCode, 0) << rendered.output;

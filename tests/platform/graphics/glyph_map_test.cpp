@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/font_files.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 
 namespace vexnor {
@@ -29,7 +29,7 @@ TEST(GlyphMap, FlagsByBeamCountAndStemDirection) {
 
 TEST(GlyphMap, EveryRowNamesAGlyphOfTheShippedMusicFont) {
   const std::string path = test_support::shippedFont(font_files::kMusicFont);
-  VEXNOR_SKIP_WITHOUT_FONT(path);
+  VEXNOR_REQUIRE_FONT(path);
   SystemFontSource fonts(test_support::shippedFontFolder());
   const FontFacePtr bravura = fonts.openFile(path);
   ASSERT_TRUE(bravura);

@@ -13,10 +13,11 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
 #include "support/test_folder.h"
+#include "support/golden_picture.h"
 
 namespace vexnor {
 namespace {
@@ -47,26 +48,13 @@ void drawPicture(RasterImage& image, SystemFontSource& fonts) {
 }
 
 TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
   SystemFontSource fonts(test_support::shippedFontFolder());
   RasterImage image(100, 52);
   drawPicture(image, fonts);
 
-  if (std::getenv("VEXNOR_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(ImageFileWriter::write(image, kGolden, "png"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  auto golden = RasterImage::readPng(kGolden);
-  ASSERT_TRUE(golden.has_value()) << kGolden;
-  ASSERT_EQ(golden->width(), image.width());
-  ASSERT_EQ(golden->height(), image.height());
-  const test_support::ImageDifference difference = test_support::compareImages(image, *golden);
-  const std::string actual =
-      (test_support::freshTestFolder("vexnor-golden") / "shapes_actual.png").string();
-  EXPECT_LE(difference.farOff, image.width() * image.height() / 100)
-      << "worst difference " << difference.worst << "; the picture drawn is in " << actual
-      << (ImageFileWriter::write(image, actual, "png") ? "" : " (could not be written)");
+  test_support::expectLikeGolden(image, kGolden);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_file_test_support.h"
 
@@ -105,8 +105,8 @@ void drawPageContent(PdfGraphics& pdf, ArgbColor over) {
 }
 
 TEST_F(PdfGraphicsTest, ThreePagesHaveTheirSizesTitlesAndTransparentFills) {
-  VEXNOR_SKIP_WITHOUT_TOOL("qpdf", "qpdf");
-  VEXNOR_SKIP_WITHOUT_TOOL("pdfinfo", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
+  VEXNOR_REQUIRE_TOOL("pdfinfo", "poppler-utils");
   const auto path = file("three.pdf");
   auto pdf = multiPage("three.pdf");
   ASSERT_TRUE(pdf);
@@ -134,7 +134,7 @@ TEST_F(PdfGraphicsTest, ThreePagesHaveTheirSizesTitlesAndTransparentFills) {
   // The alpha stays a constant alpha of the page, not an image.
   EXPECT_NE(readFile(path).find("/ca 0.50"), std::string::npos);
 
-  VEXNOR_SKIP_WITHOUT_TOOL("pdftoppm", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
   for (int page = 1; page <= 3; ++page) {
     auto image = render(path, page);
     ASSERT_TRUE(image) << "page " << page;
@@ -150,8 +150,8 @@ TEST_F(PdfGraphicsTest, ThreePagesHaveTheirSizesTitlesAndTransparentFills) {
 }
 
 TEST_F(PdfGraphicsTest, AnExportEndingAfterTheFirstPageIsComplete) {
-  VEXNOR_SKIP_WITHOUT_TOOL("qpdf", "qpdf");
-  VEXNOR_SKIP_WITHOUT_TOOL("pdfinfo", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
+  VEXNOR_REQUIRE_TOOL("pdfinfo", "poppler-utils");
   const auto path = file("one.pdf");
   auto pdf = multiPage("one.pdf");
   ASSERT_TRUE(pdf);
@@ -164,7 +164,7 @@ TEST_F(PdfGraphicsTest, AnExportEndingAfterTheFirstPageIsComplete) {
 }
 
 TEST_F(PdfGraphicsTest, SinglePageModeOpensAndClosesItsOnePage) {
-  VEXNOR_SKIP_WITHOUT_TOOL("pdfinfo", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdfinfo", "poppler-utils");
   const auto path = file("single.pdf");
   auto pdf = PdfGraphics::create(path, {120.5, 80});
   ASSERT_TRUE(pdf);
@@ -177,7 +177,7 @@ TEST_F(PdfGraphicsTest, SinglePageModeOpensAndClosesItsOnePage) {
 }
 
 TEST_F(PdfGraphicsTest, PageStateMistakesOnlyWarn) {
-  VEXNOR_SKIP_WITHOUT_TOOL("pdfinfo", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdfinfo", "poppler-utils");
   const auto path = file("warn.pdf");
   auto pdf = multiPage("warn.pdf");
   ASSERT_TRUE(pdf);
@@ -196,7 +196,7 @@ TEST_F(PdfGraphicsTest, PageStateMistakesOnlyWarn) {
 }
 
 TEST_F(PdfGraphicsTest, DrawingBetweenPagesIsDropped) {
-  VEXNOR_SKIP_WITHOUT_TOOL("pdftoppm", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
   const auto path = file("between.pdf");
   auto pdf = multiPage("between.pdf");
   ASSERT_TRUE(pdf);
@@ -221,7 +221,7 @@ TEST_F(PdfGraphicsTest, NothingIsWrittenUnlessTheExportEnds) {
 }
 
 TEST_F(PdfGraphicsTest, CapAndJoinCodesOutsideTheKnownOnesAreWrittenAsTheFirst) {
-  VEXNOR_SKIP_WITHOUT_TOOL("qpdf", "qpdf");
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
   const auto path = file("caps.pdf");
   auto pdf = multiPage("caps.pdf");
   ASSERT_TRUE(pdf);
@@ -240,10 +240,10 @@ TEST_F(PdfGraphicsTest, CapAndJoinCodesOutsideTheKnownOnesAreWrittenAsTheFirst) 
 }
 
 TEST_F(PdfGraphicsTest, FilledTextEmbedsAFontSubsetAndOutlinedTextStaysAPath) {
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
-  VEXNOR_SKIP_WITHOUT_TOOL("pdffonts", "poppler-utils");
-  VEXNOR_SKIP_WITHOUT_TOOL("pdftotext", "poppler-utils");
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
+  VEXNOR_REQUIRE_TOOL("pdffonts", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdftotext", "poppler-utils");
   SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font text(StyledFace{fallbacks.text}, 20.0f, kFontPlain, GlyphSet::None, fallbacks);
@@ -277,9 +277,9 @@ TEST_F(PdfGraphicsTest, FilledTextEmbedsAFontSubsetAndOutlinedTextStaysAPath) {
 }
 
 TEST_F(PdfGraphicsTest, GlyphRunsLookLikeTheirOutlines) {
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kMusicFont));
-  VEXNOR_SKIP_WITHOUT_TOOL("pdftoppm", "poppler-utils");
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
   SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font music(StyledFace{fallbacks.music}, 60.0f, kFontPlain, GlyphSet::Staff, fallbacks);

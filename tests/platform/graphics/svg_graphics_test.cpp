@@ -8,7 +8,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_file_test_support.h"
 
@@ -48,11 +48,11 @@ TEST_F(SvgGraphicsTest, DocumentIsWellFormedSizedInPixelsAndRenders) {
     std::ofstream out(path, std::ios::binary);
     out << document;
   }
-  VEXNOR_SKIP_WITHOUT_TOOL("xmllint", "libxml2-utils");
+  VEXNOR_REQUIRE_TOOL("xmllint", "libxml2-utils");
   const auto lint = runTool({"xmllint", "--noout", path.string()});
   EXPECT_EQ(lint.exitCode, 0) << lint.output;
 
-  VEXNOR_SKIP_WITHOUT_TOOL("rsvg-convert", "librsvg2-bin");
+  VEXNOR_REQUIRE_TOOL("rsvg-convert", "librsvg2-bin");
   const auto png = file("page.png");
   const auto render = runTool({"rsvg-convert", "-o", png.string(), path.string()});
   ASSERT_EQ(render.exitCode, 0) << render.output;
@@ -68,8 +68,8 @@ TEST_F(SvgGraphicsTest, DocumentIsWellFormedSizedInPixelsAndRenders) {
 }
 
 TEST_F(SvgGraphicsTest, GlyphRunsRenderWhereTheirOutlinesDo) {
-  VEXNOR_SKIP_WITHOUT_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
-  VEXNOR_SKIP_WITHOUT_TOOL("rsvg-convert", "librsvg2-bin");
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_REQUIRE_TOOL("rsvg-convert", "librsvg2-bin");
   SystemFontSource fonts(test_support::shippedFontFolder());
   const FallbackFaces fallbacks = fonts.fallbackFaces();
   const Font text(StyledFace{fallbacks.text}, 40.0f, kFontPlain, GlyphSet::None, fallbacks);

@@ -11,7 +11,7 @@
 
 #include "foundation/diagnostics.h"
 #include "platform/graphics/font_files.h"
-#include "platform/graphics/shipped_fonts.h"
+#include "support/shipped_fonts.h"
 #include "support/test_folder.h"
 #include "support/diagnostic_capture.h"
 
@@ -29,7 +29,7 @@ int countVerbs(const VectorPath& path, VectorPath::Verb verb) {
 
 TEST(SystemFontSource, DejaVuSansMetricsComeFromItsFontUnits) {
   const std::string path = shippedFont(font_files::kFallbackTextFont);
-  VEXNOR_SKIP_WITHOUT_FONT(path);
+  VEXNOR_REQUIRE_FONT(path);
   SystemFontSource fonts(shippedFontFolder());
   const FontFacePtr face = fonts.openFile(path);
   ASSERT_TRUE(face);
@@ -52,8 +52,8 @@ TEST(SystemFontSource, DejaVuSansMetricsComeFromItsFontUnits) {
 TEST(SystemFontSource, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
   const std::string dejavu = shippedFont(font_files::kFallbackTextFont);
   const std::string bravura = shippedFont(font_files::kMusicFont);
-  VEXNOR_SKIP_WITHOUT_FONT(dejavu);
-  VEXNOR_SKIP_WITHOUT_FONT(bravura);
+  VEXNOR_REQUIRE_FONT(dejavu);
+  VEXNOR_REQUIRE_FONT(bravura);
   SystemFontSource fonts(shippedFontFolder());
   const FontFacePtr text = fonts.openFile(dejavu);
   const FontFacePtr music = fonts.openFile(bravura);
@@ -78,7 +78,7 @@ TEST(SystemFontSource, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
 
 TEST(SystemFontSource, BravuraMetricsAndTheStaffGlyphSet) {
   const std::string path = shippedFont(font_files::kMusicFont);
-  VEXNOR_SKIP_WITHOUT_FONT(path);
+  VEXNOR_REQUIRE_FONT(path);
   SystemFontSource fonts(shippedFontFolder());
   const FontFacePtr face = fonts.openFile(path);
   ASSERT_TRUE(face);
@@ -133,7 +133,7 @@ TEST(SystemFontSource, StylesUseTheFamilysFaceOrAreMadeUp) {
   EXPECT_EQ(fonts.styledFace(dejavu.face, kFontBold).face, bold.face) << "asked again, answered alike";
 
   const std::string bravura = shippedFont(font_files::kMusicFont);
-  VEXNOR_SKIP_WITHOUT_FONT(bravura);
+  VEXNOR_REQUIRE_FONT(bravura);
   const FontFacePtr music = fonts.openFile(bravura);
   const StyledFace musicBold = fonts.styledFace(music, kFontBold | kFontItalic);
   EXPECT_EQ(musicBold.face, music) << "Bravura has no bold: it is drawn emboldened";
@@ -162,7 +162,7 @@ TEST(SystemFontSource, WithoutTheFontFolderTheTextFallbackComesFromTheSystem) {
 
 TEST(SystemFontSource, FacesServeSeveralThreadsAtOnce) {
   const std::string path = shippedFont(font_files::kFallbackTextFont);
-  VEXNOR_SKIP_WITHOUT_FONT(path);
+  VEXNOR_REQUIRE_FONT(path);
   SystemFontSource fonts(shippedFontFolder());
   const Font font(StyledFace{fonts.openFile(path)}, 12.0f, kFontPlain, GlyphSet::None, fonts.fallbackFaces());
   const Text sample = u"The quick brown fox jumps over the lazy dog \uE050";

@@ -15,6 +15,7 @@
 #include "support/external_tool.h"
 #include "support/test_folder.h"
 #include "support/diagnostic_capture.h"
+#include "support/prerequisites.h"
 
 namespace vexnor::test_support {
 
@@ -40,9 +41,8 @@ class VectorFileTest : public ::testing::Test {
 
 }  // namespace vexnor::test_support
 
-// Skips the rest of a test when a checking tool is not installed; the test command
-// installs them from scripts/packages.txt.
-#define VEXNOR_SKIP_WITHOUT_TOOL(program, package)                     \
-  if (!::vexnor::test_support::findProgram(program))                        \
-  GTEST_SKIP() << program " is not installed (Debian package " package \
-                          ", listed in scripts/packages.txt); the file is not checked by it"
+// Ends a test whose checking tool is not installed (see support/prerequisites.h); the test
+// command installs them from scripts/packages.txt.
+#define VEXNOR_REQUIRE_TOOL(program, package)      \
+  if (!::vexnor::test_support::findProgram(program)) \
+  VEXNOR_MISSING_PREREQUISITE(program " is not installed (Debian package " package ", listed in scripts/packages.txt)")

@@ -1,0 +1,35 @@
+#include "support/golden_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/graphics/image_file_writer.h"
+#include "support/image_compare.h"
+#include "support/test_folder.h"
+
+namespace vexnor::test_support {
+
+void expectLikeGolden(const RasterImage& image, const std::string& goldenPath) {
+  if (std::getenv("VEXNOR_UPDATE_GOLDEN") != nullptr) {
+    ASSERT_TRUE(ImageFileWriter::write(image, goldenPath, "png")) << goldenPath;
+    GTEST_SKIP() << "wrote " << goldenPath;
+  }
+  const auto golden = RasterImage::readPng(goldenPath);
+  ASSERT_TRUE(golden.has_value()) << "no golden picture " << goldenPath
+                                  << " (VEXNOR_UPDATE_GOLDEN=1 writes it)";
+  const ImageDifference difference = compareImages(image, *golden);
+  const int allowed = image.width() * image.height() / 100;
+  if (difference.sameSize && difference.farOff <= allowed) return;
+
+  const std::string name = std::filesystem::path(goldenPath).stem().string() + "_actual.png";
+  const std::string actual = (freshTestFolder("vexnor-golden") / name).string();
+  const bool written = ImageFileWriter::write(image, actual, "png");
+  ADD_FAILURE() << "the picture drawn differs from " << goldenPath << ": "
+                << (difference.sameSize ? "" : "another size; ") << difference.farOff
+                << " pixels far off (at most " << allowed << "), worst difference " << difference.worst
+                << "; the picture drawn is in " << actual << (written ? "" : " (could not be written)");
+}
+
+}  // namespace vexnor::test_support

@@ -1,0 +1,16 @@
+// Compares a drawn picture with its stored golden PNG within the tolerance of compareImages:
+// at most one pixel in a hundred may differ by much. On a mismatch the picture drawn is written
+// to a fresh test folder and named in the failure. With VEXNOR_UPDATE_GOLDEN set, the picture
+// is stored as the new golden instead and the test is marked skipped (look at it before
+// committing it).
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/raster_image.h"
+
+namespace vexnor::test_support {
+
+void expectLikeGolden(const RasterImage& image, const std::string& goldenPath);
+
+}  // namespace vexnor::test_support
