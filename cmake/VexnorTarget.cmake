@@ -4,6 +4,9 @@
 # multiply-add is off and fast-math is never used.
 set(VEXNOR_COMPILE_OPTIONS -Wall -Wextra -ffp-contract=off)
 set(VEXNOR_LINK_OPTIONS)
+if(VEXNOR_WERROR)
+  list(APPEND VEXNOR_COMPILE_OPTIONS -Werror)
+endif()
 if(VEXNOR_SANITIZE)
   list(APPEND VEXNOR_COMPILE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
        -fno-sanitize-recover=undefined)

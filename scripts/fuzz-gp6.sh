@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Guitar Pro 6 container fuzzer with clang and libFuzzer in build/fuzz
-# and runs it for the given number of seconds (60 by default). Findings land in
-# build/fuzz/gp6-findings/.
+# and runs it for the given number of seconds (60 by default); --build-only only builds it.
+# Findings land in build/fuzz/gp6-findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,11 +10,12 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
-seconds=${1:-60}
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXNOR_FUZZ=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXNOR_FUZZ=ON >/dev/null
 cmake --build "$build" --target gp6_container_fuzzer gp6_fuzz_seeds
+[[ "${1:-}" == "--build-only" ]] && exit 0
+seconds=${1:-60}
 
 corpus="$build/gp6-corpus"
 findings="$build/gp6-findings"

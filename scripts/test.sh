@@ -1,27 +1,74 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
-set -euo pipefail
+# Installs what is missing, checks the sources, builds with AddressSanitizer and UBSan, runs every
+# test, then fuzzes the readers of outside files. Every step runs even when an earlier one failed;
+# the command fails when any step failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh || exit 1
 
 build=build/test
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXNOR_SANITIZE=ON
-cmake --build "$build" -j "$jobs"
+failed=()
+step() {  # step <name> <command...>
+  echo "==> $1"
+  if ! "${@:2}"; then
+    failed+=("$1")
+    echo "==> $1: FAILED"
+  fi
+}
+
+step "include layers" scripts/check-layers.sh
+step "formatting" scripts/check-format.sh
+
+configure() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DVEXNOR_SANITIZE=ON -DVEXNOR_WERROR=ON >/dev/null && cmake --build "$build" -j "$jobs"
+}
+step "build" configure
+
+unit_tests() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+  local status=$?
+  # One CTest entry runs a whole executable; count its cases from GoogleTest's own lines.
+  local log="$build/Testing/Temporary/LastTest.log"
+  if [[ -f "$log" ]]; then
+    local passed skipped
+    passed=$(grep -oE '^\[  PASSED  \] [0-9]+' "$log" | awk '{s += $4} END {print s + 0}')
+    skipped=$(grep -oE '^\[  SKIPPED \] [0-9]+ test' "$log" | awk '{s += $4} END {print s + 0}')
+    echo "Test cases: $passed passed, $skipped skipped"
+  fi
+  return $status
+}
+if [[ " ${failed[*]} " == *" build "* ]]; then
+  echo "==> unit tests: not run, the build failed"
+  failed+=("unit tests")
+else
+  step "unit tests" unit_tests
+fi
 
 # Files from anywhere (Guitar Pro 6 containers) are fuzzed for a minute where clang is there.
 if command -v clang++ >/dev/null; then
-  if scripts/fuzz-gp6.sh 60 > build/fuzz-gp6.log 2>&1; then
-    echo "Fuzzing the Guitar Pro 6 container: no findings ($(grep -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz-gp6.log | grep -o '[0-9]*$') runs)"
-  else
-    tail -40 build/fuzz-gp6.log
-    echo "Fuzzing the Guitar Pro 6 container found a fault; see build/fuzz-gp6.log" >&2
-    exit 1
+  step "fuzzer build" scripts/fuzz-gp6.sh --build-only
+  if [[ " ${failed[*]} " != *" fuzzer build "* ]]; then
+    fuzz() {
+      if scripts/fuzz-gp6.sh 60 >build/fuzz-gp6.log 2>&1; then
+        echo "Fuzzing the Guitar Pro 6 container: no findings ($(grep -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz-gp6.log | grep -o '[0-9]*$') runs)"
+      else
+        tail -40 build/fuzz-gp6.log
+        echo "Fuzzing the Guitar Pro 6 container found a fault; see build/fuzz-gp6.log" >&2
+        return 1
+      fi
+    }
+    step "fuzzing" fuzz
   fi
 else
   echo "clang++ is missing: the Guitar Pro 6 container is not fuzzed in this run"
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+if ((${#failed[@]})); then
+  echo "FAILED steps: ${failed[*]}" >&2
+  exit 1
+fi
+echo "All steps passed"

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -24,13 +25,15 @@ std::string localDateText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const long offsetMinutes = local.tm_gmtoff / 60;
-  const long absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                offsetMinutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
-  return text;
+  char dateTime[32];
+  if (std::strftime(dateTime, sizeof dateTime, "%Y-%m-%dT%H:%M:%S", &local) == 0) return std::string();
+  // Zone offsets stay within a day; the clamp also lets the compiler see the text's bound.
+  const int offsetMinutes = static_cast<int>(std::clamp<long>(local.tm_gmtoff / 60, -1439, 1439));
+  const int absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char zone[8];
+  std::snprintf(zone, sizeof zone, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', absMinutes / 60,
+                absMinutes % 60);
+  return std::string(dateTime) + zone;
 }
 
 void setMetadata(cairo_surface_t* surface, cairo_pdf_metadata_t key, const Text& value) {
