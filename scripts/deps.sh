@@ -5,8 +5,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 missing=()
-while read -r pkg; do
+while read -r pkg needs; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  # "command:X" after a package: a program X already on the PATH serves instead (npm comes with
+  # a Node.js of other origin on some machines, which Debian's npm package conflicts with).
+  if [[ "$needs" == command:* ]] && command -v "${needs#command:}" >/dev/null; then
+    continue
+  fi
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done < "$here/packages.txt"
 

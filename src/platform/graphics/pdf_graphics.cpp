@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -27,13 +26,14 @@ std::string localDateText() {
   localtime_r(&now, &local);
   char dateTime[32];
   if (std::strftime(dateTime, sizeof dateTime, "%Y-%m-%dT%H:%M:%S", &local) == 0) return std::string();
-  // Zone offsets stay within a day; the clamp also lets the compiler see the text's bound.
+  // Zone offsets stay within a day.
   const int offsetMinutes = static_cast<int>(std::clamp<long>(local.tm_gmtoff / 60, -1439, 1439));
   const int absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char zone[8];
-  std::snprintf(zone, sizeof zone, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', absMinutes / 60,
-                absMinutes % 60);
-  return std::string(dateTime) + zone;
+  const auto twoDigits = [](int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return std::string(dateTime) + (offsetMinutes < 0 ? '-' : '+') + twoDigits(absMinutes / 60) + ':' +
+         twoDigits(absMinutes % 60);
 }
 
 void setMetadata(cairo_surface_t* surface, cairo_pdf_metadata_t key, const Text& value) {
