@@ -29,9 +29,9 @@ class ConnectorSpec {
   void parseKind();
 
   // ---- Attributes (connector_spec_attributes.cpp) ----
-  // The offset a typed width (horizontal) or height item gives, from the
-  // current offset; none when it cannot be worked out. Raw, plain and
-  // relative values are the list's to measure.
+  // The offset a width (horizontal) or height item gives, from the current
+  // one; none when it cannot be worked out. The item's list supplies it: a
+  // typed offset is measured in the list's units.
   using TypedOffset =
       std::function<std::optional<float>(const PropertyItem& item, bool horizontal, float current)>;
 
