@@ -40,43 +40,14 @@ int ConnectorPainter::insertItem(int position, int lineCount, int level, int acc
 void ConnectorPainter::setItemProperties(GraphicsHub* hub, int index, TextView text) {
   ConnectorSpec* spec = item(index);
   if (spec == nullptr) return;
-  for (const PropertyItem& entry : PropertyItem::parse(text)) {
-    const Text& key = entry.key;
-    if (key == texts::kKeyText) {
-      spec->text = entry.value;
-    } else if (key == texts::kKeyFont) {
-      spec->fontSpec = entry.value;
-    } else if (key == texts::kKeySize) {
-      if (auto value = numbers::parseFloat(entry.value)) spec->size = *value;
-    } else if (key == texts::kKeyLevel) {
-      if (auto value = numbers::parseInt(entry.value)) spec->level = *value;
-    } else if (key == texts::kKeyLink) {
-      if (auto value = numbers::parseInt(entry.value)) spec->lineCount = *value;
-    } else if (key == texts::kKeyAccidental) {
-      if (auto value = numbers::parseInt(entry.value)) spec->accidental = *value;
-    } else if (key == texts::kKeyWidth) {
-      if (auto offset = typedOffset(hub, *spec, entry, true, spec->offsetX)) spec->offsetX = *offset;
-    } else if (key == texts::kKeyHeight) {
-      if (auto offset = typedOffset(hub, *spec, entry, false, spec->offsetY)) spec->offsetY = *offset;
-    } else if (key == texts::kKeyStyle) {
-      if (CommonUtil::isInteger(entry.value)) {
-        if (auto value = numbers::parseInt(entry.value)) spec->style = *value;
-      }
-    }
-  }
+  spec->applyProperties(text, [this, hub, spec](const PropertyItem& entry, bool horizontal, float current) {
+    return typedOffset(hub, *spec, entry, horizontal, current);
+  });
 }
 
 Text ConnectorPainter::getItemProperty(int index, TextView key) const {
   const ConnectorSpec* spec = item(index);
-  if (spec == nullptr) return Text();
-  if (key == texts::kKeyText) return spec->text;
-  if (key == texts::kKeyFont) return spec->fontSpec;
-  if (key == texts::kKeySize) return numbers::formatFloat(spec->size);
-  if (key == texts::kKeyLevel) return numbers::formatInt(spec->level);
-  if (key == texts::kKeyLink) return numbers::formatInt(spec->lineCount);
-  if (key == texts::kKeyAccidental) return numbers::formatInt(spec->accidental);
-  if (key == texts::kKeyStyle) return numbers::formatInt(spec->style);
-  return Text();
+  return spec == nullptr ? Text() : spec->attributeValue(key);
 }
 
 void ConnectorPainter::measureItems(GraphicsHub& hub, float sizeFactor, float scale) {

@@ -1,12 +1,8 @@
 #include "layout/connector_spec.h"
 
 #include <array>
-#include <utility>
 
-#include "foundation/common_util.h"
-#include "foundation/numbers.h"
 #include "layout/layout_texts.h"
-#include "model/xml_node.h"
 
 namespace vexnor {
 
@@ -41,13 +37,6 @@ Text kindKey(TextView fontSpec, TextView label) {
   return key;
 }
 
-template <typename Number, typename Parse>
-void readNumber(const XmlNode& node, TextView name, TextView version, Number& field, Parse parse) {
-  if (auto value = parse(node.getAttributeDecodedNoDefault(name, texts::kAttributeModePlain, version))) {
-    field = *value;
-  }
-}
-
 }  // namespace
 
 ConnectorSpec::ConnectorSpec(const CommonUtil* state)
@@ -63,42 +52,6 @@ void ConnectorSpec::parseKind() {
     }
   }
   kind = kLabelKind;
-}
-
-Text ConnectorSpec::toAttributeText(int listNumber) const {
-  using numbers::formatFloat;
-  using numbers::formatInt;
-  const TextView plain = texts::kAttributeModePlain;
-  const TextView encoded = texts::kAttributeModeEncoded;
-  Text out(texts::kConnectorOpening);
-  out += CommonUtil::formatAttribute(texts::kKeyKind, formatInt(listNumber), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyLevel, formatInt(level), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyText, text, encoded);
-  out += CommonUtil::formatAttribute(texts::kKeyFont, fontSpec, encoded);
-  out += CommonUtil::formatAttribute(texts::kKeySize, formatFloat(size), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyLink, formatInt(lineCount), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyAccidental, formatInt(accidental), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyWidth, formatFloat(offsetX), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyHeight, formatFloat(offsetY), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyStyle, formatInt(style), plain);
-  out += texts::kConnectorClosing;
-  return out;
-}
-
-void ConnectorSpec::readAttributes(const XmlNode& node, TextView version) {
-  const TextView encoded = texts::kAttributeModeEncoded;
-  text = node.getAttributeDecodedNoDefault(texts::kKeyText, encoded, version);
-  // An item without a font keeps the default one.
-  if (Text font = node.getAttributeDecodedNoDefault(texts::kKeyFont, encoded, version); !font.empty()) {
-    fontSpec = std::move(font);
-  }
-  readNumber(node, texts::kKeyLevel, version, level, numbers::parseInt);
-  readNumber(node, texts::kKeySize, version, size, numbers::parseFloat);
-  readNumber(node, texts::kKeyLink, version, lineCount, numbers::parseInt);
-  readNumber(node, texts::kKeyAccidental, version, accidental, numbers::parseInt);
-  readNumber(node, texts::kKeyWidth, version, offsetX, numbers::parseFloat);
-  readNumber(node, texts::kKeyHeight, version, offsetY, numbers::parseFloat);
-  readNumber(node, texts::kKeyStyle, version, style, numbers::parseInt);
 }
 
 }  // namespace vexnor

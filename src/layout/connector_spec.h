@@ -5,8 +5,12 @@
 // next closing item of the same kind, and the pair is drawn as one shape.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "foundation/text.h"
 #include "model/box_value.h"
+#include "model/property_item.h"
 
 namespace vexnor {
 
@@ -24,12 +28,29 @@ class ConnectorSpec {
   // pair, the negative kind of the same magnitude closes it.
   void parseKind();
 
+  // ---- Attributes (connector_spec_attributes.cpp) ----
+  // The offset a width (horizontal) or height item gives, from the current
+  // one; none when it cannot be worked out. The item's list supplies it: a
+  // typed offset is measured in the list's units.
+  using TypedOffset =
+      std::function<std::optional<float>(const PropertyItem& item, bool horizontal, float current)>;
+
+  // Applies a key=value property text; keys the item does not read are
+  // ignored, so a part's whole property text can be handed on. An item
+  // whose value does not read is skipped, the rest still applies.
+  void applyProperties(TextView text, const TypedOffset& typedOffset);
+
+  // One field as text; the empty text for a key without an answer (the
+  // offsets among them).
+  Text attributeValue(TextView key) const;
+
   // The item as one empty element of the document; listNumber (0 to 3) says
   // which of its part's four lists it belongs to.
   Text toAttributeText(int listNumber) const;
 
   // The fields toAttributeText wrote, read back as stored (offsets are
-  // already in units). A number that does not read keeps the field as it is.
+  // already in units). A number that does not read keeps the field as it is;
+  // an item without a font takes the default one.
   void readAttributes(const XmlNode& node, TextView version);
 
   Text fontSpec;

@@ -9,17 +9,13 @@
 #include "layout/font_units.h"
 #include "layout/layout_texts.h"
 #include "layout/pitch_names.h"
-#include "model/property_item.h"
 #include "model/layout_node.h"
 #include "model/position_record.h"
 #include "model/tablature_text.h"
-#include "model/xml_node.h"
 
 namespace vexnor {
 
 namespace {
-
-using Mode = PropertyItem::Mode;
 
 // Order codes of the marks that sort by kind rather than by pitch.
 constexpr int kSpanMarkOrder = 1000;
@@ -37,10 +33,6 @@ constexpr int kSlotsPerLevel = 8;
 constexpr int kSlotBase = 32;
 // updateAccidentalDisplay's mode for the staff heads of five-line staff rows.
 constexpr int kStaffRowMode = -3;
-
-bool isKey(TextView key, TextView first, TextView synonym = {}) {
-  return key == first || (!synonym.empty() && key == synonym);
-}
 
 // Pitch arithmetic runs in 64 bits, so that any stored level or interval
 // gives a result rather than an overflow; results are clamped to int.
@@ -96,13 +88,6 @@ int indexIn(std::span<const TextView> names, TextView name) {
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-template <typename Number, typename Parse>
-void readNumber(const XmlNode& node, TextView name, TextView version, Number& field, Parse parse) {
-  if (auto value = parse(node.getAttributeDecodedNoDefault(name, texts::kAttributeModePlain, version))) {
-    field = *value;
-  }
-}
-
 }  // namespace
 
 ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
@@ -115,98 +100,6 @@ ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
       hub(drawingHub) {}
 
 // ---- Property text -----------------------------------------------------------
-
-bool ElementPainter::applyAttributes(int code, TextView text) {
-  const std::vector<PropertyItem> items = PropertyItem::parse(text);
-  if (items.empty()) return false;
-
-  // A link item takes the whole text once per call, whichever of its keys
-  // asks first: handing it on for every key would apply relative values
-  // more than once.
-  std::optional<bool> forwarded;
-  auto guarded = [&]() {
-    if (code < 0) return false;
-    if (!forwarded) forwarded = forwardToLink(code, text);
-    return true;
-  };
-  bool sizeHandedOn = false;
-
-  bool result = false;
-  for (const PropertyItem& item : items) {
-    const Text& key = item.key;
-    if (isKey(key, texts::kKeyFont, texts::kKeyFontSynonym)) {
-      if (!guarded()) fontSpec = item.value;
-    } else if (isKey(key, texts::kKeySize, texts::kKeySizeSynonym)) {
-      if (!guarded()) {
-        auto value = numbers::parseFloat(item.value);
-        if (!value) continue;
-        size = *value;
-      }
-      // The size carries over to the items of the third and fourth lists,
-      // once; the addressed item has had the text already.
-      if (sizeHandedOn) continue;
-      sizeHandedOn = true;
-      const ConnectorSpec* addressed = getLinkItem(code);
-      for (ConnectorPainter* list : {&links2, &links3}) {
-        for (int i = 0; i < list->size(); ++i) {
-          if (list->item(i) != addressed) list->setItemProperties(hub, i, text);
-        }
-      }
-    } else if (key == texts::kKeyText) {
-      if (!guarded()) nameText = item.value;
-    } else if (key == texts::kKeyKind) {
-      if (auto value = numbers::parseInt(item.value)) kind = *value;
-    } else if (key == texts::kKeyLevel) {
-      if (!guarded()) {
-        if (auto value = numbers::parseInt(item.value)) level = *value;
-      }
-    } else if (key == texts::kKeyLink) {
-      if (!forwarded) forwarded = forwardToLink(code, text);
-      result = *forwarded;
-    } else if (key == texts::kKeyAccidental) {
-      if (!guarded()) {
-        if (auto value = numbers::parseInt(item.value)) accidental = *value;
-      }
-    } else if (key == texts::kKeyWholeText) {
-      if (auto value = numbers::parseInt(item.value)) wholeText = *value;
-    } else if (key == texts::kKeySizePercent) {
-      if (auto value = numbers::parseInt(item.value)) sizePercent = *value;
-    } else if (key == texts::kKeyTranspose) {
-      if (auto value = numbers::parseInt(item.value)) transposeInPlace(*value);
-    } else if (key == texts::kKeyWidth || key == texts::kKeyHeight) {
-      if (guarded() || !CommonUtil::isNumber(item.stripped)) continue;
-      auto value = numbers::parseFloat(item.stripped);
-      if (!value) continue;
-      const bool horizontal = key == texts::kKeyWidth;
-      float& factor = horizontal ? scaleX : scaleY;
-      if (item.mode == Mode::kRaw) {
-        factor = *value;
-        continue;
-      }
-      // A typed size becomes a factor through the part's font; one that
-      // cannot be measured changes nothing.
-      if (hub == nullptr) continue;
-      const float typed = horizontal ? widthToScale(*value) : heightToScale(*value);
-      if ((horizontal ? naturalWidth : naturalHeight) == 0.0f) continue;
-      factor = item.mode == Mode::kRelative ? factor + typed : typed;
-    } else if (key == texts::kKeyShift) {
-      if (auto value = numbers::parseFloat(item.value)) shiftY = *value;
-    } else if (key == texts::kKeyExtraText) {
-      extraText = item.value;
-    } else if (key == texts::kKeyStyle) {
-      if (!guarded() && CommonUtil::isInteger(item.value)) {
-        if (auto value = numbers::parseInt(item.value)) style = *value;
-      }
-    } else if (key == texts::kKeyDrawFlag) {
-      if (CommonUtil::isInteger(item.value)) {
-        if (auto value = numbers::parseInt(item.value)) drawFlag = *value;
-      }
-    } else {
-      result = true;
-    }
-  }
-  return result;
-}
 
 bool ElementPainter::forwardToLink(int code, TextView text) {
   ConnectorPainter* list = linkList(code);
@@ -241,89 +134,7 @@ void ElementPainter::transposeInPlace(int semitones) {
   level = clamped(std::int64_t{spelled.level} - kLevelShift);
 }
 
-// ---- Document element --------------------------------------------------------
-
-Text ElementPainter::toAttributeText() const {
-  using numbers::formatFloat;
-  using numbers::formatInt;
-  const TextView plain = texts::kAttributeModePlain;
-  const TextView encoded = texts::kAttributeModeEncoded;
-  Text out(texts::kPartOpening);
-  out += CommonUtil::formatAttribute(texts::kKeyKind, formatInt(kind), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyText, nameText, encoded);
-  out += CommonUtil::formatAttribute(texts::kKeyFont, fontSpec, encoded);
-  out += CommonUtil::formatAttribute(texts::kKeySize, formatFloat(size), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyLevel, formatInt(level), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyAccidental, formatInt(accidental), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyWholeText, formatInt(wholeText), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyWidth, formatFloat(scaleX), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyHeight, formatFloat(scaleY), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyShift, formatFloat(shiftY), plain);
-  out += CommonUtil::formatAttribute(texts::kKeySizePercent, formatInt(sizePercent), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyExtraText, extraText, encoded);
-  out += CommonUtil::formatAttribute(texts::kKeyStyle, formatInt(style), plain);
-  out += CommonUtil::formatAttribute(texts::kKeyDrawFlag, formatInt(drawFlag), plain);
-  out += texts::kPartOpeningEnd;
-  const auto all = lists();
-  for (std::size_t listNumber = 0; listNumber < all.size(); ++listNumber) {
-    for (const auto& item : all[listNumber]->items)
-      out += item->toAttributeText(static_cast<int>(listNumber));
-  }
-  out += texts::kPartClosing;
-  return out;
-}
-
-void ElementPainter::readAttributes(const XmlNode& node, TextView version) {
-  const TextView encoded = texts::kAttributeModeEncoded;
-  readNumber(node, texts::kKeyKind, version, kind, numbers::parseInt);
-  nameText = node.getAttributeDecodedNoDefault(texts::kKeyText, encoded, version);
-  if (Text font = node.getAttributeDecodedNoDefault(texts::kKeyFont, encoded, version); !font.empty()) {
-    fontSpec = std::move(font);
-  }
-  readNumber(node, texts::kKeySize, version, size, numbers::parseFloat);
-  readNumber(node, texts::kKeyLevel, version, level, numbers::parseInt);
-  readNumber(node, texts::kKeyAccidental, version, accidental, numbers::parseInt);
-  readNumber(node, texts::kKeyWholeText, version, wholeText, numbers::parseInt);
-  readNumber(node, texts::kKeyWidth, version, scaleX, numbers::parseFloat);
-  readNumber(node, texts::kKeyHeight, version, scaleY, numbers::parseFloat);
-  readNumber(node, texts::kKeyShift, version, shiftY, numbers::parseFloat);
-  readNumber(node, texts::kKeySizePercent, version, sizePercent, numbers::parseInt);
-  extraText = node.getAttributeDecodedNoDefault(texts::kKeyExtraText, encoded, version);
-  readNumber(node, texts::kKeyStyle, version, style, numbers::parseInt);
-  readNumber(node, texts::kKeyDrawFlag, version, drawFlag, numbers::parseInt);
-
-  XmlNode part = node;
-  while (std::optional<Text> child = part.nextChild(texts::kConnectorTag)) {
-    const XmlNode itemNode(*child, texts::kConnectorTag);
-    const auto listNumber = numbers::parseInt(
-        itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));
-    // Our writer numbers the lists 0 to 3; an item naming no list is dropped.
-    if (!listNumber || *listNumber < 0 || *listNumber >= kLinkListCount) continue;
-    ConnectorPainter& list = *linkList(*listNumber * PositionRecord::kConnectorSlotSpan);
-    auto spec = std::make_unique<ConnectorSpec>(appState);
-    spec->readAttributes(itemNode, version);
-    list.items.push_back(std::move(spec));
-  }
-}
-
-Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback) const {
-  using numbers::formatFloat;
-  using numbers::formatInt;
-  if (key == texts::kKeyFont) return ownOrLinkValue(fontSpec, key, code);
-  if (key == texts::kKeySize) return ownOrLinkValue(formatFloat(size), key, code);
-  if (key == texts::kKeyText) return ownOrLinkValue(nameText, key, code);
-  if (key == texts::kKeyLink) return code >= 0 ? ownOrLinkValue(Text(), key, code) : Text(fallback);
-  if (key == texts::kKeyLevel) return ownOrLinkValue(formatInt(level), key, code);
-  if (key == texts::kKeyAccidental) return ownOrLinkValue(formatInt(accidental), key, code);
-  if (key == texts::kKeyWholeText) return formatInt(wholeText);
-  if (key == texts::kKeySizePercent) return formatInt(sizePercent);
-  if (key == texts::kKeyWidth) return formatFloat(scaleX);
-  if (key == texts::kKeyHeight) return formatFloat(scaleY);
-  if (key == texts::kKeyExtraText) return extraText;
-  if (key == texts::kKeyStyle) return ownOrLinkValue(formatInt(style), key, code);
-  if (key == texts::kKeyDrawFlag) return formatInt(drawFlag);
-  return Text(fallback);
-}
+// ---- Link items by sub-part code ----------------------------------------------
 
 Text ElementPainter::ownOrLinkValue(TextView ownValue, TextView key, int code) const {
   const ConnectorPainter* list = linkList(code);

@@ -37,7 +37,7 @@ class ElementPainter {
   ElementPainter(const ElementPainter&) = delete;
   ElementPainter& operator=(const ElementPainter&) = delete;
 
-  // ---- Property text and attributes ----
+  // ---- Property text and attributes (element_painter_attributes.cpp) ----
   // Applies a key=value property text. A code of 0 or more addresses a link
   // item (sub-part code): the keys that item shares are handed to it and the
   // part's own fields are left alone. An item whose value does not read is
@@ -52,7 +52,8 @@ class ElementPainter {
   Text toAttributeText() const;
   // Reads back what toAttributeText wrote: the fields as stored (the scale
   // factors unchanged, not as typed sizes) and the connector items appended
-  // to their lists. A number that does not read keeps its field.
+  // to their lists. A number that does not read keeps its field; a part
+  // without a font takes the default one.
   void readAttributes(const XmlNode& node, TextView version);
 
   Text getAttributeValue(int code, TextView key, TextView fallback) const;

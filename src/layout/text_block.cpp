@@ -1,9 +1,7 @@
 #include "layout/text_block.h"
 
 #include <algorithm>
-#include <array>
 
-#include "foundation/attribute_text.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
@@ -15,58 +13,6 @@
 namespace vexnor {
 
 namespace {
-
-enum class BlockKey {
-  Template,
-  Name,
-  Font,
-  Size,
-  Alignment,
-  Aux,
-  RowEnd,
-  Spacing,
-  Anchor,
-  XNudge,
-  YNudge,
-};
-
-struct KeyEntry {
-  const char16_t* key;
-  BlockKey field;
-};
-
-// Every key the block reads, the two second keys included.
-constexpr std::array<KeyEntry, 13> kKeys{{
-    {texts::kBlockKeyTemplate, BlockKey::Template},
-    {texts::kBlockKeyName, BlockKey::Name},
-    {texts::kBlockKeyFont, BlockKey::Font},
-    {texts::kBlockKeyFontAlt, BlockKey::Font},
-    {texts::kBlockKeySize, BlockKey::Size},
-    {texts::kBlockKeySizeAlt, BlockKey::Size},
-    {texts::kBlockKeyAlignment, BlockKey::Alignment},
-    {texts::kBlockKeyAux, BlockKey::Aux},
-    {texts::kBlockKeyRowEnd, BlockKey::RowEnd},
-    {texts::kBlockKeySpacing, BlockKey::Spacing},
-    {texts::kBlockKeyAnchor, BlockKey::Anchor},
-    {texts::kBlockKeyXNudge, BlockKey::XNudge},
-    {texts::kBlockKeyYNudge, BlockKey::YNudge},
-}};
-
-std::optional<BlockKey> findKey(TextView key) {
-  for (const KeyEntry& entry : kKeys) {
-    if (key == entry.key) return entry.field;
-  }
-  return std::nullopt;
-}
-
-// A number value without its relative or absolute prefix.
-TextView withoutPrefix(TextView value) {
-  if (!value.empty() &&
-      (value.front() == texts::kRelativePrefix || value.front() == texts::kAbsolutePrefix)) {
-    value.remove_prefix(1);
-  }
-  return value;
-}
 
 // Digits with at most one decimal point, at least one digit.
 bool isPlainDecimal(TextView text) {
@@ -91,91 +37,6 @@ TextBlock::TextBlock() : spacingSpec(texts::kInitialSpacingText) { box.reset(); 
 void TextBlock::attach(const CommonUtil* state, GraphicsHub* drawingContext) {
   appState = state;
   hub = drawingContext;
-}
-
-// ---- Attributes ------------------------------------------------------------
-
-bool TextBlock::applyAttributes(TextView text) {
-  bool allRead = true;
-  for (const Text& item : TextHelpers::split(text, texts::kPropertyItemSeparator)) {
-    const std::size_t equals = item.find(texts::kBlockKeyValueSeparator);
-    if (item.empty() || equals == Text::npos) continue;
-    const TextView view(item);
-    allRead = applyAttribute(view.substr(0, equals), view.substr(equals + 1)) && allRead;
-  }
-  applyScaledFont();
-  return allRead;
-}
-
-bool TextBlock::applyAttribute(TextView key, TextView rawValue) {
-  const std::optional<BlockKey> field = findKey(key);
-  if (!field) return true;
-  const TextView value = rawValue.empty() ? TextView(texts::kBlankText) : rawValue;
-  switch (*field) {
-    case BlockKey::Template:
-      templateText = value;
-      applyDefaultSettings();
-      return true;
-    case BlockKey::Name:
-      name = value;
-      return true;
-    case BlockKey::Font:
-      fontSpec = value;
-      applyFont();
-      return true;
-    case BlockKey::Size: {
-      const std::optional<float> size = numbers::parseFloat(withoutPrefix(value));
-      if (!size) return false;
-      fontSize = *size;
-      applyFont();
-      return true;
-    }
-    case BlockKey::Alignment:
-    case BlockKey::Aux: {
-      const std::optional<std::int32_t> number = numbers::parseInt(withoutPrefix(value));
-      if (!number) return false;
-      (*field == BlockKey::Alignment ? alignment : auxValue) = *number;
-      return true;
-    }
-    case BlockKey::RowEnd:
-      if (value == texts::kRowEndToggle) {
-        rowEnd = rowEnd == 0 ? 1 : 0;
-      } else {
-        rowEnd = value == texts::kBlockUnitText ? 1 : 0;
-      }
-      return true;
-    case BlockKey::Spacing:
-      spacingSpec = value;
-      return true;
-    case BlockKey::Anchor: {
-      const std::optional<std::int64_t> id = numbers::parseLong(withoutPrefix(value));
-      if (!id) return false;
-      anchorId = *id;
-      return true;
-    }
-    case BlockKey::XNudge:
-      return applyNudge(xNudge, value, true);
-    case BlockKey::YNudge:
-      return applyNudge(yNudge, value, false);
-  }
-  return true;
-}
-
-bool TextBlock::applyNudge(float& nudge, TextView value, bool horizontal) {
-  const std::optional<float> number = numbers::parseFloat(withoutPrefix(value));
-  if (!number) return false;
-  if (value.front() == texts::kAbsolutePrefix) {
-    nudge = *number;
-    return true;
-  }
-  // Anything else is a device length, converted at the block's current font.
-  const float units = horizontal ? unitsFromX(*number) : unitsFromY(*number);
-  if (value.front() == texts::kRelativePrefix) {
-    nudge = nudge + units;
-  } else {
-    nudge = units;
-  }
-  return true;
 }
 
 // ---- Text and font ---------------------------------------------------------
@@ -292,77 +153,6 @@ void TextBlock::applyScaledFont() {
   } else {
     spacing = fh;
   }
-}
-
-// ---- Values ----------------------------------------------------------------
-
-Text TextBlock::fillValues(TextView names, std::span<Text> out) const {
-  std::size_t next = 0;
-  for (const Text& key : TextHelpers::split(names, texts::kPropertyItemSeparator)) {
-    if (next >= out.size()) break;
-    const std::optional<BlockKey> field = findKey(key);
-    if (!field) continue;
-    Text& slot = out[next++];
-    switch (*field) {
-      case BlockKey::Template:
-        slot = templateText;
-        break;
-      case BlockKey::Name:
-        slot = name;
-        break;
-      case BlockKey::Font:
-        slot = fontSpec;
-        break;
-      case BlockKey::Size:
-        slot = numbers::formatFloat(fontSize);
-        break;
-      case BlockKey::Alignment:
-        slot = numbers::formatInt(alignment);
-        break;
-      case BlockKey::Aux:
-        slot = numbers::formatInt(auxValue);
-        break;
-      case BlockKey::RowEnd:
-        slot = numbers::formatInt(rowEnd);
-        break;
-      case BlockKey::Spacing:
-        slot = spacingSpec;
-        break;
-      case BlockKey::Anchor:
-        slot = numbers::formatInt(anchorId);
-        break;
-      case BlockKey::XNudge:
-        slot = numbers::formatFloat(xNudge);
-        break;
-      case BlockKey::YNudge:
-        slot = numbers::formatFloat(yNudge);
-        break;
-    }
-  }
-  return out.empty() ? Text() : out.front();
-}
-
-Text TextBlock::toAttributeText() const {
-  Text element(texts::kBlockOpening);
-  const auto appendText = [&element](TextView key, TextView value) {
-    element.append(AttributeText::formatAttribute(key, value, texts::kBlockTextMode));
-  };
-  const auto appendNumber = [&element](TextView key, const Text& value) {
-    element.append(AttributeText::formatAttribute(key, value, texts::kBlockNumberMode));
-  };
-  appendText(texts::kBlockKeyFont, fontSpec);
-  appendNumber(texts::kBlockKeySize, numbers::formatFloat(fontSize));
-  appendNumber(texts::kBlockKeyAlignment, numbers::formatInt(alignment));
-  appendNumber(texts::kBlockKeyAux, numbers::formatInt(auxValue));
-  appendNumber(texts::kBlockKeyRowEnd, numbers::formatInt(rowEnd));
-  appendText(texts::kBlockKeySpacing, spacingSpec);
-  appendText(texts::kBlockKeyTemplate, templateText);
-  appendNumber(texts::kBlockKeyAnchor, numbers::formatInt(anchorId));
-  appendNumber(texts::kBlockKeyXNudge, numbers::formatFloat(xNudge));
-  appendNumber(texts::kBlockKeyYNudge, numbers::formatFloat(yNudge));
-  appendText(texts::kBlockKeyName, name);
-  element.append(texts::kBlockClosing);
-  return element;
 }
 
 // ---- Nudges ----------------------------------------------------------------

@@ -21,6 +21,7 @@ namespace vexnor {
 
 class CommonUtil;
 class GraphicsHub;
+class XmlNode;
 
 class TextBlock {
  public:
@@ -34,7 +35,7 @@ class TextBlock {
 
   void attach(const CommonUtil* appState, GraphicsHub* hub);
 
-  // ---- Attributes ----
+  // ---- Attributes (text_block_attributes.cpp) ----
   // Applies "key=value" items split at the property item separator (unknown
   // keys and items without a key are ignored), then applyScaledFont. False
   // when a number key's value did not read: that item is skipped, the others
@@ -57,7 +58,7 @@ class TextBlock {
   // Selects the font at fontSize x scale and works out spacing.
   void applyScaledFont();
 
-  // ---- Values ----
+  // ---- Values and the block element (text_block_attributes.cpp) ----
   // For each known key among names (split at the item separator), in order,
   // the value as text goes into the next slot of out; unknown names take no
   // slot, and names beyond the slots are left out. Returns the first slot, or
@@ -65,6 +66,10 @@ class TextBlock {
   Text fillValues(TextView names, std::span<Text> out) const;
   // The block element with its eleven attributes.
   Text toAttributeText() const;
+  // Reads the attributes toAttributeText wrote, each applied on its own (a
+  // template or a name may hold the item separator), then applyScaledFont.
+  // Returns the keys whose stored value did not read; the others still apply.
+  std::vector<Text> readAttributes(const XmlNode& node, TextView version);
 
   // ---- Nudges ----
   // A device length in units of the block's unit width (x) or font height

@@ -12,80 +12,58 @@
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
 
 namespace vexnor {
 
-// The twenty attributes in the order of the row element.
-enum class ItemRecord::Attribute {
-  Name,
-  Type,
-  SyncName,
-  Font,
-  FontSize,
-  TopGap,
-  LengthA,
-  LengthB,
-  Id,
-  Group,
-  Program,
-  Kind,
-  MarkA,
-  MarkB,
-  Clef,
-  SubRow,
-  LayoutC,
-  Velocity,
-  Extra,
-  Tuning,
-};
-
 namespace {
 
-using Attribute = ItemRecord::Attribute;
-
-struct AttributeSpec {
-  Attribute attribute;
-  const char16_t* key;
-  // Texts are stored encoded, numbers plain.
-  bool encoded;
+// How a row applies a value beyond setting its field.
+enum class Rule {
+  kSet,
+  // The row's events follow a type change.
+  kType,
+  // The toggle text flips the flag, the true text sets it.
+  kSyncName,
+  // The events follow the font and the size too.
+  kFont,
+  kFontSize,
+  // A relative value adds to the current one.
+  kTopGap,
 };
 
-constexpr AttributeSpec kAttributes[] = {
-    {Attribute::Name, texts::kRowKeyName, true},
-    {Attribute::Type, texts::kRowKeyType, false},
-    {Attribute::SyncName, texts::kRowKeySyncName, false},
-    {Attribute::Font, texts::kRowKeyFont, true},
-    {Attribute::FontSize, texts::kRowKeyFontSize, false},
-    {Attribute::TopGap, texts::kRowKeyTopGap, false},
-    {Attribute::LengthA, texts::kRowKeyLengthA, false},
-    {Attribute::LengthB, texts::kRowKeyLengthB, false},
-    {Attribute::Id, texts::kRowKeyId, false},
-    {Attribute::Group, texts::kRowKeyGroup, false},
-    {Attribute::Program, texts::kRowKeyProgram, true},
-    {Attribute::Kind, texts::kRowKeyKind, false},
-    {Attribute::MarkA, texts::kRowKeyMarkA, false},
-    {Attribute::MarkB, texts::kRowKeyMarkB, false},
-    {Attribute::Clef, texts::kRowKeyClef, true},
-    {Attribute::SubRow, texts::kRowKeySubRow, false},
-    {Attribute::LayoutC, texts::kRowKeyLayoutC, false},
-    {Attribute::Velocity, texts::kRowKeyVelocity, false},
-    {Attribute::Extra, texts::kRowKeyExtra, false},
-    {Attribute::Tuning, texts::kRowKeyTuning, true},
+using Attribute = attributes::Spec<ItemRecord, Rule>;
+using attributes::Storage;
+
+// The twenty attributes in the order of the row element.
+constexpr Attribute kAttributes[] = {
+    {.key = texts::kRowKeyName, .field = &ItemRecord::name, .storage = Storage::kEncoded},
+    {.key = texts::kRowKeyType, .field = &ItemRecord::type, .rule = Rule::kType},
+    {.key = texts::kRowKeySyncName, .field = &ItemRecord::syncName, .rule = Rule::kSyncName},
+    {.key = texts::kRowKeyFont,
+     .field = &ItemRecord::fontSpec,
+     .storage = Storage::kEncoded,
+     .rule = Rule::kFont},
+    {.key = texts::kRowKeyFontSize, .field = &ItemRecord::fontSize, .rule = Rule::kFontSize},
+    {.key = texts::kRowKeyTopGap, .field = &ItemRecord::topGapPercent, .rule = Rule::kTopGap},
+    {.key = texts::kRowKeyLengthA, .field = &ItemRecord::lengthTextA},
+    {.key = texts::kRowKeyLengthB, .field = &ItemRecord::lengthTextB},
+    {.key = texts::kRowKeyId, .field = &ItemRecord::id},
+    {.key = texts::kRowKeyGroup, .field = &ItemRecord::groupId},
+    {.key = texts::kRowKeyProgram, .field = &ItemRecord::program, .storage = Storage::kEncoded},
+    {.key = texts::kRowKeyKind, .field = &ItemRecord::kind},
+    {.key = texts::kRowKeyMarkA, .field = &ItemRecord::layoutCodeA},
+    {.key = texts::kRowKeyMarkB, .field = &ItemRecord::layoutCodeB},
+    {.key = texts::kRowKeyClef, .field = &ItemRecord::clef, .storage = Storage::kEncoded},
+    {.key = texts::kRowKeySubRow, .field = &ItemRecord::subRowCode},
+    {.key = texts::kRowKeyLayoutC, .field = &ItemRecord::layoutCodeC},
+    {.key = texts::kRowKeyVelocity, .field = &ItemRecord::velocity, .missing = texts::kRowDefaultVelocity},
+    {.key = texts::kRowKeyExtra, .field = &ItemRecord::extraCode},
+    {.key = texts::kRowKeyTuning, .field = &ItemRecord::tuning, .storage = Storage::kEncoded},
 };
-
-const AttributeSpec* findAttribute(TextView key) {
-  for (const AttributeSpec& spec : kAttributes) {
-    if (key == spec.key) return &spec;
-  }
-  return nullptr;
-}
-
-const char16_t* modeOf(const AttributeSpec& spec) {
-  return spec.encoded ? texts::kAttributeModeEncoded : texts::kAttributeModePlain;
-}
 
 // A text that passes the number test and reads as a float; else 0.
 float numberOrZero(TextView text) {
@@ -157,38 +135,30 @@ Text ItemRecord::applyAttributes(TextView text, GraphicsHub* hub) {
 }
 
 bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventProperties) {
-  const AttributeSpec* spec = findAttribute(key);
-  if (spec == nullptr || value.empty()) return true;
-  auto readInt = [&value](int& field) {
-    const std::optional<std::int32_t> number = numbers::parseInt(value);
-    if (number) field = *number;
-    return number.has_value();
-  };
-  auto readLong = [&value](std::int64_t& field) {
-    const std::optional<std::int64_t> number = numbers::parseLong(value);
-    if (number) field = *number;
-    return number.has_value();
-  };
-  switch (spec->attribute) {
-    case Attribute::Name:
-      name = value;
-      return true;
-    case Attribute::Type:
-      if (!readInt(type)) return false;
+  const Attribute* attribute = attributes::find(kAttributes, key);
+  if (attribute == nullptr || value.empty()) return true;
+  switch (attribute->rule) {
+    case Rule::kSet:
+      return attributes::parseValue(*this, attribute->field, value);
+    case Rule::kType:
+      if (!attributes::parseValue(*this, attribute->field, value)) return false;
       eventProperties = texts::kRowEventTypeChange;
       return true;
-    case Attribute::SyncName:
+    case Rule::kSyncName:
       if (value == texts::kRowToggleText) {
         syncName = syncName == 1 ? 0 : 1;
       } else {
         syncName = value == u"1" ? 1 : 0;
       }
       return true;
-    case Attribute::Font:
+    case Rule::kFont:
       fontSpec = value;
-      eventProperties.append(texts::kKeyFont).append(1, u'=').append(fontSpec).append(texts::kPropertyItemSeparator);
+      eventProperties.append(texts::kKeyFont)
+          .append(1, u'=')
+          .append(fontSpec)
+          .append(texts::kPropertyItemSeparator);
       return true;
-    case Attribute::FontSize: {
+    case Rule::kFontSize: {
       const std::optional<float> size = numbers::parseFloat(value);
       // A size no font can have would overflow every length worked out from it.
       if (!size || !std::isfinite(*size) || std::fabs(*size) > kMostFontSize) return false;
@@ -199,41 +169,8 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
           .append(texts::kPropertyItemSeparator);
       return true;
     }
-    case Attribute::TopGap:
+    case Rule::kTopGap:
       topGapPercent = topGapAfter(topGapPercent, value);
-      return true;
-    case Attribute::LengthA:
-      lengthTextA = value;
-      return true;
-    case Attribute::LengthB:
-      lengthTextB = value;
-      return true;
-    case Attribute::Id:
-      return readLong(id);
-    case Attribute::Group:
-      return readLong(groupId);
-    case Attribute::Program:
-      program = value;
-      return true;
-    case Attribute::Kind:
-      return readInt(kind);
-    case Attribute::MarkA:
-      return readInt(layoutCodeA);
-    case Attribute::MarkB:
-      return readInt(layoutCodeB);
-    case Attribute::Clef:
-      clef = value;
-      return true;
-    case Attribute::SubRow:
-      return readInt(subRowCode);
-    case Attribute::LayoutC:
-      return readInt(layoutCodeC);
-    case Attribute::Velocity:
-      return readInt(velocity);
-    case Attribute::Extra:
-      return readInt(extraCode);
-    case Attribute::Tuning:
-      tuning = value;
       return true;
   }
   return true;
@@ -323,59 +260,8 @@ Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* par
 
 // ---- Document element ----------------------------------------------------------
 
-Text ItemRecord::valueText(Attribute attribute) const {
-  switch (attribute) {
-    case Attribute::Name:
-      return name;
-    case Attribute::Type:
-      return numbers::formatInt(type);
-    case Attribute::SyncName:
-      return numbers::formatInt(syncName);
-    case Attribute::Font:
-      return fontSpec;
-    case Attribute::FontSize:
-      return numbers::formatFloat(fontSize);
-    case Attribute::TopGap:
-      return topGapPercent;
-    case Attribute::LengthA:
-      return lengthTextA;
-    case Attribute::LengthB:
-      return lengthTextB;
-    case Attribute::Id:
-      return numbers::formatInt(id);
-    case Attribute::Group:
-      return numbers::formatInt(groupId);
-    case Attribute::Program:
-      return program;
-    case Attribute::Kind:
-      return numbers::formatInt(kind);
-    case Attribute::MarkA:
-      return numbers::formatInt(layoutCodeA);
-    case Attribute::MarkB:
-      return numbers::formatInt(layoutCodeB);
-    case Attribute::Clef:
-      return clef;
-    case Attribute::SubRow:
-      return numbers::formatInt(subRowCode);
-    case Attribute::LayoutC:
-      return numbers::formatInt(layoutCodeC);
-    case Attribute::Velocity:
-      return numbers::formatInt(velocity);
-    case Attribute::Extra:
-      return numbers::formatInt(extraCode);
-    case Attribute::Tuning:
-      return tuning;
-  }
-  return Text();
-}
-
 Text ItemRecord::toAttributeText() const {
-  Text text(texts::kRowOpening);
-  for (const AttributeSpec& spec : kAttributes) {
-    text.append(CommonUtil::formatAttribute(spec.key, valueText(spec.attribute), modeOf(spec)));
-  }
-  text.append(texts::kRowClosing);
-  return text;
+  return texts::kRowOpening + attributes::formatAttributes(*this, kAttributes) + texts::kRowClosing;
 }
 
 void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub* hub) {
@@ -383,18 +269,9 @@ void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub*
   // separator, which a joined property text would split.
   const bool membersWithoutKind = CommonUtil::versionLevel(version) <= 13;
   Text eventProperties;
-  for (const AttributeSpec& spec : kAttributes) {
-    Text value;
-    if (spec.attribute == Attribute::Velocity) {
-      value = node.getAttribute(spec.key);
-      if (value.empty()) value = texts::kRowDefaultVelocity;
-    } else if (spec.attribute == Attribute::Extra) {
-      value = node.getAttribute(spec.key);
-      if (value.empty()) value = texts::kFillerText;
-    } else {
-      value = node.getAttributeDecodedNoDefault(spec.key, modeOf(spec), version);
-    }
-    if (spec.attribute == Attribute::Kind && membersWithoutKind) {
+  for (const Attribute& attribute : kAttributes) {
+    Text value = attributes::storedValue(node, attribute, version);
+    if (membersWithoutKind && attribute.key == TextView(texts::kRowKeyKind)) {
       const Text storedType =
           node.getAttributeDecodedNoDefault(texts::kRowKeyType, texts::kAttributeModePlain, version);
       if (TextHelpers::isInteger(storedType)) {
@@ -402,20 +279,15 @@ void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub*
         if (number && isTypeOneOrThree(*number)) value = numbers::formatInt(kAttachedKind);
       }
     }
-    if (!applyAttribute(spec.key, value, eventProperties)) {
-      diagnostics::report("row: the stored value of " + toUtf8(spec.key) + " is not a number");
+    if (!applyAttribute(attribute.key, value, eventProperties)) {
+      diagnostics::report("row: the stored value of " + toUtf8(attribute.key) + " is not a number");
     }
   }
   applyFont(hub);
 }
 
 Text ItemRecord::getAttributeValues(TextView names, std::span<Text> out) const {
-  std::size_t next = 0;
-  for (const Text& key : TextHelpers::split(names, texts::kPropertyItemSeparator)) {
-    if (next >= out.size()) break;
-    if (const AttributeSpec* spec = findAttribute(key)) out[next++] = valueText(spec->attribute);
-  }
-  return out.empty() ? Text() : out[0];
+  return attributes::valuesByName(*this, kAttributes, names, out);
 }
 
 Text ItemRecord::effectiveTuning() const {

@@ -175,11 +175,7 @@ class ItemRecord {
   // Stem end shift as a percentage of an event's shift value.
   int stemShiftPercent = 0;
 
-  // The twenty attributes of the row element, in element order.
-  enum class Attribute;
-
  private:
-  Text valueText(Attribute attribute) const;
   // The document's scale percent; the default percent while none is set.
   int scalePercent() const;
 };

@@ -260,12 +260,6 @@ inline constexpr char16_t kBlockKeyValueSeparator = u'=';
 // device lengths); the element reader puts it before the stored nudges.
 inline constexpr char16_t kAbsolutePrefix = u'#';
 
-// Attribute modes of the block element: texts encoded, numbers plain. The
-// name is a text like the others, so it is encoded too: a quote, '<' or a
-// line break in it cannot break the element.
-inline constexpr const char16_t* kBlockTextMode = kAttributeModeEncoded;
-inline constexpr const char16_t* kBlockNumberMode = kAttributeModePlain;
-
 // The block element, and the section of the document that holds the blocks,
 // one per line. Neither tag begins with the other.
 inline constexpr char16_t kBlockTag[] = u"textblock";

@@ -12,33 +12,6 @@
 
 namespace vexnor {
 
-namespace {
-
-// The block element's attributes in the order the reader applies them: the
-// name and the anchor before the template, whose expansion depends on both.
-struct BlockAttribute {
-  const char16_t* key;
-  const char16_t* mode;
-  // Nudges are stored in units; the prefix keeps them from being read as
-  // device lengths.
-  bool absolute = false;
-};
-constexpr BlockAttribute kReadOrder[] = {
-    {texts::kBlockKeyName, texts::kBlockTextMode},
-    {texts::kBlockKeyAnchor, texts::kBlockNumberMode},
-    {texts::kBlockKeyFont, texts::kBlockTextMode},
-    {texts::kBlockKeySize, texts::kBlockNumberMode},
-    {texts::kBlockKeyAlignment, texts::kBlockNumberMode},
-    {texts::kBlockKeyAux, texts::kBlockNumberMode},
-    {texts::kBlockKeyRowEnd, texts::kBlockNumberMode},
-    {texts::kBlockKeySpacing, texts::kBlockTextMode},
-    {texts::kBlockKeyXNudge, texts::kBlockNumberMode, true},
-    {texts::kBlockKeyYNudge, texts::kBlockNumberMode, true},
-    {texts::kBlockKeyTemplate, texts::kBlockTextMode},
-};
-
-}  // namespace
-
 void TextBlockList::setContext(CommonUtil* appState, GraphicsHub* hub) {
   model_ = appState;
   context_ = hub;
@@ -203,20 +176,12 @@ bool TextBlockList::readBlockXml(int index, const XmlNode& node, TextView versio
   if (index < 0) return true;
   TextBlock* block = at(index);
   if (block == nullptr) return false;
-  // Each value is applied on its own: a template or a name may hold the item
-  // separator, which a joined settings text would split.
-  bool allRead = true;
-  for (const BlockAttribute& attribute : kReadOrder) {
-    Text value = node.getAttributeDecodedNoDefault(attribute.key, attribute.mode, version);
-    if (attribute.absolute) value.insert(value.begin(), texts::kAbsolutePrefix);
-    if (!block->applyAttribute(attribute.key, value)) {
-      diagnostics::report("text block list: attribute " + toUtf8(attribute.key) + " of block " +
-                          std::to_string(index) + " did not read");
-      allRead = false;
-    }
+  const std::vector<Text> unread = block->readAttributes(node, version);
+  for (const Text& key : unread) {
+    diagnostics::report("text block list: attribute " + toUtf8(key) + " of block " + std::to_string(index) +
+                        " did not read");
   }
-  block->applyScaledFont();
-  return allRead;
+  return unread.empty();
 }
 
 void TextBlockList::clearBlocks() {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
 #include "model/xml_node.h"
+#include "support/attribute_round_trip.h"
 
 namespace vexnor {
 namespace {
@@ -165,6 +169,47 @@ TEST(ConnectorSpecTest, AttributeTextReadsBackAsWritten) {
   EXPECT_EQ(back.style, spec.style);
   // Written again, the item gives the same text: nothing drifts per save.
   EXPECT_EQ(back.toAttributeText(2), written);
+}
+
+TEST(ConnectorSpecTest, EveryAttributeAppliesWritesReadsAndAnswers) {
+  using test_support::fieldText;
+  using Case = test_support::AttributeCase<ConnectorSpec>;
+  const Case cases[] = {
+      {texts::kKeyLevel, u"-2", u"-2", fieldText<&ConnectorSpec::level>},
+      {texts::kKeyText, u"a \"b\" <c>", u"a \"b\" <c>", fieldText<&ConnectorSpec::text>},
+      {texts::kKeyFont, u"Serif:bold", u"Serif:bold", fieldText<&ConnectorSpec::fontSpec>},
+      {texts::kKeySize, u"30.5", u"30.5", fieldText<&ConnectorSpec::size>},
+      {texts::kKeyLink, u"1", u"1", fieldText<&ConnectorSpec::lineCount>},
+      {texts::kKeyAccidental, u"3", u"3", fieldText<&ConnectorSpec::accidental>},
+      {texts::kKeyWidth, u"#2.5", u"2.5", fieldText<&ConnectorSpec::offsetX>, false},
+      {texts::kKeyHeight, u"#-0.1", u"-0.1", fieldText<&ConnectorSpec::offsetY>, false},
+      {texts::kKeyStyle, u"2", u"2", fieldText<&ConnectorSpec::style>},
+  };
+  test_support::checkAttributeRoundTrip<ConnectorSpec>(
+      cases, {
+                 .make = [] { return std::make_unique<ConnectorSpec>(nullptr); },
+                 // Through a list, which measures typed offsets.
+                 .apply =
+                     [](ConnectorSpec& spec, TextView key, TextView value) {
+                       ConnectorPainter list(nullptr);
+                       list.items.push_back(std::make_unique<ConnectorSpec>(spec));
+                       list.setItemProperties(nullptr, 0, Text(key) + u"=" + Text(value));
+                       spec = *list.item(0);
+                     },
+                 .get = [](const ConnectorSpec& spec, TextView key) -> std::optional<Text> {
+                   ConnectorPainter list(nullptr);
+                   list.items.push_back(std::make_unique<ConnectorSpec>(spec));
+                   Text answer = list.getItemProperty(0, key);
+                   if (answer.empty()) return std::nullopt;
+                   return answer;
+                 },
+                 .write = [](const ConnectorSpec& spec) { return spec.toAttributeText(2); },
+                 .read =
+                     [](ConnectorSpec& spec, TextView element) {
+                       spec.readAttributes(XmlNode(element, texts::kConnectorTag), texts::kProgramVersion);
+                     },
+                 .placeKeys = {texts::kKeyKind},
+             });
 }
 
 TEST(ConnectorPainterTest, ClearingPartnerLinksLeavesNoReferenceIntoTheList) {

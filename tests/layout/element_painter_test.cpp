@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
 #include "model/position_record.h"
 #include "model/xml_node.h"
+#include "support/attribute_round_trip.h"
 
 namespace vexnor {
 namespace {
@@ -210,6 +214,44 @@ TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
   EXPECT_EQ(back.links2.item(1)->text, u"}");
   EXPECT_TRUE(back.links1.empty() && back.links3.empty());
   EXPECT_EQ(back.toAttributeText(), written);
+}
+
+TEST(ElementPainterTest, EveryAttributeAppliesWritesReadsAndAnswers) {
+  using test_support::fieldText;
+  using Case = test_support::AttributeCase<ElementPainter>;
+  const Case cases[] = {
+      {texts::kKeyKind, u"-13", u"-13", fieldText<&ElementPainter::kind>, false},
+      {texts::kKeyText, u"a \"quoted\" <text>", u"a \"quoted\" <text>", fieldText<&ElementPainter::nameText>},
+      {texts::kKeyFont, u"Serif:italic", u"Serif:italic", fieldText<&ElementPainter::fontSpec>},
+      {texts::kKeySize, u"33.5", u"33.5", fieldText<&ElementPainter::size>},
+      {texts::kKeyLevel, u"-2", u"-2", fieldText<&ElementPainter::level>},
+      {texts::kKeyAccidental, u"1", u"1", fieldText<&ElementPainter::accidental>},
+      {texts::kKeyWholeText, u"0", u"0", fieldText<&ElementPainter::wholeText>},
+      {texts::kKeyWidth, u"#1.25", u"1.25", fieldText<&ElementPainter::scaleX>},
+      {texts::kKeyHeight, u"#0.1", u"0.1", fieldText<&ElementPainter::scaleY>},
+      {texts::kKeyShift, u"-2", u"-2.0", fieldText<&ElementPainter::shiftY>, false},
+      {texts::kKeySizePercent, u"90", u"90", fieldText<&ElementPainter::sizePercent>},
+      {texts::kKeyExtraText, u"line\nbreak", u"line\nbreak", fieldText<&ElementPainter::extraText>},
+      {texts::kKeyStyle, u"3", u"3", fieldText<&ElementPainter::style>},
+      {texts::kKeyDrawFlag, u"1", u"1", fieldText<&ElementPainter::drawFlag>},
+  };
+  constexpr TextView kNoAnswer = u"no answer";
+  test_support::checkAttributeRoundTrip<ElementPainter>(
+      cases, {
+                 .make = [] { return std::make_unique<ElementPainter>(nullptr, nullptr); },
+                 .apply = [](ElementPainter& part, TextView key,
+                             TextView value) { part.applyAttributes(-1, Text(key) + u"=" + Text(value)); },
+                 .get = [kNoAnswer](const ElementPainter& part, TextView key) -> std::optional<Text> {
+                   Text answer = part.getAttributeValue(-1, key, kNoAnswer);
+                   if (answer == kNoAnswer) return std::nullopt;
+                   return answer;
+                 },
+                 .write = [](const ElementPainter& part) { return part.toAttributeText(); },
+                 .read =
+                     [](ElementPainter& part, TextView element) {
+                       part.readAttributes(XmlNode(element, texts::kPartTag), texts::kProgramVersion);
+                     },
+             });
 }
 
 TEST(ElementPainterTest, ReadingKeepsDefaultsForUnreadableNumbersAndDropsItemsOfNoList) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "foundation/app_state_fixture.h"
 #include "graphics/recording_hub.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
+#include "model/xml_node.h"
+#include "support/attribute_round_trip.h"
 
 namespace vexnor {
 namespace {
@@ -181,6 +185,44 @@ TEST(TextBlockValues, AttributeTextOrderAndEncoding) {
   EXPECT_NE(element.find(u" dx=\"1.5\" dy=\"0.0\" name=\""), Text::npos);
 }
 
+TEST(TextBlockValues, EveryAttributeAppliesWritesReadsAndAnswers) {
+  using test_support::fieldText;
+  using Case = test_support::AttributeCase<TextBlock>;
+  const Case cases[] = {
+      {texts::kBlockKeyFont, u"Serif:bold", u"Serif:bold", fieldText<&TextBlock::fontSpec>},
+      {texts::kBlockKeySize, u"30.5", u"30.5", fieldText<&TextBlock::fontSize>},
+      {texts::kBlockKeyAlignment, u"2", u"2", fieldText<&TextBlock::alignment>},
+      {texts::kBlockKeyAux, u"-7", u"-7", fieldText<&TextBlock::auxValue>},
+      {texts::kBlockKeyRowEnd, u"1", u"1", fieldText<&TextBlock::rowEnd>},
+      {texts::kBlockKeySpacing, u"150%", u"150%", fieldText<&TextBlock::spacingSpec>},
+      {texts::kBlockKeyTemplate, u"By %who%|x", u"By %who%|x", fieldText<&TextBlock::templateText>},
+      {texts::kBlockKeyAnchor, u"123456789012", u"123456789012", fieldText<&TextBlock::anchorId>},
+      {texts::kBlockKeyXNudge, u"#1.5", u"1.5", fieldText<&TextBlock::xNudge>},
+      {texts::kBlockKeyYNudge, u"#-2", u"-2.0", fieldText<&TextBlock::yNudge>},
+      {texts::kBlockKeyName, u"say \"hi\"\n<now>", u"say \"hi\"\n<now>", fieldText<&TextBlock::name>},
+  };
+  constexpr TextView kNoAnswer = u"no answer";
+  test_support::checkAttributeRoundTrip<TextBlock>(
+      cases,
+      {
+          .make = [] { return std::make_unique<TextBlock>(); },
+          .apply = [](TextBlock& block, TextView key,
+                      TextView value) { EXPECT_TRUE(block.applyAttributes(Text(key) + u"=" + Text(value))); },
+          .get = [kNoAnswer](const TextBlock& block, TextView key) -> std::optional<Text> {
+            std::array<Text, 1> out{Text(kNoAnswer)};
+            block.fillValues(key, out);
+            if (out[0] == kNoAnswer) return std::nullopt;
+            return out[0];
+          },
+          .write = [](const TextBlock& block) { return block.toAttributeText(); },
+          .read =
+              [](TextBlock& block, TextView element) {
+                EXPECT_TRUE(
+                    block.readAttributes(XmlNode(element, texts::kBlockTag), texts::kProgramVersion).empty());
+              },
+      });
+}
+
 TEST_F(TextBlockTest, ScaleFollowsTheDocumentSettings) {
   DocumentSettings settings(*state_);
   settings.attach();
@@ -222,14 +264,16 @@ class TextBlockLinesTest : public ::testing::Test {
   };
   std::vector<Placed> directTexts() {
     std::vector<Placed> placed;
-    for (const test_support::RecordedCall& call : surface().calls(test_support::RecordedCall::Kind::DirectText)) {
+    for (const test_support::RecordedCall& call :
+         surface().calls(test_support::RecordedCall::Kind::DirectText)) {
       placed.push_back({call.text, call.args[0], call.args[1]});
     }
     return placed;
   }
   std::vector<RectF> filledBounds() {
     std::vector<RectF> bounds;
-    for (const test_support::RecordedCall& call : surface().calls(test_support::RecordedCall::Kind::FillPath)) {
+    for (const test_support::RecordedCall& call :
+         surface().calls(test_support::RecordedCall::Kind::FillPath)) {
       bounds.push_back(*call.path.bounds());
     }
     return bounds;

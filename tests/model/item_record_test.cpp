@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "model/document_state_fixture.h"
 #include "foundation/diagnostics.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
+#include "support/attribute_round_trip.h"
 #include "support/fixed_font_source.h"
 #include "support/diagnostic_capture.h"
 
@@ -438,6 +439,55 @@ TEST_F(ItemRecordTest, ElementRoundTripKeepsEveryAttribute) {
   EXPECT_EQ(node.getAttribute(texts::kRowKeyTopGap), u"35");
   EXPECT_LT(element.find(u" name="), element.find(u" type="));
   EXPECT_LT(element.find(u" extra="), element.find(u" tuning="));
+}
+
+TEST(ItemRecordAttributes, EveryAttributeAppliesWritesReadsAndAnswers) {
+  using test_support::fieldText;
+  using Case = test_support::AttributeCase<ItemRecord>;
+  const Case cases[] = {
+      {texts::kRowKeyName, u"Guitar \"lead\" <1> & |Gtr.\nline two", u"Guitar \"lead\" <1> & |Gtr.\nline two",
+       fieldText<&ItemRecord::name>},
+      {texts::kRowKeyType, u"-2", u"-2", fieldText<&ItemRecord::type>},
+      {texts::kRowKeySyncName, u"1", u"1", fieldText<&ItemRecord::syncName>},
+      {texts::kRowKeyFont, u"Fixed Serif Bold", u"Fixed Serif Bold", fieldText<&ItemRecord::fontSpec>},
+      {texts::kRowKeyFontSize, u"27.5", u"27.5", fieldText<&ItemRecord::fontSize>},
+      {texts::kRowKeyTopGap, u"35", u"35", fieldText<&ItemRecord::topGapPercent>},
+      {texts::kRowKeyLengthA, u"50%", u"50%", fieldText<&ItemRecord::lengthTextA>},
+      {texts::kRowKeyLengthB, u"7.5", u"7.5", fieldText<&ItemRecord::lengthTextB>},
+      {texts::kRowKeyId, u"1765861234511", u"1765861234511", fieldText<&ItemRecord::id>},
+      {texts::kRowKeyGroup, u"1765861230011", u"1765861230011", fieldText<&ItemRecord::groupId>},
+      {texts::kRowKeyProgram, u"p25", u"p25", fieldText<&ItemRecord::program>},
+      {texts::kRowKeyKind, u"2", u"2", fieldText<&ItemRecord::kind>},
+      {texts::kRowKeyMarkA, u"4", u"4", fieldText<&ItemRecord::layoutCodeA>},
+      {texts::kRowKeyMarkB, u"-4", u"-4", fieldText<&ItemRecord::layoutCodeB>},
+      {texts::kRowKeyClef, u"tab x", u"tab x", fieldText<&ItemRecord::clef>},
+      {texts::kRowKeySubRow, u"2", u"2", fieldText<&ItemRecord::subRowCode>},
+      {texts::kRowKeyLayoutC, u"9", u"9", fieldText<&ItemRecord::layoutCodeC>},
+      {texts::kRowKeyVelocity, u"64", u"64", fieldText<&ItemRecord::velocity>},
+      {texts::kRowKeyExtra, u"-3", u"-3", fieldText<&ItemRecord::extraCode>},
+      {texts::kRowKeyTuning, u"D2 A2 D3 G3 B3 E4", u"D2 A2 D3 G3 B3 E4", fieldText<&ItemRecord::tuning>},
+  };
+  constexpr TextView kNoAnswer = u"no answer";
+  test_support::checkAttributeRoundTrip<ItemRecord>(
+      cases, {
+                 .make = [] { return std::make_unique<ItemRecord>(); },
+                 .apply =
+                     [](ItemRecord& row, TextView key, TextView value) {
+                       Text eventProperties;
+                       EXPECT_TRUE(row.applyAttribute(key, value, eventProperties));
+                     },
+                 .get = [kNoAnswer](const ItemRecord& row, TextView key) -> std::optional<Text> {
+                   std::array<Text, 1> out{Text(kNoAnswer)};
+                   row.getAttributeValues(key, out);
+                   if (out[0] == kNoAnswer) return std::nullopt;
+                   return out[0];
+                 },
+                 .write = [](const ItemRecord& row) { return row.toAttributeText(); },
+                 .read =
+                     [](ItemRecord& row, TextView element) {
+                       row.readElement(XmlNode(element, texts::kRowTag), texts::kProgramVersion, nullptr);
+                     },
+             });
 }
 
 TEST_F(ItemRecordTest, NewRowRoundTripsUnchanged) {

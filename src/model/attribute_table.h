@@ -1,0 +1,186 @@
+// A record's attribute keys in one table: each key named once, with the field
+// it reads and writes and the way the document element stores it. The table
+// drives the record's four operations (applying a property text, writing its
+// element, reading the element back, answering a value by key), so that what
+// a record writes and what it reads cannot drift apart.
+//
+// The plain parts of the operations are here. How a value applies beyond
+// setting its field (toggles, relative values, measuring after a font change)
+// stays with the record, as a rule of its own in each row.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "foundation/text.h"
+#include "foundation/text_helpers.h"
+#include "model/model_texts.h"
+#include "model/xml_node.h"
+
+namespace vexnor::attributes {
+
+// The field a key reads and writes; none for a key that only acts (a command
+// or a key handed on to other records), which is never written.
+template <typename Record>
+using Field =
+    std::variant<std::monostate, int Record::*, std::int64_t Record::*, float Record::*, Text Record::*>;
+
+// How the element stores a value: numbers plain, free texts encoded, so that
+// no quote, markup or line break reaches the element.
+enum class Storage { kPlain, kEncoded };
+
+// One row of a record's table, in the order the element is written.
+template <typename Record, typename Rule>
+struct Spec {
+  const char16_t* key;
+  Field<Record> field = {};
+  Storage storage = Storage::kPlain;
+  // The record's own rule for applying a value; its zero value sets the field.
+  Rule rule = {};
+  // A second key property texts may use for the same attribute; never written.
+  const char16_t* synonym = nullptr;
+  // What a missing or empty stored value reads as; without one, the filler
+  // text for plain values and the empty text for encoded ones.
+  const char16_t* missing = nullptr;
+  // False for keys that asking by name does not answer.
+  bool answered = true;
+};
+
+enum class Synonyms { kAccepted, kIgnored };
+
+template <typename Table>
+using EntryOf = std::ranges::range_value_t<Table>;
+
+template <typename Record>
+bool hasField(const Field<Record>& field) {
+  return !std::holds_alternative<std::monostate>(field);
+}
+
+template <typename Record>
+bool isText(const Field<Record>& field) {
+  return std::holds_alternative<Text Record::*>(field);
+}
+
+inline const char16_t* modeOf(Storage storage) {
+  return storage == Storage::kEncoded ? texts::kAttributeModeEncoded : texts::kAttributeModePlain;
+}
+
+// The row of the key (or of its synonym, when accepted); none for a key the
+// record does not know.
+template <typename Table>
+const EntryOf<Table>* find(const Table& table, TextView key, Synonyms synonyms = Synonyms::kAccepted) {
+  for (const auto& entry : table) {
+    if (key == entry.key) return &entry;
+    if (synonyms == Synonyms::kAccepted && entry.synonym != nullptr && key == entry.synonym) return &entry;
+  }
+  return nullptr;
+}
+
+// The field's value as the element stores it: integers in decimal, floats as
+// the shortest text that reads back; the empty text for a key without field.
+template <typename Record>
+Text formatValue(const Record& record, const Field<Record>& field) {
+  return std::visit(
+      [&record](auto member) -> Text {
+        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          return Text();
+        } else {
+          const auto& value = record.*member;
+          using Value = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, Text>) {
+            return value;
+          } else if constexpr (std::is_same_v<Value, float>) {
+            return numbers::formatFloat(value);
+          } else {
+            return numbers::formatInt(value);
+          }
+        }
+      },
+      field);
+}
+
+// Sets the field from a text: a text field takes it as it is, a number field
+// its decimal value. False, with the field unchanged, when a number does not
+// read.
+template <typename Record>
+bool parseValue(Record& record, const Field<Record>& field, TextView text) {
+  return std::visit(
+      [&record, text](auto member) -> bool {
+        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          return true;
+        } else {
+          auto& value = record.*member;
+          using Value = std::remove_cvref_t<decltype(value)>;
+          std::optional<Value> parsed;
+          if constexpr (std::is_same_v<Value, Text>) {
+            parsed = Text(text);
+          } else if constexpr (std::is_same_v<Value, float>) {
+            parsed = numbers::parseFloat(text);
+          } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+            parsed = numbers::parseLong(text);
+          } else {
+            parsed = numbers::parseInt(text);
+          }
+          if (parsed) value = std::move(*parsed);
+          return parsed.has_value();
+        }
+      },
+      field);
+}
+
+// The attributes of every row with a field, in table order, as the element's
+// start tag holds them.
+template <typename Record, typename Table>
+Text formatAttributes(const Record& record, const Table& table) {
+  Text out;
+  for (const auto& entry : table) {
+    if (!hasField(entry.field)) continue;
+    out += AttributeText::formatAttribute(entry.key, formatValue(record, entry.field), modeOf(entry.storage));
+  }
+  return out;
+}
+
+// The stored value of a row in its element, decoded by the document's version.
+template <typename Entry>
+Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
+  const TextView missing = entry.missing != nullptr ? TextView(entry.missing) : TextView(texts::kFillerText);
+  Text value = node.getAttributeDecoded(entry.key, modeOf(entry.storage), missing, version);
+  if (value.empty() && entry.missing != nullptr) value = entry.missing;
+  return value;
+}
+
+// Sets every field from its stored value, as the writer stored it (no rule
+// applies); a number that does not read keeps its field.
+template <typename Record, typename Table>
+void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
+  for (const auto& entry : table) {
+    if (hasField(entry.field)) parseValue(record, entry.field, storedValue(node, entry, version));
+  }
+}
+
+// For each answered key among names (split at the property item separator),
+// in order, its value goes into the next slot of out; other names take no
+// slot, names beyond the slots are left out. The first slot, or the empty
+// text when out has none.
+template <typename Record, typename Table>
+Text valuesByName(const Record& record, const Table& table, TextView names, std::span<Text> out) {
+  std::size_t next = 0;
+  for (const Text& name : TextHelpers::split(names, texts::kPropertyItemSeparator)) {
+    if (next >= out.size()) break;
+    const auto* entry = find(table, name);
+    if (entry != nullptr && entry->answered && hasField(entry->field)) {
+      out[next++] = formatValue(record, entry->field);
+    }
+  }
+  return out.empty() ? Text() : out[0];
+}
+
+}  // namespace vexnor::attributes
