@@ -40,17 +40,6 @@ constexpr std::int64_t kDefaultNoteValue = 4;
 int clampChannel(int channel) { return std::clamp(channel, 0, 15); }
 int clampDataByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 127)); }
 
-Text replaceAll(TextView text, TextView from, TextView to) {
-  Text out;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
-    out.append(text.substr(start, at - start)).append(to);
-    start = at + from.size();
-  }
-  out.append(text.substr(start));
-  return out;
-}
-
 // A text that passes the integer test, read; no value for other texts and
 // for integers beyond 64 bits.
 std::optional<std::int64_t> readInteger(TextView text) {
@@ -108,7 +97,7 @@ void MidiFileWriter::beginTrack(std::int64_t length) {
 }
 
 void MidiFileWriter::writeTempo(TextView tempoText) {
-  const Text text = replaceAll(tempoText, texts::kMidiTempoFiller, texts::kMidiBlankText);
+  const Text text = TextHelpers::replaceAll(tempoText, texts::kMidiTempoFiller, texts::kMidiBlankText);
   if (text.size() < 3) return;
   const std::int64_t micros = std::clamp<std::int64_t>(
       numbers::divide(kMicrosPerMinute, quartersPerMinute(text)), 1, kMaxTempoMicros);
