@@ -6,6 +6,7 @@
 #include "foundation/charset.h"
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/text_helpers.h"
 
 namespace vexnor {
 namespace {
@@ -29,17 +30,6 @@ bool isKept(char16_t c) { return c < 128 && (c == kPad || kDecodeTable[c] != kNo
 std::uint32_t sextet(char c) {
   const std::uint8_t value = kDecodeTable[static_cast<unsigned char>(c)];
   return value == kNotInAlphabet ? 0 : value;
-}
-
-Text replaceAll(TextView text, TextView what, TextView with) {
-  Text result;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(what); at != TextView::npos; at = text.find(what, from)) {
-    result.append(text.substr(from, at - from)).append(with);
-    from = at + what.size();
-  }
-  result.append(text.substr(from));
-  return result;
 }
 
 Text toUrlSafe(TextView standard) {
@@ -159,11 +149,11 @@ Text TextCodec::encodePadSubstituted(TextView text) {
     diagnostics::report("Base64: cannot encode in the default charset");
     return Text(text);
   }
-  return replaceAll(*standard, u"=", texts::kCodecPaddingSubstitute);
+  return TextHelpers::replaceAll(*standard, u"=", texts::kCodecPaddingSubstitute);
 }
 
 Text TextCodec::decodePadSubstituted(TextView text) {
-  const Text standard = replaceAll(text, texts::kCodecPaddingSubstitute, u"=");
+  const Text standard = TextHelpers::replaceAll(text, texts::kCodecPaddingSubstitute, u"=");
   if (standard.empty()) return standard;
   std::optional<Text> decoded = decodeToString(standard, texts::kDefaultCharset);
   if (!decoded) {

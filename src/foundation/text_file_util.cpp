@@ -18,6 +18,7 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/path_text.h"
 #include "foundation/process_launcher.h"
+#include "foundation/text_helpers.h"
 #include "foundation/unicode.h"
 
 namespace vexnor {
@@ -101,17 +102,6 @@ Text toLfLines(TextView text) {
     }
   }
   if (!out.empty() && out.back() != u'\n') out.push_back(u'\n');
-  return out;
-}
-
-Text replaceAll(TextView text, TextView from, TextView to) {
-  Text out;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
-    out.append(text.substr(start, at - start)).append(to);
-    start = at + from.size();
-  }
-  out.append(text.substr(start));
   return out;
 }
 
@@ -210,7 +200,8 @@ bool TextFileUtil::relocateFile(TextView path, TextView userDataFolder) {
   // The relocation is applied below the folder only, so the copy stays inside it too.
   const Text relative = u"/" + fromPath(*below);
   if (relative.find(texts::kRelocationText) != Text::npos) {
-    const Text relocated = replaceAll(relative, texts::kRelocationText, texts::kRelocationReplacement);
+    const Text relocated =
+        TextHelpers::replaceAll(relative, texts::kRelocationText, texts::kRelocationReplacement);
     const fs::path target = *folder / *toPath(TextView(relocated).substr(1));
     if (!isTextPath(*below) || !copyBytes(*file, target)) {
       diagnostics::report("not deleting " + toUtf8(path) + ": it could not be copied to " + target.native());

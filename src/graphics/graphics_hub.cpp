@@ -41,6 +41,23 @@ bool intDifference(int from, int to, int& out) {
   return true;
 }
 
+// From a line's start to the same corner of its band's far edge. A horizontal line grows
+// down and a vertical one right; a sloped one grows straight across itself, so that a band
+// is one width thick in every direction, towards the lower right like the two straight
+// ones (on the tie, a line running down-right at 45 degrees, towards the lower left).
+// A single point has no direction and gets an empty band.
+PointF bandOffset(float ex, float ey, float width) {
+  if (ex == 0.0f && ey == 0.0f) return {0.0f, 0.0f};
+  if (ey == 0.0f) return {0.0f, width};
+  if (ex == 0.0f) return {width, 0.0f};
+  const float length = std::hypot(ex, ey);
+  const float nx = -ey / length * width;
+  const float ny = ex / length * width;
+  const float towardsLowerRight = nx + ny;
+  if (towardsLowerRight > 0.0f || (towardsLowerRight == 0.0f && ny > 0.0f)) return {nx, ny};
+  return {-nx, -ny};
+}
+
 StrokeStyle solidStroke(float width) {
   StrokeStyle stroke;
   stroke.width = width;
@@ -288,14 +305,13 @@ void GraphicsHub::drawLine(float x1, float y1, float x2, float y2) {
   const float ay = static_cast<float>(rounded(y1));
   const float bx = static_cast<float>(rounded(x2));
   const float by = static_cast<float>(rounded(y2));
-  const float dx = ay == by ? 0.0f : strokeWidth_;
-  const float dy = ax == bx ? 0.0f : strokeWidth_;
+  const PointF across = bandOffset(bx - ax, by - ay, strokeWidth_);
   VectorPath band;
   band.moveTo(ax, ay);
   band.lineTo(bx, by);
   band.lineTo(bx, by);
-  band.lineTo(bx + dx, by + dy);
-  band.lineTo(ax + dx, ay + dy);
+  band.lineTo(bx + across.x, by + across.y);
+  band.lineTo(ax + across.x, ay + across.y);
   band.close();
   target_->fillPath(band);
 }

@@ -155,9 +155,9 @@ class GraphicsHub {
   void drawOval(float x1, float y1, float x2, float y2);
   // The oval at the rounded (cx - r, cy - r) with width and height the rounded 2 x r.
   void drawCircle(float cx, float cy, float r);
-  // A filled band between the rounded ends, whatever the paint mode: a horizontal line grows
-  // down by the stroke width, a vertical one right, a sloped one becomes a parallelogram
-  // shifted by the stroke width both ways.
+  // A filled band one stroke width thick beside the rounded ends, whatever the paint mode: a
+  // horizontal line grows down, a vertical one right, a sloped one straight across itself
+  // towards the lower right, so a line covers as much ink in any direction.
   void drawLine(float x1, float y1, float x2, float y2);
   // A dashed stroke between the rounded ends, its width from the size unit and the document's
   // scale; leaves a solid stroke of that width on the target (strokeWidth() is unchanged).

@@ -54,11 +54,10 @@ inline constexpr char16_t kConnectorClosing[] = u"/>";
 inline constexpr const char16_t* kElementDefaultFontSpec = kTextFontSpec;
 // Measured to turn a typed width into a scale factor or an offset unit.
 inline constexpr char16_t kWidthSampleText[] = u"0";
-// Accidental glyphs in front of a label (sharp, flat, natural), in the
+// Accidental glyphs in front of a label (sharp, flat), in the
 // default element font, which carries them.
 inline constexpr char16_t kSharpGlyph[] = u"\u266F";
 inline constexpr char16_t kFlatGlyph[] = u"\u266D";
-inline constexpr char16_t kNaturalGlyph[] = u"\u266E";
 
 // ---- Connector kinds -------------------------------------------------------
 // The kind key of an item is its font spec, this joiner and its label.

@@ -115,12 +115,24 @@ std::optional<Text> XmlNode::nextChild(TextView tag) {
   if (close == TextView::npos) return std::nullopt;
   std::size_t end = close + 1;
   if (!holds(content.substr(start, end - start), texts::kXmlEmptyElementMark)) {
-    const Text endTag = endTagOf(tag);
-    const std::size_t endTagAt = content.find(endTag, end);
-    if (endTagAt != TextView::npos) end = endTagAt + endTag.size();
+    if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, end)) end = *endTagEnd;
   }
   cursor_ = end;
   return Text(content.substr(start, end - start));
+}
+
+std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from) {
+  const auto known = std::ranges::find(missingEndTags_, tag, &MissingEndTag::tag);
+  if (known != missingEndTags_.end() && from >= known->from) return std::nullopt;
+  const Text endTag = endTagOf(tag);
+  const std::size_t at = TextView(content_).find(endTag, from);
+  if (at != TextView::npos) return at + endTag.size();
+  if (known != missingEndTags_.end()) {
+    known->from = from;
+  } else {
+    missingEndTags_.push_back({Text(tag), from});
+  }
+  return std::nullopt;
 }
 
 std::optional<Text> XmlNode::nextChildName() const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "foundation/text.h"
 
@@ -53,9 +54,21 @@ class XmlNode {
   std::size_t cursor() const { return cursor_; }
 
  private:
+  // A tag whose end tag does not occur in the content at or after `from`.
+  struct MissingEndTag {
+    Text tag;
+    std::size_t from;
+  };
+
+  // The position just past the first end tag of the tag at or after from. A search that
+  // failed is remembered, since it fails from every later place too: a run of children
+  // without end tags then costs one scan of the rest of the text, not one scan each.
+  std::optional<std::size_t> findEndTag(TextView tag, std::size_t from);
+
   Text startTag_;
   Text content_;
   std::size_t cursor_ = 0;
+  std::vector<MissingEndTag> missingEndTags_;
 };
 
 }  // namespace vexnor

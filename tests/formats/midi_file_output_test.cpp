@@ -185,6 +185,21 @@ TEST_F(MidiFileOutput, OutOfRangeValuesStillGiveAWellFormedFile) {
   EXPECT_EQ(readBack(file), expected);
 }
 
+// A file of fewer tracks than a whole export declares just those, so that a
+// reader stops at its end.
+TEST_F(MidiFileOutput, AFileOfFewTracksDeclaresJustThose) {
+  SKIP_WITHOUT_MIDICSV();
+  for (int tracks : {0, 1, 3}) {
+    MidiFileWriter writer;
+    writer.writeHeader();
+    appendEmptyTracks(writer, tracks);
+    const fs::path file = folder_ / ("few" + std::to_string(tracks) + ".mid");
+    ASSERT_TRUE(writer.writeToFile(fromUtf8(file.string())));
+    EXPECT_EQ(readBack(file), "0, 0, Header, 1, " + std::to_string(tracks) + ", 480\n" +
+                                  emptyTracksCsv(1, tracks) + "0, 0, End_of_file\n");
+  }
+}
+
 TEST_F(MidiFileOutput, WritingOverAnExistingFileReplacesAllOfIt) {
   const fs::path file = folder_ / "again.mid";
   std::ofstream(file, std::ios::binary) << std::string(10000, 'x');

@@ -25,11 +25,18 @@ std::string hex(const Bytes& bytes) {
   return out;
 }
 
-TEST(MidiFileWriter, HeaderDeclaresFormatOneSixteenTracksAndDivision480) {
+TEST(MidiFileWriter, HeaderDeclaresFormatOneTheTracksEndedAndDivision480) {
   MidiFileWriter writer;
   writer.writeHeader();
-  EXPECT_EQ(hex(writer.bytes()), "4D 54 68 64 00 00 00 06 00 01 00 10 01 E0");
+  EXPECT_EQ(hex(writer.bytes()), "4D 54 68 64 00 00 00 06 00 01 00 00 01 E0");
   EXPECT_EQ(writer.cursor(), 14);
+  for (const char* count : {"00 01", "00 02", "00 03"}) {
+    const int start = writer.cursor();
+    writer.beginTrack(0);
+    writer.endTrack(start);
+    EXPECT_EQ(hex(Bytes(writer.bytes().begin() + 10, writer.bytes().begin() + 12)), count);
+    EXPECT_EQ(writer.cursor(), static_cast<int>(writer.bytes().size()));
+  }
 }
 
 TEST(MidiFileWriter, EndTrackFillsInTheTrackLength) {
@@ -40,7 +47,7 @@ TEST(MidiFileWriter, EndTrackFillsInTheTrackLength) {
   writer.writeTempo(u"4=120");
   writer.endTrack(start);
   EXPECT_EQ(hex(writer.bytes()),
-            "4D 54 68 64 00 00 00 06 00 01 00 10 01 E0 "
+            "4D 54 68 64 00 00 00 06 00 01 00 01 01 E0 "
             "4D 54 72 6B 00 00 00 0B 00 FF 51 03 07 A1 20 00 FF 2F 00");
   EXPECT_EQ(writer.cursor(), 33);
 
@@ -58,7 +65,7 @@ TEST(MidiFileWriter, EndTrackWithoutAValidStartLeavesEarlierBytesAlone) {
     MidiFileWriter writer;
     writer.writeHeader();
     writer.endTrack(start);
-    EXPECT_EQ(hex(writer.bytes()), "4D 54 68 64 00 00 00 06 00 01 00 10 01 E0 00 FF 2F 00") << start;
+    EXPECT_EQ(hex(writer.bytes()), "4D 54 68 64 00 00 00 06 00 01 00 00 01 E0 00 FF 2F 00") << start;
   }
   EXPECT_EQ(reports.size(), 5u);
 }

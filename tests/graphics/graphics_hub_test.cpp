@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -162,17 +163,53 @@ TEST_F(GraphicsHubTest, LinesAreBandsGrowingByTheStrokeWidth) {
   };
   const Case cases[] = {
       {0, 0, 10, 0, {{0, 0}, {10, 0}, {10, 0}, {10, 2}, {0, 2}}},
+      {10, 0, 0, 0, {{10, 0}, {0, 0}, {0, 0}, {0, 2}, {10, 2}}},
       {0, 0, 0, 10, {{0, 0}, {0, 10}, {0, 10}, {2, 10}, {2, 0}}},
-      {0, 0, 10, 10, {{0, 0}, {10, 10}, {10, 10}, {12, 12}, {2, 2}}},
       {0.4f, 0.6f, 9.5f, 0.5f, {{0, 1}, {10, 1}, {10, 1}, {10, 3}, {0, 3}}},  // rounded ends
+      {3, 4, 3.4f, 4.4f, {{3, 4}, {3, 4}, {3, 4}, {3, 4}, {3, 4}}},           // a point: empty
+      // Sloped lines grow straight across themselves, towards the lower right.
+      {0, 0, 6, 8, {{0, 0}, {6, 8}, {6, 8}, {7.6f, 6.8f}, {1.6f, -1.2f}}},
+      {6, 8, 0, 0, {{6, 8}, {0, 0}, {0, 0}, {1.6f, -1.2f}, {7.6f, 6.8f}}},
+      {0, 8, 6, 0, {{0, 8}, {6, 0}, {6, 0}, {7.6f, 1.2f}, {1.6f, 9.2f}}},
   };
   for (const Case& c : cases) {
     surface.clear();
     hub_.drawLine(c.x1, c.y1, c.x2, c.y2);
     const auto fills = surface.calls(Kind::FillPath);
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].path.points(), c.points) << c.x2 << "," << c.y2;
+    const std::vector<PointF>& points = fills[0].path.points();
+    ASSERT_EQ(points.size(), c.points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(points[i].x, c.points[i].x, 1e-5) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+      EXPECT_NEAR(points[i].y, c.points[i].y, 1e-5) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
     EXPECT_EQ(fills[0].path.verbs().back(), VectorPath::Verb::Close);
+  }
+}
+
+// The ink of a line on the screen image is its length times the stroke width, whichever
+// way it runs.
+TEST_F(GraphicsHubTest, ALineCoversTheSameInkInEveryDirection) {
+  const struct {
+    int dx, dy;
+  } directions[] = {
+      {50, 0},    {-50, 0}, {0, 50},   {0, -50},  {30, 40},   {40, 30}, {40, -30}, {-30, 40},
+      {-40, -30}, {35, 35}, {35, -35}, {-35, 35}, {-35, -35}, {49, 1},  {1, 49},   {1, -49},
+  };
+  const float width = 4.0f;
+  ASSERT_TRUE(hub_.setSize(32.0f, 32.0f));  // 120 x 120 pixels at 96 dpi
+  for (const auto& d : directions) {
+    ASSERT_TRUE(hub_.openTarget(GraphicsHub::kScreenTarget, 0, 0, u""));
+    hub_.setColor(0x000000);
+    hub_.setStrokeWidth(width);
+    hub_.drawLine(60.0f, 60.0f, 60.0f + d.dx, 60.0f + d.dy);
+    const RasterImage& image = *hub_.image();
+    double ink = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) ink += argb::alpha(image.pixel(x, y)) / 255.0;
+    }
+    const double expected = std::hypot(d.dx, d.dy) * width;
+    EXPECT_NEAR(ink, expected, expected * 0.02) << d.dx << "," << d.dy;
   }
 }
 

@@ -34,7 +34,7 @@ void drawPicture(GraphicsHub& hub) {
   hub.setStrokeWidth(2.0f);
   hub.drawLine(6, 6, 60, 6);     // horizontal band
   hub.drawLine(6, 10, 6, 40);    // vertical band
-  hub.drawLine(12, 12, 40, 30);  // sloped parallelogram
+  hub.drawLine(12, 12, 40, 30);  // sloped band
   hub.setColor(0xCC0000);
   hub.drawRect(66, 6, 96, 24);
   hub.setPaintMode(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,7 @@ TEST(XmlNode, WalksChildrenInDocumentOrder) {
       {u"<cell a=\"1\"/><c a=\"2\"/><cx/>", u"c", {u"<c a=\"2\"/>"}},
       // A child without end tag is its start tag alone.
       {u"<c a=\"1\">text<d/>", u"c", {u"<c a=\"1\">"}},
+      {u"<c a=\"1\"><c a=\"2\"/><c a=\"3\">", u"c", {u"<c a=\"1\">", u"<c a=\"2\"/>", u"<c a=\"3\">"}},
       // Nested elements of one tag end at the first end tag.
       {u"<c a=\"1\"><c a=\"2\">in</c>tail</c>", u"c", {u"<c a=\"1\"><c a=\"2\">in</c>"}},
       // A start tag cut off before its '>' is not returned.
@@ -72,6 +74,26 @@ TEST(XmlNode, WalksChildrenInDocumentOrder) {
   }
 }
 
+// A damaged document whose children never end reads in one pass over its text: a
+// scan of the rest of the text for each child took minutes at this size.
+TEST(XmlNode, ChildrenWithoutEndTagsReadInOnePass) {
+  constexpr std::size_t kChildren = 64000;
+  const Text child = u"<c kind=\"0\" x=\"1\">";
+  Text content;
+  for (std::size_t i = 0; i < kChildren; ++i) content += child;
+  // Another tag's end tag at the end does not end these children.
+  XmlNode node(u"<p>" + content + u"</d></p>", u"p");
+  const auto started = std::chrono::steady_clock::now();
+  std::size_t walked = 0;
+  while (const std::optional<Text> found = node.nextChild(u"c")) {
+    if (*found != child) break;
+    ++walked;
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(walked, kChildren);
+  EXPECT_LT(elapsed, std::chrono::seconds(2));
+}
+
 TEST(XmlNode, ChildKindsShareTheCursor) {
   XmlNode root(u"<doc v=\"1\"><list><i n=\"1\"/></list><bar n=\"1\"/><bar n=\"2\"/></doc>", u"doc");
   EXPECT_EQ(root.nextChildName(), u"list");
@@ -81,6 +103,13 @@ TEST(XmlNode, ChildKindsShareTheCursor) {
   // A section written before the cursor is not found any more.
   EXPECT_FALSE(root.nextChild(u"list"));
   EXPECT_EQ(root.nextChildName(), std::nullopt);
+
+  // Children of two tags taken in turn, one of them never ended.
+  XmlNode mixed(u"<p><c a=\"1\"><d>x</d><c a=\"2\"><d>y</d></p>", u"p");
+  EXPECT_EQ(mixed.nextChild(u"c"), u"<c a=\"1\">");
+  EXPECT_EQ(mixed.nextChild(u"d"), u"<d>x</d>");
+  EXPECT_EQ(mixed.nextChild(u"c"), u"<c a=\"2\">");
+  EXPECT_EQ(mixed.nextChild(u"d"), u"<d>y</d>");
 }
 
 TEST(XmlNode, NextChildName) {

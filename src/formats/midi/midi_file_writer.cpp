@@ -19,13 +19,9 @@
 namespace vexnor {
 namespace {
 
-// clang-format off
-constexpr std::uint8_t kHeader[] = {
-    'M', 'T', 'h', 'd', 0, 0, 0, 6,                                     // chunk id, length 6
-    0, 1,                                                               // format 1
-    0, MidiFileWriter::kTrackCount,                                     // 16 tracks
-    MidiFileWriter::kDivision >> 8, MidiFileWriter::kDivision & 0xFF};  // ticks per quarter
-// clang-format on
+// Chunk id, length 6, format 1; the track count and the division follow.
+constexpr std::uint8_t kHeaderStart[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+constexpr int kMaxTrackCount = 0xFFFF;
 constexpr std::uint8_t kTrackId[] = {'M', 'T', 'r', 'k'};
 constexpr std::uint8_t kEndOfTrack[] = {0x00, 0xFF, 0x2F, 0x00};
 constexpr int kTrackHeaderSize = 8;
@@ -43,17 +39,6 @@ constexpr std::int64_t kDefaultNoteValue = 4;
 
 int clampChannel(int channel) { return std::clamp(channel, 0, 15); }
 int clampDataByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 127)); }
-
-Text replaceAll(TextView text, TextView from, TextView to) {
-  Text out;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != TextView::npos; at = text.find(from, start)) {
-    out.append(text.substr(start, at - start)).append(to);
-    start = at + from.size();
-  }
-  out.append(text.substr(start));
-  return out;
-}
 
 // A text that passes the integer test, read; no value for other texts and
 // for integers beyond 64 bits.
@@ -92,7 +77,18 @@ struct ChordNote {
 }  // namespace
 
 void MidiFileWriter::writeHeader() {
-  for (std::uint8_t b : kHeader) writeByte(b);
+  headerStart_ = cursor_;
+  for (std::uint8_t b : kHeaderStart) writeByte(b);
+  writeTrackCount();
+  writeByte(kDivision >> 8);
+  writeByte(kDivision & 0xFF);
+}
+
+// The track count at the cursor, two bytes.
+void MidiFileWriter::writeTrackCount() {
+  const int count = std::min(tracksEnded_, kMaxTrackCount);
+  writeByte(count >> 8);
+  writeByte(count);
 }
 
 void MidiFileWriter::beginTrack(std::int64_t length) {
@@ -101,7 +97,7 @@ void MidiFileWriter::beginTrack(std::int64_t length) {
 }
 
 void MidiFileWriter::writeTempo(TextView tempoText) {
-  const Text text = replaceAll(tempoText, texts::kMidiTempoFiller, texts::kMidiBlankText);
+  const Text text = TextHelpers::replaceAll(tempoText, texts::kMidiTempoFiller, texts::kMidiBlankText);
   if (text.size() < 3) return;
   const std::int64_t micros = std::clamp<std::int64_t>(
       numbers::divide(kMicrosPerMinute, quartersPerMinute(text)), 1, kMaxTempoMicros);
@@ -174,6 +170,11 @@ void MidiFileWriter::endTrack(int start) {
   cursor_ = start;
   for (std::uint8_t b : kTrackId) writeByte(b);
   writeBigEndian32(static_cast<std::uint32_t>(end - start - kTrackHeaderSize));
+  ++tracksEnded_;
+  if (headerStart_) {
+    cursor_ = *headerStart_ + static_cast<int>(sizeof kHeaderStart);
+    writeTrackCount();
+  }
   cursor_ = end;
 }
 

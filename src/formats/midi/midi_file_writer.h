@@ -1,5 +1,6 @@
-// Builds a Standard MIDI File (format 1, 16 tracks, 480 ticks per quarter
-// note) in memory and writes it to a file.
+// Builds a Standard MIDI File (format 1, 480 ticks per quarter note) in
+// memory and writes it to a file. The header declares the tracks written, so
+// that a reader never looks for a track beyond the end of the file.
 //
 // The writer knows nothing of the score: the engine's export hands it, in file
 // order, the tracks, program changes, tempo texts and, for each timed event, a
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/text.h"
@@ -23,11 +25,13 @@ namespace vexnor {
 class MidiFileWriter {
  public:
   static constexpr int kDivision = 480;  // ticks per quarter note
+  // The tracks of a whole export, one for each channel.
   static constexpr int kTrackCount = 16;
 
   MidiFileWriter() = default;
 
-  // The 14 header bytes: MThd, length 6, format 1, 16 tracks, division 480.
+  // The 14 header bytes: MThd, length 6, format 1, the count of tracks ended
+  // so far, division 480. Each later endTrack raises the count in place.
   void writeHeader();
 
   // Opens a track chunk: MTrk and the low 32 bits of length, a placeholder
@@ -48,7 +52,8 @@ class MidiFileWriter {
   // otherwise. A lone entry 0 is a rest: a silent note that takes its time.
   void writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks, int division);
 
-  // Ends the track that beginTrack opened at start and fills in its length.
+  // Ends the track that beginTrack opened at start, fills in its length and
+  // counts it in the header.
   void endTrack(int start);
 
   // Replaces the file at path with the buffer, whole or not at all (see
@@ -67,10 +72,14 @@ class MidiFileWriter {
 
  private:
   void writeBigEndian32(std::uint32_t value);
+  void writeTrackCount();
   bool isTrackStart(int start, int end) const;
 
   std::vector<std::uint8_t> buffer_;
   int cursor_ = 0;
+  // Where writeHeader put the header, and the tracks ended so far.
+  std::optional<int> headerStart_;
+  int tracksEnded_ = 0;
 };
 
 }  // namespace vexnor

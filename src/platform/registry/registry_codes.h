@@ -21,7 +21,6 @@ inline constexpr int kInvalidParameter = 87;
 inline constexpr int kProcNotFound = 127;
 inline constexpr int kBadPathName = 161;
 inline constexpr int kAlreadyExists = 183;
-inline constexpr int kMoreData = 234;
 inline constexpr int kNoMoreItems = 259;
 inline constexpr int kRegistryIoFailed = 1016;
 inline constexpr int kNotRegistryFile = 1017;
@@ -55,7 +54,6 @@ constexpr bool isPredefined(RegistryHandle h) { return h >= kClassesRoot && h <=
 namespace regoption {
 inline constexpr std::uint32_t kVolatile = 1;
 inline constexpr std::uint32_t kCreateLink = 2;
-inline constexpr std::uint32_t kBackupRestore = 4;
 inline constexpr std::uint32_t kOpenLink = 8;
 }  // namespace regoption
 

@@ -24,7 +24,6 @@ inline constexpr char16_t kKernelUserPart[] = u"\\USER";
 inline constexpr char16_t kLinkValueName[] = u"SymbolicLinkValue";
 
 // ---- Keys made at start ----------------------------------------------------
-inline constexpr char16_t kSoftwareKey[] = u"SOFTWARE";
 inline constexpr char16_t kClassesPath[] = u"SOFTWARE\\Classes";
 inline constexpr char16_t kCurrentConfigPath[] = u"SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
 inline constexpr char16_t kDefaultUserKey[] = u".DEFAULT";
