@@ -15,6 +15,7 @@
 #include "foundation/diagnostics.h"
 #include "support/test_folder.h"
 #include "support/diagnostic_capture.h"
+#include "support/prerequisites.h"
 
 namespace vexnor {
 namespace {
@@ -56,14 +57,7 @@ std::string readFile(const fs::path& file) {
 
 class MidiFileOutput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = vexnor::test_support::freshTestFolder("vexnor-midi");
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-  }
-
-  // The midicsv reading of the file, or a skip when midicsv is not installed.
+  // The midicsv reading of the file; none when midicsv is not installed.
   std::optional<std::string> readBack(const fs::path& file) {
     const auto program = findProgram("midicsv");
     if (!program) return std::nullopt;
@@ -74,14 +68,13 @@ class MidiFileOutput : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
   }
 
-  fs::path folder_;
+  test_support::TestFolder folder_{"vexnor-midi"};
   test_support::DiagnosticCapture reports_;
 };
 
-#define SKIP_WITHOUT_MIDICSV()                                                                          \
-  if (!findProgram("midicsv"))                                                                          \
-  GTEST_SKIP() << "midicsv is not installed (Debian package midicsv, listed in scripts/packages.txt); " \
-                  "the written file is not read back"
+#define REQUIRE_MIDICSV()  \
+  if (!findProgram("midicsv")) \
+  VEXNOR_MISSING_PREREQUISITE("midicsv is not installed (Debian package midicsv, listed in scripts/packages.txt)")
 
 void appendEmptyTracks(MidiFileWriter& writer, int count) {
   for (int i = 0; i < count; ++i) {
@@ -121,7 +114,7 @@ std::string emptyTracksCsv(int from, int to) {
 }
 
 TEST_F(MidiFileOutput, AnExportLikeFileReadsBackEventForEvent) {
-  SKIP_WITHOUT_MIDICSV();
+  REQUIRE_MIDICSV();
   const fs::path file = folder_ / "score.mid";
   const MidiFileWriter writer = exportLikeFile();
   ASSERT_TRUE(writer.writeToFile(fromUtf8(file.string())));
@@ -155,7 +148,7 @@ TEST_F(MidiFileOutput, AnExportLikeFileReadsBackEventForEvent) {
 // Out-of-range values from the caller still give a file that parses, with
 // every value at the nearest one MIDI can carry.
 TEST_F(MidiFileOutput, OutOfRangeValuesStillGiveAWellFormedFile) {
-  SKIP_WITHOUT_MIDICSV();
+  REQUIRE_MIDICSV();
   MidiFileWriter writer;
   writer.writeHeader();
   const int start = writer.cursor();
@@ -188,7 +181,7 @@ TEST_F(MidiFileOutput, OutOfRangeValuesStillGiveAWellFormedFile) {
 // A file of fewer tracks than a whole export declares just those, so that a
 // reader stops at its end.
 TEST_F(MidiFileOutput, AFileOfFewTracksDeclaresJustThose) {
-  SKIP_WITHOUT_MIDICSV();
+  REQUIRE_MIDICSV();
   for (int tracks : {0, 1, 3}) {
     MidiFileWriter writer;
     writer.writeHeader();
