@@ -21,13 +21,6 @@ namespace vexnor::test_support {
 
 class VectorFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = freshTestFolder("vexnor-vector");
-  }
-  void TearDown() override {
-    if (!std::getenv("VEXNOR_KEEP_TEST_FILES")) std::filesystem::remove_all(folder_);
-  }
-
   std::filesystem::path file(const std::string& name) const { return folder_ / name; }
 
   static std::string readFile(const std::filesystem::path& path) {
@@ -35,7 +28,7 @@ class VectorFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::filesystem::path folder_;
+  TestFolder folder_{"vexnor-vector"};
   DiagnosticCapture reports_;
 };
 
