@@ -9,6 +9,51 @@ namespace vexnor::texts {
 inline constexpr char kRegNullParentMessage[] = "registry key: the parent key is missing";
 inline constexpr char kRegEmptyPathMessage[] = "registry key: the path is empty";
 inline constexpr char kRegCreateFailedMessage[] = "registry key: the key could not be created, status ";
+inline constexpr char kRegNullRootMessage[] = "registry key: the root key is missing";
+inline constexpr char kRegRemoteRootMessage[] =
+    "registry key: only the machine, users and performance roots can be reached on another computer";
+inline constexpr char kRegBadStoredKeyMessage[] = "registry key: the stored key is damaged: ";
+// The short forms of the seven roots, in root-list order.
+inline constexpr const char16_t* kRegRootShortNames[] = {u"HKCR", u"HKCU", u"HKLM", u"HKU",
+                                                         u"HKPD", u"HKCC", u"HKDD"};
+// The older platform's roads for deleting and copying trees are taken when
+// this environment property holds this value (any letter case).
+inline constexpr char kRegOlderPlatformProperty[] = "VEXNOR_REGISTRY_PLATFORM";
+inline constexpr char kRegOlderPlatformValue[] = "older";
+// Part of the name of the new file that a hive save over an existing file
+// writes first.
+inline constexpr char kRegHiveSaveMarker[] = ".hive-save-";
+
+// ---- Status texts --------------------------------------------------------------
+// The text of a status the table below does not hold: this prefix and the
+// number.
+inline constexpr char16_t kRegUnknownStatusText[] = u"Unknown status ";
+struct RegStatusText {
+  int status;
+  const char16_t* text;
+};
+inline constexpr RegStatusText kRegStatusTexts[] = {
+    {0, u"The operation completed successfully."},
+    {2, u"The system cannot find the file specified."},
+    {5, u"Access is denied."},
+    {6, u"The handle is invalid."},
+    {14, u"Not enough memory resources are available to complete this operation."},
+    {53, u"The network path was not found."},
+    {87, u"The parameter is incorrect."},
+    {127, u"The specified procedure could not be found."},
+    {161, u"The specified path is invalid."},
+    {183, u"Cannot create a file when that file already exists."},
+    {234, u"More data is available."},
+    {259, u"No more data is available."},
+    {1016, u"An I/O operation initiated by the registry failed unrecoverably."},
+    {1017,
+     u"The system has attempted to load or restore a file into the registry, but the specified file "
+     u"is not in a registry file format."},
+    {1018, u"Illegal operation attempted on a registry key that has been marked for deletion."},
+    {1021, u"Cannot create a stable subkey under a volatile parent key."},
+    {1314, u"A required privilege is not held by the client."},
+    {1921, u"The name of the file cannot be resolved by the system."},
+};
 
 // ---- Values ------------------------------------------------------------------
 // Value text: prefix, name, type text, then the joining text and the data.

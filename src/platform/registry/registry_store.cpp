@@ -738,6 +738,16 @@ int RegistryStore::writeHive(const RegistryKeyNode& top) {
 
 bool RegistryStore::holdsPrivilege(TextView name) const { return privileges_.count(name) != 0; }
 
+std::size_t RegistryStore::openHandleCount() const {
+  std::lock_guard lock(mutex_);
+  return handles_.size();
+}
+
+bool RegistryStore::isPrivilegeEnabled(TextView name) const {
+  std::lock_guard lock(mutex_);
+  return holdsPrivilege(name);
+}
+
 int RegistryStore::flushKey(RegistryHandle handle) {
   {
     std::lock_guard lock(mutex_);
@@ -867,6 +877,10 @@ bool RegistryStore::setPrivilege(TextView name, bool enable) {
   const TextView suffix = texts::kPrivilegeSuffix;
   if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
       name.substr(name.size() - suffix.size()) != suffix)
+    return false;
+  const auto& refused = options_.refusedPrivileges;
+  if (enable && std::any_of(refused.begin(), refused.end(),
+                            [&](const Text& r) { return RegistryNameOrder::equal(r, name); }))
     return false;
   std::lock_guard lock(mutex_);
   if (enable) {
