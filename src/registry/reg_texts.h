@@ -93,6 +93,41 @@ inline constexpr char kRegReaperThreadName[] = "reg-reaper";
 inline constexpr char kRegReaperActionFailed[] = "registry handle reaper: a release failed: ";
 inline constexpr char kRegReaperDeferredFailed[] = "registry handle reaper: a deferred release failed";
 
+// ---- Export -------------------------------------------------------------------
+inline constexpr char16_t kRegExportVariantUnicode[] = u"UNICODE";
+inline constexpr char16_t kRegExportVariantAnsi[] = u"ANSI";
+inline constexpr char16_t kRegExportVariantListing[] = u"TEXT_LISTING";
+// The 8-bit form's charset.
+inline constexpr char16_t kRegExportAnsiCharset[] = u"ISO-8859-1";
+// Failure messages: the variant's name, or the key's text, follows.
+inline constexpr char kRegExportNoUnicodeMessage[] = "registry export: this system takes no export form ";
+inline constexpr char kRegExportRemoteKeyMessage[] = "registry export: a key of another computer: ";
+// The text listing: labels, markers and the hex dump's pieces.
+inline constexpr char16_t kRegListKeyName[] = u"Key Name:          ";
+inline constexpr char16_t kRegListClassName[] = u"Class Name:        ";
+inline constexpr char16_t kRegListLastWriteTime[] = u"Last Write Time:   ";
+inline constexpr char16_t kRegListValueNumber[] = u"Value ";
+inline constexpr char16_t kRegListValueName[] = u"  Name:            ";
+inline constexpr char16_t kRegListValueType[] = u"  Type:            ";
+inline constexpr char16_t kRegListUnknownType[] = u"  Type:            unknown 0x";
+inline constexpr char16_t kRegListData[] = u"  Data:            ";
+inline constexpr char16_t kRegListNoClass[] = u"<NO CLASS>";
+inline constexpr char16_t kRegListNoName[] = u"<NO NAME>";
+inline constexpr char16_t kRegListNoTime[] = u"<UNKNOWN>";
+inline constexpr char16_t kRegListMultiStringIndent[] = u"                   ";
+inline constexpr char16_t kRegListNumberPrefix[] = u"0x";
+inline constexpr char16_t kRegListOffsetSeparator[] = u"  ";
+inline constexpr char16_t kRegListDumpSeparator[] = u" ";
+// As wide as the continuation indent, which stands in its place in short rows.
+inline constexpr char16_t kRegListMiddleMarker[] = u"- ";
+inline constexpr char16_t kRegListNonPrintable[] = u".";
+
+// ---- Change watching ------------------------------------------------------------
+inline constexpr char kRegWatchNoListenerMessage[] = "registry watch: no listener is registered";
+inline constexpr char kRegListenerFailedMessage[] = "registry watch: a listener failed: ";
+inline constexpr char kRegWatcherThreadName[] = "reg-watcher";
+inline constexpr char kRegDispatcherThreadName[] = "reg-dispatcher";
+
 // ---- Monitor width -----------------------------------------------------------
 // Follows each collected width; never a digit or a minus sign.
 inline constexpr char16_t kMonitorWidthSeparator[] = u";";

@@ -669,6 +669,17 @@ int RegistryStore::waitForEvent(RegistryHandle event, long long timeoutMillis) {
   return waited->wait(timeoutMillis);
 }
 
+int RegistryStore::setEvent(RegistryHandle event) {
+  std::shared_ptr<RegistryEvent> target;
+  {
+    std::lock_guard lock(mutex_);
+    target = notifications_.event(event);
+  }
+  if (!target) return regstatus::kInvalidHandle;
+  target->set();
+  return regstatus::kSuccess;
+}
+
 int RegistryStore::closeEvent(RegistryHandle event) {
   std::lock_guard lock(mutex_);
   return notifications_.closeEvent(event) ? regstatus::kSuccess : regstatus::kInvalidHandle;
