@@ -72,15 +72,17 @@ bool RegChangeWatcher::stopAll(std::chrono::milliseconds bound) {
 }
 
 void RegChangeWatcher::run() {
-  // The key's closer also closes what this watcher leaves open.
-  key_->attachHandle(handles_);
+  // The key's closer also closes what this watcher leaves open. A watcher
+  // stopped before it began has nothing to do; the watch is held only for
+  // that moment, so dropping it still stops the watcher.
+  if (const std::shared_ptr<RegWatch> owner = watch_.lock(); !owner || !owner->attachIfRunBy(this, handles_))
+    return;
   const RegKey::OpenResult notification = key_->open(static_cast<int>(regaccess::kNotify), *handles_);
   bool removeRegistration = notification.handle == 0;
   if (!removeRegistration) {
     const RegistryHandle event = RegWatchNative::createEvent();
     event_ = event;
     if (event == 0) {
-      stopRequested_ = true;
       removeRegistration = true;
     } else {
       removeRegistration = watchTurns(notification.handle, event);
@@ -89,8 +91,10 @@ void RegChangeWatcher::run() {
     event_ = 0;
     if (event != 0) RegWatchNative::closeEvent(event);
   }
-  if (removeRegistration) {
-    if (const std::shared_ptr<RegWatch> watch = watch_.lock()) RegWatchManager::removeRegistration(*watch);
+  // A watcher asked to stop leaves its registration to whoever asked.
+  if (removeRegistration && !stopRequested_) {
+    if (const std::shared_ptr<RegWatch> watch = watch_.lock())
+      RegWatchManager::removeRegistration(*watch, this);
   }
 }
 

@@ -19,6 +19,16 @@ RegWatch::RegWatch(RegKey::Ptr key, bool watchSubtree, int filter)
 
 RegWatch::~RegWatch() { stop(); }
 
+int RegWatch::getFilter() const {
+  std::lock_guard lock(mutex_);
+  return filter_;
+}
+
+bool RegWatch::isWatchingSubtree() const {
+  std::lock_guard lock(mutex_);
+  return watchSubtree_;
+}
+
 void RegWatch::setFilter(int filter) {
   std::lock_guard lock(mutex_);
   filter_ = filter;
@@ -42,6 +52,22 @@ void RegWatch::stop() {
   if (watcher_) watcher_->requestStop();
   watcher_.reset();
   started_ = false;
+}
+
+bool RegWatch::attachIfRunBy(const RegChangeWatcher* watcher, std::shared_ptr<RegHandleList> handles) {
+  std::lock_guard lock(mutex_);
+  if (!started_ || watcher_.get() != watcher) return false;
+  key_->attachHandle(std::move(handles));
+  return true;
+}
+
+bool RegWatch::stopIfRunBy(const RegChangeWatcher* watcher) {
+  std::lock_guard lock(mutex_);
+  if (!started_ || watcher_.get() != watcher) return false;
+  watcher_->requestStop();
+  watcher_.reset();
+  started_ = false;
+  return true;
 }
 
 bool RegWatch::isRunning() const {

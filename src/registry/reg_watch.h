@@ -24,6 +24,8 @@ class RegWatch : public std::enable_shared_from_this<RegWatch> {
 
   const RegKey::Ptr& getKey() const { return key_; }
   int getId() const { return id_; }
+  int getFilter() const;
+  bool isWatchingSubtree() const;
   // For the next start; a running watcher keeps what it has.
   void setFilter(int filter);
   void setWatchSubtree(bool watchSubtree);
@@ -34,6 +36,13 @@ class RegWatch : public std::enable_shared_from_this<RegWatch> {
   void stop();
   // Started, and its watcher still runs.
   bool isRunning() const;
+  // Attaches a watcher's handle list to the key when `watcher` is still the
+  // one the watch runs; a stopped watcher must not close its successor's
+  // handles. False when it is not.
+  bool attachIfRunBy(const RegChangeWatcher* watcher, std::shared_ptr<RegHandleList> handles);
+  // Stops the watch when `watcher` is still the one it runs: a watcher that a
+  // restart has replaced must not stop its successor. True when stopped.
+  bool stopIfRunBy(const RegChangeWatcher* watcher);
 
   // Same object, or a watch of an equal key.
   bool equals(const RegWatch* other) const;

@@ -104,7 +104,13 @@ void RegWatchManager::unwatch(const RegWatch& watch) {
   unwatchFirst([&](const std::shared_ptr<RegWatch>& other) { return watch.equals(other.get()); });
 }
 
-void RegWatchManager::removeRegistration(const RegWatch& watch) { unwatch(watch); }
+void RegWatchManager::removeRegistration(RegWatch& watch, const RegChangeWatcher* watcher) {
+  ManagerState& s = state();
+  std::lock_guard lock(s.watchesMutex);
+  const auto it = std::find_if(s.watches.begin(), s.watches.end(),
+                               [&](const std::shared_ptr<RegWatch>& other) { return other.get() == &watch; });
+  if (it != s.watches.end() && watch.stopIfRunBy(watcher)) s.watches.erase(it);
+}
 
 void RegWatchManager::fireChange(const RegChangeEvent& event) {
   for (std::size_t i = 0;; ++i) {

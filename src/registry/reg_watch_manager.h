@@ -14,6 +14,8 @@
 
 namespace vexnor {
 
+class RegChangeWatcher;
+
 class RegWatchManager {
  public:
   static void addListener(std::shared_ptr<RegChangeListener> listener);
@@ -35,8 +37,8 @@ class RegWatchManager {
   // reported and the others are still called.
   static void fireChange(const RegChangeEvent& event);
   // A watcher whose key is gone, or whose native steps failed, takes its
-  // registration away.
-  static void removeRegistration(const RegWatch& watch);
+  // registration away, unless a restart has given the watch another watcher.
+  static void removeRegistration(RegWatch& watch, const RegChangeWatcher* watcher);
 
  private:
   template <typename Matches>

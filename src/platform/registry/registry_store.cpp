@@ -669,6 +669,11 @@ int RegistryStore::waitForEvent(RegistryHandle event, long long timeoutMillis) {
   return waited->wait(timeoutMillis);
 }
 
+std::size_t RegistryStore::pendingNotificationCount() const {
+  std::lock_guard lock(mutex_);
+  return notifications_.watchCount();
+}
+
 int RegistryStore::setEvent(RegistryHandle event) {
   std::shared_ptr<RegistryEvent> target;
   {

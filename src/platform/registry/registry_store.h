@@ -151,6 +151,8 @@ class RegistryStore {
                            RegistryHandle event, bool asynchronous);
   RegistryHandle createEvent();
   int waitForEvent(RegistryHandle event, long long timeoutMillis);
+  // Change notifications armed and not yet fired.
+  std::size_t pendingNotificationCount() const;
   // Sets the event as a notification would.
   int setEvent(RegistryHandle event);
   int closeEvent(RegistryHandle event);
