@@ -1,5 +1,6 @@
 #include "registry/reg_key.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "registry/reg_exception.h"
 #include "registry/reg_handle_closer.h"
 #include "registry/reg_handle_reaper.h"
+#include "registry/reg_key_native.h"
 #include "registry/reg_native.h"
 #include "registry/reg_texts.h"
 
@@ -48,6 +50,17 @@ std::uint32_t foldedHash(TextView text) {
 
 std::atomic<bool>& expandFlag() {
   static std::atomic<bool> flag{false};
+  return flag;
+}
+
+bool olderPlatformFromProperty() {
+  const char* value = std::getenv(texts::kRegOlderPlatformProperty);
+  return value != nullptr &&
+         RegistryNameOrder::equal(fromUtf8(value), fromUtf8(texts::kRegOlderPlatformValue));
+}
+
+std::atomic<bool>& olderPlatformFlag() {
+  static std::atomic<bool> flag{olderPlatformFromProperty()};
   return flag;
 }
 
@@ -91,8 +104,9 @@ RegKey::~RegKey() = default;
 
 // ---- Making keys --------------------------------------------------------------
 
-RegKey::Ptr RegKey::makeRoot(RegistryHandle handle) {
-  return std::make_shared<RegKey>(Passkey{}, handle, rootName(handle), Text(), 0, 0, std::nullopt, nullptr);
+RegKey::Ptr RegKey::makeRoot(RegistryHandle handle, std::optional<Text> remoteComputer) {
+  return std::make_shared<RegKey>(Passkey{}, handle, rootName(handle), Text(), 0, 0,
+                                  std::move(remoteComputer), nullptr);
 }
 
 RegKey::Ptr RegKey::root(RegistryHandle handle) {
@@ -112,8 +126,9 @@ RegKey::Ptr RegKey::makePathChild(const Ptr& parent, TextView path) {
     parentPath += rel.substr(0, last);
     name = rel.substr(last + 1);
   }
+  // A child of another computer's key belongs to that computer too.
   return std::make_shared<RegKey>(Passkey{}, parent->rootHandle_, std::move(name), std::move(parentPath),
-                                  parent->depth_ + componentCount(rel), 0, std::nullopt, nullptr);
+                                  parent->depth_ + componentCount(rel), 0, parent->remoteComputer_, nullptr);
 }
 
 RegKey::Ptr RegKey::child(const Ptr& parent, TextView path) {
@@ -121,30 +136,81 @@ RegKey::Ptr RegKey::child(const Ptr& parent, TextView path) {
   return makePathChild(parent, path);
 }
 
+RegKey::Ptr RegKey::child(const Ptr& parent, TextView path, bool create) {
+  return child(parent, path, create, 0, true);
+}
+
+RegKey::Ptr RegKey::child(const Ptr& parent, TextView path, bool create, int extra) {
+  return child(parent, path, create, extra, true);
+}
+
+RegKey::Ptr RegKey::child(const Ptr& parent, TextView path, bool create, bool nonVolatile) {
+  return child(parent, path, create, 0, nonVolatile);
+}
+
 RegKey::Ptr RegKey::child(const Ptr& parent, TextView path, bool create, int extra, bool nonVolatile) {
   Ptr key = child(parent, path);
   if (!create) return key;
-  const Text rel = normalizePath(path);
-  const Text fullRelative = parent->relativePath_.empty() ? rel : parent->relativePath_ + u'\\' + rel;
-  const RegCreateTriple made =
-      RegNative::createKey(key->rootHandle_, fullRelative, nonVolatile ? 0 : regoption::kVolatile,
-                           static_cast<int>(regaccess::kCreateSubKey) | key->viewFlags_, extra);
-  if (made.status != regstatus::kSuccess)
-    throw RegException(texts::kRegCreateFailedMessage + std::to_string(made.status));
-  RegNative::closeKey(made.handle);
-  key->created_ = made.disposition == regdisposition::kCreatedNew;
+  const int status = key->create(extra, nonVolatile);
+  if (status != regstatus::kSuccess)
+    throw RegException(texts::kRegCreateFailedMessage + std::to_string(status));
   return key;
 }
 
 RegKey::Ptr RegKey::currentUser(TextView path) { return child(rootAt(1), path); }
 
+RegKey::Ptr RegKey::currentUser(TextView path, bool create) { return child(rootAt(1), path, create); }
+
+RegKey::Ptr RegKey::currentUser(TextView path, bool create, int extra) {
+  return child(rootAt(1), path, create, extra);
+}
+
+RegKey::Ptr RegKey::currentUser(TextView path, bool create, bool nonVolatile) {
+  return child(rootAt(1), path, create, nonVolatile);
+}
+
 RegKey::Ptr RegKey::currentUser(TextView path, bool create, int extra, bool nonVolatile) {
   return child(rootAt(1), path, create, extra, nonVolatile);
+}
+
+RegKey::Ptr RegKey::connect(const Ptr& root, TextView computerName) {
+  if (!root) throw std::invalid_argument(texts::kRegNullRootMessage);
+  const ClassState& state = classState();
+  if (computerName.empty() || RegistryNameOrder::equal(computerName, state.computerName))
+    return makeRoot(root->rootHandle_);
+  const bool reachable = root->equals(state.roots[2].get()) || root->equals(state.roots[3].get()) ||
+                         root->equals(state.roots[4].get());
+  if (!reachable) throw RegException(texts::kRegRemoteRootMessage);
+  Text folded(computerName);
+  for (char16_t& unit : folded) unit = RegistryNameOrder::upper(unit);
+  return makeRoot(root->rootHandle_, std::move(folded));
 }
 
 RegKey::Ptr RegKey::makeChild(TextView name) {
   return std::make_shared<RegKey>(Passkey{}, rootHandle_, Text(name), getPath(), depth_ + 1, viewFlags_,
                                   remoteComputer_, shared_from_this());
+}
+
+RegKey::Ptr RegKey::makeDescendant(TextView relativePath) {
+  const std::size_t last = relativePath.rfind(u'\\');
+  if (last == TextView::npos) return makeChild(relativePath);
+  // The parent is made from the path when asked for.
+  return std::make_shared<RegKey>(Passkey{}, rootHandle_, Text(relativePath.substr(last + 1)),
+                                  getPath() + u'\\' + Text(relativePath.substr(0, last)),
+                                  depth_ + componentCount(relativePath), viewFlags_, remoteComputer_,
+                                  nullptr);
+}
+
+Text RegKey::subkeyPath(TextView name) {
+  Text path = normalizePath(name);
+  if (!path.empty() && path.back() == u'\\') path.pop_back();
+  return path;
+}
+
+Text RegKey::pathBelow(TextView name) const {
+  const Text below = subkeyPath(name);
+  if (relativePath_.empty()) return below;
+  return subkeyPath(relativePath_ + u'\\' + below);
 }
 
 // ---- Paths and fields -----------------------------------------------------------
@@ -183,8 +249,8 @@ RegKey::Ptr RegKey::getParent() {
   if (parent_) return parent_;
   if (!regroot::isPredefined(rootHandle_)) return nullptr;
   const std::size_t last = relativePath_.rfind(u'\\');
-  parent_ =
-      last == Text::npos ? getRoot() : makePathChild(getRoot(), TextView(relativePath_).substr(0, last));
+  const Ptr root = remoteComputer_ ? makeRoot(rootHandle_, remoteComputer_) : getRoot();
+  parent_ = last == Text::npos ? root : makePathChild(root, TextView(relativePath_).substr(0, last));
   return parent_;
 }
 
@@ -214,6 +280,12 @@ bool RegKey::getExpandStrings() { return expandFlag().load(); }
 
 Text RegKey::expandString(TextView text) { return RegNative::expandEnvironmentStrings(text); }
 
+void RegKey::setOlderPlatform(bool older) { olderPlatformFlag().store(older); }
+
+bool RegKey::isOlderPlatform() { return olderPlatformFlag().load(); }
+
+Text RegKey::errorText(int status) { return RegKeyNative::errorText(status); }
+
 // ---- Identity ------------------------------------------------------------------------
 
 int RegKey::compareTo(const RegKey* other) const {
@@ -234,6 +306,19 @@ int RegKey::hashCode() const {
 Text RegKey::toString() const {
   if (remoteComputer_) return *remoteComputer_ + u'\\' + getPath();
   return getPath();
+}
+
+RegKey::Ptr RegKey::clone() const {
+  Ptr copy;
+  {
+    std::lock_guard lock(parentMutex_);
+    copy = std::make_shared<RegKey>(Passkey{}, rootHandle_, name_, parentPath_, depth_, viewFlags_,
+                                    remoteComputer_, parent_);
+  }
+  copy->relativePath_ = relativePath_;
+  copy->created_ = created_;
+  copy->setLastError(getLastError());
+  return copy;
 }
 
 }  // namespace vexnor

@@ -16,6 +16,9 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +37,7 @@ namespace vexnor {
 
 class RegHandleCloser;
 class RegValue;
+class RegValueType;
 
 class RegKey : public std::enable_shared_from_this<RegKey> {
   struct Passkey {
@@ -62,12 +66,25 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   // Opens nothing. A missing parent or an empty path throws
   // std::invalid_argument.
   static Ptr child(const Ptr& parent, TextView path);
-  // With `create`, makes the key (volatile unless `nonVolatile`) or opens it
-  // when it exists; a failure throws RegException.
-  static Ptr child(const Ptr& parent, TextView path, bool create, int extra = 0, bool nonVolatile = true);
+  // With `create`, makes the key (non-volatile unless asked otherwise) or
+  // opens it when it exists; a failure throws RegException. `extra` is handed
+  // to the native create unchanged. The flag and the number have overloads of
+  // their own, so neither is taken for the other.
+  static Ptr child(const Ptr& parent, TextView path, bool create);
+  static Ptr child(const Ptr& parent, TextView path, bool create, int extra);
+  static Ptr child(const Ptr& parent, TextView path, bool create, bool nonVolatile);
+  static Ptr child(const Ptr& parent, TextView path, bool create, int extra, bool nonVolatile);
   // Below HKEY_CURRENT_USER.
   static Ptr currentUser(TextView path);
-  static Ptr currentUser(TextView path, bool create, int extra = 0, bool nonVolatile = true);
+  static Ptr currentUser(TextView path, bool create);
+  static Ptr currentUser(TextView path, bool create, int extra);
+  static Ptr currentUser(TextView path, bool create, bool nonVolatile);
+  static Ptr currentUser(TextView path, bool create, int extra, bool nonVolatile);
+  // A root key of this computer (empty name, or the local name in any letter
+  // case) or of another one, whose opens then connect first. Another
+  // computer is reached only for the machine, users and performance roots
+  // (RegException otherwise); a missing root throws std::invalid_argument.
+  static Ptr connect(const Ptr& root, TextView computerName);
 
   // ---- Paths and fields -------------------------------------------------------
   // Leading backslashes dropped, runs of backslashes collapsed; a trailing
@@ -118,6 +135,13 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   static void setExpandStrings(bool expand);
   static bool getExpandStrings();
   static Text expandString(TextView text);
+  // The older platform lacks the native tree delete and copy: deleteTree and
+  // copyTo then take their step-by-step roads. Read from an environment
+  // property at set-up; settable.
+  static void setOlderPlatform(bool older);
+  static bool isOlderPlatform();
+  // A text for a status.
+  static Text errorText(int status);
 
   // ---- Information and enumeration ---------------------------------------------
   std::optional<RegKeyInformation> queryInfo();
@@ -152,6 +176,143 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   std::optional<RegValueIterator> valueIterator();
   std::optional<RegValueIterator> valueNameIterator();
 
+  // ---- Creating, deleting and renaming keys ------------------------------------
+  // Each answers a status and keeps it in lastError. Creation is non-volatile
+  // unless asked otherwise; a non-volatile key below a volatile one fails
+  // with 1021.
+  int create() { return create(0, true); }
+  int create(int extra) { return create(extra, true); }
+  int create(bool nonVolatile) { return create(0, nonVolatile); }
+  int create(int extra, bool nonVolatile);
+  // A name of several components makes the key at their end, the same key
+  // as child() gives; null on failure.
+  Ptr createSubkey(TextView name) { return createSubkey(name, 0, true); }
+  Ptr createSubkey(TextView name, int extra) { return createSubkey(name, extra, true); }
+  Ptr createSubkey(TextView name, bool nonVolatile) { return createSubkey(name, 0, nonVolatile); }
+  Ptr createSubkey(TextView name, int extra, bool nonVolatile);
+  // The key itself through its parent; 5 for a root key. A key with subkeys
+  // is refused.
+  int deleteKey();
+  // The first failure ends the run.
+  static int deleteAll(const std::vector<Ptr>& keys);
+  int deleteSubkey(TextView name);
+  int deleteSubkeys(const std::vector<Text>& names);
+  // In the key's registry view.
+  int deleteSubkeyInView(TextView name);
+  int deleteSubkeysInView(const std::vector<Text>& names);
+  // Everything below the key; on the older platform the key itself too.
+  // Links inside the tree go as links, their targets stay; `keepLinks` also
+  // keeps the target of a key that is itself a link.
+  int deleteTree(bool keepLinks = false);
+  // The named subkey with everything below it.
+  int deleteSubtree(TextView name) { return deleteSubtree(false, name); }
+  int deleteSubtree(bool keepLinks, TextView name);
+  // Changes this object's name: not while other threads use the object.
+  bool rename(TextView newName);
+  // False for every root key.
+  bool canDeleteLeaf();
+  bool canDelete();
+  bool canDeleteTree();
+  bool canWrite();
+  bool canSetValues();
+
+  // ---- Symbolic links and kernel paths ------------------------------------------
+  bool isLink();
+  bool isLinkSubkey(TextView name);
+  // A link to `target` (none when it has no kernel path); an existing key
+  // answers 183, which counts as success, and the link gets the new target.
+  int createLink(const Ptr& target) { return createLink(target, 0, true); }
+  int createLink(const Ptr& target, int extra) { return createLink(target, extra, true); }
+  int createLink(const Ptr& target, bool nonVolatile) { return createLink(target, 0, nonVolatile); }
+  int createLink(const Ptr& target, int extra, bool nonVolatile);
+  Ptr createLinkSubkey(TextView name, const Ptr& target) { return createLinkSubkey(name, target, 0, true); }
+  Ptr createLinkSubkey(TextView name, const Ptr& target, int extra) {
+    return createLinkSubkey(name, target, extra, true);
+  }
+  Ptr createLinkSubkey(TextView name, const Ptr& target, bool nonVolatile) {
+    return createLinkSubkey(name, target, 0, nonVolatile);
+  }
+  Ptr createLinkSubkey(TextView name, const Ptr& target, int extra, bool nonVolatile);
+  bool setLinkTarget(const Ptr& target);
+  Ptr getLinkTarget();
+  // 87 for a key that is not a link.
+  int deleteLink();
+  static int deleteAllLinks(const std::vector<Ptr>& keys);
+  // The key's path in the kernel's namespace, as link targets hold it; none
+  // below the performance and dynamic-data roots.
+  std::optional<Text> getKernelPath() const;
+  static Text currentUserSid();
+  // A key from a full path: a root's long name or short form (any letter
+  // case), or a kernel path. Without `create` every component must exist.
+  static Ptr parse(TextView path) { return parse(path, false, false); }
+  static Ptr parse(TextView path, bool create) { return parse(path, create, true); }
+  static Ptr parse(TextView path, bool create, bool nonVolatile);
+
+  // ---- Values as a whole ----------------------------------------------------------
+  // A new value with empty data; null when the value exists (it is never
+  // overwritten) or the write fails. A code outside 0-11 makes bytes.
+  std::shared_ptr<RegValue> createValue(TextView name, int typeCode);
+  std::shared_ptr<RegValue> createValue(const RegValueType& type, TextView name);
+  int deleteValue(TextView name);
+  int deleteValue(const RegValue& value);
+  // The first failure ends the run; a missing value entry is 87.
+  int deleteValues(const ValueList& values);
+  int deleteValues(const std::vector<Text>& names);
+  int deleteSubkeyValue(TextView subkey, TextView valueName);
+  int deleteSubkeyValue(TextView subkey, const RegValue& value);
+  int deleteSubkeyValues(TextView subkey, const ValueList& values);
+  int deleteSubkeyValues(TextView subkey, const std::vector<Text>& names);
+  // Only a value of this key, onto a free name.
+  bool renameValue(const std::shared_ptr<RegValue>& value, TextView newName);
+  bool renameValue(TextView oldName, TextView newName);
+  // Byte for byte under the value's own type code.
+  int copyValue(const std::shared_ptr<RegValue>& value, const Ptr& destination);
+  int copyValues(const ValueList& values, const Ptr& destination);
+  int copyValues(const std::vector<Text>& names, const Ptr& destination);
+  int copySubkeyValue(TextView subkey, const std::shared_ptr<RegValue>& value, const Ptr& destination);
+  int copySubkeyValue(TextView subkey, const ValueList& values, const Ptr& destination);
+  int copySubkeyValue(TextView subkey, const std::vector<Text>& names, const Ptr& destination);
+
+  // ---- Copying keys -------------------------------------------------------------------
+  // What lies below the named subkey, or below this key, into `destination`
+  // (made when missing). Natively where the system can; step by step where
+  // it cannot, or when links are to arrive as links (a link met without
+  // `keepLinks` then ends the copy with 87).
+  int copySubkeyTo(TextView name, const Ptr& destination, bool keepLinks = false);
+  int copyTo(const Ptr& destination, bool keepLinks = false);
+  // Subkeys and values through key objects, going on after failures; the
+  // status of the last value written.
+  int copyContentsTo(const Ptr& destination);
+  // The step-by-step copy; `plain` copies neither links nor security. A
+  // status other than 0 is handed back at once.
+  static int copyTree(const Ptr& source, const Ptr& destination, bool keepLinks, bool plain, int status);
+  static int copySecurity(RegistryHandle source, RegistryHandle destination);
+
+  // ---- Hives, flushing, reflection ---------------------------------------------------------
+  // The machine and users roots.
+  bool isHiveRoot();
+  // A direct child of those roots.
+  bool isHive();
+  // Each runs under the privileges it needs and switches them off again.
+  int loadHive(const std::filesystem::path& file, TextView subkeyName);
+  int unloadHive();
+  int replaceHive(const std::filesystem::path& newFile, const std::filesystem::path& oldFile);
+  int replaceHive(const std::filesystem::path& newFile, const std::filesystem::path& oldFile,
+                  TextView subkeyName);
+  // Onto an existing file through a new one renamed over it: a failed save
+  // leaves the file as it was.
+  int saveHive(const std::filesystem::path& file);
+  int saveHiveAs(const std::filesystem::path& file, bool noCompression, bool latestFormat);
+  int restoreHive(const std::filesystem::path& file, bool force = false);
+  // The key, or its parent when the key is gone.
+  int flush();
+  // Act on the key itself; the subtree forms visit every key below it first.
+  int disableReflection() { return switchReflection(true, false); }
+  int disableReflection(bool withSubtree) { return switchReflection(true, withSubtree); }
+  int enableReflection() { return switchReflection(false, false); }
+  int enableReflection(bool withSubtree) { return switchReflection(false, withSubtree); }
+  bool isReflectionDisabled();
+
   // ---- Identity -----------------------------------------------------------------
   // Same root and the same full path without regard to case.
   bool equals(const RegKey* other) const { return other != nullptr && compareTo(other) == 0; }
@@ -161,6 +322,13 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   int hashCode() const;
   // The full path; a remote key's path comes after its computer's name.
   Text toString() const;
+  // Every field but the handle list, which is new; the copy closes its own
+  // handles.
+  Ptr clone() const;
+  // The key's fields in a binary form; readFrom throws RegException for a
+  // stream that does not hold a well-formed key.
+  void writeTo(std::ostream& out) const;
+  static Ptr readFrom(std::istream& in);
 
   // Use the factories.
   RegKey(Passkey, RegistryHandle rootHandle, Text name, Text parentPath, int depth, int viewFlags,
@@ -178,10 +346,41 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   static ClassState& classState();
 
   void setLastError(int status) { lastError_.store(status); }
-  static Ptr makeRoot(RegistryHandle handle);
+  static Ptr makeRoot(RegistryHandle handle, std::optional<Text> remoteComputer = std::nullopt);
   static Ptr makePathChild(const Ptr& parent, TextView path);
   // A child found by enumeration or asked for by name.
   Ptr makeChild(TextView name);
+  // The key at the end of a normalized relative path below this one, as
+  // child() makes it, with this key's view and computer.
+  Ptr makeDescendant(TextView relativePath);
+  // A name as the native calls take it below this key: normalized, without a
+  // trailing backslash.
+  static Text subkeyPath(TextView name);
+  // This key's relative path followed by `name` as subkeyPath gives it.
+  Text pathBelow(TextView name) const;
+  struct Creation {
+    int status = 0;
+    bool createdNew = false;
+  };
+  // Creates the key at `path` (relative to the root) and closes the handle
+  // again; on a remote computer through a connection to it.
+  Creation createAt(TextView path, int options, int access, int extra);
+  // The object of a key below this one that createAt made; null, with the
+  // status in lastError, when it failed (183 counts as success where asked).
+  Ptr createDescendant(TextView name, int options, int access, int extra, bool existingIsSuccess);
+  int deleteTreeStepByStep(bool keepLinks);
+  // Deletes a key and what lies below it key by key; links go as links.
+  static int deleteWalk(const Ptr& key, int status);
+  static int deleteWalkBelow(const Ptr& key, int status);
+  int deleteSubkeyValueWith(RegistryHandle handle, TextView subkey, TextView valueName);
+  // Makes the destination key when it is missing, volatile when it must be.
+  static void ensureExists(const Ptr& key);
+  // Opens this key for reading and the destination (made when missing) for
+  // copying into, and runs `copy` on the two handles.
+  int copyIntoOpened(const Ptr& destination,
+                     const std::function<int(RegistryHandle from, RegistryHandle to)>& copy);
+  int switchReflection(bool disable, bool withSubtree);
+  int flushOpened();
   OpenResult openPath(TextView relativePath, int access, RegHandleList& list, bool lastAsLink);
   std::optional<std::vector<Text>> enumerateNames(bool subkeys);
 

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "foundation/numbers.h"
 #include "platform/registry/registry_store.h"
+#include "registry/reg_texts.h"
 
 namespace vexnor {
 
@@ -38,6 +40,18 @@ std::array<int, 8> RegKeyNative::calendarFields(std::int64_t millis1970) {
           static_cast<int>(clock.minutes().count()),
           static_cast<int>(clock.seconds().count()),
           static_cast<int>(clock.subseconds().count())};
+}
+
+int RegKeyNative::copySecurity(RegistryHandle source, RegistryHandle destination) {
+  return RegistryStore::process()->copySecurity(source, destination);
+}
+
+Text RegKeyNative::currentUserSid() { return RegistryStore::process()->currentUserSid(); }
+
+Text RegKeyNative::errorText(int status) {
+  for (const texts::RegStatusText& entry : texts::kRegStatusTexts)
+    if (entry.status == status) return entry.text;
+  return texts::kRegUnknownStatusText + numbers::formatInt(status);
 }
 
 }  // namespace vexnor

@@ -1,7 +1,8 @@
 // The native operations that the key class uses on a key of its own: the
 // key's class text and its last-write time, in milliseconds since 1601 and as
 // calendar fields (UTC, in the platform's system-time order: year, month, day
-// of week with 0 = Sunday, day, hour, minute, second, millisecond).
+// of week with 0 = Sunday, day, hour, minute, second, millisecond); the copy
+// of a key's security, the user's identifier and the text of a status.
 #pragma once
 
 #include <array>
@@ -24,6 +25,9 @@ class RegKeyNative {
   static std::optional<std::array<int, 8>> queryLastWriteTime(RegistryHandle handle);
   // Calendar fields of a time in milliseconds since 1970 UTC.
   static std::array<int, 8> calendarFields(std::int64_t millis1970);
+  static int copySecurity(RegistryHandle source, RegistryHandle destination);
+  static Text currentUserSid();
+  static Text errorText(int status);
 };
 
 }  // namespace vexnor

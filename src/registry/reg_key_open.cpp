@@ -1,22 +1,11 @@
 // The open and close protocol that every key operation goes through.
+#include "platform/registry/registry_path.h"
 #include "platform/registry/registry_store.h"
 #include "registry/reg_key.h"
 #include "registry/reg_native.h"
 
 namespace vexnor {
 namespace {
-
-std::vector<Text> components(TextView path) {
-  std::vector<Text> out;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(u'\\', start);
-    if (end == TextView::npos) end = path.size();
-    if (end > start) out.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 // A status for a call that claims success but hands back no handle.
 int statusOf(std::int64_t status, RegistryHandle handle) {
@@ -48,7 +37,7 @@ RegKey::OpenResult RegKey::openPath(TextView relativePath, int access, RegHandle
     start = connected.handle;
   }
 
-  const std::vector<Text> parts = components(relativePath);
+  const std::vector<Text> parts = RegistryPath::components(relativePath);
   const std::size_t step = static_cast<std::size_t>(reglimit::kMaxPathComponents);
   for (std::size_t first = 0; first < parts.size(); first += step) {
     Text subpath;
@@ -57,6 +46,18 @@ RegKey::OpenResult RegKey::openPath(TextView relativePath, int access, RegHandle
 
     RegHandlePair opened;
     if (last && lastAsLink) {
+      // The create below would make every missing key on its way: the keys
+      // above the last one must be there already.
+      const std::size_t lastStart = subpath.rfind(u'\\', subpath.size() - 2);
+      if (lastStart != Text::npos) {
+        const RegHandlePair above = RegNative::openKey(start, subpath.substr(0, lastStart + 1), viewFlags_);
+        if (above.handle != 0) RegNative::closeKey(above.handle);
+        setLastError(statusOf(above.status, above.handle));
+        if (getLastError() != regstatus::kSuccess) {
+          list.closeFrom(position);
+          return failed;
+        }
+      }
       const RegCreateTriple made = RegNative::createKey(
           start, subpath, static_cast<int>(regoption::kOpenLink | regoption::kVolatile), access, 0);
       if (made.status == regstatus::kSuccess && made.disposition == regdisposition::kCreatedNew) {

@@ -10,6 +10,8 @@ int RegWatchNative::waitForEvent(RegistryHandle event, long long timeoutMillis) 
   return RegistryStore::process()->waitForEvent(event, timeoutMillis);
 }
 
+void RegWatchNative::setEvent(RegistryHandle event) { RegistryStore::process()->setEvent(event); }
+
 void RegWatchNative::closeEvent(RegistryHandle event) { RegistryStore::process()->closeEvent(event); }
 
 }  // namespace vexnor

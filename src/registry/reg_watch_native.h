@@ -13,6 +13,8 @@ class RegWatchNative {
   // 0 when the event was set, 258 on time-out, -1 for a bad or closed event;
   // a negative time-out waits without limit.
   static int waitForEvent(RegistryHandle event, long long timeoutMillis);
+  // Wakes one wait, as a change would.
+  static void setEvent(RegistryHandle event);
   // Wakes every thread waiting on it.
   static void closeEvent(RegistryHandle event);
 };

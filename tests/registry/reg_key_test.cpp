@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
 #include <stdexcept>
 
 #include "registry/reg_exception.h"
@@ -266,6 +267,80 @@ TEST_F(RegKeyTest, ClassLevelEntries) {
   EXPECT_FALSE(RegKey::localComputerName().empty());
   EXPECT_FALSE(machine()->is64BitView());
   EXPECT_FALSE(machine()->isRemote());
+}
+
+TEST_F(RegKeyTest, ACloneClosesItsOwnHandlesOnly) {
+  makeKey(u"SOFTWARE\\Held");
+  RegKey::Ptr key = RegKey::child(machine(), u"SOFTWARE\\Held");
+  const RegistryHandle held = key->open(regaccess::kQueryValue).handle;
+  ASSERT_NE(held, 0);
+  RegKey::Ptr copy = key->clone();
+  EXPECT_TRUE(copy->equals(key.get()));
+  EXPECT_EQ(copy->getRelativePath(), key->getRelativePath());
+  EXPECT_EQ(copy->ownHandles()->size(), 0u);
+  const RegistryHandle copyHeld = copy->open(regaccess::kQueryValue).handle;
+  copy.reset();
+  EXPECT_TRUE(waitFor([&] { return isClosed(copyHeld); }));
+  EXPECT_FALSE(isClosed(held));
+  key.reset();
+  EXPECT_TRUE(waitFor([&] { return isClosed(held); }));
+}
+
+TEST_F(RegKeyTest, TheStoredFormReadsBack) {
+  makeKey(u"SOFTWARE\\Stored");
+  const RegKey::Ptr key = RegKey::child(machine(), u"SOFTWARE\\Stored", true);
+  const RegKey::Ptr remote = RegKey::child(RegKey::connect(machine(), u"far"), u"A\\B");
+  remote->exists();
+  for (const RegKey::Ptr& original : {key, remote, machine(), RegKey::root(0x1234)}) {
+    std::stringstream stream;
+    original->writeTo(stream);
+    const RegKey::Ptr read = RegKey::readFrom(stream);
+    EXPECT_TRUE(read->equals(original.get()));
+    EXPECT_EQ(read->toString(), original->toString());
+    EXPECT_EQ(read->getRelativePath(), original->getRelativePath());
+    EXPECT_EQ(read->getDepth(), original->getDepth());
+    EXPECT_EQ(read->getLastError(), original->getLastError());
+    EXPECT_EQ(read->wasCreated(), original->wasCreated());
+    EXPECT_EQ(read->isRemote(), original->isRemote());
+  }
+  // What was read opens like the original.
+  std::stringstream stream;
+  key->writeTo(stream);
+  EXPECT_TRUE(RegKey::readFrom(stream)->exists());
+}
+
+TEST_F(RegKeyTest, ADamagedStoredFormThrows) {
+  std::stringstream good;
+  RegKey::child(machine(), u"SOFTWARE\\Stored")->writeTo(good);
+  const std::string bytes = good.str();
+  // Offsets: handle 0-7, name flag 8, name length 9-12.
+  std::string badFlag = bytes;
+  badFlag[8] = 2;
+  std::string longName = bytes;
+  longName[9] = 0x7F;
+  std::string otherRelative = bytes;
+  otherRelative[otherRelative.size() - 16] ^= 0x20;  // a unit of the relative path
+  const std::string cases[] = {"",       bytes.substr(0, 20), bytes.substr(0, bytes.size() - 1), badFlag,
+                               longName, otherRelative};
+  for (const std::string& stream : cases) {
+    std::stringstream in(stream);
+    EXPECT_THROW(RegKey::readFrom(in), RegException) << stream.size();
+  }
+}
+
+TEST_F(RegKeyTest, StatusTextsAndReflection) {
+  EXPECT_EQ(RegKey::errorText(2), u"The system cannot find the file specified.");
+  EXPECT_EQ(RegKey::errorText(99999), u"Unknown status 99999");
+
+  makeKey(u"SOFTWARE\\Reflected\\Inner");
+  const RegKey::Ptr key = RegKey::child(machine(), u"SOFTWARE\\Reflected");
+  EXPECT_EQ(key->disableReflection(true), 0);
+  EXPECT_TRUE(key->isReflectionDisabled());
+  EXPECT_TRUE(RegKey::child(machine(), u"SOFTWARE\\Reflected\\Inner")->isReflectionDisabled());
+  EXPECT_FALSE(machine()->isReflectionDisabled());
+  EXPECT_EQ(key->enableReflection(), 0);
+  EXPECT_FALSE(key->isReflectionDisabled());
+  EXPECT_EQ(RegKey::child(machine(), u"SOFTWARE\\Missing")->disableReflection(), regstatus::kFileNotFound);
 }
 
 }  // namespace

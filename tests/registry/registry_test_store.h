@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry/registry_store.h"
+#include "registry/reg_key.h"
 #include "registry/reg_native.h"
 
 namespace vexnor::test_support {
@@ -27,7 +28,10 @@ inline Bytes bytes(std::initializer_list<int> list) {
 class RegistryTestStore : public ::testing::Test {
  protected:
   void SetUp() override { useStore(RegistryStore::Options()); }
-  void TearDown() override { RegistryStore::installProcess(nullptr); }
+  void TearDown() override {
+    RegistryStore::installProcess(nullptr);
+    RegKey::setOlderPlatform(false);
+  }
 
   void useStore(RegistryStore::Options options) {
     options.computerName = u"Workstation";
@@ -58,6 +62,13 @@ class RegistryTestStore : public ::testing::Test {
     ASSERT_EQ(RegistryStore::process()->setValue(made.handle, name, static_cast<std::uint32_t>(type), data),
               regstatus::kSuccess);
     RegNative::closeKey(made.handle);
+  }
+
+  // A store whose native layer lacks the newer functions (they answer 127).
+  void useOlderSystem() {
+    RegistryStore::Options options;
+    options.olderSystem = true;
+    useStore(std::move(options));
   }
 
   // Whether a handle number is closed (the store no longer knows it).

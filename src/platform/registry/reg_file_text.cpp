@@ -357,6 +357,10 @@ void RegFileText::appendHexList(Text& out, const std::vector<std::uint8_t>& byte
   }
 }
 
+bool RegFileText::isQuotable(const RegistryValue& value) {
+  return value.type == regtype::kString && quotableText(value.data).has_value();
+}
+
 Text RegFileText::formatNamePart(TextView name) {
   if (name.empty()) return texts::kRegDefaultValueMarker;
   Text out = u"\"";
@@ -366,7 +370,7 @@ Text RegFileText::formatNamePart(TextView name) {
   return out;
 }
 
-Text RegFileText::formatValue(const RegistryValue& value) {
+Text RegFileText::formatValue(const RegistryValue& value, bool quoteText) {
   Text out;
   if (breaksLine(value.name)) {
     out += detailLine(texts::kRegDetailValueName, hexLine(RegistryTextBytes::encode(value.name)));
@@ -374,7 +378,7 @@ Text RegFileText::formatValue(const RegistryValue& value) {
   } else {
     out += formatNamePart(value.name);
   }
-  if (value.type == regtype::kString) {
+  if (value.type == regtype::kString && quoteText) {
     if (const std::optional<Text> text = quotableText(value.data)) {
       out += u"\"" + escapeQuoted(*text) + u"\"";
       return out;

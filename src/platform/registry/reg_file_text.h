@@ -26,13 +26,17 @@ class RegFileText {
   // The whole text, lines ending in CR LF.
   static Text format(const std::vector<RegFileKey>& keys);
   // One value's line(s) without the final line end: name part and data part.
-  static Text formatValue(const RegistryValue& value);
+  // Without `quoteText` a REG_SZ value is always a hex list.
+  static Text formatValue(const RegistryValue& value, bool quoteText = true);
   // The pieces of a value line, for writers of the export text:
   // the default-value marker, or the quoted, escaped name and the closer;
   static Text formatNamePart(TextView name);
   // and two-digit hex bytes with separators, breaking lines after
   // `firstLineLimit` bytes on the first line and 25 on later ones.
   static void appendHexList(Text& out, const std::vector<std::uint8_t>& bytes, int firstLineLimit);
+  // Whether a REG_SZ value stands between quotes: its bytes are one line of
+  // text and its terminator.
+  static bool isQuotable(const RegistryValue& value);
   // The file's bytes: byte-order mark and UTF-16 little-endian.
   static std::string encodeFile(const std::vector<RegFileKey>& keys);
 

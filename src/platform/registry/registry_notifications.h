@@ -33,6 +33,8 @@ class RegistryNotifications {
   void removing(const RegistryKeyNode& node);
   void handleClosed(RegistryHandle handle);
 
+  // Registrations still waiting for their change.
+  std::size_t watchCount() const { return watches_.size(); }
   // Forgets every registration without setting its event.
   void clear() { watches_.clear(); }
   // Wakes every waiter for good: the store is going.

@@ -69,14 +69,19 @@ std::optional<RegistryPath::KernelRoot> RegistryPath::parseKernel(TextView path,
     }
   }
   if (!root) return std::nullopt;
-  components.clear();
+  components = RegistryPath::components(path);
+  return root;
+}
+
+std::vector<Text> RegistryPath::components(TextView path) {
+  std::vector<Text> out;
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find(u'\\', start), path.size());
-    if (end > start) components.emplace_back(path.substr(start, end - start));
+    if (end > start) out.emplace_back(path.substr(start, end - start));
     start = end + 1;
   }
-  return root;
+  return out;
 }
 
 Text RegistryPath::kernelPathOf(TextView storedPath) {

@@ -22,6 +22,8 @@ class RegistryPath {
   static int split(TextView path, std::vector<Text>& components);
   // A path read from a file: every component must be a valid name.
   static bool splitStored(TextView path, std::vector<Text>& components);
+  // The non-empty pieces between backslashes.
+  static std::vector<Text> components(TextView path);
   // The root and the components below it; no value for a path outside the
   // two kernel roots.
   static std::optional<KernelRoot> parseKernel(TextView path, std::vector<Text>& components);

@@ -669,6 +669,22 @@ int RegistryStore::waitForEvent(RegistryHandle event, long long timeoutMillis) {
   return waited->wait(timeoutMillis);
 }
 
+std::size_t RegistryStore::pendingNotificationCount() const {
+  std::lock_guard lock(mutex_);
+  return notifications_.watchCount();
+}
+
+int RegistryStore::setEvent(RegistryHandle event) {
+  std::shared_ptr<RegistryEvent> target;
+  {
+    std::lock_guard lock(mutex_);
+    target = notifications_.event(event);
+  }
+  if (!target) return regstatus::kInvalidHandle;
+  target->set();
+  return regstatus::kSuccess;
+}
+
 int RegistryStore::closeEvent(RegistryHandle event) {
   std::lock_guard lock(mutex_);
   return notifications_.closeEvent(event) ? regstatus::kSuccess : regstatus::kInvalidHandle;
@@ -737,6 +753,16 @@ int RegistryStore::writeHive(const RegistryKeyNode& top) {
 }
 
 bool RegistryStore::holdsPrivilege(TextView name) const { return privileges_.count(name) != 0; }
+
+std::size_t RegistryStore::openHandleCount() const {
+  std::lock_guard lock(mutex_);
+  return handles_.size();
+}
+
+bool RegistryStore::isPrivilegeEnabled(TextView name) const {
+  std::lock_guard lock(mutex_);
+  return holdsPrivilege(name);
+}
 
 int RegistryStore::flushKey(RegistryHandle handle) {
   {
@@ -867,6 +893,10 @@ bool RegistryStore::setPrivilege(TextView name, bool enable) {
   const TextView suffix = texts::kPrivilegeSuffix;
   if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
       name.substr(name.size() - suffix.size()) != suffix)
+    return false;
+  const auto& refused = options_.refusedPrivileges;
+  if (enable && std::any_of(refused.begin(), refused.end(),
+                            [&](const Text& r) { return RegistryNameOrder::equal(r, name); }))
     return false;
   std::lock_guard lock(mutex_);
   if (enable) {

@@ -52,6 +52,7 @@ class RegistryStore {
                                           // delete, subkey value delete and format-choosing save
     Text userSid;                         // empty: made from the process's user id
     Text computerName;                    // empty: the host name
+    std::vector<Text> refusedPrivileges;  // never granted, as to a user without them
   };
 
   struct OpenResult {
@@ -150,6 +151,10 @@ class RegistryStore {
                            RegistryHandle event, bool asynchronous);
   RegistryHandle createEvent();
   int waitForEvent(RegistryHandle event, long long timeoutMillis);
+  // Change notifications armed and not yet fired.
+  std::size_t pendingNotificationCount() const;
+  // Sets the event as a notification would.
+  int setEvent(RegistryHandle event);
   int closeEvent(RegistryHandle event);
 
   // ---- Hives, flushing, privileges ----------------------------------------
@@ -160,8 +165,10 @@ class RegistryStore {
   int restoreKey(RegistryHandle handle, const std::filesystem::path& file, std::uint32_t flags);
   int replaceKey(RegistryHandle handle, TextView path, const std::filesystem::path& newFile,
                  const std::filesystem::path& oldFile);
-  // Every well-formed privilege name is granted.
+  // Every well-formed privilege name is granted unless the options refuse
+  // it.
   bool setPrivilege(TextView name, bool enable);
+  bool isPrivilegeEnabled(TextView name) const;
 
   // ---- Remote registries, reflection, details -----------------------------
   OpenResult connectRegistry(TextView computerName, RegistryHandle root);
@@ -176,6 +183,8 @@ class RegistryStore {
   Text currentUserSid() const { return userSid_; }
   Text localComputerName() const { return computerName_; }
   bool offersNewerFunctions() const { return !options_.olderSystem; }
+  // Key handles handed out and not closed yet.
+  std::size_t openHandleCount() const;
 
   // Writes the store file now when something changed.
   int flush();
