@@ -16,6 +16,7 @@
 #include "registry_tree_snapshot.h"
 #include "support/external_tool.h"
 #include "support/test_folder.h"
+#include "support/prerequisites.h"
 
 namespace vexnor {
 namespace {
@@ -137,7 +138,9 @@ TEST_F(RegExportWriterTest, TheUnicodeFormReadsBackByteForByte) {
   ASSERT_TRUE(decoded) << error;
   EXPECT_EQ(listingOf(*decoded), expected);
 
-  if (!test_support::findProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+  if (!test_support::findProgram("python3")) {
+    VEXNOR_MISSING_PREREQUISITE("python3 is not installed (listed in scripts/packages.txt)");
+  }
   const std::string script = std::string(VEXNOR_TEST_DATA) + "/../tools/read_reg_export.py";
   const test_support::ToolRun read = test_support::runTool({"python3", script, file.string()});
   ASSERT_EQ(read.exitCode, 0) << read.output;

@@ -10,6 +10,7 @@
 #include "registry/reg_release_action.h"
 #include "registry/reg_value_native.h"
 #include "registry/reg_watch_native.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -158,7 +159,8 @@ TEST_F(RegNativeTest, AnOlderSystemLacksFourFunctionsAndChangesNothing) {
   RegNative::setValue(sub, u"v", 4, std::int32_t{1});
   const RegistryHandle dest = RegNative::createKey(key, u"Dest", 0, regaccess::kAllAccess, 0).handle;
   RegNative::setPrivilege(true, texts::kBackupPrivilege);
-  const auto file = std::filesystem::temp_directory_path() / ("vexnor-older-" + std::to_string(::getpid()));
+  const test_support::TestFolder folder("vexnor-older");
+  const auto file = folder / "saved.hiv";
 
   EXPECT_EQ(RegNative::copyTree(key, u"Sub", dest), regstatus::kProcNotFound);
   EXPECT_EQ(RegNative::deleteKeyValue(key, u"Sub", u"v"), regstatus::kProcNotFound);
@@ -169,7 +171,6 @@ TEST_F(RegNativeTest, AnOlderSystemLacksFourFunctionsAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file));
   // The older functions still work.
   EXPECT_EQ(RegNative::saveKey(key, fromUtf8(file.string())), regstatus::kSuccess);
-  std::filesystem::remove(file);
 }
 
 TEST_F(RegNativeTest, LinksNotificationsAndReleases) {
@@ -229,8 +230,7 @@ namespace {
 // The monitor-width lookup's road through the native layer: the display
 // branch, its subkeys by index, and the EDID block's raw bytes.
 TEST(RegNativeDisplayTest, TheImportedDisplayIsFoundByWalkingTheDisplayBranch) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("vexnor-native-" + std::to_string(::getpid()));
+  const test_support::TestFolder folder("vexnor-native");
   RegistryStore::startProcess(folder / "registry.reg",
                               std::filesystem::path(VEXNOR_TEST_DATA) / "registry" / "sysfs");
   std::vector<int> widths;
@@ -256,7 +256,6 @@ TEST(RegNativeDisplayTest, TheImportedDisplayIsFoundByWalkingTheDisplayBranch) {
   RegNative::closeKey(branch.handle);
   EXPECT_EQ(widths, std::vector<int>{53});
   RegistryStore::installProcess(nullptr);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

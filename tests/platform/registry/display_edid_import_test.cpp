@@ -4,12 +4,13 @@
 
 #include "platform/registry/registry_store.h"
 #include "platform/registry/registry_test_support.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
 
 using test_support::makeKey;
-using test_support::ScratchFolder;
+using test_support::TestFolder;
 using test_support::storeOptions;
 
 const std::filesystem::path kSysfs = std::filesystem::path(VEXNOR_TEST_DATA) / "registry" / "sysfs";
@@ -17,7 +18,7 @@ constexpr char16_t kDisplayKey[] =
     u"SYSTEM\\CurrentControlSet\\Enum\\DISPLAY\\DEL4082\\card0-HDMI-A-1\\Device Parameters";
 
 TEST(DisplayEdidImportTest, AConnectedDisplayBecomesAVolatileKeyWithItsEdid) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   RegistryStore store(storeOptions(folder / "registry.reg"));
   EXPECT_EQ(DisplayEdidImport::run(store, kSysfs), 1);  // the disconnected one is skipped
 
@@ -43,7 +44,7 @@ TEST(DisplayEdidImportTest, AConnectedDisplayBecomesAVolatileKeyWithItsEdid) {
 }
 
 TEST(DisplayEdidImportTest, StartUpInstallsTheProcessStoreWithTheDisplays) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   const auto store = RegistryStore::startProcess(folder / "registry.reg", kSysfs);
   EXPECT_EQ(RegistryStore::process(), store);
   EXPECT_EQ(store->openKey(regroot::kLocalMachine, kDisplayKey, regaccess::kRead).status,

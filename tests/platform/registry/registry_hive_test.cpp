@@ -5,13 +5,14 @@
 #include "platform/registry/registry_store.h"
 #include "platform/registry/registry_test_support.h"
 #include "platform/registry/registry_texts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
 
 using test_support::bytes;
 using test_support::makeKey;
-using test_support::ScratchFolder;
+using test_support::TestFolder;
 using test_support::storeOptions;
 
 std::string readAll(const std::filesystem::path& path) {
@@ -31,7 +32,7 @@ class RegistryHiveTest : public ::testing::Test {
     makeKey(store, u"SOFTWARE\\Source\\Gone", regoption::kVolatile);
   }
 
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   RegistryStore store{storeOptions()};
   RegistryHandle source = 0;
 };
@@ -139,7 +140,7 @@ namespace vexnor {
 namespace {
 
 TEST(RegistryHiveLifetimeTest, ALoadedHiveKeepsItsChangesWhenTheStoreGoes) {
-  test_support::ScratchFolder folder;
+  test_support::TestFolder folder{"vexnor-registry"};
   const auto file = folder / "hive.reg";
   {
     RegistryStore store(test_support::storeOptions());

@@ -10,13 +10,14 @@
 #include "platform/registry/registry_test_support.h"
 #include "platform/registry/registry_texts.h"
 #include "support/diagnostic_capture.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
 
 using test_support::bytes;
 using test_support::makeKey;
-using test_support::ScratchFolder;
+using test_support::TestFolder;
 using test_support::storeOptions;
 
 std::string readAll(const std::filesystem::path& path) {
@@ -31,7 +32,7 @@ void writeAll(const std::filesystem::path& path, const std::string& bytes) {
 using test_support::DiagnosticCapture;
 
 TEST(RegistryPersistenceTest, TheStoreFileSurvivesARestartWithoutItsVolatileKeys) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   const auto file = folder / "registry.reg";
   {
     RegistryStore store(storeOptions(file));
@@ -68,7 +69,7 @@ TEST(RegistryPersistenceTest, TheStoreFileSurvivesARestartWithoutItsVolatileKeys
 }
 
 TEST(RegistryPersistenceTest, FlushWritesOnlyWhenSomethingPersistentChanged) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   const auto file = folder / "registry.reg";
   RegistryStore store(storeOptions(file));
   makeKey(store, u"SOFTWARE\\Volatile", regoption::kVolatile);
@@ -81,7 +82,7 @@ TEST(RegistryPersistenceTest, FlushWritesOnlyWhenSomethingPersistentChanged) {
 }
 
 TEST(RegistryPersistenceTest, AnUnreadableFileGivesAnEmptyStoreAndIsKeptAside) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   const auto file = folder / "registry.reg";
   const std::string damaged =
       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"v\"=hex:zz\r\n";
@@ -100,7 +101,7 @@ TEST(RegistryPersistenceTest, AnUnreadableFileGivesAnEmptyStoreAndIsKeptAside) {
 }
 
 TEST(RegistryPersistenceTest, AtomicWritesNeverLoseTheTarget) {
-  ScratchFolder folder;
+  TestFolder folder{"vexnor-registry"};
   const auto target = folder / "hive.reg";
   writeAll(target, "old");
   EXPECT_EQ(RegistryPersistence::writeAtomically(target, "new", false), regstatus::kAlreadyExists);
@@ -122,7 +123,7 @@ namespace vexnor {
 namespace {
 
 TEST(RegistryPersistenceConcurrencyTest, TwoStoresWritingOneFileNeverTearIt) {
-  test_support::ScratchFolder folder;
+  test_support::TestFolder folder{"vexnor-registry"};
   const auto file = folder / "registry.reg";
   const auto writer = [&](const char16_t* name) {
     RegistryStore store(test_support::storeOptions(file));
@@ -149,7 +150,7 @@ namespace {
 // Damaged files come from disks and hand edits: every mutation of a good
 // store file must load as a store or give an empty one, never overrun.
 TEST(RegistryPersistenceMutationTest, MutatedStoreFilesLoadOrGiveAnEmptyStore) {
-  test_support::ScratchFolder folder;
+  test_support::TestFolder folder{"vexnor-registry"};
   const auto file = folder / "registry.reg";
   {
     RegistryStore store(test_support::storeOptions(file));

@@ -1,5 +1,4 @@
-// Shared set-up of the registry store tests: a fresh store on a fake clock and
-// a scratch folder removed afterwards.
+// Shared set-up of the registry store tests: a fresh store on a fake clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,25 +11,6 @@
 #include "platform/registry/registry_store.h"
 
 namespace vexnor::test_support {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vexnor-registry-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline RegistryStore::Options storeOptions(std::filesystem::path file = {}) {
   RegistryStore::Options options;
