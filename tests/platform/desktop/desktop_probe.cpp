@@ -156,12 +156,20 @@ int main(int argc, char** argv) {
         return G_SOURCE_REMOVE;
       },
       nullptr);
-  std::thread worker([] {
-    runClipboardChecks();
-    runDialogChecks();
-    vexnor::GtkMainThread::run([] { gtk_main_quit(); });
-  });
+  // The checks start once the main loop runs: calls made before it would fail fast, as the
+  // program's own calls do when no loop runs.
+  std::thread worker;
+  g_idle_add(
+      [](gpointer data) {
+        *static_cast<std::thread*>(data) = std::thread([] {
+          runClipboardChecks();
+          runDialogChecks();
+          vexnor::GtkMainThread::run([] { gtk_main_quit(); });
+        });
+        return G_SOURCE_REMOVE;
+      },
+      &worker);
   gtk_main();
-  worker.join();
+  if (worker.joinable()) worker.join();
   return failures == 0 ? 0 : 1;
 }
