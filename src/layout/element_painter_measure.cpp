@@ -32,7 +32,8 @@ void replaceBounded(Text& text, TextView key, TextView value) {
   for (std::size_t at = text.find(key); at != Text::npos; at = text.find(key, at + key.size())) ++count;
   if (count == 0) return;
   if (value.size() > key.size() &&
-      (value.size() - key.size()) > (kMostSubstitutedLength - std::min(text.size(), kMostSubstitutedLength)) / count)
+      (value.size() - key.size()) >
+          (kMostSubstitutedLength - std::min(text.size(), kMostSubstitutedLength)) / count)
     return;
   text = CommonUtil::replaceAll(text, key, value);
 }
@@ -54,9 +55,6 @@ constexpr int kDefaultFretRows = 5;
 // Octave dots below a note: diameter and gap in size-36 units of the size unit.
 constexpr float kDotDiameter = 0.62f;
 constexpr float kDotGap = 0.3f;
-// More dots than this never fit below a note; a damaged level stops here
-// rather than drawing for ever.
-constexpr std::int64_t kMostLowerDots = 64;
 
 bool isSpecialRow(int rowType) { return rowType == -3 || rowType == -2 || rowType == -1; }
 bool isGroupMemberRow(int rowType) { return rowType == 1 || rowType == 3; }
@@ -103,6 +101,14 @@ struct PitchSpec {
 }  // namespace
 
 float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->zoom.load() : 0.0f; }
+
+void ElementPainter::splitPunctuation(TextView main, std::span<Text> out) const {
+  if (appState != nullptr) {
+    CommonUtil::splitAffixes(*appState, main, out);
+  } else {
+    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, out);
+  }
+}
 
 void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
                              int valueCode, TextView substitutionText) {
@@ -247,11 +253,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
   // Punctuation around the main text is measured (and drawn) with the prefix
   // and the suffix.
   std::array<Text, 3> affixes;
-  if (appState != nullptr) {
-    CommonUtil::splitAffixes(*appState, main, affixes);
-  } else {
-    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, affixes);
-  }
+  splitPunctuation(main, affixes);
   prefix += affixes[1];
   main = affixes[0];
   suffix += affixes[2];
@@ -452,7 +454,7 @@ void ElementPainter::drawLowerDots(GraphicsHub& drawHub, float zoomScale, float 
   const float step = static_cast<float>(numbers::roundToInt(diameter + (unit * kDotGap) / 36.0f));
   const float side = static_cast<float>(numbers::roundToInt(diameter));
   const float left = static_cast<float>(numbers::roundToInt(cx - diameter / 2.0f));
-  const std::int64_t dots = std::min(-std::int64_t{level}, kMostLowerDots);
+  const std::int64_t dots = std::min(-std::int64_t{level}, std::int64_t{kMostDots});
   for (std::int64_t i = 0; i < dots; ++i) {
     const float top = static_cast<float>(numbers::roundToInt(y));
     drawHub.drawOval(left, top, left + side, top + side);
