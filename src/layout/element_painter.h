@@ -269,9 +269,20 @@ class ElementPainter {
   void measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow);
   // The application state's size unit; 0 without a state.
   float zoomUnit() const;
-  // Splits leading and trailing punctuation off a main text: out[0] the
-  // middle, out[1] the leading and out[2] the trailing run.
-  void splitPunctuation(TextView main, std::span<Text> out) const;
+  // A glyph text cut for measuring and drawing: a trailing '-' of a longer
+  // text taken off (a held note's dash), the pieces at the backquotes (kept in
+  // `pieces`) read as prefix, main text and suffix, and the punctuation around
+  // the main text split off it.
+  struct GlyphPieces {
+    int count = 0;
+    bool dash = false;
+    Text prefix;
+    Text main;
+    Text suffix;
+    Text leading;
+    Text trailing;
+  };
+  GlyphPieces cutGlyphText(TextView text);
 
   // Steps of drawNoteName.
   void drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note, float top, float baseline, float stroke);

@@ -102,12 +102,32 @@ struct PitchSpec {
 
 float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->zoom.load() : 0.0f; }
 
-void ElementPainter::splitPunctuation(TextView main, std::span<Text> out) const {
-  if (appState != nullptr) {
-    CommonUtil::splitAffixes(*appState, main, out);
-  } else {
-    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, out);
+ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) {
+  GlyphPieces cut;
+  Text whole(text);
+  cut.dash = whole.size() > 1 && whole.back() == u'-';
+  if (cut.dash) whole.pop_back();
+  cut.count = splitPieces(whole);
+  if (cut.count >= 3) {
+    cut.prefix = pieces[0];
+    cut.main = pieces[1];
+    cut.suffix = pieces[2];
+  } else if (cut.count == 2) {
+    cut.main = pieces[0];
+    cut.suffix = pieces[1];
+  } else if (cut.count == 1) {
+    cut.main = pieces[0];
   }
+  std::array<Text, 3> affixes;
+  if (appState != nullptr) {
+    CommonUtil::splitAffixes(*appState, cut.main, affixes);
+  } else {
+    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, cut.main, affixes);
+  }
+  cut.main = std::move(affixes[0]);
+  cut.leading = std::move(affixes[1]);
+  cut.trailing = std::move(affixes[2]);
+  return cut;
 }
 
 void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
@@ -231,32 +251,14 @@ void ElementPainter::substituteText(TextView substitutionText) {
 }
 
 void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
-  // A trailing '-' (a held note's dash) takes no room of its own.
-  Text g = glyphText;
-  if (g.size() > 1 && g.back() == u'-') g.pop_back();
-
-  const int n = splitPieces(g);
-  Text prefix;
-  Text main;
-  Text suffix;
-  if (n >= 3) {
-    prefix = pieces[0];
-    main = pieces[1];
-    suffix = pieces[2];
-  } else if (n == 2) {
-    main = pieces[0];
-    suffix = pieces[1];
-  } else if (n == 1) {
-    main = pieces[0];
-  }
-
-  // Punctuation around the main text is measured (and drawn) with the prefix
-  // and the suffix.
-  std::array<Text, 3> affixes;
-  splitPunctuation(main, affixes);
-  prefix += affixes[1];
-  main = affixes[0];
-  suffix += affixes[2];
+  // A trailing '-' (a held note's dash) takes no room of its own. Punctuation
+  // around the main text is measured (and drawn) with the prefix and the
+  // suffix.
+  const GlyphPieces cut = cutGlyphText(glyphText);
+  const int n = cut.count;
+  Text prefix = cut.prefix + cut.leading;
+  Text main = cut.main;
+  Text suffix = cut.suffix + cut.trailing;
 
   altText.clear();
   if (sizePercent == kAlternativeGlyphPercent && !main.empty() && drawHub.isFontFlagged(fontSpec)) {

@@ -2,7 +2,6 @@
 // and octave dots, accidental and link texts; a placeholder note; the strike
 // line; and the left edges of a note's link areas.
 #include <algorithm>
-#include <array>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -283,28 +282,11 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
   spanDrawn = true;
 
   // A held note's trailing '-' is its extension dash.
-  Text whole(text);
-  const bool dash = whole.size() > 1 && whole.back() == u'-';
-  if (dash) whole.pop_back();
-  const int count = splitPieces(whole);
-  Text prefix;
-  Text main;
-  Text suffix;
-  if (count >= 3) {
-    prefix = pieces[0];
-    main = pieces[1];
-    suffix = pieces[2];
-  } else if (count == 2) {
-    main = pieces[0];
-    suffix = pieces[1];
-  } else if (count == 1) {
-    main = pieces[0];
-  }
-  std::array<Text, 3> affixes;
-  splitPunctuation(main, affixes);
-  const Text left = prefix + affixes[1];
-  Text glyph = affixes[0];
-  Text right = affixes[2] + suffix;
+  const GlyphPieces cut = cutGlyphText(text);
+  const int count = cut.count;
+  const Text left = cut.prefix + cut.leading;
+  Text glyph = cut.main;
+  Text right = cut.trailing + cut.suffix;
   if (count == 1 && wholeText == 0 && glyph.size() >= 2) {
     right.insert(0, glyph, 1);
     glyph.resize(1);
@@ -318,7 +300,7 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
   drawHub.drawTagText(left, x - leftWidth, y, ratio, ratio);
   drawHub.drawTagText(glyph + right, x - (w - mainWidth) / 2.0f, y, ratio, ratio);
 
-  if (dash) {
+  if (cut.dash) {
     const float after = (x + mainWidth) + rightWidth;
     float centring = 0.0f;
     if (dashCentring() == 1) {

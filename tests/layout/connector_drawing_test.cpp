@@ -4,35 +4,21 @@
 // font height 21 at size 36); the size unit is 36 and the hair line 3.6.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "foundation/common_util.h"
-#include "graphics/graphics_hub.h"
 #include "layout/connector_painter.h"
 #include "layout/draw_key.h"
+#include "layout/element_drawing_fixture.h"
 #include "layout/layout_texts.h"
 #include "layout/marker_box.h"
-#include "model/document_state_fixture.h"
-#include "support/recording_surface.h"
 
 namespace vexnor {
 namespace {
 
 using Call = test_support::RecordedCall;
 
-constexpr float kZoom = 36.0f;
-
-class ConnectorDrawingTest : public test_support::DocumentStateTest {
+class ConnectorDrawingTest : public test_support::ElementDrawingTest {
  protected:
-  void SetUp() override {
-    DocumentStateTest::SetUp();
-    auto surface = std::make_unique<test_support::RecordingSurface>();
-    surface_ = surface.get();
-    hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
-    state_->zoom = kZoom;
-  }
-
   // An item with the measured widths set directly.
   ConnectorSpec& add(ConnectorPainter& list, TextView text, float textWidth) {
     list.insertItem(ConnectorPainter::kAppend, 0, 0, 0, text, texts::kElementDefaultFontSpec, u"36");
@@ -49,10 +35,6 @@ class ConnectorDrawingTest : public test_support::DocumentStateTest {
     closing.partner = &opening;
     opening.alignCode = closing.alignCode = alignCode;
   }
-
-  std::vector<Call> drawings() const { return surface_->drawings(); }
-
-  test_support::RecordingSurface* surface_ = nullptr;
 };
 
 // The place record's fields, as the drawing keys read them.
