@@ -253,6 +253,30 @@ TEST_F(ConnectorDrawingTest, ColumnsGetArrowheadsForTheArrowLabels) {
   }
 }
 
+// A symbol font whose sizing glyph has no width.
+class UnsizedColumnTest : public ConnectorDrawingTest {
+ protected:
+  void SetUp() override {
+    fonts_.metrics.advances = {{0xEB78, 0.0f}};
+    ConnectorDrawingTest::SetUp();
+  }
+};
+
+TEST_F(UnsizedColumnTest, AColumnWithNothingToSizeByKeepsTheSizeAndDrawsNoMarks) {
+  ConnectorSpec first(state_.get());
+  ConnectorSpec second(state_.get());
+  pair(first, second, 10, 1);
+  first.text = texts::kColumnArrowOpenLabel;
+  second.text = texts::kColumnArrowCloseLabel;
+  first.bounds.set(100.0f, 10.0f, 120.0f, 20.0f);
+  second.bounds.set(100.0f, 110.0f, 120.0f, 120.0f);
+  ConnectorPainter::drawConnector(*hub_, first, second);
+  const std::vector<Call> drawn = drawings();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].kind, Call::Kind::FillRect) << "the bar alone";
+  EXPECT_EQ(hub_->getFontSize(), 36.0f);
+}
+
 TEST_F(ConnectorDrawingTest, OtherKindsDrawNoConnector) {
   for (const int kind : {0, 1, 11, -12}) {
     ConnectorSpec first(state_.get());

@@ -181,6 +181,27 @@ TEST_F(NoteDrawingTest, ACountNoteDrawsABarWithItsCountOverIt) {
   }
 }
 
+// A count font whose placeholder has no width: no size to fit the count by.
+class UnsizedCountTest : public NoteDrawingTest {
+ protected:
+  void SetUp() override {
+    fonts_.metrics.advances = {{U' ', 0.0f}};
+    NoteDrawingTest::SetUp();
+  }
+};
+
+TEST_F(UnsizedCountTest, ACountWithNothingToSizeByIsNotDrawn) {
+  auto part = makePart(3, u"*=4");
+  measure(*part);
+  part->mainWidth = 100.0f;
+  hub_->setFont(part->fontSpec);
+  hub_->setFontSize(36.0f);
+  part->drawCountBar(*hub_, 0, 100.0f, 200.0f);
+  EXPECT_EQ(surface_->count(Call::Kind::FillPath), 3u) << "the bar and its strokes, no count";
+  EXPECT_EQ(hub_->getFontSize(), 36.0f);
+  EXPECT_TRUE(part->bounds.isSet);
+}
+
 TEST_F(NoteDrawingTest, AZeroDurationNoteOfASmallNoteRowIsSmallerAndRecentred) {
   // Rows of type -2 draw names at 1.2 times the size (font height 26 for 21), lowered by half
   // the difference; a zero-duration note at 0.7 (height 15) is raised by half of 26 - 15.
