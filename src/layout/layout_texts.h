@@ -294,16 +294,17 @@ inline constexpr const char16_t* kGroupTextFontSpec = kFontSerif;
 inline constexpr char16_t kGroupSymbolText[] = u"\uE4C0";
 // Applied to the symbol part when the user deletes it.
 inline constexpr char16_t kGroupSymbolResetText[] = u"size=36";
-// The bar number part's text: the label between the label markers (the text
-// starts five characters after the opening marker), then the number key the
-// drawing fills with the bar number. The letter part shows its letter key.
+// The bar number part's text may hold a label between the label markers (the
+// label starts five characters after the opening marker). The number and
+// letter parts show their keys, which the drawing fills with the bar number
+// and the rehearsal letters: each substitution is the key, the value separator,
+// the value and this end.
 inline constexpr char16_t kGroupLabelOpening[] = u"{lbl:";
 inline constexpr char16_t kGroupLabelClosing[] = u"}";
 inline constexpr char16_t kGroupNumberKey[] = u"%bar%";
 inline constexpr char16_t kGroupLetterKey[] = u"%letter%";
-inline constexpr char16_t kGroupNumberDefaultText[] = u"{lbl:}%bar%";
+inline constexpr const char16_t* kGroupNumberDefaultText = kGroupNumberKey;
 inline constexpr const char16_t* kGroupLetterDefaultText = kGroupLetterKey;
-// Ends each substitution a group part is measured with.
 inline constexpr const char16_t* kGroupSubstitutionEnd = kPropertyItemSeparator;
 // A bar number shown as this text, or holding the hide marker, is not drawn.
 inline constexpr char16_t kGroupNumberHiddenText[] = u"-";
