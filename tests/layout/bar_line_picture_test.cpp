@@ -1,4 +1,5 @@
-// The bar-line styles on a system of two staves and a tablature row, drawn with the shipped
+// The bar-line styles on a system of two staves and a tablature row, with bar numbers and a
+// rehearsal letter, drawn with the shipped
 // fonts onto a real image and compared with a stored PNG that was checked by eye;
 // VEXNOR_UPDATE_GOLDEN=1 writes the picture over the stored file instead.
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ struct RowShape {
   int startMark;
 };
 const RowShape kRows[] = {
-    {-3, 40.0f, 5, 21.0f, 84.0f / 2.24f, GlyphPainter::kBraceKind},
-    {-3, 170.0f, 5, 21.0f, 84.0f / 2.24f, -GlyphPainter::kBraceKind},
-    {-1, 300.0f, 6, 15.0f, 4.5f * 15.0f, 0},
+    {-3, 90.0f, 5, 21.0f, 84.0f / 2.24f, GlyphPainter::kBraceKind},
+    {-3, 220.0f, 5, 21.0f, 84.0f / 2.24f, -GlyphPainter::kBraceKind},
+    {-1, 350.0f, 6, 15.0f, 4.5f * 15.0f, 0},
 };
 
 // Each bar's start and end style: the first bar opens with a repeat at the line start, the
@@ -110,6 +111,12 @@ class BarLinePicture : public ::testing::Test {
       const bool joinedAfter =
           bar + 1 < kBarCount && ElementGroup::isRepeatJoin(kBars[bar].end, kBars[bar + 1].start);
       start->layoutAndDraw(x, *hub_, cells_, false, bar, rows_, false, bar == 0, joinedBefore, kScale);
+      // Bar numbers from the second bar on, a rehearsal letter at the third.
+      start->numberPart.size = 20.0f;
+      start->letterPart.size = 24.0f;
+      start->prepareParts(*hub_, kScale, nullptr);
+      if (bar > 0) start->drawNumberPart(*hub_, x, bar + 1, kScale, false);
+      if (bar == 2) start->drawLetterPart(*hub_, x, 1, kScale, false);
       end->layoutAndDraw(x + kBarWidth - end->width, *hub_, cells_, true, bar, rows_, false, false,
                          joinedAfter, kScale);
       groups.push_back(std::move(start));
@@ -128,7 +135,7 @@ class BarLinePicture : public ::testing::Test {
 
 TEST_F(BarLinePicture, StylesOnASystem) {
   VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
-  ASSERT_TRUE(hub_->setSize(166.0f, 107.0f));
+  ASSERT_TRUE(hub_->setSize(166.0f, 120.0f));
   hub_->setColor(0xFFFFFF);
   hub_->drawRect(0, 0, static_cast<float>(hub_->image()->width()),
                  static_cast<float>(hub_->image()->height()));
