@@ -335,7 +335,8 @@ inline constexpr const char16_t* kBarLineSpecs[8] = {
     u"line:7",
     u"line:7,gap:5,line:7",
 };
-inline constexpr char16_t kJoinedRepeatStartSpec[] = u"gap:5,line:2,gap:5,dots:10|gap:5|gap:5,line:2,gap:5,dots:10|gap:5";
+inline constexpr char16_t kJoinedRepeatStartSpec[] =
+    u"gap:5,line:2,gap:5,dots:10|gap:5|gap:5,line:2,gap:5,dots:10|gap:5";
 inline constexpr char16_t kJoinedRepeatEndSpec[] = u"dots:10,gap:5,line:2,gap:5,line:7";
 // The drawn-part records a group keeps for redrawing its selection: seven
 // fields each, none of which holds either separator.
