@@ -22,9 +22,9 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/image_compare.h"
+#include "support/shipped_fonts.h"
 #include "support/test_folder.h"
 
 namespace vexnor {
