@@ -4,6 +4,11 @@
 # multiply-add is off and fast-math is never used.
 set(VEXNOR_COMPILE_OPTIONS -Wall -Wextra -ffp-contract=off)
 set(VEXNOR_LINK_OPTIONS)
+# GCC 12 reports -Wrestrict inside libstdc++'s string copies when optimising (its bug 105651),
+# a false alarm on every u16string concatenation.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VEXNOR_COMPILE_OPTIONS -Wno-restrict)
+endif()
 if(VEXNOR_WERROR)
   list(APPEND VEXNOR_COMPILE_OPTIONS -Werror)
 endif()

@@ -140,6 +140,11 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   std::atomic<int> pointerMode{0};
   MainWindow* const ownerWindow;
   std::atomic<bool> loadingDocument{false};
+  // A bar's symbol above its bar line of the symbol kind is copied above the group as a text.
+  std::atomic<bool> partCopy{false};
+  // The document draws bar lines on every row of a bracketed line start, style 0 included,
+  // and carries them through the gaps between rows.
+  std::atomic<bool> barLinesOnEveryRow{false};
 
  private:
   // The field a settings command key sets; none for the keys it does not set.

@@ -271,6 +271,78 @@ inline constexpr const char16_t* kFourthBelowSharp[12] = {u"G#", u"A#", u"C#", u
 inline constexpr const char16_t* kFourthBelowFlat[12] = {u"Ab", u"Bb", u"Db", u"Eb", u"F", u"G",
                                                          u"A",  u"B",  u"C",  u"D",  u"E", u"Gb"};
 
+// ---- Element groups of bar edges -------------------------------------------
+// The group element: "<edgegroup" style and through attributes ">", then one
+// part element per part, each followed by a line feed, and "</edgegroup>".
+inline constexpr char16_t kGroupTag[] = u"edgegroup";
+inline constexpr char16_t kGroupOpening[] = u"<edgegroup";
+inline constexpr char16_t kGroupOpeningEnd[] = u">";
+inline constexpr char16_t kGroupClosing[] = u"</edgegroup>";
+inline constexpr char16_t kGroupPartEnd[] = u"\n";
+// Property keys of a group; the first two are its stored attributes.
+inline constexpr char16_t kGroupKeyStyle[] = u"barline";
+inline constexpr char16_t kGroupKeyThrough[] = u"through";
+inline constexpr char16_t kGroupKeyAbove[] = u"above";
+inline constexpr char16_t kGroupKeyBelow[] = u"below";
+inline constexpr char16_t kGroupKeySymbol[] = u"symbol";
+inline constexpr char16_t kGroupKeyBelowKind[] = u"lowerkind";
+// The through value that flips the switch.
+inline constexpr const char16_t* kGroupThroughToggle = kRowEndToggle;
+// Texts above and below the bar line.
+inline constexpr const char16_t* kGroupTextFontSpec = kFontSerif;
+// The symbol above the bar line (SMuFL fermataAbove) in the symbol font.
+inline constexpr char16_t kGroupSymbolText[] = u"\uE4C0";
+// Applied to the symbol part when the user deletes it.
+inline constexpr char16_t kGroupSymbolResetText[] = u"size=36";
+// The bar number part's text may hold a label between the label markers (the
+// label starts five characters after the opening marker). The number and
+// letter parts show their keys, which the drawing fills with the bar number
+// and the rehearsal letters: each substitution is the key, the value separator,
+// the value and this end.
+inline constexpr char16_t kGroupLabelOpening[] = u"{lbl:";
+inline constexpr char16_t kGroupLabelClosing[] = u"}";
+inline constexpr char16_t kGroupNumberKey[] = u"%bar%";
+inline constexpr char16_t kGroupLetterKey[] = u"%letter%";
+inline constexpr const char16_t* kGroupNumberDefaultText = kGroupNumberKey;
+inline constexpr const char16_t* kGroupLetterDefaultText = kGroupLetterKey;
+inline constexpr const char16_t* kGroupSubstitutionEnd = kPropertyItemSeparator;
+// A bar number shown as this text, or holding the hide marker, is not drawn.
+inline constexpr char16_t kGroupNumberHiddenText[] = u"-";
+inline constexpr char16_t kGroupNumberHideMarker[] = u"~hide";
+// Rehearsal letters for a number that gives no letter.
+inline constexpr char16_t kGroupLetterFallback[] = u"*";
+
+// Bar-line specs: parts joined by the part separator, each a list of items
+// "name:width" joined by the item separator; widths in units of the bar's scale.
+inline constexpr char16_t kSpecPartSeparator[] = u"|";
+inline constexpr char16_t kSpecItemSeparator[] = u",";
+inline constexpr char16_t kSpecNumberSeparator[] = u":";
+inline constexpr char16_t kSpecSolidWord[] = u"line";
+inline constexpr char16_t kSpecDashedWord[] = u"dash";
+inline constexpr char16_t kSpecSpaceWord[] = u"gap";
+inline constexpr char16_t kSpecDotsWord[] = u"dots";
+// Styles 1 to 8: plain, double, final, repeat start (four parts: the line
+// parts 0 and 2 are drawn, 0 mid-line and 2 at a line start), repeat end,
+// dashed, heavy, double heavy. Then the forms of the repeat start and end
+// that meet at one bar edge.
+inline constexpr const char16_t* kBarLineSpecs[8] = {
+    u"line:2",
+    u"line:2,gap:5,line:2|line:2|line:2,gap:5,line:2|line:2",
+    u"line:2,gap:5,line:7",
+    u"line:7,gap:5,line:2,gap:5,dots:10|line:7|line:7,gap:5,line:2,gap:5,dots:10|line:7",
+    u"dots:10,gap:5,line:2,gap:5,line:7",
+    u"dash:2",
+    u"line:7",
+    u"line:7,gap:5,line:7",
+};
+inline constexpr char16_t kJoinedRepeatStartSpec[] =
+    u"gap:5,line:2,gap:5,dots:10|gap:5|gap:5,line:2,gap:5,dots:10|gap:5";
+inline constexpr char16_t kJoinedRepeatEndSpec[] = u"dots:10,gap:5,line:2,gap:5,line:7";
+// The drawn-part records a group keeps for redrawing its selection: seven
+// fields each, none of which holds either separator.
+inline constexpr char16_t kGroupRecordFieldSeparator[] = u"\t";
+inline constexpr char16_t kGroupRecordEnd[] = u"\n";
+
 // ---- Paired marks of bar lines ---------------------------------------------
 // End glyphs of the two bracket styles, in the symbol font (SMuFL bracketTop,
 // bracketBottom, reversedBracketTop, reversedBracketBottom). The symbol font's glyph map
