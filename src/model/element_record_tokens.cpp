@@ -2,6 +2,7 @@
 // events one token each, the count of tokens a text holds, and the cell's
 // event texts joined back into one text.
 #include <algorithm>
+#include <vector>
 
 #include "foundation/common_util.h"
 #include "foundation/text_helpers.h"
@@ -161,13 +162,17 @@ int ElementRecord::countTokens(TextView text, const CommonUtil& state) {
 Text ElementRecord::cellText(bool tokenizerFlag) const {
   const TextView trailing =
       model != nullptr ? TextView(model->trailingPunctuation) : texts::kTrailingPunctuation;
-  Text out;
-  bool first = true;
+  std::vector<const ElementPainter*> shown;
   for (int i = 0; i < eventCount(); ++i) {
     const LayoutNode& node = *events[static_cast<std::size_t>(i)];
-    if (node.zeroDuration != 0 || node.mainPart == nullptr) continue;
-    out += TextHelpers::markupToken(node.mainPart->nameText, extraSet(tokenizerFlag), trailing, first);
-    first = false;
+    if (node.zeroDuration == 0 && node.mainPart != nullptr) shown.push_back(node.mainPart);
+  }
+  // Every word but the last keeps a space after it, so that two words never
+  // run together into one token.
+  Text out;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    out += TextHelpers::markupToken(shown[i]->nameText, extraSet(tokenizerFlag), trailing,
+                                    i + 1 == shown.size());
   }
   return out;
 }
