@@ -216,6 +216,23 @@ TEST_F(ElementRecordTest, ReadHeaderTextsBecomeHeaderItems) {
   EXPECT_EQ(back->getHeaderText(1), u"bass");
 }
 
+TEST_F(ElementRecordTest, RowPropertiesReachEveryEventOfItsCells) {
+  ItemRecord row;
+  row.appState = state_.get();
+  cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 1, 0, u"1", u"", 1);
+  cell_.insertNode(0, ElementRecord::kAppend, 1, 0, 0, 0, 1, 0, u"2", u"", 1);
+  ElementRecord other;
+  other.init(state_.get(), hub_.get());
+  other.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 1, 0, u"3", u"", 1);
+  const ItemRecord::BarCell bars[] = {{&cell_, 512}, {nullptr, 512}, {&other, 384}};
+  row.applyToCells(u"frame=1", bars);
+  for (const LayoutNode* node : {cell_.getNode(0), cell_.getNode(1), other.getNode(0)}) {
+    EXPECT_EQ(node->headFrame, 1);
+    // Measured again: a layout clears stem mode 1.
+    EXPECT_EQ(node->stemMode, 0);
+  }
+}
+
 TEST_F(ElementRecordTest, PlaceBoxesUnderTheCellOrAcrossTheHeads) {
   ItemRecord row;
   row.lineHeight = 10.0f;
