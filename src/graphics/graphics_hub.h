@@ -150,6 +150,10 @@ class GraphicsHub {
   // The rectangle between the rounded corners; filled in paint mode 0, outlined in 1. A
   // negative width or height draws nothing.
   void drawRect(float x1, float y1, float x2, float y2);
+  // The rectangle at the rounded (x, y) with the rounded width and height, its corners
+  // rounded by quarter ellipses the rounded `arc` across; by paint mode. A negative width or
+  // height draws nothing.
+  void drawRoundRect(float x, float y, float width, float height, float arc);
   // The oval inscribed in the box at the rounded (x1, y1) with the rounded width x2 - x1 and
   // height y2 - y1 (rounded differences, not differences of rounded corners); by paint mode.
   void drawOval(float x1, float y1, float x2, float y2);

@@ -30,6 +30,21 @@ int GraphicsHub::hookUnit() const {
   return unit == 0 ? 1 : unit;
 }
 
+void GraphicsHub::drawRoundRect(float x, float y, float width, float height, float arc) {
+  if (!canPaintShapes() || !finite({x, y, width, height, arc})) return;
+  const int w = numbers::roundToInt(width);
+  const int h = numbers::roundToInt(height);
+  if (w < 0 || h < 0) return;
+  const VectorPath path = ShapePaths::roundedRectangle(
+      static_cast<float>(numbers::roundToInt(x)), static_cast<float>(numbers::roundToInt(y)),
+      static_cast<float>(w), static_cast<float>(h), static_cast<float>(numbers::roundToInt(arc)));
+  if (paintMode_ == 0) {
+    target_->fillPath(path);
+  } else {
+    target_->strokePath(path);
+  }
+}
+
 void GraphicsHub::fillBoxPath(float x1, float y1, float x2, float y2, float thickness) {
   if (!canDraw() || !finite({x1, y1, x2, y2, thickness})) return;
   target_->fillPath(ShapePaths::arcBand(x1, y1, x2, y2, thickness));

@@ -113,4 +113,27 @@ VectorPath ShapePaths::openBracket(float x1, float y1, float x2, float y2) {
   return path;
 }
 
+VectorPath ShapePaths::roundedRectangle(float x, float y, float w, float h, float arc) {
+  // Control distance of a quarter ellipse drawn as one cubic.
+  constexpr float kKappa = 0.5522847498f;
+  const float rx = std::clamp(arc, 0.0f, w) / 2.0f;
+  const float ry = std::clamp(arc, 0.0f, h) / 2.0f;
+  const float kx = rx * kKappa;
+  const float ky = ry * kKappa;
+  const float right = x + w;
+  const float bottom = y + h;
+  VectorPath path;
+  path.moveTo(x + rx, y);
+  path.lineTo(right - rx, y);
+  path.curveTo(right - rx + kx, y, right, y + ry - ky, right, y + ry);
+  path.lineTo(right, bottom - ry);
+  path.curveTo(right, bottom - ry + ky, right - rx + kx, bottom, right - rx, bottom);
+  path.lineTo(x + rx, bottom);
+  path.curveTo(x + rx - kx, bottom, x, bottom - ry + ky, x, bottom - ry);
+  path.lineTo(x, y + ry);
+  path.curveTo(x, y + ry - ky, x + rx - kx, y, x + rx, y);
+  path.close();
+  return path;
+}
+
 }  // namespace vexnor

@@ -43,6 +43,10 @@ class ShapePaths {
 
   // Three sides of a box, open at x2: (x2, y1) to (x1, y1) to (x1, y2) to (x2, y2).
   static VectorPath openBracket(float x1, float y1, float x2, float y2);
+
+  // A closed rectangle from (x, y), w x h, whose corners are quarter ellipses `arc` across
+  // (at most the side they sit on).
+  static VectorPath roundedRectangle(float x, float y, float w, float h, float arc);
 };
 
 }  // namespace vexnor

@@ -56,6 +56,26 @@ class ConnectorPainter {
   float toWidthUnits(GraphicsHub& hub, const ConnectorSpec& item, float value);
   float toHeightUnits(GraphicsHub& hub, const ConnectorSpec& item, float value);
 
+  // ---- Drawing (connector_drawing.cpp) ----
+  // Draws every item from (x, y) on, left to right, at sizeFactor x scale,
+  // and records where each went (bounds, place text, drawn mark, the anchor
+  // height). An item whose partner was drawn earlier in the pass draws the
+  // pair's connector instead of a label; the other paired items draw nothing
+  // yet. mode is the caller's placement code of the list (not used in
+  // drawing). Leaves the stroke width at 2.5 x scale unless the list is empty.
+  void drawBetween(GraphicsHub& hub, float sizeFactor, float scale, float anchorHeight, float x, float y,
+                   int mode, bool highlight);
+  // Draws item `index` again: at (x, y + aboveExtent) when relative, else at
+  // the place its last pass recorded. A placeholder item draws its box
+  // outlined; a paired one its pair's connector. Nothing for an index outside
+  // the list or an item never drawn.
+  void drawItem(GraphicsHub& hub, int index, bool relative, float x, float y);
+  // drawItem at the recorded place; x and y are not used.
+  void drawItemAt(GraphicsHub& hub, int index, float x, float y);
+  // Aligns the boxes of a pair (first opens it) on one horizontal extent and
+  // draws the connector shape of first's kind between the two anchor lines.
+  static void drawConnector(GraphicsHub& hub, ConnectorSpec& first, ConnectorSpec& second);
+
   void clearDrawnFlags();
   // Clears the partner's back reference of every paired item, so that no
   // item elsewhere keeps pointing into this list.

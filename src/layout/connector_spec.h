@@ -15,12 +15,16 @@
 namespace vexnor {
 
 class CommonUtil;
+class GraphicsHub;
 class XmlNode;
 
 class ConnectorSpec {
  public:
   // Kind of an item that is only a label and never pairs.
   static constexpr int kLabelKind = 1;
+  // More octave dots or bars than this never fit beside a label: a damaged
+  // count draws this many rather than drawing for ever.
+  static constexpr int kMostMarks = 64;
 
   explicit ConnectorSpec(const CommonUtil* appState);
 
@@ -52,6 +56,14 @@ class ConnectorSpec {
   // already in units). A number that does not read keeps the field as it is;
   // an item without a font takes the default one.
   void readAttributes(const XmlNode& node, TextView version);
+
+  // Draws the item as a label with its text baseline at y and its left edge at
+  // x (the accidental in front of x), at font size scale x size: the
+  // accidental, the text, the bars under it and the octave dots. A
+  // placeholder label shows as a grey box when highlight is set. Leaves the
+  // label's font and size, fill mode and the hair line width on the hub
+  // (connector_drawing.cpp).
+  void drawLabel(GraphicsHub& hub, float x, float y, float scale, bool highlight);
 
   Text fontSpec;
   float size = 36.0f;

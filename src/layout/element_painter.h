@@ -7,7 +7,8 @@
 // property text, writing and reading its document element, attribute
 // queries, pitch numbers and transposition, accidentals within a bar, key and
 // mark names, name translation, chord-diagram frets, order codes and the hit
-// test of its link items.
+// test of its link items. Measuring and the drawing routines live in their
+// own source files, named below.
 #pragma once
 
 #include <array>
@@ -32,6 +33,28 @@ class ElementPainter {
  public:
   static constexpr int kLinkListCount = 4;
   static constexpr int kPieceCount = 10;
+  // More dots than this never fit beside a note: a damaged count draws this
+  // many rather than drawing for ever.
+  static constexpr int kMostDots = ConnectorSpec::kMostMarks;
+
+  // Where and how a note part is drawn: the event's values the span drawing
+  // hands over, and what the part's drawing key records to replay it.
+  struct NoteDrawing {
+    float x = 0.0f;            // left of the main glyph
+    float y = 0.0f;            // top of the part
+    float nextX = 0.0f;        // left edge of the next note on the row (x when none)
+    int dotCount = 0;          // the event's augmentation dots
+    float dotWidth = 0.0f;     // the room kept for them
+    float columnWidth = 0.0f;  // the event's column
+    bool showHidden = false;   // hidden parts drawn as outlines, placeholders as boxes
+    int rowType = 0;
+    int rowKind = 0;
+    int valueCode = 0;
+    bool zeroDuration = false;
+    int lineMode = 0;
+    float rightEdge = 0.0f;  // staff rows: where the accidentals end
+    float leftEdge = 0.0f;   // staff rows: the event's left edge
+  };
 
   ElementPainter(const CommonUtil* appState, GraphicsHub* hub);
   ElementPainter(const ElementPainter&) = delete;
@@ -92,6 +115,10 @@ class ElementPainter {
   // Six fret numbers of a chord diagram, the lowest string last; out needs
   // six slots and is left alone for a short fret text.
   void readFretNumbers(std::span<int> out) const;
+  // A chord diagram puts its fret numbers into the values that the string
+  // heads of its event play (readFretNumbers); other kinds leave them alone
+  // (element_painter_diagram.cpp).
+  void layoutPart(std::span<int> values) const;
 
   // ---- Glyph text ----
   int splitPieces(TextView text);
@@ -119,6 +146,56 @@ class ElementPainter {
   // The octave dots below the main glyph of a note of a negative level.
   // Selects the part's font and fill mode even when it draws no dot.
   void drawLowerDots(GraphicsHub& drawHub, float zoomScale, float x, float y);
+
+  // ---- Note parts (element_painter_notes.cpp) ----
+  // Records the drawing key, then draws a note name (drawNoteName) or, for a
+  // placeholder note, its bar, replacement or glyph text, in grey inside an
+  // outlined box when hidden things are shown.
+  void drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note);
+  // Kinds 2, 3 and 17: the count bar, the glyph (long values of other rows
+  // framed), augmentation dots, the accidental and the octave dots; every
+  // kind: the four link lists unless skipLinks.
+  void drawNoteName(GraphicsHub& drawHub, const NoteDrawing& note, bool skipLinks);
+  // A text cut into prefix, main glyph and suffix at the backquotes, the main
+  // glyph centred on mainWidth at baseline y, with a trailing '-' drawn as the
+  // extension dash towards nextX and the decoration pieces as frames. A hidden
+  // part is drawn as an outline when showHidden, else not at all. Returns how
+  // far the main glyph overhangs mainWidth on each side.
+  float drawPieceText(GraphicsHub& drawHub, TextView text, float x, float y, float nextX, bool showHidden);
+  // The multi-bar rest of a count note: the thick bar with its end strokes and
+  // the bar count over it; sets bounds. Nothing for no count.
+  void drawCountBar(GraphicsHub& drawHub, int rowType, float x, float y);
+  // A line through the part (through its upper or lower neighbour's place by
+  // spanSide), from x or the part's left, whichever is further left.
+  void drawStrikeLine(GraphicsHub& drawHub, float x) const;
+  // The left edges of the third and the first link list before a part at x.
+  float links2Left(float x) const;
+  float links0Left(float x) const;
+
+  // ---- Marks, diagrams and replay (element_painter_marks.cpp) ----
+  // The glyph text at (x, y), turned by angle degrees about its middle, and
+  // the third and fourth link lists unless skipLinks.
+  void drawGlyph(GraphicsHub& drawHub, float x, float y, float angle, bool showHidden, bool skipLinks);
+  // Records the drawing key and draws the mark, or a light grey box for a
+  // placeholder mark when hidden things are shown.
+  void drawMark(GraphicsHub& drawHub, float x, float y, bool showHidden);
+  void drawMarkRotated(GraphicsHub& drawHub, float x, float y, float angle, bool showHidden);
+  // Draws one link item at (x, y) relative to its list (sub-part code as in
+  // getLinkItem). Returns a negative code as it is, else the item's index.
+  int drawLinkItem(GraphicsHub& drawHub, int code, float x, float y);
+  // Replays the last drawing from the drawing key: at (left + leftWidth, top)
+  // when useGiven, else where it was drawn; without the link lists. A part
+  // never drawn outlines its bounds there. A key that does not read draws
+  // nothing.
+  void redraw(GraphicsHub& drawHub, bool useGiven, float left, float top);
+  void paintAtOrigin(GraphicsHub& drawHub);
+
+  // ---- Chord diagrams (element_painter_diagram.cpp) ----
+  // Kind 10: the name, and below it the grid of strings and frets with the
+  // markers of the frets text ("name=frets"), barres and the base fret.
+  void drawDiagram(GraphicsHub& drawHub, float x, float y, int rowType);
+  // The glyph of a fingering name of a diagram's mark text; empty for others.
+  static Text symbolGlyph(TextView name);
 
   // ---- Fields ----
   int kind = 0;
@@ -209,6 +286,33 @@ class ElementPainter {
   void measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow);
   // The application state's size unit; 0 without a state.
   float zoomUnit() const;
+  // A glyph text cut for measuring and drawing: a trailing '-' of a longer
+  // text taken off (a held note's dash), the pieces at the backquotes (kept in
+  // `pieces`) read as prefix, main text and suffix, and the punctuation around
+  // the main text split off it.
+  struct GlyphPieces {
+    int count = 0;
+    bool dash = false;
+    Text prefix;
+    Text main;
+    Text suffix;
+    Text leading;
+    Text trailing;
+  };
+  GlyphPieces cutGlyphText(TextView text);
+
+  // Steps of drawNoteName.
+  void drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note, float top, float baseline, float stroke);
+  void drawAugmentationDots(GraphicsHub& drawHub, const NoteDrawing& note, float baseline, float dotSize);
+  void drawAccidental(GraphicsHub& drawHub, const NoteDrawing& note, float baseline, float fontSize);
+  void drawOctaveDots(GraphicsHub& drawHub, float x, float baseline, float fontSize);
+  void drawLinkTexts(GraphicsHub& drawHub, const NoteDrawing& note, float top, bool highlight);
+  void drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note);
+  bool isPlaceholderName() const;
+  // The frames that the decoration pieces of a piece text ask for.
+  void drawDecorations(GraphicsHub& drawHub, int pieceCount, float x, float y);
+  // The document's dash-centring switch; on without a document.
+  int dashCentring() const;
 };
 
 }  // namespace vexnor

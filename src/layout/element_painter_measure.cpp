@@ -32,7 +32,8 @@ void replaceBounded(Text& text, TextView key, TextView value) {
   for (std::size_t at = text.find(key); at != Text::npos; at = text.find(key, at + key.size())) ++count;
   if (count == 0) return;
   if (value.size() > key.size() &&
-      (value.size() - key.size()) > (kMostSubstitutedLength - std::min(text.size(), kMostSubstitutedLength)) / count)
+      (value.size() - key.size()) >
+          (kMostSubstitutedLength - std::min(text.size(), kMostSubstitutedLength)) / count)
     return;
   text = CommonUtil::replaceAll(text, key, value);
 }
@@ -54,9 +55,6 @@ constexpr int kDefaultFretRows = 5;
 // Octave dots below a note: diameter and gap in size-36 units of the size unit.
 constexpr float kDotDiameter = 0.62f;
 constexpr float kDotGap = 0.3f;
-// More dots than this never fit below a note; a damaged level stops here
-// rather than drawing for ever.
-constexpr std::int64_t kMostLowerDots = 64;
 
 bool isSpecialRow(int rowType) { return rowType == -3 || rowType == -2 || rowType == -1; }
 bool isGroupMemberRow(int rowType) { return rowType == 1 || rowType == 3; }
@@ -103,6 +101,34 @@ struct PitchSpec {
 }  // namespace
 
 float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->zoom.load() : 0.0f; }
+
+ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) {
+  GlyphPieces cut;
+  Text whole(text);
+  cut.dash = whole.size() > 1 && whole.back() == u'-';
+  if (cut.dash) whole.pop_back();
+  cut.count = splitPieces(whole);
+  if (cut.count >= 3) {
+    cut.prefix = pieces[0];
+    cut.main = pieces[1];
+    cut.suffix = pieces[2];
+  } else if (cut.count == 2) {
+    cut.main = pieces[0];
+    cut.suffix = pieces[1];
+  } else if (cut.count == 1) {
+    cut.main = pieces[0];
+  }
+  std::array<Text, 3> affixes;
+  if (appState != nullptr) {
+    CommonUtil::splitAffixes(*appState, cut.main, affixes);
+  } else {
+    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, cut.main, affixes);
+  }
+  cut.main = std::move(affixes[0]);
+  cut.leading = std::move(affixes[1]);
+  cut.trailing = std::move(affixes[2]);
+  return cut;
+}
 
 void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
                              int valueCode, TextView substitutionText) {
@@ -225,36 +251,14 @@ void ElementPainter::substituteText(TextView substitutionText) {
 }
 
 void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
-  // A trailing '-' (a held note's dash) takes no room of its own.
-  Text g = glyphText;
-  if (g.size() > 1 && g.back() == u'-') g.pop_back();
-
-  const int n = splitPieces(g);
-  Text prefix;
-  Text main;
-  Text suffix;
-  if (n >= 3) {
-    prefix = pieces[0];
-    main = pieces[1];
-    suffix = pieces[2];
-  } else if (n == 2) {
-    main = pieces[0];
-    suffix = pieces[1];
-  } else if (n == 1) {
-    main = pieces[0];
-  }
-
-  // Punctuation around the main text is measured (and drawn) with the prefix
-  // and the suffix.
-  std::array<Text, 3> affixes;
-  if (appState != nullptr) {
-    CommonUtil::splitAffixes(*appState, main, affixes);
-  } else {
-    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, affixes);
-  }
-  prefix += affixes[1];
-  main = affixes[0];
-  suffix += affixes[2];
+  // A trailing '-' (a held note's dash) takes no room of its own. Punctuation
+  // around the main text is measured (and drawn) with the prefix and the
+  // suffix.
+  const GlyphPieces cut = cutGlyphText(glyphText);
+  const int n = cut.count;
+  Text prefix = cut.prefix + cut.leading;
+  Text main = cut.main;
+  Text suffix = cut.suffix + cut.trailing;
 
   altText.clear();
   if (sizePercent == kAlternativeGlyphPercent && !main.empty() && drawHub.isFontFlagged(fontSpec)) {
@@ -452,7 +456,7 @@ void ElementPainter::drawLowerDots(GraphicsHub& drawHub, float zoomScale, float 
   const float step = static_cast<float>(numbers::roundToInt(diameter + (unit * kDotGap) / 36.0f));
   const float side = static_cast<float>(numbers::roundToInt(diameter));
   const float left = static_cast<float>(numbers::roundToInt(cx - diameter / 2.0f));
-  const std::int64_t dots = std::min(-std::int64_t{level}, kMostLowerDots);
+  const std::int64_t dots = std::min(-std::int64_t{level}, std::int64_t{kMostDots});
   for (std::int64_t i = 0; i < dots; ++i) {
     const float top = static_cast<float>(numbers::roundToInt(y));
     drawHub.drawOval(left, top, left + side, top + side);

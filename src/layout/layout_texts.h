@@ -54,10 +54,11 @@ inline constexpr char16_t kConnectorClosing[] = u"/>";
 inline constexpr const char16_t* kElementDefaultFontSpec = kTextFontSpec;
 // Measured to turn a typed width into a scale factor or an offset unit.
 inline constexpr char16_t kWidthSampleText[] = u"0";
-// Accidental glyphs in front of a label (sharp, flat), in the
+// Accidental glyphs in front of a label (sharp, flat, natural), in the
 // default element font, which carries them.
 inline constexpr char16_t kSharpGlyph[] = u"\u266F";
 inline constexpr char16_t kFlatGlyph[] = u"\u266D";
+inline constexpr char16_t kNaturalGlyph[] = u"\u266E";
 
 // ---- Connector kinds -------------------------------------------------------
 // The kind key of an item is its font spec, this joiner and its label.
@@ -278,5 +279,109 @@ inline constexpr char16_t kBracketTopGlyph[] = u"\uE003";
 inline constexpr char16_t kBracketBottomGlyph[] = u"\uE004";
 inline constexpr char16_t kSecondBracketTopGlyph[] = u"\uE005";
 inline constexpr char16_t kSecondBracketBottomGlyph[] = u"\uE006";
+
+// ---- Drawing element parts and connector items ------------------------------
+// Between the fields of a part's drawing key (its last drawing arguments, for
+// replaying it) and of a connector item's place record. Neither occurs in the
+// text of a number, and neither is a substring of the other.
+inline constexpr char16_t kDrawKeySeparator[] = u",";
+inline constexpr char16_t kPlaceSeparator[] = u";";
+// The flags of a drawing key.
+inline constexpr char16_t kDrawKeyTrue[] = u"true";
+inline constexpr char16_t kDrawKeyFalse[] = u"false";
+// A label, mark or note of the placeholder text (the blank written in front of
+// every attribute key) stands for nothing to show: it draws as a grey box where
+// hidden things are shown. A note named with the second placeholder (a free head
+// of a staff or tablature) is one too.
+inline constexpr const char16_t* kPlaceholderText = kBlankText;
+inline constexpr const char16_t* kSecondPlaceholderText = kPlaceholderHeadText;
+
+// A placeholder note whose glyph text is the bar text draws a thin upright line;
+// the replaced texts show as their replacements in the special-glyph font: a
+// free head shows nothing, a comma a breath mark (SMuFL breathMarkComma).
+inline constexpr char16_t kPlaceholderBarText[] = u"|";
+inline constexpr const char16_t* kReplacedGlyphTexts[2] = {kPlaceholderHeadText, u","};
+inline constexpr const char16_t* kReplacementGlyphTexts[2] = {u"", u"\uE4CE"};
+inline constexpr const char16_t* kSpecialGlyphFontSpec = kFontSymbol;
+
+// The two longest values of a special row's note whose name (a main part: its
+// glyph text) holds the frame marker: the glyph chosen by the further markers
+// (SMuFL noteheadWhole, noteheadHalf), else the glyph text itself, centred in
+// the part. Other long notes are framed by an oval.
+inline constexpr char16_t kFrameMarker[] = u"@";
+inline constexpr char16_t kFrameGlyphMarker[] = u"^";
+inline constexpr char16_t kSecondFrameGlyphMarker[] = u"~";
+inline constexpr char16_t kFrameGlyph[] = u"\uE0A2";
+inline constexpr char16_t kSecondFrameGlyph[] = u"\uE0A3";
+// A special row's note whose glyph text holds it draws no augmentation dots.
+inline constexpr char16_t kDotlessMarker[] = u"!";
+
+// Accidentals shown in front of a note (sharp, flat, natural by the shown code
+// 1 to 3) in the note symbol font; a connector label draws the same characters
+// in the default element font.
+inline constexpr const char16_t* kAccidentalGlyphs[3] = {kSharpGlyph, kFlatGlyph, kNaturalGlyph};
+inline constexpr const char16_t* kNoteSymbolFontSpec = kFontSymbol;
+// Staff rows draw them in the staff-symbol font at 4.4 times the note's size, as
+// letters whose glyph map turns them into the engraving accidentals at the
+// note's own size, on its line. The sharp is the one measured for the room.
+inline constexpr const char16_t* kStaffSymbolFontSpec = kSmallFontSpec;
+inline constexpr const char16_t* kStaffAccidentalGlyphs[3] = {u"#", u"d", u"n"};
+
+// A held note's extension dash.
+inline constexpr char16_t kDashText[] = u"\u2013";
+// Decoration pieces of a note text (from the fourth piece on): a rounded frame
+// and a plain frame round the whole text.
+inline constexpr char16_t kRoundFramePiece[] = u"()";
+inline constexpr char16_t kFramePiece[] = u"[]";
+// The bar count over a multi-bar rest.
+inline constexpr char16_t kCountFontSpec[] = u"DejaVu Serif:bold";
+
+// ---- Connector shapes ----------------------------------------------------------
+// Kinds 7 and 8: an arpeggio with its arrow at the top and one with its arrow at
+// the bottom, drawn as one symbol glyph stretched over the pair (the symbol
+// font's glyph map hangs them below their origin).
+inline constexpr char16_t kConnectorWaveGlyph[] = u"\uF700";
+inline constexpr char16_t kConnectorTrillGlyph[] = u"\uF701";
+// Kinds 4 and 10 put an arrowhead at the top of the column for the second
+// opening label and at its foot for the second closing label (SMuFL
+// arrowheadBlackUp, and arrowheadBlackDown hung below its origin by the glyph
+// map). Kind 10 sizes the symbol font so that the sizing glyph is as wide as
+// the item.
+inline constexpr const char16_t* kArcArrowOpenLabel = kArcOpenLabelAlt;
+inline constexpr const char16_t* kArcArrowCloseLabel = kArcCloseLabelAlt;
+inline constexpr const char16_t* kColumnArrowOpenLabel = kColumnOpenPrefix;
+inline constexpr const char16_t* kColumnArrowCloseLabel = kColumnCloseLabelAlt;
+inline constexpr char16_t kConnectorOpeningMark[] = u"\uEB78";
+inline constexpr char16_t kConnectorClosingMark[] = u"\uF702";
+inline constexpr const char16_t* kColumnSizingText = kConnectorOpeningMark;
+
+// ---- Chord diagrams ------------------------------------------------------------
+// The name is drawn in the part's font spec with this character appended.
+inline constexpr char16_t kDiagramNameFontSuffix = u'2';
+// A name holding the separator after its first character shows only what
+// comes before it ("Am@2", a second voicing, shows as "Am").
+inline constexpr char16_t kDiagramNameSeparator[] = u"@";
+// The fret markers are fitted to the cell by the sizing sample.
+inline constexpr char16_t kDiagramSizingSample[] = u"\u25CF";
+// After the base fret of a diagram higher up the neck: "7fr".
+inline constexpr char16_t kDiagramPositionSuffix[] = u"fr";
+// Measured after the position label to keep it clear of the grid.
+inline constexpr char16_t kDiagramLabelPad = u'6';
+// Fret words: a muted and an open string; mark words: a barre is drawn, or not.
+inline constexpr char16_t kDiagramMuteWord[] = u"X";
+inline constexpr char16_t kDiagramOpenWord[] = u"0";
+inline constexpr char16_t kDiagramBarreWord[] = u"b";
+inline constexpr char16_t kDiagramNoBarreWord[] = u"n";
+// Markers: a muted string, an open string, a fretted string, and the white
+// disc laid under a finger number on a barre.
+inline constexpr char16_t kDiagramMuteGlyph[] = u"\u00D7";
+inline constexpr char16_t kDiagramOpenGlyph[] = u"\u25CB";
+inline constexpr char16_t kDiagramDotGlyph[] = u"\u25CF";
+inline constexpr char16_t kDiagramUnderlayGlyph[] = u"\u25CF";
+// Mark texts of a fret word that name a fingering symbol, and their glyphs: the
+// fingers 1 to 4 as numbered dots and the thumb. The names start with a letter,
+// since a fret word's leading digits are its fret.
+inline constexpr const char16_t* kFingerNames[5] = {u"f1", u"f2", u"f3", u"f4", u"ft"};
+inline constexpr const char16_t* kFingerGlyphs[5] = {u"\u278A", u"\u278B", u"\u278C", u"\u278D", u"T"};
 
 }  // namespace vexnor::texts

@@ -171,7 +171,9 @@ class LayoutNode {
   // The event's pitch list: one entry per sounding head, each followed by
   // ';', an entry flagged with ",flag". Mode -3 reads staff positions under
   // the clef and key, -2 and -1 strings (first[i] the string's base pitch,
-  // second[i] the value of keyword heads), any other mode named heads.
+  // second[i] the value of keyword heads), any other mode named heads. A
+  // chord diagram among the parts first writes its frets into second (six
+  // slots, the lowest string last).
   Text partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef, TextView key);
   // Named heads to positional heads: nine staff heads plus ledger heads,
   // each note on the head of its staff position.

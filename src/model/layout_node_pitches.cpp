@@ -296,6 +296,8 @@ Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<in
   int count = 0;
   int main = -1;
   for (const auto& part : parts) {
+    // A chord diagram gives the string heads the frets they play.
+    part->layoutPart(second);
     if (!isHeadKind(part->kind)) continue;
     if (part.get() == mainPart) main = count;
     ++count;

@@ -63,6 +63,9 @@ void expectPath(const VectorPath& actual, const std::vector<Step>& expected) {
 Step M(float x, float y) { return {Verb::Move, {{x, y}}}; }
 Step L(float x, float y) { return {Verb::Line, {{x, y}}}; }
 Step Q(float cx, float cy, float x, float y) { return {Verb::Quad, {{cx, cy}, {x, y}}}; }
+Step C(float c1x, float c1y, float c2x, float c2y, float x, float y) {
+  return {Verb::Cubic, {{c1x, c1y}, {c2x, c2y}, {x, y}}};
+}
 Step Z() { return {Verb::Close, {}}; }
 
 class ShapePathsTest : public ::testing::Test {
@@ -174,6 +177,29 @@ TEST_F(ShapePathsTest, ShapesThatDrawNothing) {
   hub().drawConnectorPathKind4(0, 0, 18, 50);
   hub().drawSymbolText(0, 0, 100, 21);
   EXPECT_TRUE(drawings().empty());
+}
+
+TEST_F(ShapePathsTest, RoundedRectanglesAreRoundedToWholeUnitsAndDrawnByPaintMode) {
+  // At (0, 1), 20 x 10, corners 8 across: quarter ellipses of radius 4 (control distance
+  // 4 x 0.5523).
+  const float k = 4.0f * 0.5522847498f;
+  hub().drawRoundRect(0.4f, 0.6f, 20.4f, 10.4f, 8.2f);
+  hub().setPaintMode(1);
+  // Corners wider than a side are as wide as that side.
+  hub().drawRoundRect(0.0f, 0.0f, 20.0f, 10.0f, 30.0f);
+  hub().setPaintMode(2);
+  hub().drawRoundRect(0.0f, 0.0f, 20.0f, 10.0f, 4.0f);
+  hub().setPaintMode(0);
+  hub().drawRoundRect(0.0f, 0.0f, -2.0f, 10.0f, 4.0f);
+  const auto drawn = drawings();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].kind, Kind::FillPath);
+  expectPath(drawn[0].path,
+             {M(4, 1), L(16, 1), C(16 + k, 1, 20, 5 - k, 20, 5), L(20, 7), C(20, 7 + k, 16 + k, 11, 16, 11),
+              L(4, 11), C(4 - k, 11, 0, 7 + k, 0, 7), L(0, 5), C(0, 5 - k, 4 - k, 1, 4, 1), Z()});
+  EXPECT_EQ(drawn[1].kind, Kind::StrokePath);
+  EXPECT_EQ(drawn[1].path.bounds(), (RectF{0, 0, 20, 10}));
+  EXPECT_EQ(drawn[1].path.points()[1].x, 10.0f) << "the corners meet in the middle of the long side";
 }
 
 TEST_F(ShapePathsTest, FillsIgnoreThePaintMode) {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/document_state_fixture.h"
 #include "foundation/common_util.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -17,6 +16,7 @@
 #include "layout/glyph_name_table.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
 
@@ -356,13 +356,14 @@ TEST_F(ElementMeasureTest, AccidentalsWidenTheLeftSide) {
   EXPECT_EQ(plain->accidentalWidth, kDigit);
   EXPECT_EQ(plain->leftWidth, kDigit);
 
-  // Staff rows: the sharp mark in the small font at 4.4 times the size, once
-  // per accidental column; the hub's font is selected again after.
+  // Staff rows: the sharp mark in the small font at 4.4 times the size, which
+  // the font's glyph map draws at the note's own size, once per accidental
+  // column; the hub's font is selected again after.
   auto staff = makePart(2, texts::kStaffGlyphText);
   staff->accidentalShown = 3;
   staff->accidentalColumn = 2;
   measure(*staff, -3);
-  EXPECT_EQ(staff->accidentalWidth, 2.0f * 79.0f);
+  EXPECT_EQ(staff->accidentalWidth, 2.0f * kDigit);
   EXPECT_EQ(hub_->getFontSpec(), texts::kStaffFontSpec);
   EXPECT_EQ(hub_->getFontSize(), 36.0f);
 

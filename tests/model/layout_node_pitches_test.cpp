@@ -176,6 +176,32 @@ TEST(LayoutNodePitches, PartListOfStringHeads) {
   EXPECT_EQ(node.partListText(-1, bases, shortValues, u"", u""), u"11;");
 }
 
+TEST(LayoutNodePitches, AChordDiagramGivesTheStringHeadsTheFretsTheyPlay) {
+  // Six strings from the highest: E4, B3, G3, D3, A2, E2.
+  const std::array<int, 6> bases = {64, 59, 55, 50, 45, 40};
+  struct Case {
+    const char16_t* diagram;
+    std::array<int, 6> frets;  // the values after the list: the lowest string last
+    const char16_t* list;
+  };
+  const Case cases[] = {
+      // C major; the muted low string reads as fret 0.
+      {u"C=X 3 2 0 1 0", {0, 1, 0, 2, 3, 0}, u"64;60;55;52;48;40;"},
+      // A frets text of five characters or fewer leaves the values as they were.
+      {u"C=1 2", {1, 1, 1, 1, 1, 1}, u"65;60;56;51;46;41;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.diagram));
+    LayoutNode node;
+    for (int i = 0; i < 6; ++i) node.addPart(LayoutNode::kAppend, 2, 0, 0, u"play");
+    node.addPart(0, LayoutNode::kDiagramKind, 0, 0, c.diagram);
+    node.getPart(0)->glyphText = c.diagram;
+    std::array<int, 6> values = {1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(node.partListText(-2, bases, values, u"", u""), c.list);
+    EXPECT_EQ(values, c.frets);
+  }
+}
+
 std::vector<Text> texts(const LayoutNode& node) {
   std::vector<Text> out;
   for (const auto& part : node.parts) out.push_back(part->nameText);

@@ -42,8 +42,8 @@ FallbackFaces FixedFontSource::fallbackFaces() {
     text.missing.clear();
     text.only.clear();
     FixedMetrics music = text;
-    // The music face has the private-use glyphs only, as a SMuFL font does.
-    for (char32_t c = 0xE000; c < 0xE300; ++c) music.only.insert(c);
+    // The music face has the glyphs of the private-use area only, as a SMuFL font does.
+    for (char32_t c = 0xE000; c < 0xF900; ++c) music.only.insert(c);
     if (musicFallback) fallbacks_.music = std::make_shared<FixedMetricsFace>("Fixed Music", music);
     fallbacks_.text = std::make_shared<FixedMetricsFace>("Fixed Sans", text);
   }

@@ -25,22 +25,56 @@ constexpr float kReversedBracketEndDx = -0.688f;
 constexpr float kBracketTopDy = -0.125f;
 constexpr float kBracketBottomDy = -0.5625f;
 
+// Accidentals of staff rows: the note painter draws them in the small staff font at 4.4 times
+// the note's size with their baseline 4.4 font heights below the note's (the staff font's height
+// is its size): a scale of 1 / 4.4 and a lift of one em of that size put the engraving
+// accidental at the note's size on the note's line.
+constexpr float kStaffAccidentalScale = 1.0f / 4.4f;
+constexpr float kStaffAccidentalDy = -1.0f;
+
+// Connector arpeggios (kinds 7 and 8): the symbol-glyph drawing puts the glyph's origin at the
+// top of the span, sets the font size so that the advance is 1.5 times the span's width and
+// stretches the glyph vertically to 0.325 of the span's height per em. Bravura's arpeggios
+// stand 1.504 em tall and 0.229 em wide on their baseline, so they are turned half round
+// (scale -2.046: 1.504 x 2.046 x 0.325 = 1, hanging from the origin), moved right by their
+// turned width and given an advance that makes their ink 0.7 of the span's width.
+constexpr float kArpeggioScale = -2.046f;
+constexpr float kArpeggioDx = 0.4685f;
+constexpr float kArpeggioAdvance = 0.7f;
+// The arrowhead at the foot of a connector column hangs below its origin by its height.
+constexpr float kHangingArrowheadDy = 0.299f;
+
 constexpr GlyphMapRow staff(char32_t character, char32_t smufl) {
   return {GlyphSet::Staff, character, {GlyphFace::Music, smufl, 0.0f, 0.0f, 1.0f, std::nullopt}};
+}
+
+constexpr GlyphMapRow staffAccidental(char32_t character, char32_t smufl) {
+  return {GlyphSet::Staff,
+          character,
+          {GlyphFace::Music, smufl, 0.0f, kStaffAccidentalDy, kStaffAccidentalScale, std::nullopt}};
 }
 
 constexpr GlyphMapRow bracketEnd(char32_t smufl, float dx, float dy) {
   return {GlyphSet::Symbol, smufl, {GlyphFace::Music, smufl, dx, dy, kBracketEndScale, kBracketEndAdvance}};
 }
 
+constexpr GlyphMapRow connectorArpeggio(char32_t character, char32_t smufl) {
+  return {GlyphSet::Symbol,
+          character,
+          {GlyphFace::Music, smufl, kArpeggioDx, 0.0f, kArpeggioScale, kArpeggioAdvance}};
+}
+
 // Flags of beamed-group items: 'A' + n stem up, 'o' + n stem down, n = 1 (eighth) .. 8 (1024th).
 // SMuFL flags have their origin at the stem's end, where the drawing code puts the text.
-// Note heads of staff rows: 'a' filled, 'b' half, 'c' whole.
+// Note heads of staff rows: 'a' filled, 'b' half, 'c' whole. Accidentals of staff rows: '#'
+// sharp, 'd' flat, 'n' natural.
 // clang-format off
 constexpr std::array kRows = {
+    staffAccidental(U'#', 0xE262),                                                        //
     staff(U'B', 0xE240), staff(U'C', 0xE242), staff(U'D', 0xE244), staff(U'E', 0xE246),  //
     staff(U'F', 0xE248), staff(U'G', 0xE24A), staff(U'H', 0xE24C), staff(U'I', 0xE24E),  //
     staff(U'a', 0xE0A4), staff(U'b', 0xE0A3), staff(U'c', 0xE0A2),                      //
+    staffAccidental(U'd', 0xE260), staffAccidental(U'n', 0xE261),                        //
     staff(U'p', 0xE241), staff(U'q', 0xE243), staff(U'r', 0xE245), staff(U's', 0xE247),  //
     staff(U't', 0xE249), staff(U'u', 0xE24B), staff(U'v', 0xE24D), staff(U'w', 0xE24F),  //
     // bracketTop, bracketBottom, reversedBracketTop, reversedBracketBottom
@@ -48,6 +82,11 @@ constexpr std::array kRows = {
     bracketEnd(0xE004, 0.0f, kBracketBottomDy),
     bracketEnd(0xE005, kReversedBracketEndDx, kBracketTopDy),
     bracketEnd(0xE006, kReversedBracketEndDx, kBracketBottomDy),
+    // Connector arpeggios, arrow up (arpeggiatoDown turned) and arrow down (arpeggiatoUp
+    // turned); the hanging arrowheadBlackDown.
+    connectorArpeggio(0xF700, 0xE635),
+    connectorArpeggio(0xF701, 0xE634),
+    GlyphMapRow{GlyphSet::Symbol, 0xF702, {GlyphFace::Music, 0xEB7C, 0.0f, kHangingArrowheadDy, 1.0f, std::nullopt}},
 };
 // clang-format on
 
