@@ -30,10 +30,10 @@ constexpr int kOffsetHead = 4;
 
 bool isPlaceholder(const ElementPainter& part) { return part.nameText == texts::kPlaceholderHeadText; }
 
-// The part's text in its own font at its size times scale, baseline at y.
+// The part's text in its own font at its size times scale, its top at y.
 void drawScaledText(GraphicsHub& hub, const ElementPainter& part, float scale, float x, float y) {
   hub.pushFont(part.fontSpec, part.size * scale);
-  hub.drawText(part.nameText, x, y);
+  hub.drawText(part.nameText, x, y + static_cast<float>(hub.getFontHeight()));
   hub.popFont();
 }
 
