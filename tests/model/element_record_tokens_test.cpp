@@ -6,6 +6,7 @@
 #include "foundation/foundation_texts.h"
 #include "model/element_record.h"
 #include "model/model_texts.h"
+#include "model/row_text.h"
 
 namespace vexnor {
 namespace {
@@ -112,6 +113,26 @@ TEST_F(CellTokensTest, CellTextReadsBackAsTheSameTokens) {
   auto again = cellOf({0, 0, 1, 0, 0, 0, 0});
   again->assignTokens(text, 0, true);
   EXPECT_EQ(texts(*again), texts(*cell));
+}
+
+TEST_F(CellTokensTest, RowTextSpreadsOverTheCellsAndComesBack) {
+  auto first = cellOf({0, 0});
+  auto empty = cellOf({});
+  auto last = cellOf({0, 1, 0, 0});
+  ElementRecord* const cells[] = {first.get(), nullptr, empty.get(), last.get()};
+  RowText::distribute(cells, u"do re mi fa so la ti", true);
+  EXPECT_EQ(texts(*first), (std::vector<Text>{u"do", u"re"}));
+  // A cell without events takes one token.
+  EXPECT_EQ(texts(*last), (std::vector<Text>{u"fa", u"?", u"so", u"la"}));
+
+  const ElementRecord* const read[] = {first.get(), nullptr, empty.get(), last.get()};
+  const Text collected = RowText::collect(read, true);
+  EXPECT_EQ(collected, u"do re  fa so la");
+
+  RowText::distribute(cells, u"x", true);
+  EXPECT_EQ(RowText::collect(read, true), u"x");
+  // Events the text does not reach are blanked, taking time or not.
+  EXPECT_EQ(texts(*last), std::vector<Text>(4, texts::kBlankText));
 }
 
 }  // namespace
