@@ -197,6 +197,17 @@ class LayoutNode {
   // A flagged event with a stem takes room for its flag.
   void addFlagRoom();
   void setPartSizes(float size);
+  // The show value, position value and suppress flag of the main part's
+  // first or second list; nothing without a main part.
+  void setSubObjectOneValues(int suppress, float show, float position);
+  void setSubObjectTwoValues(int suppress, float show, float position);
+  bool hasFirstSubText() const;
+  bool hasSecondSubText() const;
+  // The event's first or second fixed symbol at (x, y), in the symbol font at
+  // the main part's size: filled in paint mode 0, outlined in mode 1, not
+  // drawn in other modes. Leaves the symbol font selected.
+  void drawFirstSubText(GraphicsHub& hub, float x, float y) const;
+  void drawSecondSubText(GraphicsHub& hub, float x, float y) const;
   // Frames the heads with pitches when headFrame is set.
   void drawHeadFrame(GraphicsHub& hub) const;
   // The stem of the event for the group bar painter: its outer heads, its

@@ -6,6 +6,7 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
+#include "layout/connector_painter.h"
 #include "layout/element_painter.h"
 #include "layout/group_bar_painter.h"
 #include "layout/stem_item.h"
@@ -37,7 +38,44 @@ void drawScaledText(GraphicsHub& hub, const ElementPainter& part, float scale, f
   hub.popFont();
 }
 
+void setSubValues(ConnectorPainter* list, int suppress, float show, float position) {
+  if (list == nullptr) return;
+  list->suppressFlag = suppress;
+  list->showValue = show;
+  list->positionValue = position;
+}
+
+void drawSubText(GraphicsHub& hub, const ElementPainter* main, const ConnectorPainter& list, TextView symbol,
+                 float x, float y) {
+  if (main == nullptr || list.showValue <= 0.0f || list.suppressFlag != 0) return;
+  if (hub.paintMode() != 0 && hub.paintMode() != 1) return;
+  hub.setFont(CommonUtil::symbolFontSpec.get());
+  hub.setFontSize(main->size * main->scale);
+  hub.drawText(symbol, static_cast<float>(numbers::roundToInt(x)),
+               static_cast<float>(numbers::roundToInt(y)));
+}
+
 }  // namespace
+
+void LayoutNode::setSubObjectOneValues(int suppress, float show, float position) {
+  setSubValues(mainPart != nullptr ? &mainPart->links0 : nullptr, suppress, show, position);
+}
+
+void LayoutNode::setSubObjectTwoValues(int suppress, float show, float position) {
+  setSubValues(mainPart != nullptr ? &mainPart->links1 : nullptr, suppress, show, position);
+}
+
+bool LayoutNode::hasFirstSubText() const { return mainPart != nullptr && mainPart->links0.showValue > 0.0f; }
+
+bool LayoutNode::hasSecondSubText() const { return mainPart != nullptr && mainPart->links1.showValue > 0.0f; }
+
+void LayoutNode::drawFirstSubText(GraphicsHub& hub, float x, float y) const {
+  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links0, texts::kFirstSubSymbol, x, y);
+}
+
+void LayoutNode::drawSecondSubText(GraphicsHub& hub, float x, float y) const {
+  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links1, texts::kSecondSubSymbol, x, y);
+}
 
 void LayoutNode::drawHeadFrame(GraphicsHub& hub) const {
   if (headFrame == 0) return;

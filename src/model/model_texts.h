@@ -92,6 +92,10 @@ inline constexpr char16_t kHeadPairOpenD[] = u"(";
 inline constexpr char16_t kHeadPairCloseD[] = u")";
 // Joins the pieces of an event's measuring key.
 inline constexpr char16_t kLayoutCacheSeparator[] = u"|";
+// The two symbols an event shows above or below its main head (the music
+// font's fermata above and below).
+inline constexpr char16_t kFirstSubSymbol[] = u"\uE4C0";
+inline constexpr char16_t kSecondSubSymbol[] = u"\uE4C1";
 // A main text that draws no rhythm strokes.
 inline constexpr char16_t kNoStrokeHeadText[] = u"-";
 // What an event's slope reads as when its element has none: unset.
