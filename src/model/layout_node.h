@@ -280,6 +280,9 @@ class LayoutNode {
   float shiftValue = 0.0f;
 
  private:
+  // The free heads between two heads of a stem show the run glyph, unless
+  // their run is no longer than the state's run limit.
+  void markFreeRuns(int from, int to);
   // Part p, else the main part (cached or the first of kind 3); none without.
   ElementPainter* selectedPart(int p) const;
   // A value-code value: a number, or a step after the increase or decrease marker.

@@ -2,6 +2,7 @@
 // strokes of numbered rows, the frame around its heads and the stem it hands
 // to the group bar painter.
 #include <algorithm>
+#include <vector>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -92,6 +93,29 @@ void LayoutNode::drawHeadFrame(GraphicsHub& hub) const {
   hub.drawRect(first->bounds.x1 - d, first->bounds.y1, last->bounds.x2 + d, last->bounds.y2);
 }
 
+void LayoutNode::markFreeRuns(int from, int to) {
+  const int limit = model != nullptr ? model->runLimit.load() : 0;
+  std::vector<ElementPainter*> run;
+  const auto closeRun = [&] {
+    // A short run of free heads needs no mark.
+    if (static_cast<int>(run.size()) <= limit) {
+      for (ElementPainter* head : run) head->glyphText.clear();
+    }
+    run.clear();
+  };
+  for (int i = std::max(from, 0); i <= to && i < partCount(); ++i) {
+    ElementPainter& part = *parts[static_cast<std::size_t>(i)];
+    if (!isHeadKind(part.kind)) continue;
+    if (isPlaceholder(part) && (part.glyphText.empty() || part.glyphText == texts::kPlaceholderHeadText)) {
+      part.glyphText = texts::kStemRunGlyph;
+      run.push_back(&part);
+    } else {
+      closeRun();
+    }
+  }
+  closeRun();
+}
+
 void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x, int mode,
                                  GroupBarPainter& collector) {
   if (graphics != nullptr) {
@@ -129,6 +153,7 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
     ++heads;
   }
   if (lastHead < 0) lastHead = firstHead;
+  if (mode != kFullStemMode) markFreeRuns(firstHead, lastHead);
 
   float length = static_cast<float>(stemLengthPercent) / 100.0f * stemBase;
   if (mode == kFullStemMode) {

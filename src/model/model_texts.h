@@ -96,6 +96,8 @@ inline constexpr char16_t kLayoutCacheSeparator[] = u"|";
 // font's fermata above and below).
 inline constexpr char16_t kFirstSubSymbol[] = u"\uE4C0";
 inline constexpr char16_t kSecondSubSymbol[] = u"\uE4C1";
+// What the free heads of a long run between a stem's outer heads show.
+inline constexpr char16_t kStemRunGlyph[] = u"|";
 // A main text that draws no rhythm strokes.
 inline constexpr char16_t kNoStrokeHeadText[] = u"-";
 // What an event's slope reads as when its element has none: unset.

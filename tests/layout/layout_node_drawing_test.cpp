@@ -9,6 +9,7 @@
 #include "layout/group_bar_painter.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
+#include "model/model_texts.h"
 
 namespace vexnor {
 namespace {
@@ -96,6 +97,13 @@ TEST_F(LayoutNodeDrawingTest, StemRecordRunsBetweenTheOuterHeads) {
   ASSERT_EQ(collector.items.size(), 1u);
   EXPECT_EQ(collector.items[0].upperHead, 0);
   EXPECT_EQ(collector.items[0].lowerHead, 2);
+
+  // A free run of one head between them is within the run limit: no mark.
+  EXPECT_EQ(chord.parts[1]->glyphText, u"");
+  state_->runLimit = 0;
+  chord.buildStemRecord(false, 1, 20.0f, 5.0f, 0, collector);
+  EXPECT_EQ(chord.parts[1]->glyphText, texts::kStemRunGlyph);
+  collector.items.pop_back();
 
   LayoutNode& rest = event(0, 0, u"0", 1);
   rest.stemMode = LayoutNode::kNoStemMode;
