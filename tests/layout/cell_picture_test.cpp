@@ -5,59 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
-#include <string>
 
-#include "foundation/app_state_fixture.h"
-#include "foundation/common_util.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
-#include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
-#include "model/document_settings.h"
 #include "model/element_record.h"
-#include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
-#include "support/golden_picture.h"
-#include "support/shipped_fonts.h"
+#include "shipped_font_page_fixture.h"
 
 namespace vexnor {
 namespace {
 
-constexpr int kDpi = 96;
 constexpr float kTop = 60.0f;
 
-class CellPictureTest : public test_support::AppStateTest {
+class CellPictureTest : public test_support::ShippedFontPageTest {
  protected:
   void SetUp() override {
-    AppStateTest::SetUp();
-    VEXNOR_REQUIRE_SHIPPED_FONTS();
-    folder_ = std::make_unique<FontFolder>(fromUtf8(test_support::shippedFontFolder() + "/"));
-    source_ = std::make_unique<SystemFontSource>(toUtf8(folder_->path()));
-    registry_ = std::make_unique<FontRegistry>(*folder_, *source_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    settings_->attach();
-    state_->dpi = kDpi;
-    UnitDrawing::initFontScale(*state_, *hub_);
+    ShippedFontPageTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     cell_.init(state_.get(), hub_.get());
-  }
-  void TearDown() override {
-    if (state_) state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
-  }
-
-  void openPage(float widthMm, float heightMm) {
-    ASSERT_TRUE(hub_->setSizeForState(*state_, widthMm, heightMm));
-    hub_->setColor(0xFFFFFF);
-    hub_->drawRect(0, 0, static_cast<float>(hub_->image()->width()),
-                   static_cast<float>(hub_->image()->height()));
-    hub_->setColor(0x000000);
-    hub_->setPaintMode(0);
-    hub_->setStrokeWidth(1.0f);
   }
 
   // An event of the cell in the plain note font, laid out for the row type.
@@ -83,11 +48,6 @@ class CellPictureTest : public test_support::AppStateTest {
     head.drawNotePart(*hub_, at);
   }
 
-  std::unique_ptr<FontFolder> folder_;
-  std::unique_ptr<SystemFontSource> source_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
   ElementRecord cell_;
 };
 
@@ -135,7 +95,7 @@ TEST_F(CellPictureTest, ChordDottedNoteAndTablatureLookAsStored) {
     drawHead(head, tab, kTabLeft + 50.0f, stringY - head.topExtent / 2.0f, -2);
   }
 
-  test_support::expectLikeGolden(*hub_->image(), std::string(VEXNOR_TEST_DATA) + "/layout/golden_cell.png");
+  expectAsStored("golden_cell");
 }
 
 }  // namespace
