@@ -138,6 +138,18 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   Guarded<Text> currentStyle;
   Guarded<Text> defaultStyle;
   std::atomic<int> pointerMode{0};
+  // ---- Read by the event layout ----
+  // Heads of a chord on numbered rows: a positive percent scales each head,
+  // a negative one scales the chord's whole measure; 0 leaves both alone.
+  std::atomic<int> chordScalePercent{0};
+  // Room an event takes for its duration, in percent of its proportional
+  // width: 0 adds a quarter of it to the heads, a negative value none.
+  std::atomic<int> spacingPercent{0};
+  // Runs of free heads between a stem's outer heads up to this long keep no
+  // run glyph.
+  std::atomic<int> runLimit{2};
+  // Weight of the rhythm strokes of numbered rows, in percent.
+  std::atomic<int> lineWeightPercent{100};
   MainWindow* const ownerWindow;
   std::atomic<bool> loadingDocument{false};
   // A bar's symbol above its bar line of the symbol kind is copied above the group as a text.

@@ -88,6 +88,11 @@ class ConnectorPainter {
 
   float totalWidth = 0.0f;
   std::vector<std::unique_ptr<ConnectorSpec>> items;
+  // The first and second lists of an event's main part: above 0 shows the
+  // event's fixed symbol; a suppress flag of 1 hides it all the same.
+  float showValue = 0.0f;
+  float positionValue = 0.0f;
+  int suppressFlag = 0;
   float aboveExtent = 0.0f;
   float belowExtent = 0.0f;
   float totalHeight = 0.0f;

@@ -252,8 +252,24 @@ class ElementPainter {
   float naturalHeight = 0.0f;
   Text drawKey;
   int spanSide = 0;
-  // Set by the event's measuring; not owned.
+  // Set by the event's measuring; not owned. For a part that is no head:
+  // the nearest head after it in its event (its head link).
   ElementPainter* partner = nullptr;
+  // ---- Set by the event's measuring ----
+  // Staff heads moved to the other side of the stem, walking forward and back.
+  int displacedForward = 0;
+  int displacedBackward = 0;
+  // Staff heads with a pitch: 2, 3, 4 ... from the bottom; 0 for others.
+  int headOrder = 0;
+  // Which side of a chord's column a head leans to (0, 1 or 2).
+  int alternation = 0;
+  // Moves the head (and its stem) sideways, and the stem from the head's
+  // middle to its side.
+  float secondOffset = 0.0f;
+  float stemSideOffset = 0.0f;
+  // The head's own stem length and the length of its rhythm strokes.
+  float stemBase = 0.0f;
+  float strokeLength = 0.0f;
   bool spanDrawn = false;
 
  private:

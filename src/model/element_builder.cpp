@@ -8,6 +8,7 @@
 #include "foundation/numbers.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
+#include "model/element_record.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
@@ -228,11 +229,12 @@ Text ElementBuilder::shownRows() const {
   return appState->documentSettings->shownRows;
 }
 
-void ElementBuilder::prepareLayout() {
+void ElementBuilder::prepareLayout(std::span<const std::vector<const ElementRecord*>> barCells) {
   shownRowCount = 0;
   filterActive = shownRows().size() >= 4;
   for (int i = 0; i < itemCount(); ++i) {
     ItemRecord& item = *getItem(i);
+    if (Text name = nameFromCells(barCells, i); !name.empty()) item.name = std::move(name);
     item.shown = true;
     if (filterActive) {
       item.shown = isRowListed(i);
@@ -241,6 +243,16 @@ void ElementBuilder::prepareLayout() {
       ++shownRowCount;
     }
   }
+}
+
+Text ElementBuilder::nameFromCells(std::span<const std::vector<const ElementRecord*>> barCells, int index) {
+  for (const auto& cells : barCells) {
+    if (static_cast<std::size_t>(index) >= cells.size() || cells[static_cast<std::size_t>(index)] == nullptr)
+      continue;
+    Text name = cells[static_cast<std::size_t>(index)]->getHeaderText(ElementRecord::kNameItem);
+    if (!name.empty()) return name;
+  }
+  return Text();
 }
 
 bool ElementBuilder::isRowListed(int index) const {

@@ -20,6 +20,7 @@
 namespace vexnor {
 
 class CommonUtil;
+class ElementRecord;
 class GraphicsHub;
 class TextBlockList;
 class XmlNode;
@@ -95,10 +96,12 @@ class ElementBuilder {
   // ---- Layout ----
   // False out of range; else ItemRecord::isShownFor(flag) of the row.
   bool isItemActive(bool flag, int index) const;
-  // Before a layout pass: the shown flags and the count of shown rows under
-  // the document's shown-rows list. (Taking each row's name from its cells'
-  // header items comes with the document root.)
-  void prepareLayout();
+  // Before a layout pass: each row's name (the first row name that one of
+  // its cells holds, bar by bar; barCells holds each bar's cells in row
+  // order, and a bar short of a row's cell is passed over; a row whose cells
+  // hold no name keeps its own), the shown flags
+  // and the count of shown rows under the document's shown-rows list.
+  void prepareLayout(std::span<const std::vector<const ElementRecord*>> barCells = {});
   // Whether the row passes the document's row filter: true without a filter
   // or out of range; otherwise whether the shown-rows list names the row's
   // group head (a missing or negative head passes).
@@ -134,6 +137,8 @@ class ElementBuilder {
   bool filterActive = false;
 
  private:
+  // The first row name the row's cells hold, bar by bar; empty when none does.
+  static Text nameFromCells(std::span<const std::vector<const ElementRecord*>> barCells, int index);
   // The document's shown-rows list; empty without settings.
   Text shownRows() const;
   // A row id no row of the list has.

@@ -13,6 +13,8 @@
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
@@ -174,6 +176,19 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
       return true;
   }
   return true;
+}
+
+void ItemRecord::applyToCells(TextView propertyText, std::span<const BarCell> cells) const {
+  if (propertyText.empty()) return;
+  for (const BarCell& bar : cells) {
+    if (bar.cell == nullptr) continue;
+    for (int i = 0; i < bar.cell->eventCount(); ++i) {
+      LayoutNode& event = *bar.cell->getNode(i);
+      event.applyProperties(-1, -1, propertyText, 1);
+      event.layout(static_cast<float>(scalePercent()), type, fontSize, 0, Text(), bar.measureLength, 0,
+                   Text());
+    }
+  }
 }
 
 int ItemRecord::scalePercent() const {

@@ -18,6 +18,7 @@ namespace vexnor {
 
 class CommonUtil;
 class ElementPainter;
+class ElementRecord;
 class GraphicsHub;
 class TextBlockList;
 class XmlNode;
@@ -66,6 +67,17 @@ class ItemRecord {
   // later ones). outSize gets the widest line and the height of all lines.
   Text selectText(const TextBlockList& textBlocks, ElementPainter* part, bool keepRemembered,
                   std::array<float, 2>& outSize, int index);
+
+  // The row's cell in one bar, with the bar's measure length.
+  struct BarCell {
+    ElementRecord* cell = nullptr;
+    int measureLength = 0;
+  };
+  // Applies the event property text to every event of the row's cells (one
+  // per bar, in bar order; a bar without a cell is passed over) and measures
+  // each again for the row's type and font size, at the document's scale and
+  // the bar's measure length. Nothing for an empty text.
+  void applyToCells(TextView propertyText, std::span<const BarCell> cells) const;
 
   // ---- Document element ----
   // The row element with its twenty attributes.

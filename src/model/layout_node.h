@@ -20,6 +20,8 @@ namespace vexnor {
 
 class CommonUtil;
 class GraphicsHub;
+class GroupBarPainter;
+class XmlNode;
 
 class LayoutNode {
  public:
@@ -127,6 +129,11 @@ class LayoutNode {
   void getPropertyValues(int p, int s, TextView names, std::span<Text> target) const;
   // The event element: its eleven attributes and one line per part.
   Text toPropertyText() const;
+  // An event read from an element written by toPropertyText: the numbers it
+  // is made with, the other attributes through the property reader, then its
+  // parts in order.
+  static std::unique_ptr<LayoutNode> fromElement(XmlNode& node, TextView version, const CommonUtil* model,
+                                                 GraphicsHub* graphics);
 
   // ---- Pitches and notation forms ----
   // Heads are named (text a step, number an octave, an accidental code: 0
@@ -176,6 +183,42 @@ class LayoutNode {
                             float size);
   // Positional heads to named heads by their staff positions.
   void rebuildAsNamed(TextView clef, TextView referenceClef, TextView label, float size);
+
+  // ---- Layout (layout_node_layout.cpp, layout_node_drawing.cpp) ----
+  // Measures the event for its row type: places the head that shows an
+  // event of kind 3 or 4, links the parts to their heads, moves and numbers
+  // staff heads, measures every part at scalePercent, and works out the
+  // room of heads, dots and flags and the width for the duration
+  // (defaultLength stands for the whole-bar code). A stem mode of 1 is
+  // cleared. keyText and passText go to the parts' measuring.
+  void layout(float scalePercent, int rowType, float size, int passValue1, TextView keyText,
+              int defaultLength, int passValue2, TextView passText);
+  void layoutWithDefaults(float scalePercent, int passValue1, float size, int defaultLength);
+  // A flagged event with a stem takes room for its flag.
+  void addFlagRoom();
+  void setPartSizes(float size);
+  // The show value, position value and suppress flag of the main part's
+  // first or second list; nothing without a main part.
+  void setSubObjectOneValues(int suppress, float show, float position);
+  void setSubObjectTwoValues(int suppress, float show, float position);
+  bool hasFirstSubText() const;
+  bool hasSecondSubText() const;
+  // The event's first or second fixed symbol at (x, y), in the symbol font at
+  // the main part's size: filled in paint mode 0, outlined in mode 1, not
+  // drawn in other modes. Leaves the symbol font selected.
+  void drawFirstSubText(GraphicsHub& hub, float x, float y) const;
+  void drawSecondSubText(GraphicsHub& hub, float x, float y) const;
+  // Frames the heads with pitches when headFrame is set.
+  void drawHeadFrame(GraphicsHub& hub) const;
+  // The stem of the event for the group bar painter: its outer heads, its
+  // length and where it stands. Nothing for events without a stem.
+  void buildStemRecord(bool drawAll, int count, float rowSize, float x, int mode, GroupBarPainter& collector);
+  // The rhythm strokes of a numbered row under the main text, and the
+  // strokes that join them to the previous event's. previous carries the
+  // previous event's stroke end and stroke count and is updated for the next
+  // event; fewer than two values draw nothing.
+  void drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<float> previous, float size, int mode,
+                        bool endFlag, int nextCount);
 
   // ---- Fields, in the order of the event record ----
   // Horizontal room: from the event layout, then the room the bar gives it.
@@ -237,6 +280,9 @@ class LayoutNode {
   float shiftValue = 0.0f;
 
  private:
+  // The free heads between two heads of a stem show the run glyph, unless
+  // their run is no longer than the state's run limit.
+  void markFreeRuns(int from, int to);
   // Part p, else the main part (cached or the first of kind 3); none without.
   ElementPainter* selectedPart(int p) const;
   // A value-code value: a number, or a step after the increase or decrease marker.

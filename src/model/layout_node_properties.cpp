@@ -7,9 +7,10 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "layout/layout_texts.h"
-#include "model/property_item.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/property_item.h"
+#include "model/xml_node.h"
 
 namespace vexnor {
 
@@ -339,24 +340,41 @@ void LayoutNode::getPropertyValues(int p, int s, TextView names, std::span<Text>
   }
 }
 
+namespace {
+
+// The event element's attributes, in the order written. The first five are
+// the numbers an event is made with; the others are read back through the
+// property reader, whose keys they share.
+struct EventAttribute {
+  const char16_t* name;
+  int LayoutNode::*field;
+  bool madeWith;
+  // What an empty stored value reads as; none for the filler text.
+  const char16_t* missing = nullptr;
+};
+
+const EventAttribute kEventAttributes[] = {
+    {textOf(Key::kValueCode), &LayoutNode::valueCode, true},
+    {texts::kEventKeyDots, &LayoutNode::dots, true},
+    {texts::kEventAttrStemMode, &LayoutNode::stemMode, true},
+    {texts::kEventKeySwitch, &LayoutNode::switchFlag, false},
+    {texts::kEventKeyTuplet, &LayoutNode::tupletCode, true},
+    {texts::kEventKeyZeroDuration, &LayoutNode::zeroDuration, true},
+    {texts::kEventKeyEventKind, &LayoutNode::eventKind, false},
+    {texts::kEventKeyStemRecord, &LayoutNode::stemRecordCode, false},
+    {texts::kEventKeyStemLength, &LayoutNode::stemLengthPercent, false},
+    {texts::kEventKeyAuxMarker, &LayoutNode::auxMarker, false, texts::kUnsetAuxMarkerText},
+    {texts::kEventKeyHeadFrame, &LayoutNode::headFrame, false},
+};
+
+}  // namespace
+
 Text LayoutNode::toPropertyText() const {
-  const TextView plain = texts::kAttributeModePlain;
-  const std::pair<const char16_t*, int> attributes[] = {
-      {textOf(Key::kValueCode), valueCode},
-      {texts::kEventKeyDots, dots},
-      {texts::kEventAttrStemMode, stemMode},
-      {texts::kEventKeySwitch, switchFlag},
-      {texts::kEventKeyTuplet, tupletCode},
-      {texts::kEventKeyZeroDuration, zeroDuration},
-      {texts::kEventKeyEventKind, eventKind},
-      {texts::kEventKeyStemRecord, stemRecordCode},
-      {texts::kEventKeyStemLength, stemLengthPercent},
-      {texts::kEventKeyAuxMarker, auxMarker},
-      {texts::kEventKeyHeadFrame, headFrame},
-  };
   Text out(texts::kEventOpening);
-  for (const auto& [name, value] : attributes)
-    out += CommonUtil::formatAttribute(name, numbers::formatInt(value), plain);
+  for (const EventAttribute& attribute : kEventAttributes) {
+    out += CommonUtil::formatAttribute(attribute.name, numbers::formatInt(this->*attribute.field),
+                                       texts::kAttributeModePlain);
+  }
   out += texts::kEventStartTagEnd;
   for (const auto& part : parts) {
     out += part->toAttributeText();
@@ -364,6 +382,30 @@ Text LayoutNode::toPropertyText() const {
   }
   out += texts::kEventClosing;
   return out;
+}
+
+std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,
+                                                    GraphicsHub* graphics) {
+  auto event = std::make_unique<LayoutNode>(model, graphics);
+  Text properties;
+  for (const EventAttribute& attribute : kEventAttributes) {
+    Text value = node.getAttributeDecodedNoDefault(attribute.name, texts::kAttributeModePlain, version);
+    if (attribute.missing != nullptr && node.getAttribute(attribute.name).empty()) value = attribute.missing;
+    if (attribute.madeWith) {
+      if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
+    } else {
+      properties += itemText(attribute.name, value);
+      properties += texts::kPropertyItemSeparator;
+    }
+  }
+  event->applyPropertiesDefault(-1, properties);
+  while (std::optional<Text> child = node.nextChild(texts::kPartTag)) {
+    auto part = std::make_unique<ElementPainter>(model, graphics);
+    part->readAttributes(XmlNode(*child, texts::kPartTag), version);
+    event->parts.push_back(std::move(part));
+  }
+  event->findMainPart();
+  return event;
 }
 
 }  // namespace vexnor

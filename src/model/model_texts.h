@@ -78,6 +78,30 @@ inline constexpr char16_t kRestGlyphPrefix[] = u"rest";
 inline constexpr char16_t kEventOpening[] = u"<event";
 inline constexpr char16_t kEventStartTagEnd[] = u">\n";
 inline constexpr char16_t kEventClosing[] = u"</event>";
+// The label of the head that shows a kind-4 event on staff and tablature rows.
+inline constexpr char16_t kKind4HeadLabel[] = u"x";
+// Tablature heads that open a pair: the last free head before the next
+// pitch shows the partner (slides up and down forward, bends back).
+inline constexpr char16_t kHeadPairOpenA[] = u"/";
+inline constexpr char16_t kHeadPairCloseA[] = u"\\";
+inline constexpr char16_t kHeadPairOpenB[] = u"h";
+inline constexpr char16_t kHeadPairCloseB[] = u"p";
+inline constexpr char16_t kHeadPairOpenC[] = u"b";
+inline constexpr char16_t kHeadPairCloseC[] = u"r";
+inline constexpr char16_t kHeadPairOpenD[] = u"(";
+inline constexpr char16_t kHeadPairCloseD[] = u")";
+// Joins the pieces of an event's measuring key.
+inline constexpr char16_t kLayoutCacheSeparator[] = u"|";
+// The two symbols an event shows above or below its main head (the music
+// font's fermata above and below).
+inline constexpr char16_t kFirstSubSymbol[] = u"\uE4C0";
+inline constexpr char16_t kSecondSubSymbol[] = u"\uE4C1";
+// What the free heads of a long run between a stem's outer heads show.
+inline constexpr char16_t kStemRunGlyph[] = u"|";
+// A main text that draws no rhythm strokes.
+inline constexpr char16_t kNoStrokeHeadText[] = u"-";
+// What an event's slope reads as when its element has none: unset.
+inline constexpr char16_t kUnsetAuxMarkerText[] = u"-999";
 // Between the parts in the event element.
 inline constexpr char16_t kEventPartEnd[] = u"\n";
 
@@ -409,5 +433,49 @@ inline constexpr char16_t kLinkedBlockAltFirstPiece[] = u"align=4;aux=1;size=";
 inline constexpr char16_t kLinkedBlockAnchorPiece[] = u";anchor=";
 // Follows each row index of an index-list text.
 inline constexpr char16_t kRowIndexListSeparator[] = u",";
+
+// ---- Cells -------------------------------------------------------------------
+// Property keys of a cell, also the attribute names of its element. Keys are
+// compared whole; no name is part of another.
+inline constexpr char16_t kCellKeyText[] = u"text";
+inline constexpr char16_t kCellKeyHeaderNumber3[] = u"headnum3";
+inline constexpr char16_t kCellKeyHeaderNumber4[] = u"headnum4";
+inline constexpr char16_t kCellKeyNumberText[] = u"numbertext";
+inline constexpr char16_t kCellKeyExtraText[] = u"keytext";
+inline constexpr char16_t kCellKeyHeaderText1[] = u"cellclef";
+inline constexpr char16_t kCellKeyHeaderText2[] = u"cellname";
+inline constexpr char16_t kCellKeyFlag[] = u"flag";
+inline constexpr char16_t kCellKeyNumber[] = u"cellnumber";
+// What a header number missing from a stored cell reads as: none.
+inline constexpr char16_t kCellHeaderNumberMissing[] = u"-1";
+// A header text set to this is cleared.
+inline constexpr char16_t kCellHeaderTextClear[] = u"-";
+// The cell element: opening, the end of its start tag (the header node and
+// the events follow, one per line) and the closing text.
+inline constexpr char16_t kCellTag[] = u"cell";
+inline constexpr char16_t kCellOpening[] = u"<cell";
+inline constexpr char16_t kCellStartTagEnd[] = u">\n";
+inline constexpr char16_t kCellClosing[] = u"</cell>";
+inline constexpr char16_t kCellEventEnd[] = u"\n";
+inline constexpr char16_t kEventTag[] = u"event";
+// Header texts 1 and 2 (the clef and the row name of the cell) are drawn in
+// the text font.
+inline constexpr const char16_t* kHeaderTextFont = kTextFontSpec;
+// Splits the pitch text of a new event into its head texts.
+inline constexpr char16_t kPitchListSeparator[] = u";";
+// Splits the fields of secondField.
+inline constexpr char16_t kCellFieldSeparator[] = u",";
+// A pitch text that asks for the row type's default heads, and one that asks
+// for the heads of a kind-3 event.
+inline constexpr char16_t kDefaultPitchesMarker[] = u"*";
+inline constexpr char16_t kSecondPitchMarker[] = u"**";
+// The default heads of rows of type -1, -2 (six strings) and -3 (nine staff
+// lines and spaces): free heads, each taken by a pitch later.
+inline constexpr char16_t kDefaultPitchesTypeMinus1[] = u"_;_;_;_;_;_";
+inline constexpr char16_t kDefaultPitchesTypeMinus2[] = u"_;_;_;_;_;_";
+inline constexpr char16_t kDefaultPitchesTypeMinus3[] = u"_;_;_;_;_;_;_;_;_";
+// Characters that make a token of their own in the running text of a
+// numbered row (type 0): the melisma and elision marks.
+inline constexpr char16_t kExtraSingleCharacters[] = u"~*";
 
 }  // namespace vexnor::texts

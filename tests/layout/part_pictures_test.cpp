@@ -3,70 +3,20 @@
 // connectors of every kind. VEXNOR_UPDATE_GOLDEN=1 writes the pictures over the stored files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/app_state_fixture.h"
-#include "foundation/common_util.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
-#include "graphics/graphics_hub.h"
-#include "graphics/unit_drawing.h"
 #include "layout/connector_painter.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
-#include "model/document_settings.h"
-#include "platform/graphics/font_files.h"
-#include "platform/graphics/image_file_writer.h"
-#include "platform/graphics/raster_image.h"
-#include "support/golden_picture.h"
-#include "support/shipped_fonts.h"
-#include "platform/graphics/system_font_source.h"
-#include "support/test_folder.h"
+#include "shipped_font_page_fixture.h"
 
 namespace vexnor {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The pictures are drawn at screen resolution.
-constexpr int kDpi = 96;
-
-class PartPictureTest : public test_support::AppStateTest {
+class PartPictureTest : public test_support::ShippedFontPageTest {
  protected:
-  void SetUp() override {
-    AppStateTest::SetUp();
-    VEXNOR_REQUIRE_SHIPPED_FONTS();
-    const fs::path fontDir = test_support::shippedFontFolder();
-    folder_ = std::make_unique<FontFolder>(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
-    source_ = std::make_unique<SystemFontSource>(toUtf8(folder_->path()));
-    registry_ = std::make_unique<FontRegistry>(*folder_, *source_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
-    settings_ = std::make_unique<DocumentSettings>(*state_);
-    settings_->scalePercent = 100;
-    settings_->attach();
-    state_->dpi = kDpi;
-    UnitDrawing::initFontScale(*state_, *hub_);
-  }
-  void TearDown() override {
-    if (state_) state_->documentSettings = nullptr;
-    AppStateTest::TearDown();
-  }
-
-  // A white page of widthMm x heightMm to draw on, black ink.
-  void openPage(float widthMm, float heightMm) {
-    ASSERT_TRUE(hub_->setSizeForState(*state_, widthMm, heightMm));
-    hub_->setColor(0xFFFFFF);
-    hub_->drawRect(0, 0, static_cast<float>(hub_->image()->width()),
-                   static_cast<float>(hub_->image()->height()));
-    hub_->setColor(0x000000);
-    hub_->setPaintMode(0);
-    hub_->setStrokeWidth(1.0f);
-  }
-
   std::unique_ptr<ElementPainter> part(int kind, TextView name, TextView fontSpec = {}, float size = 36.0f) {
     auto p = std::make_unique<ElementPainter>(state_.get(), hub_.get());
     p->kind = kind;
@@ -79,16 +29,6 @@ class PartPictureTest : public test_support::AppStateTest {
     p.resetGlyph();
     p.measure(*hub_, 1.0f, 0.0f, rowType, valueCode, {});
   }
-
-  void expectAsStored(const std::string& name) {
-    test_support::expectLikeGolden(*hub_->image(), std::string(VEXNOR_TEST_DATA) + "/layout/" + name + ".png");
-  }
-
-  std::unique_ptr<FontFolder> folder_;
-  std::unique_ptr<SystemFontSource> source_;
-  std::unique_ptr<FontRegistry> registry_;
-  std::unique_ptr<GraphicsHub> hub_;
-  std::unique_ptr<DocumentSettings> settings_;
 };
 
 TEST_F(PartPictureTest, ChordDiagramsLookAsStored) {

@@ -13,6 +13,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
+#include "model/element_record.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
@@ -270,6 +271,28 @@ TEST_F(ElementBuilderTest, WithoutAFilterEveryRowIsShown) {
     EXPECT_EQ(rows_.shownRowCount, 3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(rows_.getItem(i)->shown) << i;
   }
+}
+
+TEST_F(ElementBuilderTest, RowNamesComeFromTheFirstCellThatHoldsOne) {
+  appendRows({0, 0, 0});
+  rows_.getItem(2)->name = u"Own";
+  std::vector<std::unique_ptr<ElementRecord>> owned;
+  const auto cellNamed = [&](const char16_t* name) {
+    owned.push_back(std::make_unique<ElementRecord>());
+    owned.back()->init(state_.get(), hub_.get());
+    owned.back()->applyAttributes(Text(u"cellname=") + name, nullptr, false);
+    return static_cast<const ElementRecord*>(owned.back().get());
+  };
+  // The first bar names row 1 only, and is short of row 2; the second names rows 0 and 1.
+  const std::vector<std::vector<const ElementRecord*>> bars = {
+      {cellNamed(u"-"), cellNamed(u"Alto")},
+      {cellNamed(u"Soprano"), cellNamed(u"Later"), cellNamed(u"-")},
+  };
+  rows_.prepareLayout(bars);
+  EXPECT_EQ(rows_.getItem(0)->name, u"Soprano");
+  EXPECT_EQ(rows_.getItem(1)->name, u"Alto");
+  // No cell names row 2: it keeps its own name.
+  EXPECT_EQ(rows_.getItem(2)->name, u"Own");
 }
 
 TEST_F(ElementBuilderTest, ShownRowsListFiltersByGroupHead) {

@@ -1,0 +1,196 @@
+#include "model/element_record.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "layout/element_painter.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+
+namespace {
+
+// The default heads of a staff or tablature row type; none for other types.
+const char16_t* defaultPitches(int rowType) {
+  switch (rowType) {
+    case -1:
+      return texts::kDefaultPitchesTypeMinus1;
+    case -2:
+      return texts::kDefaultPitchesTypeMinus2;
+    case -3:
+      return texts::kDefaultPitchesTypeMinus3;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+ElementRecord::ElementRecord() = default;
+ElementRecord::~ElementRecord() = default;
+
+void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub) {
+  model = state;
+  graphics = hub;
+  firstNode = std::make_unique<LayoutNode>(state, hub);
+  secondNode = std::make_unique<LayoutNode>(state, hub);
+  headerNode = std::make_unique<LayoutNode>(state, hub);
+  headerNode->eventKind = kHeaderNodeKind;
+  headerNode->addMainPart(0, 0, Text());
+  headerNode->findMainPart();
+  for (int item = kClefItem; item <= kKeyAnchorItem; ++item) {
+    ElementPainter& part = headerNode->addPart(LayoutNode::kAppend, kHeaderItemKind, item, 0, Text());
+    if (item == kClefItem || item == kNameItem) part.fontSpec = texts::kHeaderTextFont;
+  }
+}
+
+// ---- Events ---------------------------------------------------------------------
+
+void ElementRecord::clearPlaceholders() {
+  if (!isEmpty) return;
+  events.clear();
+  isEmpty = false;
+}
+
+int ElementRecord::insertIndex(int position) {
+  clearPlaceholders();
+  const int count = static_cast<int>(events.size());
+  if (position == kAppend) return count;
+  if (position == kFront) return 0;
+  return std::clamp(position, 0, count);
+}
+
+LayoutNode& ElementRecord::insertEvent(int position, int valueCode, int dots, int tupletCode, int stemMode,
+                                       int zeroDuration) {
+  const int at = insertIndex(position);
+  auto node =
+      std::make_unique<LayoutNode>(model, graphics, valueCode, dots, tupletCode, stemMode, zeroDuration);
+  LayoutNode& inserted = *node;
+  events.insert(events.begin() + at, std::move(node));
+  return inserted;
+}
+
+LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, int mainValue, int dots,
+                                      int tupletCode, int stemMode, int zeroDuration, TextView pitchText,
+                                      TextView attributeText, int partCount) {
+  LayoutNode& node = insertEvent(position, valueCode, dots, tupletCode, stemMode, zeroDuration);
+  std::vector<Text> entries = TextHelpers::split(pitchText, texts::kPitchListSeparator);
+  Text mainText = entries.empty() ? Text(texts::kBlankText) : entries[0];
+  int code = 0;
+  if (mainText == texts::kDefaultPitchesMarker) {
+    if (const char16_t* pitches = defaultPitches(rowType)) {
+      entries = TextHelpers::split(pitches, texts::kPitchListSeparator);
+    }
+    mainText = texts::kBlankText;
+    code = 2;
+  } else if (mainText == texts::kSecondPitchMarker) {
+    mainText = texts::kBlankText;
+    code = 3;
+  }
+  ElementPainter& main = node.addMainPart(0, mainValue, mainText);
+  node.findMainPart();
+  main.applyAttributes(-1, attributeText);
+
+  const Text kindItem = Text(texts::kEventKeyEventKind) + u"=" + numbers::formatInt(code);
+  Text text = mainText;
+  for (int i = 1; i < partCount; ++i) {
+    if (static_cast<std::size_t>(i) < entries.size()) text = entries[static_cast<std::size_t>(i)];
+    ElementPainter& part = node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, text);
+    node.applyPropertiesDefault(-1, kindItem);
+    part.applyAttributes(-1, attributeText);
+  }
+  return node;
+}
+
+LayoutNode* ElementRecord::getNode(int index) const {
+  if (index < 0 || index >= eventCount()) return nullptr;
+  return events[static_cast<std::size_t>(index)].get();
+}
+
+int ElementRecord::eventCount() const { return isEmpty ? 0 : static_cast<int>(events.size()); }
+
+LayoutNode* ElementRecord::nextFreeNode(int index) const {
+  for (int i = std::max(index + 1, 0); i < eventCount(); ++i) {
+    if (events[static_cast<std::size_t>(i)]->zeroDuration == 0)
+      return events[static_cast<std::size_t>(i)].get();
+  }
+  return nullptr;
+}
+
+// ---- Header items ---------------------------------------------------------------
+
+ElementPainter* ElementRecord::findHeaderItem(int itemNumber) const {
+  if (!headerNode) return nullptr;
+  for (const auto& part : headerNode->parts) {
+    if (part->level == itemNumber) return part.get();
+  }
+  return nullptr;
+}
+
+Text ElementRecord::getHeaderText(int itemNumber) const {
+  const ElementPainter* item = findHeaderItem(itemNumber);
+  return item != nullptr ? item->nameText : Text();
+}
+
+ElementPainter& ElementRecord::getOrCreateHeaderItem(int itemNumber) {
+  if (ElementPainter* item = findHeaderItem(itemNumber)) return *item;
+  return headerNode->addPart(LayoutNode::kAppend, kHeaderItemKind, itemNumber, 0, Text());
+}
+
+ElementPainter& ElementRecord::getOrCreateHeaderText(int itemNumber) {
+  if (ElementPainter* item = findHeaderItem(itemNumber)) return *item;
+  ElementPainter& made = headerNode->addPart(LayoutNode::kAppend, kNewHeaderTextKind, itemNumber, 0, Text());
+  made.fontSpec = texts::kHeaderTextFont;
+  return made;
+}
+
+int ElementRecord::getHeaderNumber(const ItemRecord* row) {
+  if (row != nullptr && row->type >= -3 && row->type <= -1 && row->kind != ItemRecord::kHeadKind) return -1;
+  return getOrCreateHeaderItem(kFirstNumberItem).accidentalShown - 1;
+}
+
+Text ElementRecord::secondField(TextView text) {
+  const std::vector<Text> fields = TextHelpers::split(text, texts::kCellFieldSeparator);
+  return fields.size() < 2 ? Text() : fields[1];
+}
+
+// ---- Layout -------------------------------------------------------------------------
+
+void ElementRecord::placeBoxes(const ItemRecord& row, const ElementPainter& first,
+                               const ElementPainter& second, float offset) {
+  if (eventCount() == 0) return;
+  if (!ItemRecord::isNegativeType(row.type)) {
+    const float lineHeight = row.lineHeight;
+    const float bottom = box.y2 - offset - spacing2 + 0.21f * lineHeight;
+    textBox.set(textBox.x1, bottom - lineHeight, textBox.x2, bottom);
+  } else {
+    bool firstHead = true;
+    for (const auto& part : events.front()->parts) {
+      if (part->kind != LayoutNode::kHeadKind && part->kind != LayoutNode::kMainKind) continue;
+      const float centre = part->bounds.y1 + (part->bounds.y2 - part->bounds.y1) / 2.0f;
+      if (firstHead) textBox.y1 = centre;
+      textBox.y2 = centre;
+      firstHead = false;
+    }
+  }
+  getOrCreateHeaderItem(kFirstNumberItem)
+      .bounds.set(first.bounds.x1, textBox.y1, first.bounds.x2, textBox.y2);
+  getOrCreateHeaderItem(kSecondNumberItem)
+      .bounds.set(second.bounds.x1, textBox.y1, second.bounds.x2, textBox.y2);
+}
+
+void ElementRecord::markWholeBarEvent(int defaultLength, float sizePercent, int rowType) {
+  for (const auto& node : events) {
+    if (node->maxPartLevel <= 0) continue;
+    node->valueCode = LayoutNode::kDefaultLengthCode;
+    node->layout(sizePercent, rowType, -1.0f, 0, Text(), defaultLength, 0, Text());
+    layoutFlag = true;
+    return;
+  }
+}
+
+}  // namespace vexnor

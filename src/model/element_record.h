@@ -1,0 +1,195 @@
+// One cell of the score grid: the content of one row in one bar. Cell i of
+// every bar belongs to row i.
+//
+// A cell holds the row's timed events in time order, three special nodes (the
+// header node carries the cell's numbered header items: the clef and the row
+// name shown in this bar, two header numbers and the key-signature anchor),
+// a few texts and numbers, two boxes and an empty flag. It reads key=value
+// property texts, writes and reads its document element, inserts events and
+// spreads a running text over its events as one token each
+// (element_record_tokens.cpp). Changed on the engine thread only.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "foundation/text.h"
+#include "model/box_value.h"
+#include "model/layout_node.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class ElementPainter;
+class GraphicsHub;
+class ItemRecord;
+class XmlNode;
+
+class ElementRecord {
+ public:
+  // Insert positions of the insert operations: append, and insert at the
+  // front; any other position is clamped to the list.
+  static constexpr int kAppend = LayoutNode::kAppend;
+  static constexpr int kFront = LayoutNode::kFront;
+  // Part kind of a header item, and of a header text made by a property
+  // before the reader settles it.
+  static constexpr int kHeaderItemKind = 30;
+  static constexpr int kNewHeaderTextKind = LayoutNode::kTextKind;
+  // eventKind of the header node.
+  static constexpr int kHeaderNodeKind = 5;
+  // Header item numbers.
+  static constexpr int kClefItem = 1;
+  static constexpr int kNameItem = 2;
+  static constexpr int kFirstNumberItem = 3;
+  static constexpr int kSecondNumberItem = 4;
+  static constexpr int kKeyAnchorItem = 5;
+
+  ElementRecord();
+  ElementRecord(const ElementRecord&) = delete;
+  ElementRecord& operator=(const ElementRecord&) = delete;
+  ~ElementRecord();
+
+  // Keeps the state and the drawing context, makes the three special nodes
+  // and the header items 0 (the header node's main part) to 5.
+  void init(const CommonUtil* state, GraphicsHub* hub);
+
+  // ---- Events ----
+  // A new event inserted at the position (kAppend, kFront, else clamped to
+  // 0..count); an empty cell first drops its placeholder events. Its main
+  // part takes the first head text of the pitch text (split at the pitch-list
+  // separator) and the attribute text; each further part (partCount - 1 in
+  // all, the later ones first) the next head text, or the previous one when
+  // the list runs out. The default-pitches marker takes the row type's default
+  // heads (types -1, -2, -3), the second pitch marker makes a kind-3 event.
+  LayoutNode& insertNode(int rowType, int position, int valueCode, int mainValue, int dots, int tupletCode,
+                         int stemMode, int zeroDuration, TextView pitchText, TextView attributeText,
+                         int partCount);
+  // An event without parts.
+  LayoutNode& insertEvent(int position, int valueCode, int dots, int tupletCode, int stemMode,
+                          int zeroDuration);
+  // None for an index outside 0..eventCount - 1.
+  LayoutNode* getNode(int index) const;
+  // 0 while the cell is empty, whatever its list holds.
+  int eventCount() const;
+  // The first event after the index that takes time; none when there is none.
+  LayoutNode* nextFreeNode(int index) const;
+  // The cell's events are placeholders: drops them and marks the cell as
+  // holding content.
+  void clearPlaceholders();
+
+  // ---- Header items ----
+  // The header item with the number; none when missing.
+  ElementPainter* findHeaderItem(int number) const;
+  // The item's text; the empty text when the cell has no such item.
+  Text getHeaderText(int number) const;
+  // The item, made (kind 30, value 0, at the end) when missing.
+  ElementPainter& getOrCreateHeaderItem(int number);
+  // Header item 3's number; -1 for a sub-row (kind not 0) of a staff or
+  // tablature row.
+  int getHeaderNumber(const ItemRecord* row);
+  // The second field of the text at the cell field separator; the empty text
+  // when there is none.
+  static Text secondField(TextView text);
+
+  // ---- Properties and document element (element_record_attributes.cpp) ----
+  // Applies the key=value items of the text one by one; an item with an
+  // empty value, an unknown key or a number that does not read is skipped.
+  // The text key spreads its value over the events (assignTokens); the row
+  // name is set only when no row is given or it is a head row.
+  void applyAttributes(TextView text, const ItemRecord* row, bool tokenizerFlag);
+  // Writes the value of each recognised name (names split at the property
+  // item separator) into the next slot of out, from slot 0; unknown names take
+  // no slot, names beyond the slots are left out.
+  void getAttributeValues(TextView names, std::span<Text> out, bool tokenizerFlag);
+  // The cell element: seven attributes, the header node and, unless the cell
+  // is empty, each event on its own line.
+  Text toAttributeText() const;
+  // Reads a cell element written by toAttributeText into this cell (made by
+  // init): its attributes, its header node and its events.
+  void readElement(XmlNode& node, TextView version);
+
+  // ---- Layout ----
+  // Places the text box under the cell (its row's line height) or across the
+  // heads of the first event (staff and tablature rows), and the boxes of
+  // header items 3 and 4 across it, horizontally from the two elements.
+  void placeBoxes(const ItemRecord& row, const ElementPainter& first, const ElementPainter& second,
+                  float offset);
+  // The first event that a measured head raised above the line becomes a
+  // whole-bar event and is measured again; the cell then counts as filler.
+  void markWholeBarEvent(int defaultLength, float sizePercent, int rowType);
+
+  // ---- Cell text (element_record_tokens.cpp) ----
+  // Gives one token of the text to each event from the start index on (the
+  // events that take no time are passed over), and the blank text to the
+  // events left over. Returns the text not used, with the space the
+  // tokenizer appends. The flag false lets the extra single characters make
+  // tokens of their own (numbered rows).
+  Text assignTokens(TextView text, int start, bool tokenizerFlag);
+  // How many tokens the text holds, by the same rules without the extra set
+  // and the leading punctuation.
+  static int countTokens(TextView text, const CommonUtil& state);
+  // The events' texts joined back into one running text, each marked up so
+  // that it reads back as one token.
+  Text cellText(bool tokenizerFlag) const;
+
+  // ---- Fields, in the order of the cell record ----
+  float width = 200.0f;
+  // The events in time order; the header node is never among them.
+  std::vector<std::unique_ptr<LayoutNode>> events;
+  float height = 40.0f;
+  float lowerHeight = 0.0f;
+  float depth = 0.0f;
+  BoxValue box;
+  // The box of the cell's text line and of header items 3 and 4.
+  BoxValue textBox;
+  std::unique_ptr<LayoutNode> firstNode;
+  std::unique_ptr<LayoutNode> secondNode;
+  std::unique_ptr<LayoutNode> headerNode;
+  // 0 or 1.
+  int flagValue = 0;
+  float verticalOffset = 0.0f;
+  int layoutWordA = 0;
+  int layoutWordB = 0;
+  int layoutWordC = 0;
+  float spacing1 = 3.0f;
+  int layoutInt = 0;
+  // Taken off the box's bottom edge when the text line is placed.
+  float spacing2 = 3.0f;
+  const CommonUtil* model = nullptr;
+  GraphicsHub* graphics = nullptr;
+  // Only ever a decimal integer.
+  Text numberText;
+  // Header item 1's text, copied there by the bar layout: the clef in this bar.
+  Text headerText;
+  // The row name shown in this cell, set by the page layout.
+  Text nameText;
+  // The key text of the row's cell in the bar before.
+  Text previousKeyText;
+  // The cell's key: position, comma, key name.
+  Text extraText;
+  float nameWidth = 0.0f;
+  float nameHeight = 0.0f;
+  // Where the last main event ends, in duration units from the bar start.
+  int contentEnd = 0;
+  int number = 0;
+  // True while the cell holds no real content.
+  bool layoutFlag = true;
+  bool markedEventMark = false;
+  // While true the events are placeholders.
+  bool isEmpty = true;
+  // The row's key and time signature are drawn in this cell.
+  bool headerFlag = false;
+  bool layoutBool = false;
+
+ private:
+  // One property item; an empty value or an unknown key does nothing.
+  void applyAttribute(TextView key, TextView value, const ItemRecord* row, bool tokenizerFlag);
+  // A header text item (1 or 2), made as a new text part when missing.
+  ElementPainter& getOrCreateHeaderText(int number);
+  // Where a new event goes: kAppend, kFront, else clamped; the placeholders
+  // are dropped first.
+  int insertIndex(int position);
+};
+
+}  // namespace vexnor

@@ -1,0 +1,197 @@
+// The cell's attribute keys in one table, which drives applying a property
+// text, writing the cell element, reading it back and answering a value by
+// key; and the cell element's events.
+#include <optional>
+
+#include "foundation/attribute_text.h"
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "layout/element_painter.h"
+#include "model/attribute_table.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+#include "model/xml_node.h"
+
+namespace vexnor {
+
+namespace {
+
+// How a cell applies and answers a value; most values live in header items.
+enum class Apply {
+  kSet,           // the field, when the value reads
+  kNumberText,    // the field, when the value is a decimal integer
+  kTokens,        // spread over the events
+  kHeaderNumber,  // header item `item` keeps the number plus 1
+  kHeaderText,    // header item `item` takes the text; the clear value empties it
+  kFlag,          // toggles or sets the flag, which both header numbers follow
+};
+
+struct Rule {
+  Apply apply = Apply::kSet;
+  int item = 0;
+  // False for the keys the element does not hold.
+  bool written = true;
+};
+
+using Attribute = attributes::Spec<ElementRecord, Rule>;
+using attributes::Storage;
+
+// In the order of the cell element.
+constexpr Attribute kAttributes[] = {
+    {.key = texts::kCellKeyHeaderNumber3,
+     .rule = {.apply = Apply::kHeaderNumber, .item = ElementRecord::kFirstNumberItem},
+     .missing = texts::kCellHeaderNumberMissing},
+    {.key = texts::kCellKeyHeaderNumber4,
+     .rule = {.apply = Apply::kHeaderNumber, .item = ElementRecord::kSecondNumberItem},
+     .missing = texts::kCellHeaderNumberMissing},
+    {.key = texts::kCellKeyNumberText,
+     .field = &ElementRecord::numberText,
+     .storage = Storage::kEncoded,
+     .rule = {.apply = Apply::kNumberText}},
+    {.key = texts::kCellKeyHeaderText1,
+     .storage = Storage::kEncoded,
+     .rule = {.apply = Apply::kHeaderText, .item = ElementRecord::kClefItem}},
+    {.key = texts::kCellKeyFlag, .field = &ElementRecord::flagValue, .rule = {.apply = Apply::kFlag}},
+    {.key = texts::kCellKeyExtraText, .field = &ElementRecord::extraText, .storage = Storage::kEncoded},
+    {.key = texts::kCellKeyNumber, .field = &ElementRecord::number},
+    {.key = texts::kCellKeyText, .rule = {.apply = Apply::kTokens, .written = false}},
+    {.key = texts::kCellKeyHeaderText2,
+     .storage = Storage::kEncoded,
+     .rule = {.apply = Apply::kHeaderText, .item = ElementRecord::kNameItem, .written = false}},
+};
+
+// The value a key answers with and the element stores; a missing header
+// number reads as -1.
+Text valueOf(const ElementRecord& cell, const Attribute& attribute, bool tokenizerFlag) {
+  switch (attribute.rule.apply) {
+    case Apply::kTokens:
+      return cell.cellText(tokenizerFlag);
+    case Apply::kHeaderNumber: {
+      const ElementPainter* item = cell.findHeaderItem(attribute.rule.item);
+      return numbers::formatInt(item != nullptr ? item->accidentalShown - 1 : -1);
+    }
+    case Apply::kHeaderText:
+      return cell.getHeaderText(attribute.rule.item);
+    case Apply::kSet:
+    case Apply::kNumberText:
+    case Apply::kFlag:
+      break;
+  }
+  return attributes::formatValue(cell, attribute.field);
+}
+
+}  // namespace
+
+void ElementRecord::applyAttributes(TextView text, const ItemRecord* row, bool tokenizerFlag) {
+  for (const Text& item : TextHelpers::split(text, texts::kPropertyItemSeparator)) {
+    const std::size_t equals = item.find(u'=');
+    if (equals == Text::npos) continue;
+    applyAttribute(TextView(item).substr(0, equals), TextView(item).substr(equals + 1), row, tokenizerFlag);
+  }
+}
+
+void ElementRecord::applyAttribute(TextView key, TextView value, const ItemRecord* row, bool tokenizerFlag) {
+  if (value.empty()) return;
+  const Attribute* attribute = attributes::find(kAttributes, key);
+  if (attribute == nullptr) return;
+  switch (attribute->rule.apply) {
+    case Apply::kSet:
+      attributes::parseValue(*this, attribute->field, value);
+      break;
+    case Apply::kNumberText:
+      if (TextHelpers::isInteger(value)) numberText = value;
+      break;
+    case Apply::kTokens:
+      assignTokens(value, 0, tokenizerFlag);
+      break;
+    case Apply::kHeaderNumber:
+      if (const std::optional<int> n = numbers::parseInt(value); n && TextHelpers::isInteger(value)) {
+        getOrCreateHeaderItem(attribute->rule.item).accidentalShown = *n + 1;
+      }
+      break;
+    case Apply::kHeaderText:
+      if (attribute->rule.item == kNameItem && row != nullptr && row->kind != ItemRecord::kHeadKind) break;
+      getOrCreateHeaderText(attribute->rule.item).nameText =
+          value == texts::kCellHeaderTextClear ? Text() : Text(value);
+      break;
+    case Apply::kFlag:
+      if (value == texts::kToggleWord) {
+        flagValue = (flagValue + 1) % 2;
+      } else {
+        flagValue = value == texts::kTruthWord ? 1 : 0;
+      }
+      getOrCreateHeaderItem(kFirstNumberItem).accidentalShown = flagValue + 1;
+      getOrCreateHeaderItem(kSecondNumberItem).accidentalShown = flagValue + 1;
+      break;
+  }
+}
+
+void ElementRecord::getAttributeValues(TextView names, std::span<Text> out, bool tokenizerFlag) {
+  std::size_t next = 0;
+  for (const Text& name : TextHelpers::split(names, texts::kPropertyItemSeparator)) {
+    if (next >= out.size()) break;
+    const Attribute* attribute = attributes::find(kAttributes, name);
+    if (attribute == nullptr) continue;
+    // Asked for, a missing header number is made.
+    if (attribute->rule.apply == Apply::kHeaderNumber) getOrCreateHeaderItem(attribute->rule.item);
+    out[next++] = valueOf(*this, *attribute, tokenizerFlag);
+  }
+}
+
+Text ElementRecord::toAttributeText() const {
+  Text out(texts::kCellOpening);
+  for (const Attribute& attribute : kAttributes) {
+    if (!attribute.rule.written) continue;
+    out += AttributeText::formatAttribute(attribute.key, valueOf(*this, attribute, false),
+                                          attributes::modeOf(attribute.storage));
+  }
+  out += texts::kCellStartTagEnd;
+  out += headerNode->toPropertyText();
+  out += texts::kCellEventEnd;
+  if (!isEmpty) {
+    for (const auto& node : events) {
+      out += node->toPropertyText();
+      out += texts::kCellEventEnd;
+    }
+  }
+  out += texts::kCellClosing;
+  return out;
+}
+
+void ElementRecord::readElement(XmlNode& node, TextView version) {
+  events.clear();
+  while (std::optional<Text> child = node.nextChild(texts::kEventTag)) {
+    XmlNode eventNode(*child, texts::kEventTag);
+    std::unique_ptr<LayoutNode> event = LayoutNode::fromElement(eventNode, version, model, graphics);
+    if (event->eventKind == kHeaderNodeKind) {
+      // The header node is no event; the events read so far were written
+      // before it only by mistake.
+      headerNode = std::move(event);
+      events.clear();
+      continue;
+    }
+    clearPlaceholders();
+    events.push_back(std::move(event));
+  }
+  for (const auto& part : headerNode->parts) {
+    if (part->kind == kNewHeaderTextKind) part->kind = kHeaderItemKind;
+  }
+
+  // After the header node, whose items the header numbers live in. The flag
+  // comes first: the header numbers read after it replace what the flag
+  // gives header items 3 and 4. Each value applies on its own, as a stored
+  // text may hold the item separator.
+  const auto apply = [&](const Attribute& attribute) {
+    applyAttribute(attribute.key, attributes::storedValue(node, attribute, version), nullptr, false);
+  };
+  for (const Attribute& attribute : kAttributes) {
+    if (attribute.rule.apply == Apply::kFlag) apply(attribute);
+  }
+  for (const Attribute& attribute : kAttributes) {
+    if (attribute.rule.written && attribute.rule.apply != Apply::kFlag) apply(attribute);
+  }
+}
+
+}  // namespace vexnor
