@@ -2,8 +2,10 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
 #include "layout/bar_line_spec.h"
 #include "layout/layout_texts.h"
+#include "model/element_record.h"
 #include "model/position_record.h"
 
 namespace vexnor {
@@ -63,10 +65,17 @@ ElementPainter* ElementGroup::part(int index) const {
   return parts_[static_cast<std::size_t>(index)].get();
 }
 
-void ElementGroup::setElementText(int index, TextView text) {
+void ElementGroup::setElementText(int index, TextView text, ElementRecord* cell, const ItemRecord* row,
+                                  TextView replacement) {
   if (ElementPainter* target = part(index)) {
     target->glyphText.clear();
     target->applyAttributes(-1, text);
+    return;
+  }
+  if (index == kGroupEditIndex && cell != nullptr && row != nullptr &&
+      text.find(texts::kGroupCellPlaceholder) != TextView::npos) {
+    cell->applyAttributes(TextHelpers::replaceAll(text, texts::kGroupCellPlaceholder, replacement), row,
+                          false);
     return;
   }
   applyAttributes(text);

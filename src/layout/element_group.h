@@ -21,7 +21,9 @@ namespace vexnor {
 
 class CommonUtil;
 class ElementBuilder;
+class ElementRecord;
 class GraphicsHub;
+class ItemRecord;
 class PositionRecord;
 class XmlNode;
 
@@ -52,9 +54,14 @@ class ElementGroup {
   ElementPainter* getOrAppendElement(int index);
   ElementPainter* part(int index) const;
   int partCount() const { return static_cast<int>(parts_.size()); }
+  // The index of an edit meant for the group or, with the cell placeholder, for its cell.
+  static constexpr int kGroupEditIndex = -20;
   // An edit typed with the group selected: a part's own property text for an index of the
-  // list, the group's property text otherwise.
-  void setElementText(int index, TextView text);
+  // list; with kGroupEditIndex, a text holding the cell placeholder and a cell and its row
+  // given, the text with each placeholder replaced by `replacement` goes to the cell;
+  // otherwise the group's property text.
+  void setElementText(int index, TextView text, ElementRecord* cell = nullptr,
+                      const ItemRecord* row = nullptr, TextView replacement = {});
   // Deleting a selected part: the fixed parts are emptied (the number and letter parts stay
   // as they are), an added part is removed; an index past the list or the group itself
   // (a negative index) clears the bar-line style.

@@ -303,6 +303,9 @@ inline constexpr char16_t kGroupLabelOpening[] = u"{lbl:";
 inline constexpr char16_t kGroupLabelClosing[] = u"}";
 inline constexpr char16_t kGroupNumberKey[] = u"%bar%";
 inline constexpr char16_t kGroupLetterKey[] = u"%letter%";
+// A group edit holding this word goes to the cell at the bar edge instead, with the word
+// replaced by the typed text.
+inline constexpr char16_t kGroupCellPlaceholder[] = u"%cell%";
 inline constexpr const char16_t* kGroupNumberDefaultText = kGroupNumberKey;
 inline constexpr const char16_t* kGroupLetterDefaultText = kGroupLetterKey;
 inline constexpr const char16_t* kGroupSubstitutionEnd = kPropertyItemSeparator;

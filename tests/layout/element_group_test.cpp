@@ -6,6 +6,8 @@
 
 #include "element_group_fixture.h"
 #include "layout/layout_texts.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
 #include "model/position_record.h"
 #include "model/xml_node.h"
 
@@ -91,8 +93,25 @@ TEST_F(ElementGroupRecord, ElementTextGoesToAPartOrTheGroup) {
   group_->setElementText(ElementGroup::kBelowIndex, u"text=pizz.");
   EXPECT_EQ(group_->belowPart.glyphText, u"");
   EXPECT_EQ(group_->belowPart.nameText, u"pizz.");
-  group_->setElementText(-20, u"barline=2");
+  group_->setElementText(ElementGroup::kGroupEditIndex, u"barline=2");
   EXPECT_EQ(group_->barStyle, 2);
+}
+
+TEST_F(ElementGroupRecord, ElementTextWithTheCellPlaceholderGoesToTheCell) {
+  ElementRecord cell;
+  ItemRecord row;
+  // Replaced literally, every time it occurs; the group is left alone.
+  group_->barStyle = 3;
+  group_->setElementText(ElementGroup::kGroupEditIndex, u"cellnumber=%cell%;numbertext=%cell%%cell%", &cell,
+                         &row, u"4");
+  EXPECT_EQ(cell.number, 4);
+  EXPECT_EQ(cell.numberText, u"44");
+  EXPECT_EQ(group_->barStyle, 3);
+  // Without a cell, or at another index, the placeholder text is the group's (and reads as nothing).
+  group_->setElementText(ElementGroup::kGroupEditIndex, u"barline=%cell%", nullptr, &row, u"5");
+  EXPECT_EQ(group_->barStyle, 3);
+  group_->setElementText(ElementGroup::kGroupEditIndex, u"barline=1", &cell, &row, u"5");
+  EXPECT_EQ(group_->barStyle, 1);
 }
 
 TEST_F(ElementGroupRecord, ClearElement) {
