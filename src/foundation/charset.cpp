@@ -109,8 +109,10 @@ std::optional<Text> decode(std::string_view bytes, TextView charsetName) {
     case Kind::Utf16Le:
       return decodeUtf16(bytes, false);
     case Kind::Utf16: {
-      if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return decodeUtf16(bytes.substr(2), false);
-      if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') return decodeUtf16(bytes.substr(2), true);
+      if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return decodeUtf16(bytes.substr(2), false);
+      if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return decodeUtf16(bytes.substr(2), true);
       return decodeUtf16(bytes, true);
     }
     case Kind::Latin1:

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/text.h"
 #include "foundation/native_window.h"
+#include "foundation/text.h"
 
 namespace vexnor {
 

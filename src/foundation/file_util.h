@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "foundation/foundation_texts.h"
-#include "foundation/text.h"
 #include "foundation/native_window.h"
+#include "foundation/text.h"
 
 namespace vexnor {
 

@@ -1,6 +1,6 @@
+#include "foundation/desktop_access.h"
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
-#include "foundation/desktop_access.h"
 
 namespace vexnor {
 

@@ -1,7 +1,7 @@
+#include "foundation/desktop_access.h"
 #include "foundation/file_name_rules.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
-#include "foundation/desktop_access.h"
 
 namespace vexnor {
 namespace {

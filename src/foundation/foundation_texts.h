@@ -58,7 +58,6 @@ inline constexpr char16_t kDefaultSymbol[] = u"\uE080";
 inline constexpr const char16_t* kPlaceholderToken = kBlankText;
 inline constexpr char16_t kPlaceholderReplacement[] = u"/";
 
-
 // ---- Attribute text and time-based ids -------------------------------------
 // The program's own version number: the document loader compares a document's
 // version with it, and its level (x 10 in float, truncated: 16) selects how
@@ -82,7 +81,6 @@ inline constexpr char16_t kIdKindThird[] = u"k22";          // 22
 inline constexpr char16_t kIdKindFourth[] = u"k32";         // 32
 inline constexpr char16_t kIdKindFifth[] = u"k42";          // 42
 inline constexpr char16_t kIdKindDocument[] = u"document";  // 13: the document id
-
 
 // ---- Text files ------------------------------------------------------------
 // Marks the temporary file that a whole-file write or copy fills beside its
@@ -109,7 +107,6 @@ inline constexpr char kListingTimePattern[] = "%Y-%m-%d %H:%M";
 // The program that opens a folder or file in the desktop's own application;
 // it takes the folder or file as its one argument.
 inline constexpr char16_t kOpenCommand[] = u"xdg-open";
-
 
 // ---- Base64 codec ----------------------------------------------------------
 // A marked value is this marker followed by URL-safe Base64. Ordinary values do
@@ -143,7 +140,6 @@ inline constexpr const char16_t* kCodecSpecialTexts[] = {
     kFieldSeparator,   kPropertyItemSeparator,     kXmlQuote,
     kXmlLessThan,      kFirstSubTextLineSeparator, kSecondSubTextLineSeparator,
     kNotationOpenText, kNotationCloseText};
-
 
 // ---- Application state and settings ----------------------------------------
 // Start-up settings file in the user data folder: "key=value" lines in this
@@ -221,30 +217,18 @@ inline constexpr char16_t kCutTimeFraction[] = u"2/2";
 // ends every quarter. The sixth pair (4/4) also serves when a table has no
 // default entry.
 inline constexpr const char16_t* kNameGroupConstantPairs[14][2] = {
-    {u"2/4", u"2,2"},
-    {kCutTimeFraction, u"4,4"},
-    {u"3/4", u"6"},
-    {u"X/4", u"2,2"},
-    {u"3/8", u"3"},
-    {kDefaultFraction, u"4,4"},
-    {u"6/8", u"3,3"},
-    {u"9/8", u"3,3,3"},
-    {u"X/2", u"2,2"},
-    {u"12/8", u"3,3,3,3"},
-    {u"5/8", u"3,2"},
-    {u"X/8", u"3"},
-    {u"X/16", u"1"},
-    {kNameGroupDefaultName, u"2,2"},
+    {u"2/4", u"2,2"}, {kCutTimeFraction, u"4,4"},      {u"3/4", u"6"},   {u"X/4", u"2,2"},
+    {u"3/8", u"3"},   {kDefaultFraction, u"4,4"},      {u"6/8", u"3,3"}, {u"9/8", u"3,3,3"},
+    {u"X/2", u"2,2"}, {u"12/8", u"3,3,3,3"},           {u"5/8", u"3,2"}, {u"X/8", u"3"},
+    {u"X/16", u"1"},  {kNameGroupDefaultName, u"2,2"},
 };
 inline constexpr int kNameGroupFallbackPair = 5;
-
 
 // ---- File dialogs and clipboard ------------------------------------------
 inline constexpr char16_t kOpenDialogTitle[] = u"Open";
 inline constexpr char16_t kSaveDialogTitle[] = u"Save";
 // The name filters of the document dialogs accept names that end with this.
 inline constexpr char16_t kDocumentSuffix[] = u".vexnor";
-
 
 // ---- Definition files ------------------------------------------------------
 // A versioned definition file begins with "tag,major,minor": the tag may
@@ -280,6 +264,5 @@ inline constexpr char16_t kPanelStyleFileName[] = u"panel-styles.txt";
 inline constexpr char16_t kBoxStyleFileName[] = u"box-styles.txt";
 inline constexpr char16_t kItemStyleFileName[] = u"item-styles.txt";
 inline constexpr char16_t kStyleValueSeparator = u'|';
-
 
 }  // namespace vexnor::texts

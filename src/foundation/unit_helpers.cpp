@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "foundation/common_util.h"
-#include "foundation/numbers.h"
 #include "foundation/file_util.h"
+#include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 
 namespace vexnor {

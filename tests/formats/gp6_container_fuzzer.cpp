@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   GpxContainerReader fromStream;
-  if (fromStream.load(in) != status || fromStream.entries().size() != fromBytes.entries().size()) __builtin_trap();
+  if (fromStream.load(in) != status || fromStream.entries().size() != fromBytes.entries().size())
+    __builtin_trap();
 
   if (const auto* score = fromBytes.getEntry(gpx_texts::kScoreEntryName)) {
     (void)GpxDocumentReader(*score).read();

@@ -254,7 +254,9 @@ TEST(Gp6Container, DamagedCompressedFiles) {
        GpxStatus::damagedFile},
       {"compressed inside compressed", gp6_test::compress(inner), GpxStatus::damagedFile},
       {"announced size over the cap",
-       CompressedStream().literal(bytesOf("BCF")).file(static_cast<std::int32_t>(GpxContainerReader::kMaxBytes + 1)),
+       CompressedStream()
+           .literal(bytesOf("BCF"))
+           .file(static_cast<std::int32_t>(GpxContainerReader::kMaxBytes + 1)),
        GpxStatus::damagedFile},
       {"image without a magic", CompressedStream().literal(abc).file(3), GpxStatus::notGuitarPro6File},
       {"empty image", CompressedStream().file(0), GpxStatus::notGuitarPro6File},

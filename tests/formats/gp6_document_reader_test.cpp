@@ -178,7 +178,8 @@ TEST(Gp6DocumentReader, RequiredAttributesFailTheRead) {
     bool readable;
   } cases[] = {
       {"tie with destination",
-       "<GPIF><Tracks/><MasterBars/><Bars/><Voices/><Beats/><Notes><Note><Tie destination='x'/></Note></Notes>"
+       "<GPIF><Tracks/><MasterBars/><Bars/><Voices/><Beats/><Notes><Note><Tie "
+       "destination='x'/></Note></Notes>"
        "<Rhythms/></GPIF>",
        true},
       {"tie without destination",

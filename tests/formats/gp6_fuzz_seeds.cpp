@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/score.gpif", std::ios::binary);
   const Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const Bytes stored = vexnor::gp6_test::storedContainer({{"score.gpif", score}, {"misc.xml", {'<', 'a', '/', '>'}}});
+  const Bytes stored =
+      vexnor::gp6_test::storedContainer({{"score.gpif", score}, {"misc.xml", {'<', 'a', '/', '>'}}});
   write(folder + "/stored.gpx", stored);
   write(folder + "/compressed.gpx", vexnor::gp6_test::compress(stored));
   return 0;

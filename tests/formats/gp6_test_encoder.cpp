@@ -70,9 +70,8 @@ Bytes storedContainer(const std::vector<std::pair<std::string, Bytes>>& entries)
     std::vector<std::int32_t> list;
     for (std::size_t at = 0; at < content.size(); at += kSectorSize) {
       const std::size_t end = std::min(content.size(), at + kSectorSize);
-      image.putBytes(next * kSectorSize,
-                     Bytes(content.begin() + static_cast<std::ptrdiff_t>(at),
-                           content.begin() + static_cast<std::ptrdiff_t>(end)));
+      image.putBytes(next * kSectorSize, Bytes(content.begin() + static_cast<std::ptrdiff_t>(at),
+                                               content.begin() + static_cast<std::ptrdiff_t>(end)));
       list.push_back(static_cast<std::int32_t>(next++));
     }
     image.putEntry(directory, bytesOf(name), static_cast<std::int32_t>(content.size()), list);
@@ -138,12 +137,14 @@ Bytes compress(const Bytes& image) {
     std::size_t bestOffset = 0, bestLength = 0;
     if (i + 3 <= image.size()) {
       const auto& positions = seen[keyAt(i)];
-      for (auto p = positions.rbegin(); p != positions.rend() && p - positions.rbegin() < long(kCandidates); ++p) {
+      for (auto p = positions.rbegin(); p != positions.rend() && p - positions.rbegin() < long(kCandidates);
+           ++p) {
         const std::size_t offset = i - *p;
         if (offset > kMaxBackOffset) break;
         std::size_t length = 0;
         // A copy never takes more than its offset.
-        while (length < offset && i + length < image.size() && image[*p + length] == image[i + length]) ++length;
+        while (length < offset && i + length < image.size() && image[*p + length] == image[i + length])
+          ++length;
         if (length > bestLength) bestOffset = offset, bestLength = length;
       }
     }

@@ -27,7 +27,8 @@ class StoredImage {
   void fillSector(std::size_t sector, std::uint8_t value);
   // A directory entry at the sector: mark, name, size and the sector list
   // ended by 0.
-  void putEntry(std::size_t sector, const Bytes& name, std::int32_t size, const std::vector<std::int32_t>& sectors);
+  void putEntry(std::size_t sector, const Bytes& name, std::int32_t size,
+                const std::vector<std::int32_t>& sectors);
 
   // The magic and the data.
   Bytes file() const;

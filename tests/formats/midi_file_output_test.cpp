@@ -13,9 +13,9 @@
 
 #include "formats/midi/midi_file_writer.h"
 #include "foundation/diagnostics.h"
-#include "support/test_folder.h"
 #include "support/diagnostic_capture.h"
 #include "support/prerequisites.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -72,9 +72,10 @@ class MidiFileOutput : public ::testing::Test {
   test_support::DiagnosticCapture reports_;
 };
 
-#define REQUIRE_MIDICSV()  \
+#define REQUIRE_MIDICSV()      \
   if (!findProgram("midicsv")) \
-  VEXNOR_MISSING_PREREQUISITE("midicsv is not installed (Debian package midicsv, listed in scripts/packages.txt)")
+  VEXNOR_MISSING_PREREQUISITE( \
+      "midicsv is not installed (Debian package midicsv, listed in scripts/packages.txt)")
 
 void appendEmptyTracks(MidiFileWriter& writer, int count) {
   for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
+#include "foundation/charset.h"
+
 #include <gtest/gtest.h>
 
-#include "foundation/charset.h"
 #include "foundation/text.h"
 
 namespace vexnor {
@@ -18,10 +19,10 @@ TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
     Text expected;
   } cases[] = {
       {"\xFF", u"\uFFFD"},
-      {"a\xC3", u"a\uFFFD"},              // truncated
-      {"\xC0\x80", u"\uFFFD"},            // overlong
-      {"\xED\xA0\x80", u"\uFFFD"},        // encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD"},    // beyond U+10FFFF
+      {"a\xC3", u"a\uFFFD"},            // truncated
+      {"\xC0\x80", u"\uFFFD"},          // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.bytes;
   EXPECT_EQ(toUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
@@ -29,7 +30,10 @@ TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
 
 TEST(Charset, EncodesAndDecodesEachNamedCharset) {
   const Text text = u"A\u00e9";
-  EXPECT_EQ(charset::encode(text, u"UTF-16BE"), std::string("\x00" "A" "\x00\xE9", 4));
+  EXPECT_EQ(charset::encode(text, u"UTF-16BE"), std::string("\x00"
+                                                            "A"
+                                                            "\x00\xE9",
+                                                            4));
   EXPECT_EQ(charset::encode(text, u"utf-16le"), std::string("A\x00\xE9\x00", 4));
   EXPECT_EQ(charset::encode(text, u"ISO-8859-1"), std::string("A\xE9"));
   EXPECT_EQ(charset::encode(u"A\u4e2d", u"US-ASCII"), std::string("A?"));
@@ -47,9 +51,22 @@ TEST(Charset, UnknownNameGivesNoValue) {
 }
 
 TEST(Charset, Utf16WithMarkAndOddByte) {
-  EXPECT_EQ(charset::decode(std::string("\xFF\xFE" "A\x00", 4), u"UTF-16"), u"A");
-  EXPECT_EQ(charset::decode(std::string("\x00" "A" "\x00", 3), u"UTF-16BE"), u"A\uFFFD");
-  EXPECT_EQ(charset::decode(std::string("\xD8\x00\x00" "A", 4), u"UTF-16BE"), u"\uFFFDA");
+  EXPECT_EQ(charset::decode(std::string("\xFF\xFE"
+                                        "A\x00",
+                                        4),
+                            u"UTF-16"),
+            u"A");
+  EXPECT_EQ(charset::decode(std::string("\x00"
+                                        "A"
+                                        "\x00",
+                                        3),
+                            u"UTF-16BE"),
+            u"A\uFFFD");
+  EXPECT_EQ(charset::decode(std::string("\xD8\x00\x00"
+                                        "A",
+                                        4),
+                            u"UTF-16BE"),
+            u"\uFFFDA");
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/desktop_access.h"
 #include "foundation/diagnostics.h"
 #include "foundation/file_name_rules.h"
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
-#include "foundation/desktop_access.h"
+#include "support/diagnostic_capture.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_file_dialogs.h"
-#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {

@@ -1,9 +1,9 @@
+#include "foundation/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "foundation/numbers.h"
 
 namespace vexnor::numbers {
 namespace {
@@ -37,10 +37,10 @@ TEST(ParseFloat, ReadsWhatFormatWrites) {
     const char16_t* text;
     std::optional<float> expected;
   } cases[] = {
-      {u"36.0", 36.0f},   {u"0.25", 0.25f},     {u".5", 0.5f},       {u"-1.5", -1.5f},
-      {u"1.0E-4", 1e-4f}, {u"2e3", 2000.0f},    {u" 7 ", 7.0f},      {u"3f", 3.0f},
-      {u"\uFF11.5", 1.5f}, {u"1e40", std::nullopt}, {u"1e-60", 0.0f}, {u"", std::nullopt},
-      {u".", std::nullopt}, {u"1.2.3", std::nullopt}, {u"1e", std::nullopt}, {u"abc", std::nullopt},
+      {u"36.0", 36.0f},       {u"0.25", 0.25f},         {u".5", 0.5f},         {u"-1.5", -1.5f},
+      {u"1.0E-4", 1e-4f},     {u"2e3", 2000.0f},        {u" 7 ", 7.0f},        {u"3f", 3.0f},
+      {u"\uFF11.5", 1.5f},    {u"1e40", std::nullopt},  {u"1e-60", 0.0f},      {u"", std::nullopt},
+      {u".", std::nullopt},   {u"1.2.3", std::nullopt}, {u"1e", std::nullopt}, {u"abc", std::nullopt},
       {u"NaN", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text), c.expected) << toUtf8(c.text);
@@ -52,9 +52,18 @@ TEST(FormatFloat, ShortestTextInBothForms) {
     float value;
     const char16_t* expected;
   } cases[] = {
-      {36.0f, u"36.0"},    {0.25f, u"0.25"},    {-0.5f, u"-0.5"},   {0.0f, u"0.0"},
-      {-0.0f, u"-0.0"},    {1e-4f, u"1.0E-4"},  {0.001f, u"0.001"}, {1e7f, u"1.0E7"},
-      {9999999.0f, u"9999999.0"}, {1.5e10f, u"1.5E10"}, {0.1f, u"0.1"}, {100.0f, u"100.0"},
+      {36.0f, u"36.0"},
+      {0.25f, u"0.25"},
+      {-0.5f, u"-0.5"},
+      {0.0f, u"0.0"},
+      {-0.0f, u"-0.0"},
+      {1e-4f, u"1.0E-4"},
+      {0.001f, u"0.001"},
+      {1e7f, u"1.0E7"},
+      {9999999.0f, u"9999999.0"},
+      {1.5e10f, u"1.5E10"},
+      {0.1f, u"0.1"},
+      {100.0f, u"100.0"},
       {3.14159274f, u"3.1415927"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value), c.expected) << c.value;

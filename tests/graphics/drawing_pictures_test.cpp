@@ -15,8 +15,8 @@
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/system_font_source.h"
-#include "support/image_compare.h"
 #include "support/golden_picture.h"
+#include "support/image_compare.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {

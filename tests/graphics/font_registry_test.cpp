@@ -11,10 +11,10 @@
 #include "graphics/font_folder.h"
 #include "graphics/graphics_texts.h"
 #include "platform/graphics/system_font_source.h"
-#include "support/fixed_font_source.h"
 #include "support/diagnostic_capture.h"
-#include "support/test_folder.h"
+#include "support/fixed_font_source.h"
 #include "support/shipped_fonts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {

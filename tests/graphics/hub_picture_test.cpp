@@ -11,13 +11,13 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
-#include "graphics/unit_drawing.h"
 #include "graphics/graphics_texts.h"
+#include "graphics/unit_drawing.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/system_font_source.h"
-#include "support/image_compare.h"
 #include "support/golden_picture.h"
+#include "support/image_compare.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {

@@ -18,8 +18,8 @@
 #include "platform/graphics/svg_graphics.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/external_tool.h"
-#include "support/test_folder.h"
 #include "support/shipped_fonts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -64,7 +64,8 @@ TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont
 
   const std::string path = toUtf8(file("doc.pdf"));
   if (!test_support::findProgram("pdffonts") || !test_support::findProgram("pdfinfo")) {
-    VEXNOR_MISSING_PREREQUISITE("poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked");
+    VEXNOR_MISSING_PREREQUISITE(
+        "poppler-utils is not installed (listed in scripts/packages.txt); the file is not checked");
   }
   EXPECT_NE(test_support::runTool({"pdffonts", path}).output.find("DejaVuSans"), std::string::npos);
   // 100 x 50 mm at 96 dpi: one device unit per point.

@@ -1,3 +1,5 @@
+#include "graphics/unit_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
-#include "graphics/unit_drawing.h"
 #include "graphics/graphics_texts.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"

@@ -17,11 +17,11 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
-#include "support/image_compare.h"
-#include "support/test_folder.h"
 #include "support/golden_picture.h"
+#include "support/image_compare.h"
+#include "support/shipped_fonts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -174,7 +174,8 @@ TEST(BracketPicture, EndGlyphsMeetTheBar) {
   ASSERT_TRUE(hub.setSize(77.0f, 61.0f));
   drawPicture(hub);
   const RasterImage& image = *hub.image();
-  const std::string actual = (test_support::freshTestFolder("vexnor-brackets") / "brackets_actual.png").string();
+  const std::string actual =
+      (test_support::freshTestFolder("vexnor-brackets") / "brackets_actual.png").string();
   ASSERT_TRUE(ImageFileWriter::write(image, actual, "png"));
   SCOPED_TRACE("the picture drawn is in " + actual);
 

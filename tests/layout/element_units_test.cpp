@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "model/document_state_fixture.h"
 #include "foundation/common_util.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -12,6 +11,7 @@
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "model/xml_node.h"
 #include "support/fixed_font_source.h"
 
@@ -20,12 +20,8 @@ namespace {
 
 class ElementUnitsTest : public test_support::DocumentStateTest {
  protected:
-  void SetUp() override {
-    DocumentStateTest::SetUp();
-  }
-  void TearDown() override {
-    DocumentStateTest::TearDown();
-  }
+  void SetUp() override { DocumentStateTest::SetUp(); }
+  void TearDown() override { DocumentStateTest::TearDown(); }
 
   // The sample width and the font height of the default font at a size.
   float sampleWidth(float size) {
@@ -38,7 +34,6 @@ class ElementUnitsTest : public test_support::DocumentStateTest {
     hub_->setFontSize(size);
     return static_cast<float>(hub_->getFontHeight());
   }
-
 };
 
 TEST_F(ElementUnitsTest, TypedWidthsAndHeightsBecomeScaleFactors) {

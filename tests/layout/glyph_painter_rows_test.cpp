@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "model/document_state_fixture.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/glyph_painter.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "model/element_builder.h"
 #include "model/text_block_list.h"
 #include "support/fixed_font_source.h"

@@ -19,8 +19,8 @@
 #include "layout/layout_texts.h"
 #include "platform/graphics/system_font_source.h"
 #include "support/fixed_font_source.h"
-#include "support/recording_surface.h"
 #include "support/prerequisites.h"
+#include "support/recording_surface.h"
 
 namespace vexnor {
 namespace {

@@ -212,8 +212,8 @@ TEST_F(BoxValueDrawingTest, OffsetAndScaledDrawingMoveThenScaleInTheCurrentModeA
       {10, 10, 30, 20, -10, -10, 100, 1, Kind::StrokeRect, {0, 0, 20, 10}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " +" << c.dx << "," << c.dy << " %"
-                                      << c.percent);
+    SCOPED_TRACE(::testing::Message()
+                 << c.x1 << "," << c.y1 << " +" << c.dx << "," << c.dy << " %" << c.percent);
     surface_->clear();
     hub_.setColor(0x123456);
     hub_.setPaintMode(c.mode);

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "model/document_state_fixture.h"
 #include "foundation/numbers.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "model/element_record.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"

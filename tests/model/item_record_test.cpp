@@ -19,8 +19,8 @@
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
 #include "support/attribute_round_trip.h"
-#include "support/fixed_font_source.h"
 #include "support/diagnostic_capture.h"
+#include "support/fixed_font_source.h"
 
 namespace vexnor {
 namespace {

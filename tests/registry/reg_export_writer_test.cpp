@@ -15,8 +15,8 @@
 #include "registry_test_store.h"
 #include "registry_tree_snapshot.h"
 #include "support/external_tool.h"
-#include "support/test_folder.h"
 #include "support/prerequisites.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {

@@ -13,11 +13,11 @@ bool prerequisitesRequired();
 }  // namespace vexnor::test_support
 
 // Ends the test (or the void helper it is in): a failure in CI, a skip elsewhere.
-#define VEXNOR_MISSING_PREREQUISITE(message)                  \
-  do {                                                        \
-    if (::vexnor::test_support::prerequisitesRequired()) {    \
-      GTEST_FAIL() << message << " (required in CI)";        \
-    } else {                                                  \
-      GTEST_SKIP() << message;                                \
-    }                                                         \
+#define VEXNOR_MISSING_PREREQUISITE(message)               \
+  do {                                                     \
+    if (::vexnor::test_support::prerequisitesRequired()) { \
+      GTEST_FAIL() << message << " (required in CI)";      \
+    } else {                                               \
+      GTEST_SKIP() << message;                             \
+    }                                                      \
   } while (false)

@@ -22,11 +22,12 @@ inline std::string shippedFont(const std::string& relative) {
 }  // namespace vexnor::test_support
 
 // Ends the test when the font path is empty (see prerequisites.h).
-#define VEXNOR_REQUIRE_FONT(path) \
-  if ((path).empty())             \
-  VEXNOR_MISSING_PREREQUISITE("font missing from " VEXNOR_FONT_DIR " (scripts/fonts.sh installs the shipped fonts)")
+#define VEXNOR_REQUIRE_FONT(path)                                  \
+  if ((path).empty())                                              \
+  VEXNOR_MISSING_PREREQUISITE("font missing from " VEXNOR_FONT_DIR \
+                              " (scripts/fonts.sh installs the shipped fonts)")
 
 // Ends the test unless the shipped text and music fonts are both installed.
-#define VEXNOR_REQUIRE_SHIPPED_FONTS()                                                      \
+#define VEXNOR_REQUIRE_SHIPPED_FONTS()                                                               \
   VEXNOR_REQUIRE_FONT(::vexnor::test_support::shippedFont(::vexnor::font_files::kFallbackTextFont)); \
   VEXNOR_REQUIRE_FONT(::vexnor::test_support::shippedFont(::vexnor::font_files::kMusicFont))

@@ -11,9 +11,9 @@ namespace vexnor::test_support {
 
 std::filesystem::path freshTestFolder(std::string_view prefix) {
   static std::atomic<int> counter{0};
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(counter.fetch_add(1)));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

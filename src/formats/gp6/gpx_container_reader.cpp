@@ -119,11 +119,13 @@ const GpxContainerReader::Bytes* GpxContainerReader::getEntry(TextView name) con
   return nullptr;
 }
 
-std::optional<std::int32_t> GpxContainerReader::readInt(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+std::optional<std::int32_t> GpxContainerReader::readInt(std::span<const std::uint8_t> bytes,
+                                                        std::int64_t offset) {
   if (offset < 0 || offset > static_cast<std::int64_t>(bytes.size()) - 4) return std::nullopt;
   const auto* p = bytes.data() + offset;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+                                   static_cast<std::uint32_t>(p[2]) << 16 |
+                                   static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 Text GpxContainerReader::readName(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -134,8 +136,8 @@ Text GpxContainerReader::readName(std::span<const std::uint8_t> bytes, std::size
   return name;
 }
 
-GpxContainerReader::Bytes GpxContainerReader::copyBytes(std::span<const std::uint8_t> bytes, std::int64_t offset,
-                                                        std::size_t count) {
+GpxContainerReader::Bytes GpxContainerReader::copyBytes(std::span<const std::uint8_t> bytes,
+                                                        std::int64_t offset, std::size_t count) {
   Bytes out(count, 0);
   const auto size = static_cast<std::int64_t>(bytes.size());
   for (std::size_t i = 0; i < count; ++i) {

@@ -14,7 +14,8 @@ constexpr int kByteBits = 8;
 
 std::int32_t littleEndian(const std::vector<std::uint8_t>& b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                   static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+                                   static_cast<std::uint32_t>(b[2]) << 16 |
+                                   static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ bool readMasterBars(pugi::xml_node list, GpxScoreData& data) {
     // A repeat mark without its two flags marks a damaged document, though
     // the import does not use their values.
     if (const pugi::xml_node repeat = element.child(t::kRepeatElement)) {
-      if (!attributeFlag(repeat, t::kRepeatStartAttribute) || !attributeFlag(repeat, t::kRepeatEndAttribute)) {
+      if (!attributeFlag(repeat, t::kRepeatStartAttribute) ||
+          !attributeFlag(repeat, t::kRepeatEndAttribute)) {
         return false;
       }
     }

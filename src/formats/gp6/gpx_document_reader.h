@@ -8,9 +8,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
-
 #include <pugixml.hpp>
+#include <span>
 
 #include "formats/gp6/gpx_score_data.h"
 #include "foundation/text.h"

@@ -4,6 +4,7 @@
 
 namespace vexnor {
 
-GpxEntry::GpxEntry(Text name, std::vector<std::uint8_t> data) : name_(std::move(name)), data_(std::move(data)) {}
+GpxEntry::GpxEntry(Text name, std::vector<std::uint8_t> data)
+    : name_(std::move(name)), data_(std::move(data)) {}
 
 }  // namespace vexnor

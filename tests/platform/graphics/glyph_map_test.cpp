@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/font_files.h"
-#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {

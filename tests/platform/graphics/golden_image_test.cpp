@@ -13,11 +13,11 @@
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
-#include "support/image_compare.h"
-#include "support/test_folder.h"
 #include "support/golden_picture.h"
+#include "support/image_compare.h"
+#include "support/shipped_fonts.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {

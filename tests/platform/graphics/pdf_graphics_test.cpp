@@ -9,9 +9,9 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "support/shipped_fonts.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_file_test_support.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {

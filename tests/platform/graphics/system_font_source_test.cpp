@@ -11,9 +11,9 @@
 
 #include "foundation/diagnostics.h"
 #include "platform/graphics/font_files.h"
+#include "support/diagnostic_capture.h"
 #include "support/shipped_fonts.h"
 #include "support/test_folder.h"
-#include "support/diagnostic_capture.h"
 
 namespace vexnor {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "support/external_tool.h"
-#include "support/test_folder.h"
 #include "support/diagnostic_capture.h"
+#include "support/external_tool.h"
 #include "support/prerequisites.h"
+#include "support/test_folder.h"
 
 namespace vexnor::test_support {
 
@@ -36,6 +36,7 @@ class VectorFileTest : public ::testing::Test {
 
 // Ends a test whose checking tool is not installed (see support/prerequisites.h); the test
 // command installs them from scripts/packages.txt.
-#define VEXNOR_REQUIRE_TOOL(program, package)      \
-  if (!::vexnor::test_support::findProgram(program)) \
-  VEXNOR_MISSING_PREREQUISITE(program " is not installed (Debian package " package ", listed in scripts/packages.txt)")
+#define VEXNOR_REQUIRE_TOOL(program, package)                                      \
+  if (!::vexnor::test_support::findProgram(program))                               \
+  VEXNOR_MISSING_PREREQUISITE(program " is not installed (Debian package " package \
+                                      ", listed in scripts/packages.txt)")

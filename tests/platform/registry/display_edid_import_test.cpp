@@ -10,8 +10,8 @@ namespace vexnor {
 namespace {
 
 using test_support::makeKey;
-using test_support::TestFolder;
 using test_support::storeOptions;
+using test_support::TestFolder;
 
 const std::filesystem::path kSysfs = std::filesystem::path(VEXNOR_TEST_DATA) / "registry" / "sysfs";
 constexpr char16_t kDisplayKey[] =

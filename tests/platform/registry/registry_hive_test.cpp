@@ -12,8 +12,8 @@ namespace {
 
 using test_support::bytes;
 using test_support::makeKey;
-using test_support::TestFolder;
 using test_support::storeOptions;
+using test_support::TestFolder;
 
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
