@@ -25,11 +25,11 @@ struct BarLineMeasure {
 
 class BarLineSpec {
  public:
-  // The spec of style 1 to 8; none (empty) for other numbers. The joined forms replace
+  // The pattern text of style 1 to 8; none (empty) for other numbers. The joined forms replace
   // styles 4 and 5 where a repeat end meets a repeat start.
   static TextView forStyle(int index, bool joined = false);
 
-  // The part at the index; the empty text when the spec has no such part.
+  // The part at the index; the empty text when the pattern has no such part.
   static Text part(TextView spec, int index);
   // The items of one part, empty items left out. An item without a readable width is
   // malformed and counts as a width of 0.

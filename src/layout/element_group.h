@@ -79,7 +79,7 @@ class ElementGroup {
   void getAttributeValues(TextView names, std::span<Text> out) const;
 
   // ---- Measuring (element_group.cpp) ----
-  // out[0] total, out[1] lead-in, out[2] tail of part 0 of the spec; the total.
+  // out[0] total, out[1] lead-in, out[2] tail of part 0 of the pattern; the total.
   static float measureSpec(TextView spec, std::span<float> out);
   static float measureSpecTotal(TextView spec);
   // width, leadIn and tail of the style in use, in whole page units at the bar's scale.
