@@ -8,6 +8,8 @@ scripts/deps.sh || exit 1
 
 build=build/test
 jobs=$(nproc)
+# ccache serves builds of other checkouts (CI builds a fresh clone in another folder).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 failed=()
 step() {  # step <name> <command...>
   echo "==> $1"
