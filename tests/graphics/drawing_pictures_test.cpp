@@ -8,15 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/graphics_texts.h"
-#include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/golden_picture.h"
-#include "support/image_compare.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {
@@ -28,11 +24,8 @@ namespace fs = std::filesystem;
 void expectPictureAsStored(const std::string& name, float widthMm, float heightMm,
                            const std::function<void(GraphicsHub&)>& draw) {
   VEXNOR_REQUIRE_SHIPPED_FONTS();
-  const fs::path fontDir = VEXNOR_FONT_DIR;
-  const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
-  SystemFontSource source(toUtf8(folder.path()));
-  const FontRegistry registry(folder, source);
-  GraphicsHub hub(registry);
+  const test_support::ShippedFontSet fonts;
+  GraphicsHub hub(fonts.registry);
   ASSERT_TRUE(hub.setSize(widthMm, heightMm));
   hub.setColor(0xFFFFFF);
   hub.drawRect(0, 0, static_cast<float>(hub.image()->width()), static_cast<float>(hub.image()->height()));

@@ -10,9 +10,9 @@
 #include "foundation/diagnostics.h"
 #include "graphics/font_folder.h"
 #include "graphics/graphics_texts.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/diagnostic_capture.h"
 #include "support/fixed_font_source.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 #include "support/test_folder.h"
 
@@ -152,11 +152,9 @@ TEST(FontRegistry, ComposeFontSpec) {
 }
 
 TEST(FontRegistry, ShippedFontsLoadFromTheFontFolder) {
-  const fs::path base = fs::path(VEXNOR_FONT_DIR).parent_path().parent_path();
   VEXNOR_REQUIRE_SHIPPED_FONTS();
-  const FontFolder folder(fromUtf8(base.string() + "/"));
-  SystemFontSource source(toUtf8(folder.path()));
-  const FontRegistry registry(folder, source);
+  const test_support::ShippedFontSet fonts;
+  const FontRegistry& registry = fonts.registry;
   ASSERT_EQ(registry.entries().size(), 23u);
   const Font* symbol = registry.find(texts::kFontSymbol)->font();
   ASSERT_NE(symbol, nullptr);

@@ -8,16 +8,12 @@
 #include <string>
 
 #include "foundation/unit_helpers.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/graphics_texts.h"
 #include "graphics/unit_drawing.h"
-#include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/golden_picture.h"
-#include "support/image_compare.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {
@@ -59,11 +55,8 @@ void drawPicture(GraphicsHub& hub) {
 
 TEST(HubPicture, ShapesAndTextLookAsStored) {
   VEXNOR_REQUIRE_SHIPPED_FONTS();
-  const fs::path fontDir = VEXNOR_FONT_DIR;
-  const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
-  SystemFontSource source(toUtf8(folder.path()));
-  const FontRegistry registry(folder, source);
-  GraphicsHub hub(registry);
+  const test_support::ShippedFontSet fonts;
+  GraphicsHub hub(fonts.registry);
   // 42 x 22 mm at 96 dpi: 158 x 83 pixels.
   ASSERT_TRUE(hub.setSize(42.0f, 22.0f));
   ASSERT_EQ(hub.image()->width(), 158);

@@ -9,15 +9,13 @@
 #include <iterator>
 #include <string>
 
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/graphics_texts.h"
 #include "platform/graphics/emf_surface.h"
 #include "platform/graphics/pdf_graphics.h"
 #include "platform/graphics/svg_graphics.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/external_tool.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 #include "support/test_folder.h"
 
@@ -28,24 +26,14 @@ namespace fs = std::filesystem;
 
 class PlatformVectorTargetsTest : public ::testing::Test {
  protected:
-  PlatformVectorTargetsTest()
-      : folder_(fromUtf8(fs::path(VEXNOR_FONT_DIR).parent_path().parent_path().string() + "/")),
-        source_(toUtf8(folder_.path())),
-        registry_(folder_, source_),
-        hub_(registry_) {
-    files_ = test_support::freshTestFolder("vexnor-targets");
-    hub_.setVectorTargets(&targets_);
-  }
-  ~PlatformVectorTargetsTest() override { fs::remove_all(files_); }
+  PlatformVectorTargetsTest() : hub_(fonts_.registry) { hub_.setVectorTargets(&targets_); }
 
   Text file(const std::string& name) const { return fromUtf8((files_ / name).string()); }
 
-  FontFolder folder_;
-  SystemFontSource source_;
-  FontRegistry registry_;
+  test_support::ShippedFontSet fonts_;
   GraphicsHub hub_;
   PlatformVectorTargets targets_;
-  fs::path files_;
+  test_support::TestFolder files_{"vexnor-targets"};
 };
 
 TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_group.h"
 #include "model/element_builder.h"
@@ -17,8 +15,8 @@
 #include "model/text_block_list.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/golden_picture.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {
@@ -58,11 +56,8 @@ const BarStyles kBars[kBarCount] = {{4, 2}, {0, 6}, {1, 7}, {1, 5}, {4, 3}};
 class BarLinePicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::make_unique<FontFolder>(fromUtf8(
-        std::filesystem::path(test_support::shippedFontFolder()).parent_path().parent_path().string() + "/"));
-    source_ = std::make_unique<SystemFontSource>(toUtf8(folder_->path()));
-    registry_ = std::make_unique<FontRegistry>(*folder_, *source_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
+    fonts_ = std::make_unique<test_support::ShippedFontSet>();
+    hub_ = std::make_unique<GraphicsHub>(fonts_->registry);
     blocks_.setContext(nullptr, hub_.get());
     rows_.drawingContext = hub_.get();
     for (const RowShape& shape : kRows) {
@@ -124,9 +119,7 @@ class BarLinePicture : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<FontFolder> folder_;
-  std::unique_ptr<SystemFontSource> source_;
-  std::unique_ptr<FontRegistry> registry_;
+  std::unique_ptr<test_support::ShippedFontSet> fonts_;
   std::unique_ptr<GraphicsHub> hub_;
   TextBlockList blocks_;
   ElementBuilder rows_;

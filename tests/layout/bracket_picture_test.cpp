@@ -10,16 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/glyph_painter.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/image_file_writer.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/golden_picture.h"
-#include "support/image_compare.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 #include "support/test_folder.h"
 
@@ -166,11 +163,8 @@ void checkBracket(const RasterImage& image, const BracketCase& c) {
 
 TEST(BracketPicture, EndGlyphsMeetTheBar) {
   VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
-  const fs::path fontDir = test_support::shippedFontFolder();
-  const FontFolder folder(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
-  SystemFontSource source(toUtf8(folder.path()));
-  const FontRegistry registry(folder, source);
-  GraphicsHub hub(registry);
+  const test_support::ShippedFontSet fonts;
+  GraphicsHub hub(fonts.registry);
   ASSERT_TRUE(hub.setSize(77.0f, 61.0f));
   drawPicture(hub);
   const RasterImage& image = *hub.image();

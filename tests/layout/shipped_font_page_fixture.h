@@ -11,14 +11,12 @@
 
 #include "foundation/app_state_fixture.h"
 #include "foundation/common_util.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
 #include "model/document_settings.h"
 #include "platform/graphics/raster_image.h"
-#include "platform/graphics/system_font_source.h"
 #include "support/golden_picture.h"
+#include "support/shipped_font_set.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor::test_support {
@@ -31,12 +29,8 @@ class ShippedFontPageTest : public AppStateTest {
   void SetUp() override {
     AppStateTest::SetUp();
     VEXNOR_REQUIRE_SHIPPED_FONTS();
-    // The font folder lies two levels below the base folder.
-    const std::filesystem::path fontDir = shippedFontFolder();
-    folder_ = std::make_unique<FontFolder>(fromUtf8(fontDir.parent_path().parent_path().string() + "/"));
-    source_ = std::make_unique<SystemFontSource>(toUtf8(folder_->path()));
-    registry_ = std::make_unique<FontRegistry>(*folder_, *source_);
-    hub_ = std::make_unique<GraphicsHub>(*registry_);
+    fonts_ = std::make_unique<ShippedFontSet>();
+    hub_ = std::make_unique<GraphicsHub>(fonts_->registry);
     settings_ = std::make_unique<DocumentSettings>(*state_);
     settings_->scalePercent = 100;
     settings_->attach();
@@ -64,9 +58,7 @@ class ShippedFontPageTest : public AppStateTest {
     expectLikeGolden(*hub_->image(), std::string(VEXNOR_TEST_DATA) + "/layout/" + name + ".png");
   }
 
-  std::unique_ptr<FontFolder> folder_;
-  std::unique_ptr<SystemFontSource> source_;
-  std::unique_ptr<FontRegistry> registry_;
+  std::unique_ptr<ShippedFontSet> fonts_;
   std::unique_ptr<GraphicsHub> hub_;
   std::unique_ptr<DocumentSettings> settings_;
 };
