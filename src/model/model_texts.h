@@ -149,6 +149,22 @@ inline constexpr const char16_t* kKeyFontSpec = kTextFontSpec;
 inline constexpr const char16_t* kSecondKeyFontSpec = kTextFontSpec;
 inline constexpr char16_t kKeyEquals = u'=';
 
+// ---- Key-signature block ---------------------------------------------------
+// Joins the per-row keys of a bar; no key name holds it.
+inline constexpr char16_t kKeyRowSeparator[] = u"|";
+// Between the stored fields of the block (beat, key, old keys, hidden, mode):
+// the time signature's separator, which no key text holds.
+inline constexpr char16_t kLabelFieldSeparator = kTimeSignatureSeparator;
+// The hidden flag as the block's stored field writes it; any other word
+// reads as false.
+inline constexpr char16_t kLabelTrueWord[] = u"true";
+inline constexpr char16_t kLabelFalseWord[] = u"false";
+// Words a label text may hold instead of a key: the first toggles the hidden
+// flag, the others choose how the key is shown (before the content, above
+// the first row, above every row). Found by containment, tested in this
+// order; none holds another.
+inline constexpr const char16_t* kLabelModeNames[4] = {u"hide", u"inline", u"overtop", u"overall"};
+
 // ---- Document XML, settings line, index table, tablature -------------------
 
 // The filler text: a main-part text that counts as no content, and what a
