@@ -55,6 +55,26 @@ class LabelBlock {
   // integer leaves its value, and hidden is true only for the true word.
   void applyFieldsText(TextView text);
 
+  // ---- Layout (label_block_layout.cpp) ----
+  // Settles the keys of the bar's cells (defaults from the bar before, else
+  // from defaultKey), joins them into keys and oldKeys, and measures the
+  // widest key rendering over the rows at scale (the document's size percent
+  // / 100). unitLength is the bar's time signature's.
+  // Leaves the context's font set.
+  void layoutKeys(GraphicsHub& graphics, const ElementBuilder& rows, int unitLength, float scale,
+                  TextView defaultKey, const BarBefore* before, CellList cells);
+
+  // ---- Drawing (label_block_drawing.cpp) ----
+  // The key of a row drawn before the bar's content at (x, y): a staff row's
+  // accidentals at their staff places, any other row's key text. Resets the
+  // box of the cell's key anchor item, and sets it to the drawn span.
+  void drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, ElementRecord& cell, TextView newKey,
+                    TextView oldKey, float x, float y);
+  // The key text above the event of the cell that starts at the key change,
+  // clear of the cell's parts below it. Nothing when no event starts there.
+  // Both restore the context's font.
+  void drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, TextView key);
+
   // ---- Static key operations ----
   // The key's accidentals on a staff of the clef: per accidental the glyph, a
   // comma, its key position index and a semicolon. Empty for a key in
@@ -63,6 +83,15 @@ class LabelBlock {
   // Naturals (same positions) for the old key's accidentals that the new
   // key has not, then the new key's whole list.
   static Text keyChangeText(TextView clef, TextView oldKey, TextView newKey);
+  // The staff position (0 the bottom line, counting steps upward) at which a
+  // key accidental of the key position index is drawn on the clef: the place
+  // of its step in the conventional signature of sharps or of flats.
+  static int drawnStaffPosition(TextView clef, bool flats, int keyPosition);
+  // Draws the text character by character in the font at the context's size,
+  // '#' and 'b' as raised sharp and flat glyphs, '=' in the second key font,
+  // with the baseline at y. Returns the drawn width, which is measured also
+  // while drawing is disabled. Leaves the last font set.
+  static float drawKeyText(GraphicsHub& graphics, float x, float y, TextView text, TextView fontSpec);
   // The sum of the widths of the text's characters in the font (at the
   // context's size), each '=' in the second key font. Leaves the context's
   // font set.

@@ -164,6 +164,19 @@ inline constexpr char16_t kLabelFalseWord[] = u"false";
 // the first row, above every row). Found by containment, tested in this
 // order; none holds another.
 inline constexpr const char16_t* kLabelModeNames[4] = {u"hide", u"inline", u"overtop", u"overall"};
+// What a key is shown as on rows that are no five-line staff: this, then the
+// key name.
+inline constexpr char16_t kKeyTextPrefix[] = u"1=";
+// A key name's sharp and flat marks, drawn as raised glyphs of the key font.
+inline constexpr char16_t kKeyNameSharp = u'#';
+inline constexpr char16_t kKeyNameFlat = u'b';
+inline constexpr char16_t kRaisedSharpGlyph[] = u"\u266F";
+inline constexpr char16_t kRaisedFlatGlyph[] = u"\u266D";
+// A key text shown above an event is centred as this glyph would be over the
+// event's main part.
+inline constexpr char16_t kKeyReferenceGlyph[] = u"1";
+// Staff key accidentals are drawn in the music symbol font.
+inline constexpr const char16_t* kKeySymbolFontSpec = kSymbolFontSpec;
 
 // ---- Document XML, settings line, index table, tablature -------------------
 
