@@ -509,4 +509,49 @@ inline constexpr char16_t kDefaultPitchesTypeMinus3[] = u"_;_;_;_;_;_;_;_;_";
 // numbered row (type 0): the melisma and elision marks.
 inline constexpr char16_t kExtraSingleCharacters[] = u"~*";
 
+// ---- Bars ----------------------------------------------------------------------
+// Property keys of a bar, also the attribute names of its element. Keys are
+// compared whole; no key is part of another.
+inline constexpr char16_t kBarKeyBreakList[] = u"breaks";
+inline constexpr char16_t kBarKeyBreakCode[] = u"breakcode";
+// The time-signature text alone, the combined form (text, separator, number)
+// as the element stores it, and the number alone.
+inline constexpr char16_t kBarKeyTime[] = u"time";
+inline constexpr char16_t kBarKeyTimeCombined[] = u"meter";
+inline constexpr char16_t kBarKeyTimeNumber[] = u"sigflag";
+// The key as typed (position, comma, keys), and the five key-block fields as
+// the element stores them.
+inline constexpr char16_t kBarKeyLabel[] = u"key";
+inline constexpr char16_t kBarKeyLabelFields[] = u"tonality";
+inline constexpr char16_t kBarKeyShowNumber[] = u"numbered";
+inline constexpr char16_t kBarKeyCountSecond[] = u"secondcount";
+inline constexpr char16_t kBarKeyMarkIncomplete[] = u"incomplete";
+inline constexpr char16_t kBarKeyHideHeader[] = u"noheader";
+inline constexpr char16_t kBarKeyRestCount[] = u"multirest";
+inline constexpr char16_t kBarKeyWidthAdjustment[] = u"widen";
+inline constexpr char16_t kBarKeyLineMode[] = u"linemode";
+// Keys that only asking for a bar's values knows: the rows' keys, the key
+// block's hidden flag and its mode.
+inline constexpr char16_t kBarKeyLabelKeys[] = u"tonics";
+inline constexpr char16_t kBarKeyLabelFlag[] = u"unshown";
+inline constexpr char16_t kBarKeyLabelMode[] = u"placement";
+// Dropped from a time-signature text: a typed line break has no meaning there.
+inline constexpr char16_t kBarLineBreakText[] = u"\n";
+// The layout key of a break code when the state names none.
+inline constexpr const char16_t* kUnnamedLayoutKey = kUnsetMarker;
+// The bar element: opening, the end of its start tag (the two groups and the
+// cells follow, one per line) and the closing text.
+inline constexpr char16_t kBarTag[] = u"bar";
+inline constexpr char16_t kBarOpening[] = u"<bar";
+inline constexpr char16_t kBarStartTagEnd[] = u">\n";
+inline constexpr char16_t kBarClosing[] = u"</bar>";
+inline constexpr char16_t kBarChildEnd[] = u"\n";
+// Events in bars. The main part of an event made for a member row carries the
+// default glyph text (blank: the event shows the head row's rhythm only). An
+// imported rest split into plain values stays a rest; any other text goes to
+// the first piece, the later pieces carry the continuation text.
+inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
+inline constexpr const char16_t* kRestText = kSpecialHeadText;
+inline constexpr char16_t kContinuationText[] = u"-";
+
 }  // namespace vexnor::texts
