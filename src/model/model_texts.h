@@ -90,14 +90,16 @@ inline constexpr char16_t kHeadPairOpenC[] = u"b";
 inline constexpr char16_t kHeadPairCloseC[] = u"r";
 inline constexpr char16_t kHeadPairOpenD[] = u"(";
 inline constexpr char16_t kHeadPairCloseD[] = u")";
-// Joins the pieces of an event's measuring key.
-inline constexpr char16_t kLayoutCacheSeparator[] = u"|";
 // The two symbols an event shows above or below its main head (the music
 // font's fermata above and below).
 inline constexpr char16_t kFirstSubSymbol[] = u"\uE4C0";
 inline constexpr char16_t kSecondSubSymbol[] = u"\uE4C1";
 // What the free heads of a long run between a stem's outer heads show.
 inline constexpr char16_t kStemRunGlyph[] = u"|";
+// What a head without a glyph of its own shows on a stem next to a slide or
+// grace keyword (first) or a bend or hold keyword (second).
+inline constexpr char16_t kFirstStemGlyph[] = u"\u2215";
+inline constexpr char16_t kSecondStemGlyph[] = u"\u223C";
 // A main text that draws no rhythm strokes.
 inline constexpr char16_t kNoStrokeHeadText[] = u"-";
 // What an event's slope reads as when its element has none: unset.
@@ -551,5 +553,34 @@ inline constexpr char16_t kBarChildEnd[] = u"\n";
 inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
 inline constexpr const char16_t* kRestText = kSpecialHeadText;
 inline constexpr char16_t kContinuationText[] = u"-";
+
+// ---- Bar layout and bar drawing -------------------------------------------------
+// Time signatures: numbered and rhythm rows in the text font, staff and
+// tablature rows (drawn 2.5 times larger) in a bold serif like engraved figures.
+inline constexpr const char16_t* kTimeSignatureFont = kTextFontSpec;
+inline constexpr char16_t kStaffTimeSignatureFont[] = u"DejaVu Serif:bold";
+// Clef names (a cell's header text, before the clef separator) and the clef
+// glyphs of the music symbol font (SMuFL gClef, fClef, cClef, gClef8va,
+// gClef8vb, 6stringTabClef, unpitchedPercussionClef1); tablature rows
+// default to the tablature clef.
+struct ClefGlyph {
+  const char16_t* name;
+  const char16_t* glyph;
+};
+inline constexpr char16_t kClefPercussion[] = u"percussion";
+inline constexpr ClefGlyph kClefGlyphs[9] = {
+    {kClefTreble, u"\uE050"},   {kClefBass, u"\uE062"},        {kClefAlto, u"\uE05C"},
+    {kClefTrebleUp, u"\uE053"}, {kClefTrebleDown, u"\uE052"},  {kClefTenor, u"\uE05C"},
+    {kClefSoprano, u"\uE05C"},  {kRowDefaultClefA, u"\uE06D"}, {kClefPercussion, u"\uE069"},
+};
+// A row name of this text is not shown; a row name is cut at its first '/'
+// (what follows is the short name) and broken into lines at the line-break text.
+inline constexpr char16_t kHiddenRowName[] = u"~";
+inline constexpr char16_t kRowNameShortSeparator = u'/';
+// The break mark shown after a bar on the screen (codes 1 to 4: line break,
+// page break, keep on the line, keep with the next bar), in the first
+// time-signature font, sized by the reference glyph.
+inline constexpr const char16_t* kBreakGlyphs[4] = {u"\u21B5", u"\u21A1", u"\u21E5", u"\u21C9"};
+inline constexpr char16_t kBreakReferenceGlyph[] = u"\u21B5";
 
 }  // namespace vexnor::texts
