@@ -130,6 +130,11 @@ class ElementRecord {
   // counting the bar again from its start. Whether they were dropped; the
   // empty flag is left alone.
   bool clearIfOnlyFillers(int barLength, const ItemRecord& row);
+  // clearIfOnlyFillers on every cell of a bar, each with its row (cell i
+  // belongs to row i; a cell without a row is left alone). The document root
+  // runs it over its bars after an import.
+  static void clearFillerCells(std::span<const std::unique_ptr<ElementRecord>> barCells,
+                               const ElementBuilder& rows, int barLength);
   // Gives an empty cell of the row events that fill the bar: with a count,
   // one multi-bar rest; on staff and tablature rows one whole-bar rest;
   // otherwise filler events of pitchText, beat group by beat group of the

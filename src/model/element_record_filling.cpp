@@ -108,6 +108,14 @@ bool ElementRecord::clearIfOnlyFillers(int barLength, const ItemRecord& row) {
   return true;
 }
 
+void ElementRecord::clearFillerCells(std::span<const std::unique_ptr<ElementRecord>> barCells,
+                                     const ElementBuilder& rows, int barLength) {
+  for (std::size_t i = 0; i < barCells.size(); ++i) {
+    const ItemRecord* row = rows.getItem(static_cast<int>(i));
+    if (row != nullptr && barCells[i] != nullptr) barCells[i]->clearIfOnlyFillers(barLength, *row);
+  }
+}
+
 void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count,
                               TextView timeSignature, TextView pitchText) {
   const ItemRecord* row = rows.getItem(rowIndex);

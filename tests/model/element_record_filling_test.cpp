@@ -129,6 +129,23 @@ TEST_F(CellFillingTest, FillersThatFillTheBarOrNothingOfItAreCleared) {
   EXPECT_FALSE(cell_.clearIfOnlyFillers(512, staff));
 }
 
+TEST_F(CellFillingTest, ABarsFillerCellsAreClearedEachByItsRow) {
+  addRow(ItemRecord::kNumberedType);
+  addRow(ItemRecord::kNumberedType);
+  std::vector<std::unique_ptr<ElementRecord>> cells;
+  for (const char16_t* text : {u"0", u"5", u"0"}) {
+    cells.push_back(std::make_unique<ElementRecord>());
+    cells.back()->init(state_.get(), hub_.get());
+    cells.back()->insertNode(0, ElementRecord::kAppend, LayoutNode::kDefaultLengthCode, 0, 0, 0, 0, 0, text,
+                             u"", 1);
+  }
+  ElementRecord::clearFillerCells(cells, rows_, 512);
+  EXPECT_TRUE(cells[0]->events.empty());
+  EXPECT_EQ(cells[1]->events.size(), 1u);
+  // The third cell has no row: it is left alone.
+  EXPECT_EQ(cells[2]->events.size(), 1u);
+}
+
 // ---- Filling ----
 
 TEST_F(CellFillingTest, EmptyCellsAreFilledBeatGroupByBeatGroup) {
