@@ -25,6 +25,10 @@ constexpr float kTupletDepthUnits = 2.5f;
 constexpr int kChosenForm = 0;
 constexpr int kArchForm = 1;
 constexpr int kHooksForm = 2;
+// The arch bulges towards the chord whichever way the curve opens, as the hooked form, the
+// halves and the tie do: bulging away from it, a curve that opens downwards would arch the
+// other way, out of its band and into the notes.
+constexpr bool kArchTowardsChord = true;
 
 bool holds(TextView text, TextView marker) { return text.find(marker) != TextView::npos; }
 
@@ -90,13 +94,13 @@ void ShapeTextPainter::drawCurve(GraphicsHub& hub, const ShapeDrawing& shape) co
   } else if (const int n = numbers::remainder(CommonUtil::parseIndexPair(shape.label), 1000); n >= 1) {
     drawTupletBracket(hub, shape, a, b, chordY, outerY, n);
   } else if (holds(shape.label, texts::kShapeHooksMarker)) {
-    hub.drawTwoWayPath(a, chordY, b, outerY, kHooksForm, !down);
+    hub.drawTwoWayPath(a, chordY, b, outerY, kHooksForm, kArchTowardsChord);
   } else if (holds(shape.label, texts::kShapeArchMarker)) {
-    hub.drawTwoWayPath(a, chordY, b, outerY, kArchForm, !down);
+    hub.drawTwoWayPath(a, chordY, b, outerY, kArchForm, kArchTowardsChord);
   } else if (tie) {
     hub.fillBoxPath(a, chordY, b, outerY, thickness);
   } else {
-    hub.drawTwoWayPath(a, chordY, b, outerY, kChosenForm, !down);
+    hub.drawTwoWayPath(a, chordY, b, outerY, kChosenForm, kArchTowardsChord);
   }
 }
 

@@ -219,6 +219,34 @@ TEST_F(ShapeTextPainterTest, CurvesTakeTheirFormFromTheEndsOnThisLineAndTheLabel
   }
 }
 
+TEST_F(ShapeTextPainterTest, AShortCurveArchesInsideItsBandWhicheverWayItOpens) {
+  // 66 units of chord are short enough for the arch. Over a bow of 10 its ends lie on the
+  // outer side and its control points on the chord, as the hooked form's line does: a curve
+  // opening downwards sags below its ends instead of rising out of its band.
+  struct Case {
+    int direction;
+    float endY;
+    float chordY;
+  };
+  for (const Case& c : {Case{0, 110, 100}, Case{-1, 100, 110}}) {
+    SCOPED_TRACE(c.direction);
+    ShapeDrawing s = shape(1);
+    s.x2 = 90.0f;
+    s.y2 = 110.0f;
+    s.bow = 10.0f;
+    s.direction = c.direction;
+    draw(s);
+    ASSERT_EQ(strokes().size(), 1u);
+    const VectorPath arch = strokes()[0];
+    ASSERT_EQ(arch.verbs(), (std::vector<Verb>{Verb::Move, Verb::Quad, Verb::Quad}));
+    EXPECT_EQ(arch.points().front().y, c.endY);
+    EXPECT_EQ(arch.points().back().y, c.endY);
+    EXPECT_EQ(arch.points()[1].y, c.chordY);
+    EXPECT_EQ(arch.points()[3].y, c.chordY);
+    surface_->clear();
+  }
+}
+
 TEST_F(ShapeTextPainterTest, ATupletBracketLeavesAGapForItsNumber) {
   hub_->setFont(texts::kTupletNumberFontSpec);
   hub_->setFontSize(36.0f);
