@@ -21,6 +21,7 @@
 #include "model/box_value.h"
 #include "model/element_record.h"
 #include "model/label_block.h"
+#include "model/layout_node.h"
 #include "model/time_signature.h"
 
 namespace vexnor {
@@ -28,7 +29,6 @@ namespace vexnor {
 class CommonUtil;
 class ElementBuilder;
 class GraphicsHub;
-class LayoutNode;
 class XmlNode;
 
 class ElementOps {
