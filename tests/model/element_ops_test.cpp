@@ -208,6 +208,11 @@ TEST_F(ElementOpsTest, PropertyValuesFillSlotsForKnownNamesOnly) {
       bar_->getPropertyValues(u"time;bogus;sigflag;linemode;widen;meter;multirest;numbered", out);
   EXPECT_EQ(first, u"6/8");
   EXPECT_EQ(out, (std::array<Text, 6>{u"6/8", u"1", u"2", u"0.5", u"4", u"1"}));
+
+  bar_->applyProperties(u"tonality=1`F`C|G`true`2");
+  std::array<Text, 3> label;
+  bar_->getPropertyValues(u"tonality;unshown;placement;key", label);
+  EXPECT_EQ(label, (std::array<Text, 3>{u"true", u"2", u""}));
 }
 
 // ---- Element ----
