@@ -1,11 +1,13 @@
 #include "model/label_block.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
+#include "model/element_record.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -33,6 +35,62 @@ std::vector<Text> entriesOf(TextView accidentals) {
 }
 
 }  // namespace
+
+// ---- Entered values -------------------------------------------------------------
+
+void LabelBlock::readFromText(CellList cells, TextView text, int unitLength) {
+  const std::vector<Text> pieces = CommonUtil::split(text, texts::kKeyListSeparator);
+  if (pieces.size() < 2) return;
+  const std::optional<int> at = CommonUtil::integerValue(pieces[0]);
+  if (!at) return;
+  const Text& value = pieces[1];
+
+  for (int name = 0; name < 4; ++name) {
+    if (value.find(texts::kLabelModeNames[name]) == Text::npos) continue;
+    if (name == 0) {
+      hidden = !hidden;
+    } else {
+      mode = name - 1;
+    }
+    return;
+  }
+
+  // A time signature that is no fraction yet has no unit: the key then
+  // changes at the bar start.
+  beat = numbers::divide(*at, unitLength);
+  if (cells.empty()) {
+    keyName = value;
+  } else {
+    const std::vector<Text> rowKeys = CommonUtil::split(value, texts::kKeyRowSeparator);
+    keyName = rowKeys.empty() ? Text() : rowKeys[0];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (!cells[i]) continue;
+      cells[i]->extraText = i < rowKeys.size() ? Text(u"0") + texts::kKeyListSeparator + rowKeys[i] : Text();
+    }
+  }
+  oldKeys = value;
+}
+
+Text LabelBlock::fieldsText() const {
+  const char16_t separator = texts::kLabelFieldSeparator;
+  return numbers::formatInt(beat) + separator + keyName + separator + oldKeys + separator +
+         (hidden ? texts::kLabelTrueWord : texts::kLabelFalseWord) + separator + numbers::formatInt(mode);
+}
+
+void LabelBlock::applyFieldsText(TextView text) {
+  const std::vector<Text> pieces = CommonUtil::split(text, texts::kLabelFieldSeparator);
+  if (!pieces.empty()) {
+    if (const std::optional<int> value = CommonUtil::integerValue(pieces[0])) beat = *value;
+  }
+  if (pieces.size() >= 2) keyName = pieces[1];
+  if (pieces.size() >= 3) oldKeys = pieces[2];
+  hidden = pieces.size() >= 4 && pieces[3] == texts::kLabelTrueWord;
+  if (pieces.size() >= 5) {
+    if (const std::optional<int> value = CommonUtil::integerValue(pieces[4])) mode = *value;
+  }
+}
+
+// ---- Static key operations ----------------------------------------------------
 
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
   TextView order = texts::kSharpOrder;

@@ -149,6 +149,35 @@ inline constexpr const char16_t* kKeyFontSpec = kTextFontSpec;
 inline constexpr const char16_t* kSecondKeyFontSpec = kTextFontSpec;
 inline constexpr char16_t kKeyEquals = u'=';
 
+// ---- Key-signature block ---------------------------------------------------
+// Joins the per-row keys of a bar; no key name holds it.
+inline constexpr char16_t kKeyRowSeparator[] = u"|";
+// Between the stored fields of the block (beat, key, old keys, hidden, mode):
+// the time signature's separator, which no key text holds.
+inline constexpr char16_t kLabelFieldSeparator = kTimeSignatureSeparator;
+// The hidden flag as the block's stored field writes it; any other word
+// reads as false.
+inline constexpr char16_t kLabelTrueWord[] = u"true";
+inline constexpr char16_t kLabelFalseWord[] = u"false";
+// Words a label text may hold instead of a key: the first toggles the hidden
+// flag, the others choose how the key is shown (before the content, above
+// the first row, above every row). Found by containment, tested in this
+// order; none holds another.
+inline constexpr const char16_t* kLabelModeNames[4] = {u"hide", u"inline", u"overtop", u"overall"};
+// What a key is shown as on rows that are no five-line staff: this, then the
+// key name.
+inline constexpr char16_t kKeyTextPrefix[] = u"1=";
+// A key name's sharp and flat marks, drawn as raised glyphs of the key font.
+inline constexpr char16_t kKeyNameSharp = u'#';
+inline constexpr char16_t kKeyNameFlat = u'b';
+inline constexpr char16_t kRaisedSharpGlyph[] = u"\u266F";
+inline constexpr char16_t kRaisedFlatGlyph[] = u"\u266D";
+// A key text shown above an event is centred as this glyph would be over the
+// event's main part.
+inline constexpr char16_t kKeyReferenceGlyph[] = u"1";
+// Staff key accidentals are drawn in the music symbol font.
+inline constexpr const char16_t* kKeySymbolFontSpec = kSymbolFontSpec;
+
 // ---- Document XML, settings line, index table, tablature -------------------
 
 // The filler text: a main-part text that counts as no content, and what a
@@ -476,8 +505,70 @@ inline constexpr char16_t kSecondPitchMarker[] = u"**";
 inline constexpr char16_t kDefaultPitchesTypeMinus1[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus2[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus3[] = u"_;_;_;_;_;_;_;_;_";
+// ---- Cell filling and notation changes ------------------------------------
+// What a numbered row's beat that holds the note before it on shows; it draws
+// no rhythm strokes.
+inline constexpr const char16_t* kContinuationText = kNoStrokeHeadText;
+// The pitch text of a multi-bar rest: the prefix of the row type, the count,
+// the suffix. The count goes to the middle head of staff and tablature rows,
+// where the count bar is drawn.
+struct CountPitchText {
+  int rowType;
+  const char16_t* prefix;
+  const char16_t* suffix;
+};
+inline constexpr CountPitchText kCountPitchTexts[4] = {
+    {0, u"*=", u""},
+    {-1, u"_;_;_;*=", u";_;_"},
+    {-2, u"_;_;*=", u";_"},
+    {-3, u"_;_;_;_;*=", u";_;_;_;_"},
+};
 // Characters that make a token of their own in the running text of a
 // numbered row (type 0): the melisma and elision marks.
 inline constexpr char16_t kExtraSingleCharacters[] = u"~*";
+
+// ---- Bars ----------------------------------------------------------------------
+// Property keys of a bar, also the attribute names of its element. Keys are
+// compared whole; no key is part of another.
+inline constexpr char16_t kBarKeyBreakList[] = u"breaks";
+inline constexpr char16_t kBarKeyBreakCode[] = u"breakcode";
+// The time-signature text alone, the combined form (text, separator, number)
+// as the element stores it, and the number alone.
+inline constexpr char16_t kBarKeyTime[] = u"time";
+inline constexpr char16_t kBarKeyTimeCombined[] = u"meter";
+inline constexpr char16_t kBarKeyTimeNumber[] = u"sigflag";
+// The key as typed (position, comma, keys), and the five key-block fields as
+// the element stores them.
+inline constexpr char16_t kBarKeyLabel[] = u"key";
+inline constexpr char16_t kBarKeyLabelFields[] = u"tonality";
+inline constexpr char16_t kBarKeyShowNumber[] = u"numbered";
+inline constexpr char16_t kBarKeyCountSecond[] = u"secondcount";
+inline constexpr char16_t kBarKeyMarkIncomplete[] = u"incomplete";
+inline constexpr char16_t kBarKeyHideHeader[] = u"noheader";
+inline constexpr char16_t kBarKeyRestCount[] = u"multirest";
+inline constexpr char16_t kBarKeyWidthAdjustment[] = u"widen";
+inline constexpr char16_t kBarKeyLineMode[] = u"linemode";
+// Keys that only asking for a bar's values knows: the rows' keys, the key
+// block's hidden flag and its mode.
+inline constexpr char16_t kBarKeyLabelKeys[] = u"tonics";
+inline constexpr char16_t kBarKeyLabelFlag[] = u"unshown";
+inline constexpr char16_t kBarKeyLabelMode[] = u"placement";
+// Dropped from a time-signature text: a typed line break has no meaning there.
+inline constexpr char16_t kBarLineBreakText[] = u"\n";
+// The layout key of a break code when the state names none.
+inline constexpr const char16_t* kUnnamedLayoutKey = kUnsetMarker;
+// The bar element: opening, the end of its start tag (the two groups and the
+// cells follow, one per line) and the closing text.
+inline constexpr char16_t kBarTag[] = u"bar";
+inline constexpr char16_t kBarOpening[] = u"<bar";
+inline constexpr char16_t kBarStartTagEnd[] = u">\n";
+inline constexpr char16_t kBarClosing[] = u"</bar>";
+inline constexpr char16_t kBarChildEnd[] = u"\n";
+// Events in bars. The main part of an event made for a member row carries the
+// default glyph text (blank: the event shows the head row's rhythm only). An
+// imported rest split into plain values stays a rest; any other text goes to
+// the first piece, the later pieces carry the continuation text.
+inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
+inline constexpr const char16_t* kRestText = kSpecialHeadText;
 
 }  // namespace vexnor::texts

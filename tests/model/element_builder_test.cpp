@@ -17,25 +17,14 @@
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
+#include "row_list_fixture.h"
 #include "support/fixed_font_source.h"
 
 namespace vexnor {
 namespace {
 
-class ElementBuilderTest : public test_support::DocumentStateTest {
+class ElementBuilderTest : public test_support::RowListTest {
  protected:
-  void SetUp() override {
-    DocumentStateTest::SetUp();
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
-  }
-  void TearDown() override {
-    rows_.clear();
-    blocks_.clearBlocks();
-    DocumentStateTest::TearDown();
-  }
-
   // Appends default rows of the kinds; a kind-2 or kind-1 row joins the group
   // of the last kind-0 row before it.
   void appendRows(const std::vector<int>& kinds) {
@@ -54,9 +43,6 @@ class ElementBuilderTest : public test_support::DocumentStateTest {
     for (std::int64_t id : ids) list += numbers::formatInt(id) + texts::kIdListSeparator;
     return list;
   }
-
-  TextBlockList blocks_;
-  ElementBuilder rows_;
 };
 
 // ---- Insertion ----

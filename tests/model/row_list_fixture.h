@@ -1,0 +1,37 @@
+// A document state with a row list and the text block list its rows link to:
+// what cells and bars need of their rows.
+#pragma once
+
+#include "model/document_state_fixture.h"
+#include "model/element_builder.h"
+#include "model/item_record.h"
+#include "model/text_block_list.h"
+
+namespace vexnor::test_support {
+
+class RowListTest : public DocumentStateTest {
+ protected:
+  void SetUp() override {
+    DocumentStateTest::SetUp();
+    blocks_.setContext(state_.get(), hub_.get());
+    rows_.appState = state_.get();
+    rows_.drawingContext = hub_.get();
+  }
+  void TearDown() override {
+    rows_.clear();
+    blocks_.clearBlocks();
+    DocumentStateTest::TearDown();
+  }
+
+  // A default row of the type, appended; returns its index.
+  int appendRow(int type) {
+    const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
+    rows_.getItem(index)->type = type;
+    return index;
+  }
+
+  TextBlockList blocks_;
+  ElementBuilder rows_;
+};
+
+}  // namespace vexnor::test_support
