@@ -102,10 +102,6 @@ int switched(int old, TextView value) {
   return value == texts::kTruthWord ? 1 : 0;
 }
 
-std::optional<int> integerOf(TextView value) {
-  return TextHelpers::isInteger(value) ? TextHelpers::integerValue(value) : std::nullopt;
-}
-
 // The width adjustment of a property item: plain, a width; relative, a width
 // to add; raw, the ratio itself. A width of 0 gives no ratio: the bar keeps
 // the one it has.
@@ -125,10 +121,10 @@ std::optional<float> adjustedRatio(const ElementOps& bar, PropertyItem::Mode mod
 
 void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const PropertyItem& item) {
   const TextView value = item.value;
-  std::optional<int> number;
+  const std::optional<int> number = TextHelpers::integerValue(value);
   switch (apply) {
     case Apply::kSet:
-      if (integerOf(value)) attributes::parseValue(bar, attribute.field, value);
+      if (number) attributes::parseValue(bar, attribute.field, value);
       break;
     case Apply::kSwitch:
       if (const auto* field = std::get_if<int ElementOps::*>(&attribute.field)) {
@@ -140,7 +136,7 @@ void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const P
       break;
     case Apply::kBreakCode:
       bar.endsLine = false;
-      if ((number = integerOf(value))) bar.setKeyedNumber(*number);
+      if (number) bar.setKeyedNumber(*number);
       break;
     case Apply::kTime:
       bar.setTimeSignatureText(value);
@@ -150,7 +146,7 @@ void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const P
       bar.measureLength = bar.timeSignature.measureLength;
       break;
     case Apply::kTimeNumber:
-      if ((number = integerOf(value))) bar.timeSignature.number = *number;
+      if (number) bar.timeSignature.number = *number;
       break;
     case Apply::kLabel:
       bar.label.readFromText(bar.cells, value, bar.timeSignature.unitLength);
@@ -159,15 +155,16 @@ void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const P
       bar.label.applyFieldsText(value);
       break;
     case Apply::kRestCount:
-      if (!(number = integerOf(value))) break;
+      if (!number) break;
       if (bar.restCount > 0 && *number == 0) {
         for (const auto& cell : bar.cells) cell->events.clear();
       }
       bar.restCount = *number;
       break;
     case Apply::kWidthAdjustment:
-      if (const std::optional<float> ratio = adjustedRatio(bar, item.mode, item.stripped))
+      if (const std::optional<float> ratio = adjustedRatio(bar, item.mode, item.stripped)) {
         bar.widthRatio = *ratio;
+      }
       break;
     case Apply::kWidthRatio:
       if (const std::optional<float> ratio = adjustedRatio(bar, PropertyItem::Mode::kRaw, value)) {

@@ -505,6 +505,24 @@ inline constexpr char16_t kSecondPitchMarker[] = u"**";
 inline constexpr char16_t kDefaultPitchesTypeMinus1[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus2[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus3[] = u"_;_;_;_;_;_;_;_;_";
+// ---- Cell filling and notation changes ------------------------------------
+// What a numbered row's beat that holds the note before it on shows; it draws
+// no rhythm strokes.
+inline constexpr const char16_t* kContinuationText = kNoStrokeHeadText;
+// The pitch text of a multi-bar rest: the prefix of the row type, the count,
+// the suffix. The count goes to the middle head of staff and tablature rows,
+// where the count bar is drawn.
+struct CountPitchText {
+  int rowType;
+  const char16_t* prefix;
+  const char16_t* suffix;
+};
+inline constexpr CountPitchText kCountPitchTexts[4] = {
+    {0, u"*=", u""},
+    {-1, u"_;_;_;*=", u";_;_"},
+    {-2, u"_;_;*=", u";_"},
+    {-3, u"_;_;_;_;*=", u";_;_;_;_"},
+};
 // Characters that make a token of their own in the running text of a
 // numbered row (type 0): the melisma and elision marks.
 inline constexpr char16_t kExtraSingleCharacters[] = u"~*";
@@ -552,7 +570,6 @@ inline constexpr char16_t kBarChildEnd[] = u"\n";
 // the first piece, the later pieces carry the continuation text.
 inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
 inline constexpr const char16_t* kRestText = kSpecialHeadText;
-inline constexpr char16_t kContinuationText[] = u"-";
 
 // ---- Bar layout and bar drawing -------------------------------------------------
 // Time signatures: numbered and rhythm rows in the text font, staff and

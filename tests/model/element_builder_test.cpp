@@ -12,9 +12,9 @@
 #include "graphics/graphics_hub.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
-#include "model/document_state_fixture.h"
 #include "model/element_record.h"
 #include "model/model_texts.h"
+#include "model/row_list_fixture.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
 #include "support/fixed_font_source.h"
@@ -22,20 +22,8 @@
 namespace vexnor {
 namespace {
 
-class ElementBuilderTest : public test_support::DocumentStateTest {
+class ElementBuilderTest : public test_support::RowListTest {
  protected:
-  void SetUp() override {
-    DocumentStateTest::SetUp();
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
-  }
-  void TearDown() override {
-    rows_.clear();
-    blocks_.clearBlocks();
-    DocumentStateTest::TearDown();
-  }
-
   // Appends default rows of the kinds; a kind-2 or kind-1 row joins the group
   // of the last kind-0 row before it.
   void appendRows(const std::vector<int>& kinds) {
@@ -54,9 +42,6 @@ class ElementBuilderTest : public test_support::DocumentStateTest {
     for (std::int64_t id : ids) list += numbers::formatInt(id) + texts::kIdListSeparator;
     return list;
   }
-
-  TextBlockList blocks_;
-  ElementBuilder rows_;
 };
 
 // ---- Insertion ----

@@ -9,31 +9,22 @@
 
 #include "foundation/foundation_texts.h"
 #include "layout/element_painter.h"
-#include "model/document_state_fixture.h"
 #include "model/element_builder.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
-#include "model/text_block_list.h"
+#include "model/row_list_fixture.h"
 #include "model/xml_node.h"
 #include "support/attribute_round_trip.h"
 
 namespace vexnor {
 namespace {
 
-class ElementOpsTest : public test_support::DocumentStateTest {
+class ElementOpsTest : public test_support::RowListTest {
  protected:
-  void SetUp() override {
-    DocumentStateTest::SetUp();
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
-  }
   void TearDown() override {
     bar_.reset();
-    rows_.clear();
-    blocks_.clearBlocks();
-    DocumentStateTest::TearDown();
+    RowListTest::TearDown();
   }
 
   std::unique_ptr<ElementOps> makeBar(TextView timeSignature = u"4/4") {
@@ -79,8 +70,6 @@ class ElementOpsTest : public test_support::DocumentStateTest {
     return bar_->getPropertyValues(name, out);
   }
 
-  TextBlockList blocks_;
-  ElementBuilder rows_;
   std::int64_t headId_ = 0;
   std::unique_ptr<ElementOps> bar_;
 };
@@ -219,6 +208,11 @@ TEST_F(ElementOpsTest, PropertyValuesFillSlotsForKnownNamesOnly) {
       bar_->getPropertyValues(u"time;bogus;sigflag;linemode;widen;meter;multirest;numbered", out);
   EXPECT_EQ(first, u"6/8");
   EXPECT_EQ(out, (std::array<Text, 6>{u"6/8", u"1", u"2", u"0.5", u"4", u"1"}));
+
+  bar_->applyProperties(u"tonality=1`F`C|G`true`2");
+  std::array<Text, 3> label;
+  bar_->getPropertyValues(u"tonality;unshown;placement;key", label);
+  EXPECT_EQ(label, (std::array<Text, 3>{u"true", u"2", u""}));
 }
 
 // ---- Element ----
