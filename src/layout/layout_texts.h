@@ -430,17 +430,6 @@ inline constexpr char16_t kConnectorOpeningMark[] = u"\uEB78";
 inline constexpr char16_t kConnectorClosingMark[] = u"\uF702";
 inline constexpr const char16_t* kColumnSizingText = kConnectorOpeningMark;
 
-// ---- Import connectors ---------------------------------------------------------
-// An imported row that carries content under its head row is joined to it by a
-// column at the start and at the end of each run of bars with content: an
-// opening item on the head row's event, a closing one on the content row's,
-// both in the default element font.
-inline constexpr const char16_t* kImportRunHeadStartText = kColumnOpenLabel;
-inline constexpr const char16_t* kImportRunContentStartText = kColumnCloseLabel;
-inline constexpr const char16_t* kImportRunHeadEndText = kColumnOpenLabel;
-inline constexpr const char16_t* kImportRunContentEndText = kColumnCloseLabel;
-inline constexpr const char16_t* kImportRunFontSpec = kElementDefaultFontSpec;
-
 // ---- Span shapes -------------------------------------------------------------
 // Between the sixteen fields of a shape's specification. A text field (label,
 // font spec) holding it, or beginning with the codec marker, is written in the
@@ -475,6 +464,17 @@ inline constexpr char16_t kShapeReversedArrowText[] = u"<";
 // the width of the hook unit text deep.
 inline constexpr const char16_t* kTupletNumberFontSpec = kCountFontSpec;
 inline constexpr const char16_t* kTupletDepthText = kHookUnitText;
+
+// ---- Import connectors ---------------------------------------------------------
+// An imported row that carries content under its head row is joined to it by a
+// column at the start and at the end of each run of bars with content: an
+// opening item on the head row's event, a closing one on the content row's,
+// both in the default element font.
+inline constexpr const char16_t* kImportRunHeadStartText = kColumnOpenLabel;
+inline constexpr const char16_t* kImportRunContentStartText = kColumnCloseLabel;
+inline constexpr const char16_t* kImportRunHeadEndText = kColumnOpenLabel;
+inline constexpr const char16_t* kImportRunContentEndText = kColumnCloseLabel;
+inline constexpr const char16_t* kImportRunFontSpec = kElementDefaultFontSpec;
 
 // ---- Chord diagrams ------------------------------------------------------------
 // The name is drawn in the part's font spec with this character appended.
