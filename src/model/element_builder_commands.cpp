@@ -45,6 +45,16 @@ void moveEntry(std::vector<std::unique_ptr<T>>& list, std::size_t from, std::siz
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(entry));
 }
 
+// Calls visit(bar, cell) with the row's cell in each bar that has one, in bar
+// order.
+template <typename Visit>
+void forEachCell(const ElementReader& root, int row, Visit visit) {
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    ElementOps& bar = *root.getPart(b);
+    if (ElementRecord* cell = bar.getRecord(row)) visit(bar, *cell);
+  }
+}
+
 // The key of the row's cell in the bar: its piece of the bar's keys, or the
 // whole text when the bar has fewer pieces.
 Text rowKeyText(const ElementOps& bar, int index) {
@@ -145,10 +155,9 @@ ItemRecord* ElementBuilder::moveRow(bool before, ElementReader& root, ItemRecord
   // After an anchor at 0 the slot stays 0: the row goes in front of it.
   const auto slot = static_cast<std::size_t>(!before && anchorIndex > 0 ? anchorIndex + 1 : anchorIndex);
   moveEntry(items_, static_cast<std::size_t>(from), slot);
-  for (int b = 0; b < root.getPartCount(); ++b) {
-    ElementOps& bar = *root.getPart(b);
-    if (bar.getRecord(from) != nullptr) moveEntry(bar.cells, static_cast<std::size_t>(from), slot);
-  }
+  forEachCell(root, from, [&](ElementOps& bar, ElementRecord&) {
+    moveEntry(bar.cells, static_cast<std::size_t>(from), slot);
+  });
   return row;
 }
 
@@ -245,12 +254,9 @@ int ElementBuilder::numberedRowsToStaff(ElementReader& root, TextView clef, int 
     row.type = ItemRecord::kStaffType;
     row.clef = clef;
     row.applyAttributes(convertedRowText(kStaffTopGapPercent), drawingContext);
-    for (int b = 0; b < root.getPartCount(); ++b) {
-      const ElementOps& bar = *root.getPart(b);
-      if (ElementRecord* cell = bar.getRecord(i)) {
-        cell->mergeContinuations(row.clef, rowKeyText(bar, i), row.fontSpec, row.fontSize);
-      }
-    }
+    forEachCell(root, i, [&](const ElementOps& bar, ElementRecord& cell) {
+      cell.mergeContinuations(row.clef, rowKeyText(bar, i), row.fontSpec, row.fontSize);
+    });
     ++count;
   }
   return count;
@@ -263,13 +269,10 @@ int ElementBuilder::staffRowsToNumbered(ElementReader& root, int index) {
     if (row.type != ItemRecord::kStaffType) continue;
     row.type = ItemRecord::kNumberedType;
     row.applyAttributes(convertedRowText(kNumberedTopGapPercent), drawingContext);
-    for (int b = 0; b < root.getPartCount(); ++b) {
-      const ElementOps& bar = *root.getPart(b);
-      if (ElementRecord* cell = bar.getRecord(i)) {
-        cell->splitLongEventsPlain(row.clef, bar.label.keys, row.fontSpec, row.fontSize);
-        resetClefBox(*cell);
-      }
-    }
+    forEachCell(root, i, [&](const ElementOps& bar, ElementRecord& cell) {
+      cell.splitLongEventsPlain(row.clef, bar.label.keys, row.fontSpec, row.fontSize);
+      resetClefBox(cell);
+    });
     row.clef.clear();
     ++count;
   }
@@ -289,12 +292,10 @@ int ElementBuilder::tablatureRowsToNumbered(ElementReader& root, int index) {
     const int oldType = row.type;
     row.type = ItemRecord::kNumberedType;
     row.applyAttributes(convertedRowText(kNumberedTopGapPercent), drawingContext);
-    for (int b = 0; b < root.getPartCount(); ++b) {
-      if (ElementRecord* cell = root.getPart(b)->getRecord(i)) {
-        cell->splitLongEvents(oldType, pitches, diagramFrets, row.fontSpec, row.fontSize);
-        resetClefBox(*cell);
-      }
-    }
+    forEachCell(root, i, [&](const ElementOps&, ElementRecord& cell) {
+      cell.splitLongEvents(oldType, pitches, diagramFrets, row.fontSpec, row.fontSize);
+      resetClefBox(cell);
+    });
     row.clef.clear();
     ++count;
   }
@@ -307,10 +308,9 @@ int ElementBuilder::convertDigitParts(ElementReader& root, TextView selector, Te
     ItemRecord& row = *getItem(i);
     if (row.type != ItemRecord::kNumberedType) continue;
     row.applyAttributes(convertedRowText(kNumberedTopGapPercent), drawingContext);
-    for (int b = 0; b < root.getPartCount(); ++b) {
-      const ElementRecord* cell = root.getPart(b)->getRecord(i);
-      if (cell == nullptr || cell->isEmpty) continue;
-      for (const auto& event : cell->events) {
+    forEachCell(root, i, [&](const ElementOps&, ElementRecord& cell) {
+      if (cell.isEmpty) return;
+      for (const auto& event : cell.events) {
         for (int p = 0; p < event->partCount(); ++p) {
           ElementPainter& part = *event->getPart(p);
           if (!isHeadPart(part) || part.nameText.empty() || !TextHelpers::isNumber(part.nameText)) continue;
@@ -319,7 +319,7 @@ int ElementBuilder::convertDigitParts(ElementReader& root, TextView selector, Te
           part.size = row.fontSize;
         }
       }
-    }
+    });
     ++count;
   }
   return count;
@@ -344,10 +344,9 @@ bool ElementBuilder::applyToRow(int index, TextView text, ElementReader* root) {
   const Text eventProperties = row->applyAttributes(text, drawingContext);
   if (eventProperties.empty() || root == nullptr) return false;
   std::vector<ItemRecord::BarCell> cells;
-  for (int b = 0; b < root->getPartCount(); ++b) {
-    const ElementOps& bar = *root->getPart(b);
-    if (ElementRecord* cell = bar.getRecord(index)) cells.push_back({cell, bar.measureLength});
-  }
+  forEachCell(*root, index, [&](const ElementOps& bar, ElementRecord& cell) {
+    cells.push_back({&cell, bar.measureLength});
+  });
   row->applyToCells(eventProperties, cells);
   return true;
 }
