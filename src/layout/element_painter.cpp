@@ -296,6 +296,14 @@ bool ElementPainter::translateName(TextView key, TextView system) {
   return false;
 }
 
+void ElementPainter::layoutWithNode(const LayoutNode& node, int rowType, std::span<int> accidentalsInForce,
+                                    TextView clef, TextView key) {
+  scale = 1.0f;
+  constexpr int kNumberedRowMode = 0;
+  if (!isKindGroupB() || (rowType != kStaffRowMode && rowType != kNumberedRowMode)) return;
+  updateAccidentalDisplay(accidentalsInForce, rowType, &node, clef, key);
+}
+
 void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode, const LayoutNode* node,
                                              TextView clef, TextView key) {
   if (state.empty() || nameText.size() != 1) return;

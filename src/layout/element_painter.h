@@ -120,6 +120,13 @@ class ElementPainter {
   // (element_painter_diagram.cpp).
   void layoutPart(std::span<int> values) const;
 
+  // Readies the part for its event's measuring: scale 1, and for the heads
+  // of staff (row type -3) and numbered (0) rows the accidental shown against
+  // the row's accidentals in force, staff heads by their place in the event
+  // under the clef and key.
+  void layoutWithNode(const LayoutNode& node, int rowType, std::span<int> accidentalsInForce, TextView clef,
+                      TextView key);
+
   // ---- Glyph text ----
   int splitPieces(TextView text);
   void resetBounds();

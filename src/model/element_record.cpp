@@ -187,7 +187,7 @@ void ElementRecord::markWholeBarEvent(int defaultLength, float sizePercent, int 
   for (const auto& node : events) {
     if (node->maxPartLevel <= 0) continue;
     node->valueCode = LayoutNode::kDefaultLengthCode;
-    node->layout(sizePercent, rowType, -1.0f, 0, Text(), defaultLength, 0, Text());
+    node->layout(sizePercent, rowType, -1.0f, {}, Text(), defaultLength, Text(), Text());
     layoutFlag = true;
     return;
   }

@@ -185,7 +185,7 @@ void ItemRecord::applyToCells(TextView propertyText, std::span<const BarCell> ce
     for (int i = 0; i < bar.cell->eventCount(); ++i) {
       LayoutNode& event = *bar.cell->getNode(i);
       event.applyProperties(-1, -1, propertyText, 1);
-      event.layout(static_cast<float>(scalePercent()), type, fontSize, 0, Text(), bar.measureLength, 0,
+      event.layout(static_cast<float>(scalePercent()), type, fontSize, {}, Text(), bar.measureLength, Text(),
                    Text());
     }
   }

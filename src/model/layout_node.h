@@ -190,10 +190,14 @@ class LayoutNode {
   // staff heads, measures every part at scalePercent, and works out the
   // room of heads, dots and flags and the width for the duration
   // (defaultLength stands for the whole-bar code). A stem mode of 1 is
-  // cleared. keyText and passText go to the parts' measuring.
-  void layout(float scalePercent, int rowType, float size, int passValue1, TextView keyText,
-              int defaultLength, int passValue2, TextView passText);
-  void layoutWithDefaults(float scalePercent, int passValue1, float size, int defaultLength);
+  // cleared. accidentalsInForce is the row's table of accidentals met so far
+  // in the bar (empty: none kept); heads of staff and numbered rows decide
+  // against it, under the cell's clef and key, which accidental they show.
+  // keyText holds the bar's key items for the parts' text marks.
+  void layout(float scalePercent, int rowType, float size, std::span<int> accidentalsInForce,
+              TextView keyText, int defaultLength, TextView clef, TextView key);
+  void layoutWithDefaults(float scalePercent, std::span<int> accidentalsInForce, float size,
+                          int defaultLength);
   // A flagged event with a stem takes room for its flag.
   void addFlagRoom();
   void setPartSizes(float size);
@@ -283,6 +287,14 @@ class LayoutNode {
   // The free heads between two heads of a stem show the run glyph, unless
   // their run is no longer than the state's run limit.
   void markFreeRuns(int from, int to);
+  // The first head with a glyph of its own (upper) and the last one up to
+  // the main head (lower), -1 both without; the heads without a glyph get
+  // the stem glyph of a keyword next to them, or none.
+  struct OuterHeads {
+    int upper;
+    int lower;
+  };
+  OuterHeads markOuterHeads(int mode);
   // Part p, else the main part (cached or the first of kind 3); none without.
   ElementPainter* selectedPart(int p) const;
   // A value-code value: a number, or a step after the increase or decrease marker.

@@ -2,6 +2,7 @@
 // strokes of numbered rows, the frame around its heads and the stem it hands
 // to the group bar painter.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -31,6 +32,36 @@ constexpr float kFullStemStretch = 3.5f;
 constexpr int kOffsetHead = 4;
 
 bool isPlaceholder(const ElementPainter& part) { return part.nameText == texts::kPlaceholderHeadText; }
+
+// A glyph that shows a head of its own. The glyphs a stem gives its free
+// heads do not, so that the stem comes out the same at every paint.
+bool showsOwnHead(TextView glyph) {
+  return !glyph.empty() && glyph != texts::kPlaceholderHeadText && glyph != texts::kStemRunGlyph &&
+         glyph != texts::kFirstStemGlyph && glyph != texts::kSecondStemGlyph;
+}
+
+// The string keywords (as indexes into the keyword list) that give a free
+// head its stem glyph: the keyword that ends a slide or grace (first glyph)
+// or a bend or hold (second glyph) on the head after it, the one that starts
+// it on the head before it.
+struct StemKeywords {
+  std::array<int, 2> first;
+  std::array<int, 2> second;
+};
+constexpr StemKeywords kBackwardKeywords = {{2, 4}, {6, 8}};
+constexpr StemKeywords kForwardKeywords = {{1, 3}, {5, 7}};
+
+bool isKeyword(TextView glyph, std::array<int, 2> indexes) {
+  return std::any_of(indexes.begin(), indexes.end(),
+                     [glyph](int i) { return glyph == texts::kStringKeywords[static_cast<std::size_t>(i)]; });
+}
+
+Text stemGlyphNextTo(const ElementPainter* neighbour, const StemKeywords& keywords) {
+  if (neighbour == nullptr) return Text();
+  if (isKeyword(neighbour->glyphText, keywords.first)) return Text(texts::kFirstStemGlyph);
+  if (isKeyword(neighbour->glyphText, keywords.second)) return Text(texts::kSecondStemGlyph);
+  return Text();
+}
 
 // The part's text in its own font at its size times scale, its top at y.
 void drawScaledText(GraphicsHub& hub, const ElementPainter& part, float scale, float x, float y) {
@@ -116,6 +147,36 @@ void LayoutNode::markFreeRuns(int from, int to) {
   closeRun();
 }
 
+LayoutNode::OuterHeads LayoutNode::markOuterHeads(int mode) {
+  std::vector<int> shown;  // the heads with a glyph of their own, in list order
+  for (int i = 0; i < partCount(); ++i) {
+    const ElementPainter& part = *parts[static_cast<std::size_t>(i)];
+    if (isHeadKind(part.kind) && showsOwnHead(part.glyphText)) shown.push_back(i);
+  }
+  if (shown.empty()) return {-1, -1};
+  OuterHeads outer{shown.front(), shown.front()};
+  for (int i : shown) {
+    if (i <= mainPartIndex) outer.lower = i;
+  }
+  // The other heads show a stem glyph after a slide's, grace's, bend's or
+  // hold's start (up to the lower outer head) or before its end (past the
+  // upper one); nothing otherwise, nor at all in the full stem mode.
+  std::size_t next = 0;  // the first shown head after i
+  for (int i = 0; i < partCount(); ++i) {
+    ElementPainter& part = *parts[static_cast<std::size_t>(i)];
+    while (next < shown.size() && shown[next] <= i) ++next;
+    if (!isHeadKind(part.kind) || showsOwnHead(part.glyphText)) continue;
+    const ElementPainter* before =
+        next > 0 ? parts[static_cast<std::size_t>(shown[next - 1])].get() : nullptr;
+    const ElementPainter* after =
+        next < shown.size() ? parts[static_cast<std::size_t>(shown[next])].get() : nullptr;
+    Text glyph = i > outer.upper ? stemGlyphNextTo(after, kBackwardKeywords) : Text();
+    if (glyph.empty() && i < outer.lower) glyph = stemGlyphNextTo(before, kForwardKeywords);
+    part.glyphText = mode == kFullStemMode ? Text() : glyph;
+  }
+  return outer;
+}
+
 void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x, int mode,
                                  GroupBarPainter& collector) {
   if (graphics != nullptr) {
@@ -129,30 +190,26 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
   const float headX =
       x + (columnWidth - headExtent) / 2.0f - mainPart->stemSideOffset + mainPart->secondOffset;
 
-  // The outer heads: the first head with a pitch, and the last one up to the main head.
-  int firstHead = -1;
-  int lastHead = -1;
+  const OuterHeads outer = markOuterHeads(mode);
+  const int firstHead = outer.upper;
+  const int lastHead = outer.lower;
   int headsBeforeFirst = 0;
   int headsBeforeOffsetHead = 0;
   int heads = 0;
   int plainHeads = 0;
-  for (int i = 0; i < partCount(); ++i) {
-    const ElementPainter& part = *parts[static_cast<std::size_t>(i)];
-    if (!isHeadKind(part.kind)) continue;
-    if (part.kind == kHeadKind || part.kind == kMainKind) {
+  bool realHeadSeen = false;
+  for (const auto& part : parts) {
+    if (!isHeadKind(part->kind)) continue;
+    if (part->kind == kHeadKind || part->kind == kMainKind) {
       if (plainHeads == kOffsetHead) headsBeforeOffsetHead = heads;
       ++plainHeads;
     }
-    if (!isPlaceholder(part) && !part.nameText.empty()) {
-      if (firstHead < 0) {
-        firstHead = i;
-        headsBeforeFirst = heads;
-      }
-      if (i <= mainPartIndex) lastHead = i;
+    if (!realHeadSeen && !isPlaceholder(*part) && !part->nameText.empty()) {
+      realHeadSeen = true;
+      headsBeforeFirst = heads;
     }
     ++heads;
   }
-  if (lastHead < 0) lastHead = firstHead;
   if (mode != kFullStemMode) markFreeRuns(firstHead, lastHead);
 
   float length = static_cast<float>(stemLengthPercent) / 100.0f * stemBase;

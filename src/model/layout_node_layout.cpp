@@ -9,6 +9,7 @@
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
+#include "layout/layout_texts.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 
@@ -157,6 +158,14 @@ void displaceHeads(LayoutNode& node) {
   }
 }
 
+// What the event's text marks fill in: the key items of the bar, then the
+// main head's pitch (level, name and accidental).
+Text substitutionText(TextView keyText, const ElementPainter& mainHead) {
+  return Text(keyText) + texts::kSubstitutionItemSeparator + texts::kPitchKey + texts::kValueSeparator +
+         numbers::formatInt(mainHead.level) + texts::kPitchSeparator + mainHead.nameText +
+         texts::kPitchSeparator + numbers::formatInt(mainHead.accidental);
+}
+
 int alternationCode(int i, int main, int heads) {
   if (i < main) return (heads - 1 - i) % 2 != 0 ? 1 : 0;
   return (main - i) % 2 != 0 ? 2 : 1;
@@ -164,10 +173,8 @@ int alternationCode(int i, int main, int heads) {
 
 }  // namespace
 
-void LayoutNode::layout(float scalePercent, int rowType, float size, int passValue1, TextView keyText,
-                        int defaultLength, int passValue2, TextView passText) {
-  static_cast<void>(passValue1);
-  static_cast<void>(passValue2);
+void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<int> accidentalsInForce,
+                        TextView keyText, int defaultLength, TextView clef, TextView key) {
   placeByRowType(*this, rowType);
   if (!isRhythmRow(rowType)) groupEndMark = 0;
   part10Index = -1;
@@ -206,13 +213,11 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, int passVal
       part.partner = nextHead;
     }
   }
-  for (const auto& part : parts) part->scale = 1.0f;
+  for (const auto& part : parts) part->layoutWithNode(*this, rowType, accidentalsInForce, clef, key);
   if (rowType == kStaffMode) displaceHeads(*this);
   if (mainPart == nullptr) return;
 
-  const Text cacheKey = Text(keyText) + texts::kLayoutCacheSeparator + numbers::formatInt(mainPart->level) +
-                        texts::kLayoutCacheSeparator + mainPart->nameText + texts::kLayoutCacheSeparator +
-                        numbers::formatInt(mainPart->accidental);
+  const Text substitutions = substitutionText(keyText, *mainPart);
   multiHead = heads > 1;
   scale = scalePercent / 100.0f;
   const int chordScale = model != nullptr ? model->chordScalePercent.load() : 0;
@@ -234,7 +239,8 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, int passVal
     part->scale = head && scaledChord && chordScale > 0 ? static_cast<float>(chordScale) / 100.0f : 1.0f;
     if (head && multiHead) part->alternation = alternationCode(headIndex, mainHead, heads);
     if (head) ++headIndex;
-    if (graphics != nullptr) part->measure(*graphics, workingScale, dotRoom, rowType, valueCode, passText);
+    if (graphics != nullptr)
+      part->measure(*graphics, workingScale, dotRoom, rowType, valueCode, substitutions);
     part->strokeLength = part->mainWidth + part->rightWidth;
     part->stemBase = part->fontHeight;
     if (!head) continue;
@@ -276,8 +282,9 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, int passVal
   if (stemMode == 1) stemMode = 0;
 }
 
-void LayoutNode::layoutWithDefaults(float scalePercent, int passValue1, float size, int defaultLength) {
-  layout(scalePercent, 0, size, passValue1, Text(), defaultLength, 0, Text());
+void LayoutNode::layoutWithDefaults(float scalePercent, std::span<int> accidentalsInForce, float size,
+                                    int defaultLength) {
+  layout(scalePercent, 0, size, accidentalsInForce, Text(), defaultLength, Text(), Text());
 }
 
 void LayoutNode::addFlagRoom() {

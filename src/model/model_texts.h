@@ -90,14 +90,16 @@ inline constexpr char16_t kHeadPairOpenC[] = u"b";
 inline constexpr char16_t kHeadPairCloseC[] = u"r";
 inline constexpr char16_t kHeadPairOpenD[] = u"(";
 inline constexpr char16_t kHeadPairCloseD[] = u")";
-// Joins the pieces of an event's measuring key.
-inline constexpr char16_t kLayoutCacheSeparator[] = u"|";
 // The two symbols an event shows above or below its main head (the music
 // font's fermata above and below).
 inline constexpr char16_t kFirstSubSymbol[] = u"\uE4C0";
 inline constexpr char16_t kSecondSubSymbol[] = u"\uE4C1";
 // What the free heads of a long run between a stem's outer heads show.
 inline constexpr char16_t kStemRunGlyph[] = u"|";
+// What a head without a glyph of its own shows on a stem next to a slide or
+// grace keyword (first) or a bend or hold keyword (second).
+inline constexpr char16_t kFirstStemGlyph[] = u"\u2215";
+inline constexpr char16_t kSecondStemGlyph[] = u"\u223C";
 // A main text that draws no rhythm strokes.
 inline constexpr char16_t kNoStrokeHeadText[] = u"-";
 // What an event's slope reads as when its element has none: unset.

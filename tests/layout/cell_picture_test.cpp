@@ -30,7 +30,7 @@ class CellPictureTest : public test_support::ShippedFontPageTest {
     LayoutNode& node =
         cell_.insertNode(rowType, ElementRecord::kAppend, valueCode, 0, dots, 0, 0, 0, pitches, u"", heads);
     for (const auto& part : node.parts) part->fontSpec = texts::kFontPlainText;
-    node.layout(60.0f, rowType, 36.0f, 0, u"", 512, 0, u"");
+    node.layout(60.0f, rowType, 36.0f, {}, u"", 512, u"", u"");
     return node;
   }
 

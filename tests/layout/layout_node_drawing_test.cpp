@@ -24,7 +24,7 @@ class LayoutNodeDrawingTest : public test_support::ElementDrawingTest {
   LayoutNode& event(int valueCode, int dots, TextView pitches, int heads) {
     LayoutNode& node =
         cell_.insertNode(1, ElementRecord::kAppend, valueCode, 0, dots, 0, 0, 0, pitches, u"", heads);
-    node.layout(100.0f, 1, 36.0f, 0, u"", 512, 0, u"");
+    node.layout(100.0f, 1, 36.0f, {}, u"", 512, u"", u"");
     node.columnWidth = node.width;
     surface_->clear();
     return node;
@@ -110,6 +110,36 @@ TEST_F(LayoutNodeDrawingTest, StemRecordRunsBetweenTheOuterHeads) {
   rest.buildStemRecord(false, 1, 20.0f, 5.0f, 0, collector);
   chord.buildStemRecord(false, 0, 20.0f, 5.0f, 0, collector);
   EXPECT_EQ(collector.items.size(), 1u);
+}
+
+TEST_F(LayoutNodeDrawingTest, FreeHeadsNextToASlideOrBendShowAStemGlyph) {
+  struct Case {
+    const char16_t* heads;     // the event's head texts, main head first (it ends the list)
+    std::vector<Text> glyphs;  // in list order
+  };
+  const Text first(texts::kFirstStemGlyph);
+  const Text second(texts::kSecondStemGlyph);
+  // A free head before a slide's end or a held note's end takes a stem
+  // glyph, and so does one after a slide's or a bend's start.
+  const Case cases[] = {
+      {u"5;slideend;_;1", {u"1", first, u"slideend", u"5"}},
+      {u"5;holdend;_;1", {u"1", second, u"holdend", u"5"}},
+      {u"5;1;_;slide", {u"slide", first, u"1", u"5"}},
+      {u"5;1;_;bend", {u"bend", second, u"1", u"5"}},
+      {u"5;play;_;1", {u"1", u"", u"play", u"5"}},
+  };
+  for (const Case& c : cases) {
+    GroupBarPainter collector(*state_);
+    LayoutNode& node = event(1, 0, c.heads, 4);
+    for (int pass = 0; pass < 2; ++pass) {  // the same at every paint
+      node.buildStemRecord(false, 1, 20.0f, 5.0f, 0, collector);
+      std::vector<Text> glyphs;
+      for (const auto& part : node.parts) glyphs.push_back(part->glyphText);
+      EXPECT_EQ(glyphs, c.glyphs) << toUtf8(c.heads) << " pass " << pass;
+    }
+    EXPECT_EQ(collector.items[0].upperHead, 0);
+    EXPECT_EQ(collector.items[0].lowerHead, 3);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ class LayoutNodeLayoutTest : public test_support::DocumentStateTest {
     return node;
   }
 
-  void layout(LayoutNode& node, int rowType = 0) { node.layout(100.0f, rowType, 36.0f, 0, u"", 512, 0, u""); }
+  void layout(LayoutNode& node, int rowType = 0) {
+    node.layout(100.0f, rowType, 36.0f, {}, u"", 512, u"", u"");
+  }
 
   ElementRecord cell_;
 };
@@ -76,6 +78,37 @@ TEST_F(LayoutNodeLayoutTest, WidthFollowsTheSpacingPercent) {
   LayoutNode& wide = event(2, 0, {u"5"});
   layout(wide, -1);
   EXPECT_FLOAT_EQ(wide.width, std::max(wide.headExtent, 100.0f));
+}
+
+TEST_F(LayoutNodeLayoutTest, HeadsShowAnAccidentalOnlyWhereItChangesWithinTheBar) {
+  struct Case {
+    int accidental;
+    int shown;
+  };
+  // The same numbered degree, event after event in one bar.
+  const Case cases[] = {{1, 1}, {1, 0}, {0, 3}, {2, 2}, {0, 3}};
+  std::vector<int> inForce(100, 0);
+  for (const Case& c : cases) {
+    LayoutNode& node = event(0, 0, {u"4"});
+    node.mainPart->accidental = c.accidental;
+    node.layout(100.0f, 0, 36.0f, inForce, u"", 512, u"", u"");
+    EXPECT_EQ(node.mainPart->accidentalShown, c.shown) << c.accidental;
+  }
+  // Without a table, and on rows that show no accidentals, nothing changes.
+  LayoutNode& free = event(0, 0, {u"4"});
+  free.mainPart->accidental = 1;
+  free.mainPart->accidentalShown = 2;
+  layout(free, 0);
+  free.layout(100.0f, 1, 36.0f, inForce, u"", 512, u"", u"");
+  EXPECT_EQ(free.mainPart->accidentalShown, 2);
+}
+
+TEST_F(LayoutNodeLayoutTest, TextMarksFillInTheMainHeadsPitchMovedToTheKey) {
+  LayoutNode& node = event(0, 0, {u"1"});
+  ElementPainter& mark = node.addPart(LayoutNode::kAppend, 4, 0, 0, u"%pitch%>%moved%");
+  node.layout(100.0f, 0, 36.0f, {}, u"%from%=C;%to%=D", 512, u"", u"");
+  // Digits show as the music font's figures: 1 as written, moved up a tone to 2.
+  EXPECT_EQ(mark.glyphText, u"\uE081>\uE082");
 }
 
 TEST_F(LayoutNodeLayoutTest, StemModeOneIsCleared) {
