@@ -430,6 +430,17 @@ inline constexpr char16_t kConnectorOpeningMark[] = u"\uEB78";
 inline constexpr char16_t kConnectorClosingMark[] = u"\uF702";
 inline constexpr const char16_t* kColumnSizingText = kConnectorOpeningMark;
 
+// ---- Import connectors ---------------------------------------------------------
+// An imported row that carries content under its head row is joined to it by a
+// column at the start and at the end of each run of bars with content: an
+// opening item on the head row's event, a closing one on the content row's,
+// both in the default element font.
+inline constexpr const char16_t* kImportRunHeadStartText = kColumnOpenLabel;
+inline constexpr const char16_t* kImportRunContentStartText = kColumnCloseLabel;
+inline constexpr const char16_t* kImportRunHeadEndText = kColumnOpenLabel;
+inline constexpr const char16_t* kImportRunContentEndText = kColumnCloseLabel;
+inline constexpr const char16_t* kImportRunFontSpec = kElementDefaultFontSpec;
+
 // ---- Chord diagrams ------------------------------------------------------------
 // The name is drawn in the part's font spec with this character appended.
 inline constexpr char16_t kDiagramNameFontSuffix = u'2';

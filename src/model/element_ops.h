@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "layout/bar_edge_flags.h"
 #include "layout/element_group.h"
 #include "model/box_value.h"
 #include "model/element_record.h"
@@ -25,7 +26,10 @@
 
 namespace vexnor {
 
+struct BarEdgeCell;
+class BarTimeGrid;
 class CommonUtil;
+class ConnectorPairing;
 class ElementBuilder;
 class GraphicsHub;
 class LayoutNode;
@@ -124,6 +128,22 @@ class ElementOps {
   // copy the rhythm of the source; the index used.
   int insertMatchingCell(int row, const ElementRecord& source, const ElementBuilder& rowList);
 
+  // ---- Layout and drawing (element_ops_layout.cpp, element_ops_drawing.cpp) ----
+  // Lays the bar out against the row list: member rows follow their head,
+  // every event is measured at zoom 100 and spaced on one time grid shared by
+  // the listed rows, and the cell and bar sizes are worked out. The drawing
+  // context's zoom is the same afterwards. Nothing while skipLayout is 1.
+  void layout(const ElementBuilder& rowList);
+  // The widest row-name column of the head rows that show a clef; with
+  // refresh, each head row's cell first takes its clef header text again.
+  void measureRows(const ElementBuilder& rowList, bool refresh);
+  // Draws one side of the bar at its box on the page (side 0 the opening
+  // group and the row headers, side 1 the closing group and the break mark).
+  void drawBar(GraphicsHub& hub, int side, const ElementBuilder& rowList, bool force, float xOrigin,
+               float leftOffset, const BarEdgeFlags& flags);
+  // Lays the key-signature block out over the rows (the page layout's pass).
+  void drawLabel(const ElementBuilder& rowList, TextView defaultKey, const ElementOps* barBefore);
+
   // ---- Fields, in the order of the bar record ----
   // 1: the layout leaves the bar as it is; the page layout sets it back to 0.
   int skipLayout = 0;
@@ -194,6 +214,23 @@ class ElementOps {
   // text and the member row's font and size.
   static LayoutNode& insertMemberEvent(ElementRecord& cell, int position, int valueCode, int dots,
                                        int tupletCode, int stemMode, int zeroDuration, TextView properties);
+  // Steps of layout (element_ops_layout.cpp).
+  void followHeadRows(const ElementBuilder& rowList);
+  void measureCells(const ElementBuilder& rowList, int barLength, float sizePercent);
+  void spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
+                   ConnectorPairing& startPairing, ConnectorPairing& endPairing);
+  void raiseToMinimumDensity(BarTimeGrid& grid) const;
+  void sizeCells(const ElementBuilder& rowList, const BarTimeGrid& grid);
+  void measureTimeSignature(const ElementBuilder& rowList, float sizePercent);
+  // Steps of drawBar (element_ops_drawing.cpp).
+  std::vector<BarEdgeCell> edgeCells(const ElementBuilder& rowList) const;
+  void drawKeys(GraphicsHub& hub, const ElementBuilder& rowList);
+  void drawTimeSignatures(GraphicsHub& hub, const ElementBuilder& rowList, float gx, float scale);
+  void drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, float barLeft);
+  void drawRowNames(GraphicsHub& hub, const ElementBuilder& rowList, float gx, float scale);
+  // A line start's row name moves to the middle of the rows it names.
+  float centreOverGroup(const ElementBuilder& rowList, int row, float y) const;
+  void drawBreakMark(GraphicsHub& hub, const ElementBuilder& rowList, float scale);
 };
 
 }  // namespace vexnor

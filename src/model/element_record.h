@@ -21,6 +21,7 @@
 namespace vexnor {
 
 class CommonUtil;
+class ElementBuilder;
 class ElementPainter;
 class GraphicsHub;
 class ItemRecord;
@@ -123,6 +124,41 @@ class ElementRecord {
   // The first event that a measured head raised above the line becomes a
   // whole-bar event and is measured again; the cell then counts as filler.
   void markWholeBarEvent(int defaultLength, float sizePercent, int rowType);
+
+  // ---- Filling and notation changes (element_record_filling.cpp) ----
+  // Empty while the cell has no events, or its events up to a whole-bar
+  // placeholder (a rest of the bar's length) are fillers: one part each,
+  // showing the filler or the blank text.
+  void updateEmptyFlag();
+  // Drops the events when they are only fillers (rests, for staff and
+  // tablature rows) that fill the bar or nothing of it, a blank event
+  // counting the bar again from its start. Whether they were dropped; the
+  // empty flag is left alone.
+  bool clearIfOnlyFillers(int barLength, const ItemRecord& row);
+  // clearIfOnlyFillers on every cell of a bar, each with its row (cell i
+  // belongs to row i; a cell without a row is left alone). The document root
+  // runs it over its bars after an import.
+  static void clearFillerCells(std::span<const std::unique_ptr<ElementRecord>> barCells,
+                               const ElementBuilder& rows, int barLength);
+  // Gives an empty cell of the row events that fill the bar: with a count,
+  // one multi-bar rest; on staff and tablature rows one whole-bar rest;
+  // otherwise filler events of pitchText, beat group by beat group of the
+  // time signature. Trailing events that take no time are dropped first, and
+  // a cell that still holds content is left as it is. Nothing for a row
+  // index outside the list.
+  void fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count, TextView timeSignature,
+                 TextView pitchText);
+  // Tablature (mode -2 or -1, strings tuned to first, keyword values in
+  // second) to numbered notation: each event gets named heads, and a long
+  // value becomes a quarter followed by continuation beats. The beats' text
+  // is drawn in the style font at size.
+  void splitLongEvents(int mode, std::span<const int> first, std::span<int> second, TextView style,
+                       float size);
+  // The same from a five-line staff under the clef.
+  void splitLongEventsPlain(TextView clef, TextView referenceClef, TextView style, float size);
+  // Numbered notation to a five-line staff: continuation beats lengthen the
+  // event before them and go; the other events get positional heads.
+  void mergeContinuations(TextView clef, TextView referenceClef, TextView style, float size);
 
   // ---- Cell text (element_record_tokens.cpp) ----
   // Gives one token of the text to each event from the start index on (the

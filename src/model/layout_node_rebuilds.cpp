@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -200,6 +201,11 @@ void LayoutNode::rebuildFromPitchList(int mode, std::span<const int> first, std:
     const std::size_t entryIndex = next++;
     Text name;
     std::int64_t octave = 0;
+    // The pitch already holds any accidental of the old head: the new head's
+    // accidental is the one its step name carries (the flat winning), never
+    // the old head's, which would raise or lower the pitch a second time (and
+    // string heads have none, which lost every sharp of a tablature).
+    int accidental = 0;
     if (eventKind == kRestEvent || eventKind == 3) {
       // The first head of a rest or a marked event stands for the event.
       name = eventKind == kRestEvent ? texts::kSpecialHeadText : texts::kDecreaseMarker;
@@ -216,15 +222,19 @@ void LayoutNode::rebuildFromPitchList(int mode, std::span<const int> first, std:
       octave = q >= 0 ? q / kStepsPerOctave : -((-q + kStepsPerOctave - 1) / kStepsPerOctave);
       const std::int64_t step = q - octave * kStepsPerOctave;
       name = names[static_cast<std::size_t>(step + 1)];
-      for (const TextView mark : {TextView(texts::kStepSharpMarker), TextView(texts::kStepFlatMarker)}) {
-        for (std::size_t at = name.find(mark); at != Text::npos; at = name.find(mark))
+      const std::array<std::pair<TextView, int>, 2> marks = {
+          {{texts::kStepSharpMarker, 1}, {texts::kStepFlatMarker, 2}}};
+      for (const auto& [mark, code] : marks) {
+        for (std::size_t at = name.find(mark); at != Text::npos; at = name.find(mark)) {
           name.erase(at, mark.size());
+          accidental = code;
+        }
       }
     }
     const int number = numbers::toInt(static_cast<double>(octave - 1));
-    ElementPainter& head = madeMain ? addPart(kFront, kHeadKind, number, part->accidental, name)
-                                    : addMainPart(number, part->accidental, name);
-    head.accidental = part->accidental;
+    ElementPainter& head = madeMain ? addPart(kFront, kHeadKind, number, accidental, name)
+                                    : addMainPart(number, accidental, name);
+    head.accidental = accidental;
     styleHead(head, label, size);
     madeMain = true;
   }

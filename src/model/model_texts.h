@@ -505,6 +505,24 @@ inline constexpr char16_t kSecondPitchMarker[] = u"**";
 inline constexpr char16_t kDefaultPitchesTypeMinus1[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus2[] = u"_;_;_;_;_;_";
 inline constexpr char16_t kDefaultPitchesTypeMinus3[] = u"_;_;_;_;_;_;_;_;_";
+// ---- Cell filling and notation changes ------------------------------------
+// What a numbered row's beat that holds the note before it on shows; it draws
+// no rhythm strokes.
+inline constexpr const char16_t* kContinuationText = kNoStrokeHeadText;
+// The pitch text of a multi-bar rest: the prefix of the row type, the count,
+// the suffix. The count goes to the middle head of staff and tablature rows,
+// where the count bar is drawn.
+struct CountPitchText {
+  int rowType;
+  const char16_t* prefix;
+  const char16_t* suffix;
+};
+inline constexpr CountPitchText kCountPitchTexts[4] = {
+    {0, u"*=", u""},
+    {-1, u"_;_;_;*=", u";_;_"},
+    {-2, u"_;_;*=", u";_"},
+    {-3, u"_;_;_;_;*=", u";_;_;_;_"},
+};
 // Characters that make a token of their own in the running text of a
 // numbered row (type 0): the melisma and elision marks.
 inline constexpr char16_t kExtraSingleCharacters[] = u"~*";
@@ -553,5 +571,34 @@ inline constexpr char16_t kBarChildEnd[] = u"\n";
 inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
 inline constexpr const char16_t* kRestText = kSpecialHeadText;
 inline constexpr char16_t kContinuationText[] = u"-";
+
+// ---- Bar layout and bar drawing -------------------------------------------------
+// Time signatures: numbered and rhythm rows in the text font, staff and
+// tablature rows (drawn 2.5 times larger) in a bold serif like engraved figures.
+inline constexpr const char16_t* kTimeSignatureFont = kTextFontSpec;
+inline constexpr char16_t kStaffTimeSignatureFont[] = u"DejaVu Serif:bold";
+// Clef names (a cell's header text, before the clef separator) and the clef
+// glyphs of the music symbol font (SMuFL gClef, fClef, cClef, gClef8va,
+// gClef8vb, 6stringTabClef, unpitchedPercussionClef1); tablature rows
+// default to the tablature clef.
+struct ClefGlyph {
+  const char16_t* name;
+  const char16_t* glyph;
+};
+inline constexpr char16_t kClefPercussion[] = u"percussion";
+inline constexpr ClefGlyph kClefGlyphs[9] = {
+    {kClefTreble, u"\uE050"},   {kClefBass, u"\uE062"},        {kClefAlto, u"\uE05C"},
+    {kClefTrebleUp, u"\uE053"}, {kClefTrebleDown, u"\uE052"},  {kClefTenor, u"\uE05C"},
+    {kClefSoprano, u"\uE05C"},  {kRowDefaultClefA, u"\uE06D"}, {kClefPercussion, u"\uE069"},
+};
+// A row name of this text is not shown; a row name is cut at its first '/'
+// (what follows is the short name) and broken into lines at the line-break text.
+inline constexpr char16_t kHiddenRowName[] = u"~";
+inline constexpr char16_t kRowNameShortSeparator = u'/';
+// The break mark shown after a bar on the screen (codes 1 to 4: line break,
+// page break, keep on the line, keep with the next bar), in the first
+// time-signature font, sized by the reference glyph.
+inline constexpr const char16_t* kBreakGlyphs[4] = {u"\u21B5", u"\u21A1", u"\u21E5", u"\u21C9"};
+inline constexpr char16_t kBreakReferenceGlyph[] = u"\u21B5";
 
 }  // namespace vexnor::texts

@@ -317,13 +317,13 @@ TEST(LayoutNodePitches, StringHeadsBecomeNamedHeads) {
   const std::array<int, 2> bases = {40, 45};
   std::array<int, 2> values = {0, 1};
   node.rebuildFromPitchList(-2, bases, values, u"Serif", 24.0f);
-  // 43 and 46: the raised steps lose their marks, as the rebuild keeps the
-  // old heads' accidentals instead.
+  // 43 is a raised 4 and 46 a plain 6: each head takes the accidental of its
+  // step, not the old head's (the pitch holds that already).
   ASSERT_EQ(node.partCount(), 3);
   EXPECT_EQ(texts(node), (std::vector<Text>{u"6", u"4", u"text"}));
   EXPECT_EQ(node.getPart(0)->level, 3);
-  EXPECT_EQ(node.getPart(0)->accidental, 1);
-  EXPECT_EQ(node.getPart(1)->accidental, 0);
+  EXPECT_EQ(node.getPart(0)->accidental, 0);
+  EXPECT_EQ(node.getPart(1)->accidental, 1);
   EXPECT_EQ(node.mainPart, node.getPart(1));
   EXPECT_EQ(node.getPart(1)->fontSpec, u"Serif");
 }

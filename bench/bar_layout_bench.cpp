@@ -1,0 +1,135 @@
+// Times the bar layout on a long piano score: 2000 bars of two staves (chords of eighths over
+// chords of quarters), measured with the shipped fonts, laid out bar after bar as the page
+// layout does after a document is read. Prints the time per bar; run it on one core
+// (taskset -c 0) for steady figures.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/common_util.h"
+#include "foundation/text.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/unit_drawing.h"
+#include "model/document_settings.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+#include "model/text_block_list.h"
+#include "platform/graphics/system_font_source.h"
+
+namespace {
+
+using vexnor::ElementBuilder;
+using vexnor::ElementOps;
+using vexnor::Text;
+
+constexpr int kBars = 2000;
+constexpr int kRounds = 5;
+constexpr int kStaffHeads = 9;
+constexpr int kEighth = 1;
+constexpr int kQuarter = 0;
+// Staff heads from the bottom line up; "o" holds a note, "_" is a free line or space.
+constexpr char16_t kRightHandChords[2][18] = {u"_;_;o;_;o;_;o;_;_", u"_;o;_;o;_;_;o;_;_"};
+constexpr char16_t kLeftHandChord[] = u"o;_;_;_;o;_;_;_;_";
+
+// A folder of its own for the user data the application state makes; empty when none could be made.
+std::string makeUserFolder() {
+  const std::string pattern = (std::filesystem::temp_directory_path() / "vexnor-bench-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const char* made = mkdtemp(name.data());
+  return made != nullptr ? std::string(made) : std::string();
+}
+
+int addStaff(ElementBuilder& rows, vexnor::TextBlockList& blocks, vexnor::GraphicsHub& hub,
+             const char16_t* clef) {
+  const int index = rows.insertDefaultItem(ElementBuilder::kAppend, blocks);
+  vexnor::ItemRecord& row = *rows.getItem(index);
+  row.type = vexnor::ItemRecord::kStaffType;
+  row.clef = clef;
+  row.applyFont(&hub);
+  return index;
+}
+
+void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
+  for (int row = 0; row < 2; ++row) {
+    bar.insertRecord(row);
+    bar.getRecord(row)->headerText = rows.getItem(row)->clef;
+  }
+  for (int i = 0; i < 8; ++i) {
+    bar.addNode(0, ElementOps::kAppend, kEighth, 0, 0, 0, 0, kRightHandChords[(barIndex + i) % 2], Text(),
+                rows, kStaffHeads);
+  }
+  for (int i = 0; i < 4; ++i) {
+    bar.addNode(1, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, kLeftHandChord, Text(), rows, kStaffHeads);
+  }
+}
+
+}  // namespace
+
+int main() {
+  const std::string userFolder = makeUserFolder();
+  if (userFolder.empty()) {
+    std::fprintf(stderr, "vexnor_bench: no temporary folder for the user data\n");
+    return 1;
+  }
+  setenv("VEXNOR_USER_DATA_DIR", userFolder.c_str(), 1);
+  setenv("VEXNOR_BASE_DIR", VEXNOR_SHIPPED_BASE_DIR, 1);
+  vexnor::CommonUtil::initStatics();
+  vexnor::CommonUtil state(nullptr);
+  vexnor::FontFolder folder(vexnor::fromUtf8(VEXNOR_SHIPPED_BASE_DIR));
+  vexnor::SystemFontSource source(vexnor::toUtf8(folder.path()));
+  vexnor::FontRegistry registry(folder, source);
+  vexnor::GraphicsHub hub(registry);
+  vexnor::DocumentSettings settings(state);
+  settings.scalePercent = 100;
+  settings.attach();
+  state.dpi = 96;
+  vexnor::UnitDrawing::initFontScale(state, hub);
+  hub.setSizeForState(state, 297.0f, 210.0f);
+
+  vexnor::TextBlockList blocks;
+  blocks.setContext(&state, &hub);
+  ElementBuilder rows;
+  rows.appState = &state;
+  rows.drawingContext = &hub;
+  addStaff(rows, blocks, hub, vexnor::texts::kClefTreble);
+  addStaff(rows, blocks, hub, vexnor::texts::kClefBass);
+
+  std::vector<std::unique_ptr<ElementOps>> bars;
+  bars.reserve(kBars);
+  for (int b = 0; b < kBars; ++b) {
+    bars.push_back(std::make_unique<ElementOps>(state, hub, u"4/4"));
+    fillBar(*bars.back(), rows, b);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> perBar;
+  double width = 0.0;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = Clock::now();
+    for (const auto& bar : bars) bar->layout(rows);
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    perBar.push_back(spent.count() / kBars);
+    width = 0.0;
+    for (const auto& bar : bars) width += bar->width;
+  }
+  std::sort(perBar.begin(), perBar.end());
+  std::printf("bar layout: %d bars of a two-staff piano texture (8 eighth chords over 4 quarter chords)\n",
+              kBars);
+  std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
+  std::printf("per bar: best %.1f us, median %.1f us over %d rounds\n", perBar.front(),
+              perBar[perBar.size() / 2], kRounds);
+  std::printf("all bars: best %.1f ms\n", perBar.front() * kBars / 1000.0);
+  std::printf("total width: %.1f (a check that the bars were laid out)\n", width);
+  std::filesystem::remove_all(userFolder);
+  return 0;
+}

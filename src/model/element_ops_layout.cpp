@@ -1,0 +1,369 @@
+// The bar layout: turns the content of one bar into sizes. Member rows follow
+// their head row, every event is measured, the events of all listed rows are
+// spaced on one time grid (so that events starting together line up across
+// rows), and the cell and bar sizes the page layout reads are worked out.
+// Everything is measured with the drawing context at zoom 100.
+#include <algorithm>
+#include <array>
+
+#include "foundation/common_util.h"
+#include "foundation/diagnostics.h"
+#include "foundation/numbers.h"
+#include "graphics/graphics_hub.h"
+#include "layout/connector_pairing.h"
+#include "layout/element_painter.h"
+#include "layout/layout_texts.h"
+#include "model/bar_grace_groups.h"
+#include "model/bar_time_grid.h"
+#include "model/document_settings.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+#include "model/tuplet_timing.h"
+
+namespace vexnor {
+
+namespace {
+
+constexpr float kMeasuringZoom = 100.0f;
+constexpr float kGraceSizeRatio = 0.7f;
+constexpr float kLeadGapUnits = 8.0f;
+constexpr float kTailGapUnits = 10.0f;
+// A head's extent over this many duration units is the least room per unit.
+constexpr float kMinimumDensityDivisor = 32.0f;
+constexpr float kUpperHeightShare = 0.75f;
+constexpr float kLowerHeightShare = 0.25f;
+// Time signatures of staff and tablature rows are drawn this much larger.
+constexpr float kSpecialRowTimeSignatureFactor = 2.5f;
+constexpr int kAccidentalTableSize = 100;
+
+bool isMainEvent(const LayoutNode& event) { return event.zeroDuration == 0; }
+bool isGraceBefore(const LayoutNode& event) { return event.zeroDuration == 1; }
+bool isGraceAfter(const LayoutNode& event) { return event.zeroDuration == 2; }
+
+bool hasDefaultText(const LayoutNode& event) {
+  return event.mainPart != nullptr && event.mainPart->nameText == texts::kDefaultGlyphText;
+}
+
+int spacingValueOf(const CommonUtil& state) {
+  return state.documentSettings != nullptr ? state.documentSettings->spacingValue : 0;
+}
+
+// What the event's text marks fill in for the keys: the previous key and this one.
+Text keySubstitutions(const ElementRecord& cell) {
+  return Text(texts::kFromKey) + texts::kValueSeparator + ElementRecord::secondField(cell.previousKeyText) +
+         texts::kSubstitutionItemSeparator + texts::kToKey + texts::kValueSeparator +
+         ElementRecord::secondField(cell.extraText);
+}
+
+// The bar length of a time signature that is not a fraction: the default fraction's.
+int defaultFractionLength() {
+  TimeSignature fallback;
+  fallback.parseFraction(texts::kDefaultFraction);
+  return fallback.measureLength;
+}
+
+// Stores each event's effective duration (tuplets scaled) and returns their sum.
+int assignEffectiveDurations(ElementRecord& cell, int defaultLength) {
+  TupletTiming timing;
+  int sum = 0;
+  for (std::size_t i = 0; i < cell.events.size(); ++i) {
+    LayoutNode& event = *cell.events[i];
+    const LayoutNode* next = i + 1 < cell.events.size() ? cell.events[i + 1].get() : nullptr;
+    event.effectiveDuration = timing.next(event.durationTicks(defaultLength), event.tupletCode,
+                                          TupletTiming::closesRun(event, next));
+    sum += event.effectiveDuration;
+  }
+  return sum;
+}
+
+// One row's measuring values, shared by its main and grace events.
+struct RowMeasure {
+  float sizePercent;
+  const ItemRecord& row;
+  Text keyText;
+  int barLength;
+  const ElementRecord& cell;
+  Text key;
+  std::array<int, kAccidentalTableSize> accidentals{};
+
+  void measure(LayoutNode& event, float scalePercent) {
+    event.layout(scalePercent, row.type, row.fontSize, accidentals, keyText, barLength, cell.headerText, key);
+  }
+
+  // Grace events of staff and tablature rows are measured like their main
+  // event; elsewhere they are drawn smaller and at zoom 100.
+  void measureGrace(LayoutNode& grace, const LayoutNode& main) {
+    if (ItemRecord::isNegativeType(row.type)) {
+      measure(grace, sizePercent);
+      return;
+    }
+    const float mainSize = main.mainPart != nullptr ? main.mainPart->size : 0.0f;
+    grace.setPartSizes(kGraceSizeRatio * (main.scale * mainSize));
+    measure(grace, kMeasuringZoom);
+  }
+};
+
+// Measures every main event of the cell and the grace events around it.
+void measureEvents(ElementRecord& cell, RowMeasure& values) {
+  auto& events = cell.events;
+  const int count = static_cast<int>(events.size());
+  for (int i = 0; i < count; ++i) {
+    LayoutNode& main = *events[static_cast<std::size_t>(i)];
+    if (!isMainEvent(main)) continue;
+    values.measure(main, values.sizePercent);
+    for (int k = i - 1; k >= 0 && isGraceBefore(*events[static_cast<std::size_t>(k)]); --k) {
+      values.measureGrace(*events[static_cast<std::size_t>(k)], main);
+    }
+    for (int k = i + 1; k < count && isGraceAfter(*events[static_cast<std::size_t>(k)]); ++k) {
+      values.measureGrace(*events[static_cast<std::size_t>(k)], main);
+    }
+  }
+}
+
+// True while the cell holds nothing but filler: an empty cell always, a head
+// row never once it has a main event, other rows while every main event
+// shows the default text.
+bool isFillerCell(const ElementRecord& cell, const ItemRecord& row) {
+  if (cell.isEmpty) return true;
+  for (const auto& event : cell.events) {
+    if (!isMainEvent(*event)) continue;
+    if (row.kind == ItemRecord::kHeadKind || !hasDefaultText(*event)) return false;
+  }
+  return true;
+}
+
+bool hasMarkedEvent(const ElementRecord& cell) {
+  return std::any_of(cell.events.begin(), cell.events.end(),
+                     [](const auto& event) { return isMainEvent(*event) && event->switchFlag >= 1; });
+}
+
+}  // namespace
+
+void ElementOps::layout(const ElementBuilder& rowList) {
+  relaidOut = true;
+  const float savedZoom = graphics.zoom();
+  graphics.undoZoom();
+  if (skipLayout == 1) {
+    graphics.setZoom(savedZoom);
+    return;
+  }
+  followHeadRows(rowList);
+
+  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  ConnectorPairing startPairing;
+  ConnectorPairing endPairing;
+
+  unit = CommonUtil::mediumLineWidth(appState);
+  tailGap = unit * kTailGapUnits;
+  leadGap = 0.0f;
+  timeSignatureWidth = 0.0f;
+  contentLength = 0;
+  timeSignature.width = 0.0f;
+  const float sizePercent = static_cast<float>(CommonUtil::scalePercentOrDefault(appState));
+  const float scale = sizePercent / 100.0f;
+  openingGroup.copyMainAndPaint(graphics, scale, &appState);
+  closingGroup.copyMainAndPaint(graphics, scale, &appState);
+  filledRows = 0;
+
+  // The bar length: the time signature's, and from here the longest listed row's content.
+  int barLength = measureLength == -1 ? defaultFractionLength() : measureLength;
+  int longestRow = 0;
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    if (!rowList.isRowListed(i) || cell.isEmpty) continue;
+    longestRow = std::max(longestRow, assignEffectiveDurations(cell, barLength));
+  }
+  if (longestRow >= 1) barLength = longestRow;
+
+  measureCells(rowList, barLength, sizePercent);
+  spaceOnGrid(rowList, barLength, grid, startPairing, endPairing);
+  sizeCells(rowList, grid);
+
+  standardLeadGap = unit * kLeadGapUnits;
+  openingGroup.selectSymbol(unit, 0);
+  closingGroup.selectSymbol(unit, 0);
+  measureTimeSignature(rowList, sizePercent);
+  measureRows(rowList, true);
+
+  // Summed in this order in single precision; the page layout adds its columns later.
+  float sum = leadGap;
+  sum += contentWidth;
+  sum += openingGroup.width;
+  sum += closingGroup.width;
+  sum += tailGap;
+  width = sum;
+  headExtent = timeSignatureWidth + grid.extent(0);
+  if (contentLength == 0) contentLength = 1;
+  graphics.setZoom(savedZoom);
+}
+
+void ElementOps::followHeadRows(const ElementBuilder& rowList) {
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    if (rowList.getItem(i)->groupId != 0) continue;
+    const ElementRecord& head = *cells[static_cast<std::size_t>(i)];
+    for (const int j : memberRows(i, rowList)) {
+      ElementRecord* member = getRecord(j);
+      if (member == nullptr || head.eventCount() < member->eventCount()) continue;
+      for (int k = 0; k < head.eventCount(); ++k) {
+        const LayoutNode& from = *head.getNode(k);
+        if (k >= member->eventCount()) {
+          insertMemberEvent(*member, k, from.valueCode, from.dots, from.tupletCode, from.stemMode,
+                            from.zeroDuration, memberProperties(rowList, j));
+          continue;
+        }
+        LayoutNode& to = *member->getNode(k);
+        to.valueCode = from.valueCode;
+        to.tupletCode = from.tupletCode;
+        to.groupEndMark = from.groupEndMark;
+        to.dots = from.dots;
+        to.stemMode = from.stemMode;
+        to.zeroDuration = from.zeroDuration;
+      }
+    }
+  }
+}
+
+void ElementOps::measureCells(const ElementBuilder& rowList, int barLength, float sizePercent) {
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    const ItemRecord& row = *rowList.getItem(i);
+    RowMeasure values{sizePercent, row,  keySubstitutions(cell),
+                      barLength,   cell, ElementRecord::secondField(cell.extraText)};
+    measureEvents(cell, values);
+    BarGraceGroups::place(cell, sizePercent);
+
+    cell.layoutFlag = isFillerCell(cell, row);
+    if (!cell.layoutFlag && row.type < 1) ++filledRows;
+    cell.markedEventMark = hasMarkedEvent(cell);
+    cell.markWholeBarEvent(barLength, sizePercent, row.type);
+  }
+}
+
+void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
+                             ConnectorPairing& startPairing, ConnectorPairing& endPairing) {
+  const Text& meter = timeSignature.text;
+  bool pastGrid = false;
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    if (!rowList.isRowListed(i)) continue;
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    const int rowType = rowList.getItem(i)->type;
+    assignEffectiveDurations(cell, barLength);
+    int t = 0;
+    for (const auto& owned : cell.events) {
+      LayoutNode& event = *owned;
+      const int d = event.effectiveDuration;
+      startPairing.pairNodeParts(t, event, true);
+      if (d >= 1) {
+        const int end = t + d;
+        if (appState.nameGroups.isGroupBoundary(meter, end, rowType) && event.stemMode == 0)
+          event.stemMode = 1;
+        event.addFlagRoom();
+        if (!ItemRecord::isTypeOneOrThree(rowType)) {
+          grid.raiseDensity(t, end, event.width / static_cast<float>(d));
+          if (event.maxPartLevel == 0) grid.raiseExtent(t, event.headExtent);
+        }
+        t = end;
+      }
+      endPairing.pairNodeParts(t, event, false);
+    }
+    pastGrid = pastGrid || t >= BarTimeGrid::kPositions;
+    cell.contentEnd = t;
+    contentLength = std::max(contentLength, t);
+  }
+  if (pastGrid)
+    diagnostics::report("bar layout: a bar's content reaches past the time grid; its tail is squeezed");
+
+  if (spacingValueOf(appState) != 0 && contentLength >= 0) raiseToMinimumDensity(grid);
+}
+
+void ElementOps::raiseToMinimumDensity(BarTimeGrid& grid) const {
+  // The head extent of the bar's first event sets the least room per unit.
+  const LayoutNode* first =
+      cells.empty() || cells.front()->events.empty() ? nullptr : cells.front()->events[0].get();
+  float base = 0.0f;
+  float floor = 0.0f;
+  for (int p = 0; p <= contentLength && p < BarTimeGrid::kPositions; ++p) {
+    if (grid.extent(p) > 0.0f) {
+      if (first != nullptr) base = first->headExtent;
+    } else {
+      floor = std::max(floor, std::min(grid.density(p), base / kMinimumDensityDivisor));
+    }
+  }
+  if (floor > 0.0f) grid.raiseDensityFloor(contentLength, floor);
+}
+
+void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& grid) {
+  contentWidth = 0.0f;
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    if (!rowList.isRowListed(i)) continue;
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    int t = 0;
+    float x = 0.0f;
+    float depth = 0.0f;
+    float tail = 0.0f;
+    for (const auto& owned : cell.events) {
+      LayoutNode& event = *owned;
+      const int d = event.effectiveDuration;
+      if (d < 1) {
+        event.columnWidth = event.width;
+        event.columnWidth2 = event.width;
+      } else {
+        event.width = grid.densitySum(t, d);
+        x += event.width;
+        depth = std::max(depth, event.flagStackHeight);
+        event.columnWidth = grid.extent(t);
+        event.columnWidth2 = grid.extent(t);
+        t += d;
+      }
+      if (isMainEvent(event) && event.mainPart != nullptr) tail = event.mainPart->links1.totalWidth;
+    }
+    if (cell.events.empty()) {
+      if (contentWidth > 0.0f) cell.width = contentWidth;
+      cell.height = 0.0f;
+    } else {
+      const ElementPainter* lastMain = cell.events.back()->mainPart;
+      const float after =
+          lastMain != nullptr ? lastMain->links3.totalWidth + lastMain->links1.totalWidth : 0.0f;
+      cell.width = tail + x + after;
+      cell.height = 0.0f;
+      cell.lowerHeight = depth;
+      cell.depth = depth;
+    }
+    contentWidth = std::max(contentWidth, cell.width);
+    const float lineHeight = rowList.getItem(i)->lineHeight;
+    cell.height = std::max(cell.height, lineHeight * kUpperHeightShare);
+    cell.lowerHeight = std::max(cell.lowerHeight, lineHeight * kLowerHeightShare);
+  }
+}
+
+void ElementOps::measureTimeSignature(const ElementBuilder& rowList, float sizePercent) {
+  timeSignatureWidth = 0.0f;
+  for (int i = 0; i < rowList.itemCount(); ++i) {
+    const ItemRecord& row = *rowList.getItem(i);
+    const bool special = ItemRecord::isNegativeType(row.type);
+    float size = sizePercent * row.fontSize / 100.0f;
+    if (special) size = size * kSpecialRowTimeSignatureFactor;
+    timeSignature.measure(graphics, special ? texts::kStaffTimeSignatureFont : texts::kTimeSignatureFont,
+                          size);
+    timeSignatureWidth = std::max(timeSignatureWidth, timeSignature.width);
+  }
+  timeSignature.width = timeSignatureWidth;
+}
+
+void ElementOps::measureRows(const ElementBuilder& rowList, bool refresh) {
+  rowNameWidth = 0.0f;
+  for (int i = 0; i < rowList.itemCount(); ++i) {
+    const ItemRecord& row = *rowList.getItem(i);
+    ElementRecord* cell = getRecord(i);
+    if (row.kind != ItemRecord::kHeadKind || cell == nullptr) continue;
+    if (refresh) cell->headerText = cell->getHeaderText(ElementRecord::kClefItem);
+    if (!cell->headerText.empty() && cell->headerText != texts::kDefaultGlyphText) {
+      rowNameWidth = std::max(rowNameWidth, row.headWidth);
+    }
+  }
+}
+
+}  // namespace vexnor
