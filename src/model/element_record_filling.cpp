@@ -120,7 +120,7 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
                               TextView timeSignature, TextView pitchText) {
   const ItemRecord* row = rows.getItem(rowIndex);
   if (row == nullptr) return;
-  headerNode->layout(100.0f, row->type, row->fontSize, 0, Text(), barLength, 0, Text());
+  headerNode->layout(100.0f, row->type, row->fontSize, {}, Text(), barLength, Text(), Text());
 
   const int partCount = fillerPartCount(row->type);
   const Text pitches = partCount > 1 ? Text(texts::kDefaultPitchesMarker) : Text(pitchText);

@@ -570,7 +570,6 @@ inline constexpr char16_t kBarChildEnd[] = u"\n";
 // the first piece, the later pieces carry the continuation text.
 inline constexpr const char16_t* kDefaultGlyphText = kBlankText;
 inline constexpr const char16_t* kRestText = kSpecialHeadText;
-inline constexpr char16_t kContinuationText[] = u"-";
 
 // ---- Bar layout and bar drawing -------------------------------------------------
 // Time signatures: numbered and rhythm rows in the text font, staff and
