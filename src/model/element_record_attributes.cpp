@@ -166,9 +166,9 @@ Text ElementRecord::toAttributeText() const {
   return out;
 }
 
-void ElementRecord::readElement(XmlNode& node, TextView version) {
+void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents) {
   events.clear();
-  while (std::optional<Text> child = node.nextChild(texts::kEventTag)) {
+  while (std::optional<Text> child = withEvents ? node.nextChild(texts::kEventTag) : std::nullopt) {
     XmlNode eventNode(*child, texts::kEventTag);
     readEvent(kAppend, eventNode, version);
   }

@@ -33,7 +33,8 @@ void forEachChild(XmlNode& parent, TextView tag, Each each) {
 
 }  // namespace
 
-DocumentBody::DocumentBody(CommonUtil& state, GraphicsHub& hub) : state_(state), hub_(hub) {
+DocumentBody::DocumentBody(CommonUtil& state, GraphicsHub& hub)
+    : root(state, rows, hub), state_(state), hub_(hub) {
   blocks.setContext(&state, &hub);
   rows.appState = &state;
   rows.drawingContext = &hub;
@@ -42,7 +43,7 @@ DocumentBody::DocumentBody(CommonUtil& state, GraphicsHub& hub) : state_(state),
 DocumentBody::~DocumentBody() { clear(); }
 
 void DocumentBody::clear() {
-  bars.clear();
+  root.clearParts();
   rows.clear();
   blocks.clearBlocks();
   lastHeadId_ = 0;
@@ -57,14 +58,12 @@ int DocumentBody::appendRow(int type) {
     lastHeadId_ = rows.getItem(index)->id;
   }
   rows.setItemValue(index, properties);
-  for (const auto& bar : bars) bar->insertRecord(index);
+  for (int b = 0; b < root.getPartCount(); ++b) root.getPart(b)->insertRecord(index);
   return index;
 }
 
 ElementOps& DocumentBody::appendBar(TextView timeSignature) {
-  auto bar = std::make_unique<ElementOps>(state_, hub_, timeSignature);
-  bar->prependRecords(rows.itemCount());
-  return *bars.emplace_back(std::move(bar));
+  return *root.getPart(root.insertPart(ElementReader::kAppend, timeSignature));
 }
 
 Text DocumentBody::write() const {
@@ -73,14 +72,15 @@ Text DocumentBody::write() const {
   for (int i = 0; i < rows.itemCount(); ++i)
     rowSection.append(rows.getItem(i)->toAttributeText()).append(u"\n");
   content += wrapped(kRowSectionTag, rowSection);
-  for (const auto& bar : bars) content.append(bar->toPropertyText()).append(u"\n");
+  for (int b = 0; b < root.getPartCount(); ++b)
+    content.append(root.getPart(b)->toPropertyText()).append(u"\n");
   return wrapped(kRootTag, content);
 }
 
 void DocumentBody::read(TextView text, TextView version, Limits limits) {
   clear();
-  XmlNode root(text, kRootTag);
-  if (std::optional<Text> section = root.nextChild(texts::kBlockSectionTag)) {
+  XmlNode document(text, kRootTag);
+  if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
     XmlNode sectionNode(*section, texts::kBlockSectionTag);
     forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
       const int at = blocks.insertDefaultBlock(TextBlockList::kAppend);
@@ -88,7 +88,7 @@ void DocumentBody::read(TextView text, TextView version, Limits limits) {
       return true;
     });
   }
-  if (std::optional<Text> section = root.nextChild(kRowSectionTag)) {
+  if (std::optional<Text> section = document.nextChild(kRowSectionTag)) {
     // A stored row brings its id, and its name block is among the blocks
     // read; the block a new row links to its own new id would be left over.
     TextBlockList newRowBlocks;
@@ -100,25 +100,26 @@ void DocumentBody::read(TextView text, TextView version, Limits limits) {
       return true;
     });
   }
-  forEachChild(root, texts::kBarTag, [&](XmlNode& node) {
-    if (bars.size() >= limits.bars) return false;
-    appendBar(texts::kDefaultFraction).readElement(node, version);
+  forEachChild(document, texts::kBarTag, [&](XmlNode& node) {
+    if (static_cast<std::size_t>(root.getPartCount()) >= limits.bars) return false;
+    root.readBarXml(appendBar(texts::kDefaultFraction), node, version);
     return true;
   });
 }
 
 std::size_t DocumentBody::eventCount() const {
   std::size_t count = 0;
-  for (const auto& bar : bars) {
-    for (const auto& cell : bar->cells) count += cell->events.size() + 1;
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    for (const auto& cell : root.getPart(b)->cells) count += cell->events.size() + 1;
   }
   return count;
 }
 
 std::size_t DocumentBody::partCount() const {
   std::size_t count = 0;
-  for (const auto& bar : bars) {
-    for (ElementGroup* group : {&bar->openingGroup, &bar->closingGroup})
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    const ElementOps* bar = root.getPart(b);
+    for (const ElementGroup* group : {&bar->openingGroup, &bar->closingGroup})
       count += static_cast<std::size_t>(group->partCount());
     for (const auto& cell : bar->cells) {
       count += cell->headerNode->parts.size();
@@ -153,6 +154,7 @@ void fillSampleDocument(DocumentBody& body, int barCount) {
     }
     bar.addNodeDefault(staff, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), body.rows);
     bar.addNodeDefault(tablature, ElementOps::kAppend, 1, 0, 0, 0, 0, u"3", Text(), body.rows);
+    bar.layout(body.rows);
   }
 }
 

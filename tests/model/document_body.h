@@ -6,12 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "foundation/text.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
+#include "model/element_reader.h"
 #include "model/text_block_list.h"
 
 namespace vexnor {
@@ -54,7 +53,7 @@ class DocumentBody {
 
   TextBlockList blocks;
   ElementBuilder rows;
-  std::vector<std::unique_ptr<ElementOps>> bars;
+  ElementReader root;
 
  private:
   CommonUtil& state_;

@@ -63,14 +63,14 @@ TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
   DocumentBody back(*state_, *hub_);
   back.read(written, texts::kProgramVersion);
   EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
-  ASSERT_EQ(back.bars.size(), 50u);
+  ASSERT_EQ(back.root.getPartCount(), 50);
   EXPECT_EQ(back.rows.itemCount(), body.rows.itemCount());
   EXPECT_EQ(back.blocks.size(), body.blocks.size());
   EXPECT_EQ(back.eventCount(), body.eventCount());
   EXPECT_EQ(back.partCount(), body.partCount());
-  for (std::size_t i = 0; i < body.bars.size(); ++i) {
-    EXPECT_EQ(back.bars[i]->measureLength, body.bars[i]->measureLength) << i;
-    EXPECT_EQ(back.bars[i]->label.fieldsText(), body.bars[i]->label.fieldsText()) << i;
+  for (int i = 0; i < body.root.getPartCount(); ++i) {
+    EXPECT_EQ(back.root.getPart(i)->measureLength, body.root.getPart(i)->measureLength) << i;
+    EXPECT_EQ(back.root.getPart(i)->label.fieldsText(), body.root.getPart(i)->label.fieldsText()) << i;
   }
   // The bars come back exactly. Rows and blocks store an empty length or
   // font as the filler and the blank text: the first reading settles them.
@@ -174,7 +174,7 @@ TEST_F(DocumentXmlReaderTest, TruncatedTextReadsWhatItHolds) {
     SCOPED_TRACE(cut);
     DocumentBody body(*state_, *hub_);
     body.read(sample.substr(0, cut), texts::kProgramVersion);
-    EXPECT_LE(body.bars.size(), 2u);
+    EXPECT_LE(body.root.getPartCount(), 2);
     EXPECT_LE(body.rows.itemCount(), 4);
   }
 }
