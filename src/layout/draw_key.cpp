@@ -21,6 +21,11 @@ DrawKey& DrawKey::addFlag(bool value) {
   return *this;
 }
 
+DrawKey& DrawKey::addText(TextView value) {
+  fields_.emplace_back(value);
+  return *this;
+}
+
 Text DrawKey::joined() const {
   Text out;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -62,5 +67,10 @@ std::optional<bool> DrawKeyFields::flag(std::size_t index) const {
 }
 
 bool DrawKeyFields::isTrue(std::size_t index) const { return flag(index).value_or(false); }
+
+std::optional<TextView> DrawKeyFields::text(std::size_t index) const {
+  if (index >= fields_.size()) return std::nullopt;
+  return TextView(fields_[index]);
+}
 
 }  // namespace vexnor

@@ -20,6 +20,8 @@ class DrawKey {
   DrawKey& addInt(int value);
   // The true or the false text of drawing keys.
   DrawKey& addFlag(bool value);
+  // As given: the caller keeps the separator out of it.
+  DrawKey& addText(TextView value);
 
   // The fields with the separator between them.
   Text joined() const;
@@ -45,6 +47,8 @@ class DrawKeyFields {
   std::optional<bool> flag(std::size_t index) const;
   // Whether the field is the true text (no value counts as false).
   bool isTrue(std::size_t index) const;
+  // The field as written; none when it is missing.
+  std::optional<TextView> text(std::size_t index) const;
 
  private:
   std::vector<Text> fields_;

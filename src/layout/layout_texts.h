@@ -430,6 +430,41 @@ inline constexpr char16_t kConnectorOpeningMark[] = u"\uEB78";
 inline constexpr char16_t kConnectorClosingMark[] = u"\uF702";
 inline constexpr const char16_t* kColumnSizingText = kConnectorOpeningMark;
 
+// ---- Span shapes -------------------------------------------------------------
+// Between the sixteen fields of a shape's specification. A text field (label,
+// font spec) holding it, or beginning with the codec marker, is written in the
+// marked Base64 form, so that no label can shift the fields after it.
+inline constexpr char16_t kShapeSpecSeparator[] = u"\t";
+// Splits a shape's label into its first and second part.
+inline constexpr char16_t kShapeLabelSeparator[] = u"//";
+// Markers inside a label, matched with "contains", so none is a substring of
+// another: a tie (a filled arc band), the two forced forms of a curve with both
+// ends on the line (an arch, a hooked bracket), and a sub-text drawn in the
+// middle of a curve, up to its end marker or the label's end.
+inline constexpr char16_t kShapeTieMarker[] = u"~tie";
+inline constexpr char16_t kShapeArchMarker[] = u"~arch";
+inline constexpr char16_t kShapeHooksMarker[] = u"~hooks";
+inline constexpr char16_t kShapeSubTextMarker[] = u"[[";
+inline constexpr char16_t kShapeSubTextEnd[] = u"]]";
+// A bracket label part equal to it leaves that end without its hook.
+inline constexpr char16_t kShapeNoHookText[] = u"-";
+// A dashed-line label part equal to it closes that end with a solid line.
+inline constexpr char16_t kShapeEndLineText[] = u"|";
+// The text of a line with a text in its middle is followed by this one, in the
+// plain text font: it keeps the line clear of the text.
+inline constexpr const char16_t* kShapeMiddleSpacer = kBlankText;
+inline constexpr const char16_t* kShapeMiddleSpacerFontSpec = kTextFontSpec;
+// The second label part of a curve and of a line with an end text is drawn in
+// this font; an end text equal to the arrow turns round on a line drawn from
+// right to left.
+inline constexpr const char16_t* kShapeEndTextFontSpec = kTextFontSpec;
+inline constexpr char16_t kShapeArrowText[] = u">";
+inline constexpr char16_t kShapeReversedArrowText[] = u"<";
+// A tuplet bracket's number; its curved arm ends are at most 2.5 times half
+// the width of the hook unit text deep.
+inline constexpr const char16_t* kTupletNumberFontSpec = kCountFontSpec;
+inline constexpr const char16_t* kTupletDepthText = kHookUnitText;
+
 // ---- Import connectors ---------------------------------------------------------
 // An imported row that carries content under its head row is joined to it by a
 // column at the start and at the end of each run of bars with content: an

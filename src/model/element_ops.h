@@ -22,6 +22,7 @@
 #include "model/box_value.h"
 #include "model/element_record.h"
 #include "model/label_block.h"
+#include "model/layout_node.h"
 #include "model/time_signature.h"
 
 namespace vexnor {
@@ -32,7 +33,6 @@ class CommonUtil;
 class ConnectorPairing;
 class ElementBuilder;
 class GraphicsHub;
-class LayoutNode;
 class XmlNode;
 
 class ElementOps {

@@ -5,6 +5,10 @@
 #include "foundation/text_helpers.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/import_connector_run.h"
+#include "model/item_record.h"
+#include "model/row_text.h"
 
 namespace vexnor {
 
@@ -12,6 +16,8 @@ ElementReader::ElementReader(CommonUtil& state, ElementBuilder& rowList, Graphic
     : model(state), rows(rowList), graphics(hub) {}
 
 ElementReader::~ElementReader() = default;
+
+// ---- The bar list ------------------------------------------------------------------
 
 ElementOps* ElementReader::getPart(int index) const {
   if (index < 0 || index >= getPartCount()) return nullptr;
@@ -29,13 +35,72 @@ int ElementReader::insertPart(int position, TextView timeSignatureText) {
   auto bar = std::make_unique<ElementOps>(model, graphics, TextHelpers::normalizeFraction(timeSignatureText));
   for (int row = 0; row < rows.itemCount(); ++row) bar->insertRecord(row);
   if (const ElementRecord* first = bar->getRecord(0)) bar->width = first->width;
+  layoutBar(*bar);
   bars_.insert(bars_.begin() + position, std::move(bar));
   return position;
+}
+
+int ElementReader::insertPartLike(int position) {
+  const ElementOps* before = getPart(position - 1);
+  if (before == nullptr) return position;
+  return insertPart(position, before->timeSignature.text);
 }
 
 void ElementReader::removePart(int index) {
   if (getPart(index) == nullptr || getPartCount() < 2) return;
   bars_.erase(bars_.begin() + index);
+}
+
+void ElementReader::clearParts() { bars_.clear(); }
+
+void ElementReader::moveBarEvents(ElementOps& source, ElementOps& target) {
+  const int shared = std::min(source.cellCount(), target.cellCount());
+  for (int row = 0; row < shared; ++row) {
+    auto& from = source.getRecord(row)->events;
+    auto& to = target.getRecord(row)->events;
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+    from.clear();
+  }
+}
+
+void ElementReader::layoutBar(ElementOps& bar) const { bar.layout(rows); }
+
+// ---- Row text ----------------------------------------------------------------------
+
+std::vector<ElementRecord*> ElementReader::rowCells(int rowIndex) const {
+  std::vector<ElementRecord*> cells;
+  cells.reserve(bars_.size());
+  for (const auto& bar : bars_) cells.push_back(bar->getRecord(rowIndex));
+  return cells;
+}
+
+void ElementReader::distributeText(int rowIndex, TextView text) {
+  const ItemRecord* row = rows.getItem(rowIndex);
+  if (row == nullptr) return;
+  RowText::distribute(rowCells(rowIndex), text, row->type != 0);
+  for (const auto& bar : bars_) layoutBar(*bar);
+}
+
+Text ElementReader::collectRowText(int rowIndex) const {
+  const ItemRecord* row = rows.getItem(rowIndex);
+  if (row == nullptr) return Text();
+  const std::vector<ElementRecord*> cells = rowCells(rowIndex);
+  const std::vector<const ElementRecord*> readOnly(cells.begin(), cells.end());
+  return RowText::collect(readOnly, row->type != 0);
+}
+
+// ---- After an import --------------------------------------------------------------
+
+void ElementReader::clearFillerCells() {
+  for (const auto& bar : bars_) ElementRecord::clearFillerCells(bar->cells, rows, bar->measureLength);
+}
+
+void ElementReader::addImportConnectors() {
+  for (int row = 0; row < rows.itemCount(); ++row) {
+    if (rows.getItemType(row) != 0) continue;
+    ImportConnectorRun run(row);
+    for (const auto& bar : bars_) run.addBar(bar->cells);
+  }
 }
 
 }  // namespace vexnor

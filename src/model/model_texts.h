@@ -553,6 +553,16 @@ inline constexpr char16_t kBarKeyLineMode[] = u"linemode";
 inline constexpr char16_t kBarKeyLabelKeys[] = u"tonics";
 inline constexpr char16_t kBarKeyLabelFlag[] = u"unshown";
 inline constexpr char16_t kBarKeyLabelMode[] = u"placement";
+// Time-signature texts a bar takes as they are: its events are not poured
+// into bars of the new length and the following bars keep theirs. Only the
+// named forms: a fraction among them would never re-flow. The first,
+// normalised, is the scratch bar's that holds the poured events.
+inline constexpr const char16_t* kFixedTimeSignatures[] = {kCommonTimeForm, kCutTimeForm};
+// A typed time signature is a fraction only with this after its first character.
+inline constexpr char16_t kFractionSeparator = u'/';
+// The bar property that copies one bar's bar-line symbol (the value is the
+// bar's index) to the opening group of every bar.
+inline constexpr char16_t kBarKeyGroupCopy[] = u"copysymbol";
 // Dropped from a time-signature text: a typed line break has no meaning there.
 inline constexpr char16_t kBarLineBreakText[] = u"\n";
 // The layout key of a break code when the state names none.

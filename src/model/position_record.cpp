@@ -7,7 +7,10 @@
 
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "layout/text_block.h"
+#include "model/element_reader.h"
 #include "model/model_texts.h"
+#include "model/text_block_list.h"
 
 namespace vexnor {
 namespace {
@@ -85,6 +88,18 @@ void PositionRecord::offer(int candidatePriority, float candidateDistance, int b
   priority = candidatePriority;
   distance = candidateDistance;
   box.set(candidateBox.x1, candidateBox.y1, candidateBox.x2, candidateBox.y2);
+}
+
+void PositionRecord::resolveBox(ElementReader* root, const TextBlockList* blocks) {
+  box.reset();
+  if (shapeIndex >= 0) return;
+  const BoxValue* found = nullptr;
+  if (blocks != nullptr && textBlockIndex >= 0) {
+    if (const TextBlock* block = blocks->at(textBlockIndex)) found = &block->box;
+  } else if (root != nullptr) {
+    found = root->resolveBox(*this);
+  }
+  if (found != nullptr) box.set(found->x1, found->y1, found->x2, found->y2);
 }
 
 Text PositionRecord::toText() const {

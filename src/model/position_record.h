@@ -12,6 +12,9 @@
 
 namespace vexnor {
 
+class ElementReader;
+class TextBlockList;
+
 class PositionRecord {
  public:
   static constexpr int kLevelCount = 7;
@@ -52,6 +55,13 @@ class PositionRecord {
   // unset whatever is passed for it. The box's edges are copied, marked set.
   void offer(int candidatePriority, float candidateDistance, int bar, int row, int event, int part,
              int subPart, int shape, int ignoredTextBlock, const BoxValue& candidateBox);
+
+  // Resets the box, then copies in the edges (not the rotation) of the
+  // addressed object's box, marked set: the text block at level 6 when a
+  // block list is given, else the grid object through the root. A span shape
+  // (level 5) goes before both and is resolved by its list: here its box stays
+  // reset, as does the box of anything that no longer exists.
+  void resolveBox(ElementReader* root, const TextBlockList* blocks);
 
   // Levels 0, 1, 2, 3, 5, 6 in decimal, joined by texts::kPositionLevelSeparator.
   Text toText() const;

@@ -12,11 +12,12 @@
 #include "graphics/graphics_hub.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
+#include "model/document_state_fixture.h"
 #include "model/element_record.h"
 #include "model/model_texts.h"
-#include "model/row_list_fixture.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
+#include "row_list_fixture.h"
 #include "support/fixed_font_source.h"
 
 namespace vexnor {

@@ -13,8 +13,8 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
-#include "model/row_list_fixture.h"
 #include "model/xml_node.h"
+#include "row_list_fixture.h"
 #include "support/attribute_round_trip.h"
 
 namespace vexnor {
@@ -31,12 +31,11 @@ class ElementOpsTest : public test_support::RowListTest {
     return std::make_unique<ElementOps>(*state_, *hub_, timeSignature);
   }
 
-  // Appends a row of the type; a member (type 1 or 3) joins the last head row
-  // before it. Every bar of the test gets a cell for it.
-  int appendRow(int type) {
-    const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
+  // Appends a row of the type with a cell in the bar; a member (type 1 or 3)
+  // joins the last head row before it.
+  int appendBarRow(int type) {
+    const int index = appendRow(type);
     ItemRecord& row = *rows_.getItem(index);
-    row.type = type;
     if (ItemRecord::isTypeOneOrThree(type)) {
       row.groupId = headId_;
       row.kind = ItemRecord::kAttachedKind;
@@ -188,7 +187,7 @@ TEST_F(ElementOpsTest, WidthAdjustmentForms) {
 
 TEST_F(ElementOpsTest, EndingAMultiBarRestEmptiesTheCells) {
   bar_ = makeBar();
-  const int row = appendRow(0);
+  const int row = appendBarRow(0);
   fill(row, {0, 0});
   bar_->applyProperties(u"multirest=0");
   EXPECT_EQ(bar_->getRecord(row)->events.size(), 2u) << "no count to end";
@@ -208,6 +207,11 @@ TEST_F(ElementOpsTest, PropertyValuesFillSlotsForKnownNamesOnly) {
       bar_->getPropertyValues(u"time;bogus;sigflag;linemode;widen;meter;multirest;numbered", out);
   EXPECT_EQ(first, u"6/8");
   EXPECT_EQ(out, (std::array<Text, 6>{u"6/8", u"1", u"2", u"0.5", u"4", u"1"}));
+
+  bar_->applyProperties(u"tonality=1`F`C|G`true`2");
+  std::array<Text, 3> label;
+  bar_->getPropertyValues(u"tonality;unshown;placement;key", label);
+  EXPECT_EQ(label, (std::array<Text, 3>{u"true", u"2", u""}));
 }
 
 // ---- Element ----
@@ -277,7 +281,7 @@ TEST_F(ElementOpsTest, BarsRoundTripWithGroupsAndCells) {
     SCOPED_TRACE(toUtf8(c.name));
     rows_.clear();
     bar_ = makeBar();
-    for (int type : c.rowTypes) appendRow(type);
+    for (int type : c.rowTypes) appendBarRow(type);
     state_->currentLayoutKey.set(u"print");
     bar_->applyProperties(u"breakcode=4");
     state_->currentLayoutKey.set(Text(texts::kDefaultLayoutKey));
@@ -308,8 +312,8 @@ TEST_F(ElementOpsTest, BarsRoundTripWithGroupsAndCells) {
 
 TEST_F(ElementOpsTest, ReadingFillsOnlyTheBarsCells) {
   bar_ = makeBar();
-  appendRow(0);
-  appendRow(0);
+  appendBarRow(0);
+  appendBarRow(0);
   ASSERT_NE(bar_->addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"3", Text(), rows_), nullptr);
   const Text written = bar_->toPropertyText();
   ElementOps back(*state_, *hub_, texts::kDefaultFraction);
@@ -427,7 +431,7 @@ TEST_F(ElementOpsTest, AddedEventsFitTheRoomLeft) {
     SCOPED_TRACE(toUtf8(c.name));
     rows_.clear();
     bar_ = makeBar();
-    const int row = appendRow(c.rowType);
+    const int row = appendBarRow(c.rowType);
     fill(row, c.filled);
     state_->freeDuration = c.freeDuration;
     const LayoutNode* event =
@@ -441,7 +445,7 @@ TEST_F(ElementOpsTest, AddedEventsFitTheRoomLeft) {
 
 TEST_F(ElementOpsTest, RowsOutsideTheListTakeNoEvent) {
   bar_ = makeBar();
-  appendRow(0);
+  appendBarRow(0);
   EXPECT_EQ(bar_->addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), rows_), nullptr);
   EXPECT_EQ(bar_->addNodeDefault(-1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), rows_), nullptr);
   EXPECT_EQ(bar_->addImportedNode(3, 0, 0, 0, u"1", Text(), rows_), nullptr);
@@ -449,9 +453,9 @@ TEST_F(ElementOpsTest, RowsOutsideTheListTakeNoEvent) {
 
 TEST_F(ElementOpsTest, HeadEventsGiveTheMemberRowsTheirRhythm) {
   bar_ = makeBar();
-  const int head = appendRow(0);
-  const int lyrics = appendRow(1);
-  const int chords = appendRow(3);
+  const int head = appendBarRow(0);
+  const int lyrics = appendBarRow(1);
+  const int chords = appendBarRow(3);
   rows_.getItem(lyrics)->fontSpec = u"serif";
   rows_.getItem(lyrics)->fontSize = 30.0f;
 
@@ -481,9 +485,9 @@ TEST_F(ElementOpsTest, HeadEventsGiveTheMemberRowsTheirRhythm) {
 
 TEST_F(ElementOpsTest, RemovalKeepsMatchingMemberRowsInStep) {
   bar_ = makeBar();
-  const int head = appendRow(0);
-  const int lyrics = appendRow(1);
-  const int chords = appendRow(3);
+  const int head = appendBarRow(0);
+  const int lyrics = appendBarRow(1);
+  const int chords = appendBarRow(3);
   fill(head, {0, 1, 2});
   // The chord row gets an extra event: it no longer matches its head.
   ASSERT_NE(bar_->addNodeDefault(chords, ElementOps::kAppend, 3, 0, 0, 0, 0, u"C", Text(), rows_), nullptr);
@@ -530,7 +534,7 @@ TEST_F(ElementOpsTest, ImportedDurationsSplitIntoPlainValues) {
     SCOPED_TRACE(c.valueCode);
     rows_.clear();
     bar_ = makeBar(u"7/8");
-    const int row = appendRow(0);
+    const int row = appendBarRow(0);
     const LayoutNode* first = bar_->addImportedNode(row, c.valueCode, c.dots, 3, c.text, Text(), rows_);
     const ElementRecord& cell = *bar_->getRecord(row);
     ASSERT_EQ(cell.eventCount(), static_cast<int>(c.pieces.size()));
@@ -546,7 +550,7 @@ TEST_F(ElementOpsTest, ImportedDurationsSplitIntoPlainValues) {
 
 TEST_F(ElementOpsTest, ImportIntoAFullBarAddsNothing) {
   bar_ = makeBar();
-  const int row = appendRow(0);
+  const int row = appendBarRow(0);
   fill(row, {-2});
   EXPECT_EQ(bar_->addImportedNode(row, -2, 0, 0, u"1", Text(), rows_), nullptr);
   EXPECT_EQ(codesOf(row), std::vector<int>{-2});
@@ -554,8 +558,8 @@ TEST_F(ElementOpsTest, ImportIntoAFullBarAddsNothing) {
 
 TEST_F(ElementOpsTest, MatchingCellCopiesTheRhythm) {
   bar_ = makeBar();
-  const int head = appendRow(0);
-  const int lyrics = appendRow(1);
+  const int head = appendBarRow(0);
+  const int lyrics = appendBarRow(1);
   rows_.getItem(lyrics)->fontSpec = u"serif";
   fill(head, {0, 1, 1});
   bar_->getRecord(head)->getNode(1)->tupletCode = 3;
@@ -574,7 +578,7 @@ TEST_F(ElementOpsTest, MatchingCellCopiesTheRhythm) {
 
 TEST_F(ElementOpsTest, ResetTextGivesTheDefaultGlyphText) {
   bar_ = makeBar();
-  const int row = appendRow(0);
+  const int row = appendBarRow(0);
   fill(row, {0});
   bar_->resetNodeText(row, 0);
   bar_->resetNodeText(row, 1);

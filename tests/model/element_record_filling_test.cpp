@@ -7,13 +7,12 @@
 
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
-#include "model/document_state_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
 #include "model/tablature_text.h"
-#include "model/text_block_list.h"
+#include "row_list_fixture.h"
 
 namespace vexnor {
 namespace {
@@ -24,25 +23,11 @@ struct Value {
   bool operator==(const Value&) const = default;
 };
 
-class CellFillingTest : public test_support::DocumentStateTest {
+class CellFillingTest : public test_support::RowListTest {
  protected:
   void SetUp() override {
-    DocumentStateTest::SetUp();
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
+    RowListTest::SetUp();
     cell_.init(state_.get(), hub_.get());
-  }
-  void TearDown() override {
-    rows_.clear();
-    blocks_.clearBlocks();
-    DocumentStateTest::TearDown();
-  }
-
-  int addRow(int type) {
-    const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
-    rows_.getItem(index)->type = type;
-    return index;
   }
   // An event of one part showing the text.
   LayoutNode& event(int valueCode, TextView text, int dots = 0) {
@@ -66,8 +51,6 @@ class CellFillingTest : public test_support::DocumentStateTest {
     return out;
   }
 
-  TextBlockList blocks_;
-  ElementBuilder rows_;
   ElementRecord cell_;
 };
 
@@ -101,7 +84,7 @@ TEST_F(CellFillingTest, FillersAndWholeBarPlaceholdersCountAsEmpty) {
 }
 
 TEST_F(CellFillingTest, FillersThatFillTheBarOrNothingOfItAreCleared) {
-  const int numbered = addRow(ItemRecord::kNumberedType);
+  const int numbered = appendRow(ItemRecord::kNumberedType);
   struct Case {
     const char* name;
     std::vector<const char16_t*> texts;
@@ -121,7 +104,7 @@ TEST_F(CellFillingTest, FillersThatFillTheBarOrNothingOfItAreCleared) {
   }
 
   // Staff rows: rests are fillers whatever their heads show, notes are not.
-  const ItemRecord& staff = *rows_.getItem(addRow(ItemRecord::kStaffType));
+  const ItemRecord& staff = *rows_.getItem(appendRow(ItemRecord::kStaffType));
   cell_.events.clear();
   event(LayoutNode::kDefaultLengthCode, u"_").eventKind = LayoutNode::kRestEvent;
   EXPECT_TRUE(cell_.clearIfOnlyFillers(512, staff));
@@ -130,8 +113,8 @@ TEST_F(CellFillingTest, FillersThatFillTheBarOrNothingOfItAreCleared) {
 }
 
 TEST_F(CellFillingTest, ABarsFillerCellsAreClearedEachByItsRow) {
-  addRow(ItemRecord::kNumberedType);
-  addRow(ItemRecord::kNumberedType);
+  appendRow(ItemRecord::kNumberedType);
+  appendRow(ItemRecord::kNumberedType);
   std::vector<std::unique_ptr<ElementRecord>> cells;
   for (const char16_t* text : {u"0", u"5", u"0"}) {
     cells.push_back(std::make_unique<ElementRecord>());
@@ -149,7 +132,7 @@ TEST_F(CellFillingTest, ABarsFillerCellsAreClearedEachByItsRow) {
 // ---- Filling ----
 
 TEST_F(CellFillingTest, EmptyCellsAreFilledBeatGroupByBeatGroup) {
-  const int numbered = addRow(ItemRecord::kNumberedType);
+  const int numbered = appendRow(ItemRecord::kNumberedType);
   struct Case {
     const char16_t* timeSignature;
     int barLength;
@@ -176,7 +159,7 @@ TEST_F(CellFillingTest, EmptyCellsAreFilledBeatGroupByBeatGroup) {
 }
 
 TEST_F(CellFillingTest, StaffRowsGetOneWholeBarRestAndCountsAMultiBarRest) {
-  const int staff = addRow(ItemRecord::kStaffType);
+  const int staff = appendRow(ItemRecord::kStaffType);
   cell_.fillEmpty(rows_, staff, 512, 0, u"4/4", texts::kFillerText);
   ASSERT_EQ(cell_.events.size(), 1u);
   EXPECT_EQ(cell_.events[0]->valueCode, LayoutNode::kDefaultLengthCode);
@@ -192,7 +175,7 @@ TEST_F(CellFillingTest, StaffRowsGetOneWholeBarRestAndCountsAMultiBarRest) {
   EXPECT_EQ(cell_.events[0]->partCount(), 9);
   EXPECT_EQ(cell_.events[0]->parts[4]->nameText, u"*=3");
 
-  const int numbered = addRow(ItemRecord::kNumberedType);
+  const int numbered = appendRow(ItemRecord::kNumberedType);
   cell_.fillEmpty(rows_, numbered, 512, 2, u"4/4", texts::kFillerText);
   EXPECT_EQ(mainTexts(), (std::vector<Text>{u"*=2"}));
   // The parts take the row's font size.
@@ -200,7 +183,7 @@ TEST_F(CellFillingTest, StaffRowsGetOneWholeBarRestAndCountsAMultiBarRest) {
 }
 
 TEST_F(CellFillingTest, ContentStaysAndABarWithoutLengthStaysBare) {
-  const int numbered = addRow(ItemRecord::kNumberedType);
+  const int numbered = appendRow(ItemRecord::kNumberedType);
   cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"5", u"", 1);
   // A trailing grace-like event that takes no time goes; the note stays.
   cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 1, u"6", u"", 1);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "document_state_fixture.h"
 #include "foundation/numbers.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
@@ -15,7 +14,7 @@
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
-#include "model/text_block_list.h"
+#include "row_list_fixture.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
 
@@ -84,10 +83,10 @@ TEST(LabelBlockKeys, KeyTextIsMeasuredCharacterByCharacter) {
 
 // ---- Entered values ----
 
-class LabelBlockCellsTest : public test_support::DocumentStateTest {
+class LabelBlockCellsTest : public test_support::RowListTest {
  protected:
   void SetUp() override {
-    DocumentStateTest::SetUp();
+    RowListTest::SetUp();
     for (int i = 0; i < 3; ++i) {
       cells_.push_back(std::make_unique<ElementRecord>());
       cells_.back()->init(state_.get(), hub_.get());
@@ -233,28 +232,15 @@ class LabelBlockLayoutTest : public LabelBlockCellsTest {
   void SetUp() override {
     LabelBlockCellsTest::SetUp();
     cells_.pop_back();
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
     for (int type : {ItemRecord::kStaffType, ItemRecord::kNumberedType}) {
-      ItemRecord& row = *rows_.getItem(rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_));
-      row.type = type;
-      row.fontSize = 20.0f;
+      rows_.getItem(appendRow(type))->fontSize = 20.0f;
     }
     state_->zoom = 2.0f;
-  }
-  void TearDown() override {
-    rows_.clear();
-    blocks_.clearBlocks();
-    LabelBlockCellsTest::TearDown();
   }
   void layout(LabelBlock& block, const LabelBlock::BarBefore* before,
               std::span<const std::unique_ptr<ElementRecord>> cells) {
     block.layoutKeys(*hub_, rows_, 128, 1.0f, u"C", before, cells);
   }
-
-  TextBlockList blocks_;
-  ElementBuilder rows_;
 };
 
 TEST_F(LabelBlockLayoutTest, KeysComeFromTheDefaultKeyAndTheWidestRowSetsTheWidth) {

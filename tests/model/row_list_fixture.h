@@ -1,9 +1,10 @@
-// A document state with an empty row list and the text block list its rows
-// link their name blocks into; both are emptied before the state goes.
+// A document state with a row list and the text block list its rows link to:
+// what cells and bars need of their rows.
 #pragma once
 
 #include "model/document_state_fixture.h"
 #include "model/element_builder.h"
+#include "model/item_record.h"
 #include "model/text_block_list.h"
 
 namespace vexnor::test_support {
@@ -20,6 +21,13 @@ class RowListTest : public DocumentStateTest {
     rows_.clear();
     blocks_.clearBlocks();
     DocumentStateTest::TearDown();
+  }
+
+  // A default row of the type, appended; returns its index.
+  int appendRow(int type) {
+    const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
+    rows_.getItem(index)->type = type;
+    return index;
   }
 
   TextBlockList blocks_;
