@@ -47,11 +47,11 @@ class SpanShapeList {
   // size, shift, hidden) go to the start and the end part. Other keys are ignored.
   void readFromText(int index, TextView text, ElementReader& root);
 
-  // How far the shapes that meet the box (x1, y1, x2, y2), narrowed by a point on three sides
-  // and three at the bottom, reach past its left and top edges: the largest reach to the
-  // right of x1 among the row's shapes (the result), and below y1 among the shapes of any
-  // row. extents[0] and extents[1] are raised to the two reaches. A box without width gives
-  // 0 and leaves the extents alone. Shapes without a start do not count.
+  // How far the shapes that meet the box (x1, y1, x2, y2), narrowed by 1 at the left, top and
+  // right and by 3 at the bottom (edges touching count), reach past its left and top edges: the largest reach
+  // to the right of x1 among the row's shapes (the result), and below y1 among the shapes of any row.
+  // extents[0] and extents[1] are raised to the two reaches. A box without width gives 0 and leaves the
+  // extents alone. Shapes without a start do not count.
   float overhangInBox(int rowIndex, float x1, float y1, float x2, float y2,
                       std::array<float, 2>& extents) const;
 
