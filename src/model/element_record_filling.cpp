@@ -13,6 +13,7 @@
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/element_builder.h"
+#include "model/bar_time_grid.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
@@ -150,7 +151,10 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
     isEmpty = false;
     return;
   }
-  if (hasHeadRows(row->type)) {
+  // A bar longer than the layout's time grid (a length read from a damaged
+  // or hostile document) gets one whole-bar rest rather than millions of
+  // beat rests.
+  if (hasHeadRows(row->type) || barLength > BarTimeGrid::kPositions) {
     append(LayoutNode::kDefaultLengthCode, 0, pitches);
     isEmpty = true;
     return;

@@ -156,6 +156,12 @@ TEST_F(CellFillingTest, EmptyCellsAreFilledBeatGroupByBeatGroup) {
     EXPECT_TRUE(cell_.isEmpty);
     for (const Text& text : mainTexts()) EXPECT_EQ(text, texts::kFillerText);
   }
+  // A bar far longer than any layout reaches (a damaged document) gets one
+  // whole-bar rest, not millions of beats.
+  cell_.events.clear();
+  cell_.fillEmpty(rows_, numbered, 2147483647, 0, u"2147483647/1", texts::kFillerText);
+  ASSERT_EQ(cell_.events.size(), 1u);
+  EXPECT_EQ(cell_.events[0]->valueCode, LayoutNode::kDefaultLengthCode);
 }
 
 TEST_F(CellFillingTest, StaffRowsGetOneWholeBarRestAndCountsAMultiBarRest) {
