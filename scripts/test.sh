@@ -50,23 +50,29 @@ else
   step "unit tests" unit_tests
 fi
 
-# Files from anywhere (Guitar Pro 6 containers) are fuzzed for a minute where clang is there.
+# The readers of files from anywhere (Guitar Pro 6 containers, documents) are fuzzed where clang is
+# there: half a minute each, about a minute in all.
+fuzz_targets=(gp6 docxml)
+declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader")
 if command -v clang++ >/dev/null; then
-  step "fuzzer build" scripts/fuzz-gp6.sh --build-only
-  if [[ " ${failed[*]} " != *" fuzzer build "* ]]; then
-    fuzz() {
-      if scripts/fuzz-gp6.sh 60 >build/fuzz-gp6.log 2>&1; then
-        echo "Fuzzing the Guitar Pro 6 container: no findings ($(grep -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz-gp6.log | grep -o '[0-9]*$') runs)"
-      else
-        tail -40 build/fuzz-gp6.log
-        echo "Fuzzing the Guitar Pro 6 container found a fault; see build/fuzz-gp6.log" >&2
-        return 1
-      fi
-    }
-    step "fuzzing" fuzz
-  fi
+  fuzz() {  # fuzz <target>
+    local log="build/fuzz-$1.log"
+    if ! scripts/fuzz.sh "$1" --build-only >"$log" 2>&1; then
+      tail -40 "$log"
+      echo "The fuzzer of ${fuzz_names[$1]} did not build; see $log" >&2
+      return 1
+    fi
+    if scripts/fuzz.sh "$1" 30 >"$log" 2>&1; then
+      echo "Fuzzing ${fuzz_names[$1]}: no findings ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
+    else
+      tail -40 "$log"
+      echo "Fuzzing ${fuzz_names[$1]} found a fault; see $log" >&2
+      return 1
+    fi
+  }
+  for target in "${fuzz_targets[@]}"; do step "fuzzing $target" fuzz "$target"; done
 else
-  echo "clang++ is missing: the Guitar Pro 6 container is not fuzzed in this run"
+  echo "clang++ is missing: the readers of outside files are not fuzzed in this run"
 fi
 
 if ((${#failed[@]})); then

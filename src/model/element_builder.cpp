@@ -5,9 +5,12 @@
 
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
+#include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
 #include "model/element_record.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
@@ -119,7 +122,37 @@ int ElementBuilder::insertDefaultItem(int position, TextBlockList& textBlocks) {
     at = 0;
   }
   at = std::min(at, itemCount());
-  return insertItem(at, 0, u"", 0, texts::kDefaultRowTopGap, u"", 12.0f, textBlocks);
+  return insertItem(at, 0, u"", 0, texts::kDefaultRowTopGap, u"", kDefaultFontSize, textBlocks);
+}
+
+std::int64_t ElementBuilder::copyRow(int source, int target, ElementReader& document,
+                                     TextBlockList& textBlocks, std::int64_t groupId) {
+  const ItemRecord* original = getItem(source);
+  if (original == nullptr) return 0;
+  // Through the elements, as a stored row and its cells read back.
+  const Text rowText = original->toAttributeText();
+  const int at = insertItem(target, 1, u"", 0, texts::kDefaultRowTopGap, u"", kDefaultFontSize, textBlocks);
+  ItemRecord& copy = *getItem(at);
+  const std::int64_t id = copy.id;
+  readItemNode(at, XmlNode(rowText, texts::kRowTag), texts::kProgramVersion);
+  copy.id = id;
+  if (groupId > 0) {
+    copy.groupId = groupId;
+    copy.applyFont(drawingContext);  // a member row has no top gap of its own
+  }
+
+  // The bars' cells have not moved yet: the source cell is still at the
+  // source index.
+  for (int b = 0; b < document.getPartCount(); ++b) {
+    ElementOps& bar = *document.getPart(b);
+    const ElementRecord* sourceCell = bar.getRecord(source);
+    if (sourceCell == nullptr) continue;
+    const Text cellText = sourceCell->toAttributeText();
+    XmlNode cellNode(cellText, texts::kCellTag);
+    document.readCellXml(&bar, bar.insertRecord(at), cellNode, texts::kProgramVersion);
+    bar.layout(*this);
+  }
+  return id;
 }
 
 void ElementBuilder::removeItem(int index) {

@@ -20,6 +20,7 @@
 namespace vexnor {
 
 class CommonUtil;
+class ElementReader;
 class ElementRecord;
 class GraphicsHub;
 class TextBlockList;
@@ -30,6 +31,8 @@ class ElementBuilder {
   // Insert positions of insertDefaultItem.
   static constexpr int kAppend = -4;
   static constexpr int kFront = -2;
+  // The font size of a default row.
+  static constexpr float kDefaultFontSize = 12.0f;
 
   ElementBuilder() = default;
   ElementBuilder(const ElementBuilder&) = delete;
@@ -61,6 +64,13 @@ class ElementBuilder {
   int insertDefaultItem(int position, TextBlockList& textBlocks);
   // Nothing for an index out of range.
   void removeItem(int index);
+  // Copies the row at the source index, and its cell in every bar of the
+  // document that has one, to a new row right after the target index (at the
+  // end past the rows). The copy keeps a new id of its own and its own name
+  // block; a group id above 0 becomes its group id. The new row's id; 0,
+  // with nothing copied, for a source index out of range.
+  std::int64_t copyRow(int source, int target, ElementReader& document, TextBlockList& textBlocks,
+                       std::int64_t groupId);
   // Drops every row.
   void clear() { items_.clear(); }
 

@@ -265,10 +265,11 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
     if (item.value.empty()) continue;
     applyRule(*this, attribute, attribute.rule.stored.value_or(attribute.rule.apply), item);
   }
+  // A missing group leaves its group as it is; the cells still read.
   for (ElementGroup* group : {&openingGroup, &closingGroup}) {
-    const std::optional<Text> child = node.nextChild(texts::kGroupTag);
-    if (!child) return;
-    group->readAttributes(XmlNode(*child, texts::kGroupTag), version);
+    if (const std::optional<Text> child = node.nextChild(texts::kGroupTag)) {
+      group->readAttributes(XmlNode(*child, texts::kGroupTag), version);
+    }
   }
   // A bar holds one cell per row; cells written beyond them have no row.
   for (const auto& cell : cells) {

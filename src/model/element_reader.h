@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,12 +23,14 @@ namespace vexnor {
 class BoxValue;
 class CommonUtil;
 class ElementBuilder;
+class ElementGroup;
 class ElementOps;
 class ElementPainter;
 class ElementRecord;
 class GraphicsHub;
 class LayoutNode;
 class PositionRecord;
+class XmlNode;
 
 class ElementReader {
  public:
@@ -114,6 +117,23 @@ class ElementReader {
   // addressed cell's box has a width or a height (false when the cell no
   // longer exists).
   bool hasExtent(const PositionRecord& position) const;
+
+  // ---- Reading the document XML (element_reader_xml.cpp) ----
+  // Reads a bar element into the bar (its attributes, its two groups and one
+  // cell element per cell it has), then lays the bar out.
+  void readBarXml(ElementOps& bar, XmlNode& node, TextView version) const;
+  // Reads a group element into the group; nothing without one.
+  static void readGroupXml(ElementGroup& group, std::optional<TextView> elementText, TextView version);
+  // Reads a cell element into the bar's cell at the row; nothing without a
+  // bar or for a row outside its cells. A cell whose row is not in the row
+  // list takes the attributes only.
+  void readCellXml(ElementOps* bar, int row, XmlNode& node, TextView version) const;
+  // Reads an event element into a new event of the cell at the position
+  // (kAppend, kFront, else clamped); the header node's element replaces the
+  // cell's header node instead. The event or header node read.
+  static LayoutNode& readEventXml(ElementRecord& cell, int position, XmlNode& node, TextView version);
+  // Reads a part element into a new part appended to the event.
+  static ElementPainter& readPartXml(LayoutNode& event, const XmlNode& node, TextView version);
 
   CommonUtil& model;
   ElementBuilder& rows;

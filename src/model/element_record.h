@@ -107,8 +107,14 @@ class ElementRecord {
   // is empty, each event on its own line.
   Text toAttributeText() const;
   // Reads a cell element written by toAttributeText into this cell (made by
-  // init): its attributes, its header node and its events.
-  void readElement(XmlNode& node, TextView version);
+  // init): its attributes, its header node and its events; with withEvents
+  // false the cell keeps its header node and is left without events.
+  void readElement(XmlNode& node, TextView version, bool withEvents = true);
+  // Reads an event element into a new event at the position (kAppend,
+  // kFront, else clamped; an empty cell first drops its placeholders). An
+  // element of the header node's kind replaces the header node instead and
+  // empties the events. The event or header node read.
+  LayoutNode& readEvent(int position, XmlNode& node, TextView version);
 
   // ---- Layout ----
   // Places the text box under the cell (its row's line height) or across the

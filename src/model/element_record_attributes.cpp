@@ -1,6 +1,8 @@
 // The cell's attribute keys in one table, which drives applying a property
 // text, writing the cell element, reading it back and answering a value by
 // key; and the cell element's events.
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "foundation/attribute_text.h"
@@ -70,7 +72,7 @@ Text valueOf(const ElementRecord& cell, const Attribute& attribute, bool tokeniz
       return cell.cellText(tokenizerFlag);
     case Apply::kHeaderNumber: {
       const ElementPainter* item = cell.findHeaderItem(attribute.rule.item);
-      return numbers::formatInt(item != nullptr ? item->accidentalShown - 1 : -1);
+      return numbers::formatInt(item != nullptr ? std::int64_t{item->accidentalShown} - 1 : -1);
     }
     case Apply::kHeaderText:
       return cell.getHeaderText(attribute.rule.item);
@@ -107,8 +109,12 @@ void ElementRecord::applyAttribute(TextView key, TextView value, const ItemRecor
       assignTokens(value, 0, tokenizerFlag);
       break;
     case Apply::kHeaderNumber:
-      if (const std::optional<int> n = numbers::parseInt(value); n && TextHelpers::isInteger(value)) {
-        getOrCreateHeaderItem(attribute->rule.item).accidentalShown = *n + 1;
+      // The item keeps the number plus 1, which must still be an int.
+      if (const std::optional<std::int64_t> n = numbers::parseLong(value);
+          n && TextHelpers::isInteger(value)) {
+        if (*n >= std::numeric_limits<int>::min() - 1LL && *n < std::numeric_limits<int>::max()) {
+          getOrCreateHeaderItem(attribute->rule.item).accidentalShown = static_cast<int>(*n + 1);
+        }
       }
       break;
     case Apply::kHeaderText:
@@ -160,23 +166,11 @@ Text ElementRecord::toAttributeText() const {
   return out;
 }
 
-void ElementRecord::readElement(XmlNode& node, TextView version) {
+void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents) {
   events.clear();
-  while (std::optional<Text> child = node.nextChild(texts::kEventTag)) {
+  while (std::optional<Text> child = withEvents ? node.nextChild(texts::kEventTag) : std::nullopt) {
     XmlNode eventNode(*child, texts::kEventTag);
-    std::unique_ptr<LayoutNode> event = LayoutNode::fromElement(eventNode, version, model, graphics);
-    if (event->eventKind == kHeaderNodeKind) {
-      // The header node is no event; the events read so far were written
-      // before it only by mistake.
-      headerNode = std::move(event);
-      events.clear();
-      continue;
-    }
-    clearPlaceholders();
-    events.push_back(std::move(event));
-  }
-  for (const auto& part : headerNode->parts) {
-    if (part->kind == kNewHeaderTextKind) part->kind = kHeaderItemKind;
+    readEvent(kAppend, eventNode, version);
   }
 
   // After the header node, whose items the header numbers live in. The flag
@@ -192,6 +186,24 @@ void ElementRecord::readElement(XmlNode& node, TextView version) {
   for (const Attribute& attribute : kAttributes) {
     if (attribute.rule.written && attribute.rule.apply != Apply::kFlag) apply(attribute);
   }
+}
+
+LayoutNode& ElementRecord::readEvent(int position, XmlNode& node, TextView version) {
+  std::unique_ptr<LayoutNode> event = LayoutNode::fromElement(node, version, model, graphics);
+  if (event->eventKind == kHeaderNodeKind) {
+    // The header node is no event; the events read so far were written
+    // before it only by mistake.
+    headerNode = std::move(event);
+    events.clear();
+    for (const auto& part : headerNode->parts) {
+      if (part->kind == kNewHeaderTextKind) part->kind = kHeaderItemKind;
+    }
+    return *headerNode;
+  }
+  const int at = insertIndex(position);
+  LayoutNode& inserted = *event;
+  events.insert(events.begin() + at, std::move(event));
+  return inserted;
 }
 
 }  // namespace vexnor

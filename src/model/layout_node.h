@@ -134,6 +134,9 @@ class LayoutNode {
   // parts in order.
   static std::unique_ptr<LayoutNode> fromElement(XmlNode& node, TextView version, const CommonUtil* model,
                                                  GraphicsHub* graphics);
+  // A part read from its element (its attributes and connector items),
+  // appended to the parts; the main part is left as it is.
+  ElementPainter& readPart(const XmlNode& node, TextView version);
 
   // ---- Pitches and notation forms ----
   // Heads are named (text a step, number an octave, an accidental code: 0

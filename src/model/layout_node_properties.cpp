@@ -400,12 +400,16 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   }
   event->applyPropertiesDefault(-1, properties);
   while (std::optional<Text> child = node.nextChild(texts::kPartTag)) {
-    auto part = std::make_unique<ElementPainter>(model, graphics);
-    part->readAttributes(XmlNode(*child, texts::kPartTag), version);
-    event->parts.push_back(std::move(part));
+    event->readPart(XmlNode(*child, texts::kPartTag), version);
   }
   event->findMainPart();
   return event;
+}
+
+ElementPainter& LayoutNode::readPart(const XmlNode& node, TextView version) {
+  ElementPainter& part = addPart(kAppend, 0, 0, 0, Text());
+  part.readAttributes(node, version);
+  return part;
 }
 
 }  // namespace vexnor

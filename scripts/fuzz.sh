@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds a libFuzzer target with clang in build/fuzz and runs it for the given number of seconds
+# (60 by default); --build-only only builds it.
+#   scripts/fuzz.sh <target> [seconds | --build-only]
+# Targets: gp6 (the Guitar Pro 6 container and its score), docxml (the document XML reader).
+# Findings land in build/fuzz/<target>-findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target=${1:-}
+case "$target" in
+  gp6)
+    fuzzer=tests/formats/gp6_container_fuzzer
+    seeds=tests/formats/gp6_fuzz_seeds
+    max_len=65536
+    ;;
+  docxml)
+    fuzzer=tests/model/document_xml_fuzzer
+    seeds=tests/model/document_xml_fuzz_seeds
+    max_len=16384
+    ;;
+  *)
+    echo "usage: scripts/fuzz.sh gp6|docxml [seconds | --build-only]" >&2
+    exit 2
+    ;;
+esac
+
+scripts/deps.sh
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is needed for libFuzzer" >&2
+  exit 1
+fi
+
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVEXNOR_FUZZ=ON >/dev/null
+cmake --build "$build" --target "$(basename "$fuzzer")" "$(basename "$seeds")"
+[[ "${2:-}" == "--build-only" ]] && exit 0
+seconds=${2:-60}
+
+corpus="$build/$target-corpus"
+findings="$build/$target-findings"
+mkdir -p "$corpus" "$findings"
+"$build/$seeds" "$corpus"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+"$build/$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus"

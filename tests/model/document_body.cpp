@@ -1,0 +1,161 @@
+#include "model/document_body.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "layout/element_painter.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+#include "model/xml_node.h"
+
+namespace vexnor::test_support {
+
+namespace {
+
+// The loader's root and row container; the other tags are the records' own.
+constexpr char16_t kRootTag[] = u"document";
+constexpr char16_t kRowSectionTag[] = u"rowlist";
+
+Text wrapped(TextView tag, TextView content) {
+  return Text(u"<").append(tag).append(u">\n").append(content).append(u"</").append(tag).append(u">\n");
+}
+
+template <typename Each>
+void forEachChild(XmlNode& parent, TextView tag, Each each) {
+  while (std::optional<Text> child = parent.nextChild(tag)) {
+    XmlNode node(*child, tag);
+    if (!each(node)) return;
+  }
+}
+
+}  // namespace
+
+DocumentBody::DocumentBody(CommonUtil& state, GraphicsHub& hub)
+    : root(state, rows, hub), state_(state), hub_(hub) {
+  blocks.setContext(&state, &hub);
+  rows.appState = &state;
+  rows.drawingContext = &hub;
+}
+
+DocumentBody::~DocumentBody() { clear(); }
+
+void DocumentBody::clear() {
+  root.clearParts();
+  rows.clear();
+  blocks.clearBlocks();
+  lastHeadId_ = 0;
+}
+
+int DocumentBody::appendRow(int type) {
+  const int index = rows.insertDefaultItem(ElementBuilder::kAppend, blocks);
+  Text properties = u"type=" + numbers::formatInt(type);
+  if (ItemRecord::isTypeOneOrThree(type)) {
+    properties += u";kind=1;group=" + numbers::formatInt(lastHeadId_);
+  } else {
+    lastHeadId_ = rows.getItem(index)->id;
+  }
+  rows.setItemValue(index, properties);
+  for (int b = 0; b < root.getPartCount(); ++b) root.getPart(b)->insertRecord(index);
+  return index;
+}
+
+ElementOps& DocumentBody::appendBar(TextView timeSignature) {
+  return *root.getPart(root.insertPart(ElementReader::kAppend, timeSignature));
+}
+
+Text DocumentBody::write() const {
+  Text content = blocks.toText();
+  Text rowSection;
+  for (int i = 0; i < rows.itemCount(); ++i)
+    rowSection.append(rows.getItem(i)->toAttributeText()).append(u"\n");
+  content += wrapped(kRowSectionTag, rowSection);
+  for (int b = 0; b < root.getPartCount(); ++b)
+    content.append(root.getPart(b)->toPropertyText()).append(u"\n");
+  return wrapped(kRootTag, content);
+}
+
+void DocumentBody::read(TextView text, TextView version, Limits limits) {
+  clear();
+  XmlNode document(text, kRootTag);
+  if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
+    XmlNode sectionNode(*section, texts::kBlockSectionTag);
+    forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
+      const int at = blocks.insertDefaultBlock(TextBlockList::kAppend);
+      blocks.readBlockXml(at, node, version);
+      return true;
+    });
+  }
+  if (std::optional<Text> section = document.nextChild(kRowSectionTag)) {
+    // A stored row brings its id, and its name block is among the blocks
+    // read; the block a new row links to its own new id would be left over.
+    TextBlockList newRowBlocks;
+    newRowBlocks.setContext(&state_, &hub_);
+    XmlNode sectionNode(*section, kRowSectionTag);
+    forEachChild(sectionNode, texts::kRowTag, [&](const XmlNode& node) {
+      if (static_cast<std::size_t>(rows.itemCount()) >= limits.rows) return false;
+      rows.readItemNode(rows.insertDefaultItem(ElementBuilder::kAppend, newRowBlocks), node, version);
+      return true;
+    });
+  }
+  forEachChild(document, texts::kBarTag, [&](XmlNode& node) {
+    if (static_cast<std::size_t>(root.getPartCount()) >= limits.bars) return false;
+    root.readBarXml(appendBar(texts::kDefaultFraction), node, version);
+    return true;
+  });
+}
+
+std::size_t DocumentBody::eventCount() const {
+  std::size_t count = 0;
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    for (const auto& cell : root.getPart(b)->cells) count += cell->events.size() + 1;
+  }
+  return count;
+}
+
+std::size_t DocumentBody::partCount() const {
+  std::size_t count = 0;
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    const ElementOps* bar = root.getPart(b);
+    for (const ElementGroup* group : {&bar->openingGroup, &bar->closingGroup})
+      count += static_cast<std::size_t>(group->partCount());
+    for (const auto& cell : bar->cells) {
+      count += cell->headerNode->parts.size();
+      for (const auto& event : cell->events) count += event->parts.size();
+    }
+  }
+  return count;
+}
+
+void fillSampleDocument(DocumentBody& body, int barCount) {
+  body.blocks.createDefaultBlocks();
+  const int staff = body.appendRow(ItemRecord::kStaffType);
+  const int numbered = body.appendRow(ItemRecord::kNumberedType);
+  body.appendRow(1);
+  const int tablature = body.appendRow(-2);
+  body.rows.setItemValue(numbered, u"name=Voice & \"lead\" <1>");
+
+  constexpr const char16_t* kTimes[] = {u"4/4", u"3/4", u"6/8", u"2/2"};
+  constexpr const char16_t* kKeys[] = {u"0,G|G|G|G", u"0,Eb|Eb|Eb|Eb", u"128,D|D|D|D"};
+  for (int i = 0; i < barCount; ++i) {
+    ElementOps& bar = body.appendBar(kTimes[(i / 7) % 4]);
+    if (i % 10 == 3) bar.applyProperties(Text(u"key=") + kKeys[(i / 10) % 3]);
+    if (i % 9 == 0) bar.applyProperties(u"breakcode=2;linemode=1;widen=#0.25");
+    if (i % 5 == 1) bar.openingGroup.applyAttributes(u"barline=3;through=1;above=Fine");
+    if (i % 6 == 2) bar.closingGroup.applyAttributes(u"barline=5;below=dolce");
+    if (i % 8 == 7) bar.applyProperties(u"numbered=0;noheader=1");
+    for (int code : {0, 1, 1}) {
+      LayoutNode* event =
+          bar.addNodeDefault(numbered, ElementOps::kAppend, code, 0, i % 2, 0, 0, u"5", Text(), body.rows);
+      if (event == nullptr || event->mainPart == nullptr) continue;
+      event->mainPart->links0.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
+    }
+    bar.addNodeDefault(staff, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), body.rows);
+    bar.addNodeDefault(tablature, ElementOps::kAppend, 1, 0, 0, 0, 0, u"3", Text(), body.rows);
+    bar.layout(body.rows);
+  }
+}
+
+}  // namespace vexnor::test_support

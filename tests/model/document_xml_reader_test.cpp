@@ -1,0 +1,183 @@
+// Documents written, read back and written again; and the reader fed
+// hostile text: it must neither crash nor hang, and what it keeps must stay
+// in proportion to the text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "foundation/foundation_texts.h"
+#include "foundation/text_helpers.h"
+#include "model/document_body.h"
+#include "model/document_state_fixture.h"
+#include "support/diagnostic_capture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXNOR_HEAP_COUNTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXNOR_HEAP_COUNTED 1
+#endif
+#endif
+#ifdef VEXNOR_HEAP_COUNTED
+// The sanitizer runtime's count; its header does not ship with every compiler.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace vexnor {
+namespace {
+
+using test_support::DocumentBody;
+
+// Bytes the heap holds; none where the build cannot count them.
+std::optional<std::size_t> heapBytes() {
+#ifdef VEXNOR_HEAP_COUNTED
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return std::nullopt;
+#endif
+}
+
+class DocumentXmlReaderTest : public test_support::DocumentStateTest {
+ protected:
+  Text sampleText(int barCount) {
+    DocumentBody body(*state_, *hub_);
+    test_support::fillSampleDocument(body, barCount);
+    return body.write();
+  }
+};
+
+// The text from the first bar element on.
+TextView barsOf(TextView document) {
+  return document.substr(std::min(document.find(u"<bar "), document.size()));
+}
+
+TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
+  DocumentBody body(*state_, *hub_);
+  test_support::fillSampleDocument(body);
+  const Text written = body.write();
+
+  test_support::DiagnosticCapture diagnostics;
+  DocumentBody back(*state_, *hub_);
+  back.read(written, texts::kProgramVersion);
+  EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
+  ASSERT_EQ(back.root.getPartCount(), 50);
+  EXPECT_EQ(back.rows.itemCount(), body.rows.itemCount());
+  EXPECT_EQ(back.blocks.size(), body.blocks.size());
+  EXPECT_EQ(back.eventCount(), body.eventCount());
+  EXPECT_EQ(back.partCount(), body.partCount());
+  for (int i = 0; i < body.root.getPartCount(); ++i) {
+    EXPECT_EQ(back.root.getPart(i)->measureLength, body.root.getPart(i)->measureLength) << i;
+    EXPECT_EQ(back.root.getPart(i)->label.fieldsText(), body.root.getPart(i)->label.fieldsText()) << i;
+  }
+  // The bars come back exactly. Rows and blocks store an empty length or
+  // font as the filler and the blank text: the first reading settles them.
+  const Text rewritten = back.write();
+  EXPECT_TRUE(barsOf(rewritten) == barsOf(written));
+  back.read(rewritten, texts::kProgramVersion);
+  EXPECT_TRUE(back.write() == rewritten);
+}
+
+// ---- Hostile text ----
+
+Text repeated(TextView piece, int times) {
+  Text out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Every double-quoted attribute value for which the test holds replaced.
+Text withValues(TextView text, bool (*test)(TextView), TextView replacement) {
+  Text out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(u"=\""); at != TextView::npos; at = text.find(u"=\"", from)) {
+    const std::size_t start = at + 2;
+    const std::size_t close = text.find(u'"', start);
+    if (close == TextView::npos) break;
+    const TextView value = text.substr(start, close - start);
+    out.append(text.substr(from, start - from)).append(test(value) ? replacement : value);
+    from = close;
+  }
+  return out.append(text.substr(from));
+}
+
+bool isInteger(TextView value) { return TextHelpers::isInteger(value); }
+bool isFraction(TextView value) { return TextHelpers::isNumber(value) && value.find(u'.') != TextView::npos; }
+bool isNumber(TextView value) { return TextHelpers::isNumber(value); }
+bool isEncoded(TextView value) { return value.size() >= 4 && !TextHelpers::isNumber(value); }
+
+Text inRoot(const Text& content) { return u"<document>" + content + u"</document>"; }
+
+TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
+  const Text sample = sampleText(3);
+  struct Case {
+    const char* name;
+    Text text;
+  };
+  const Case cases[] = {
+      {"nothing", Text()},
+      {"no root end", sample.substr(0, sample.size() - 12)},
+      {"bars nested deep", inRoot(repeated(u"<bar>", 20'000) + repeated(u"</bar>", 20'000))},
+      {"events nested deep in a cell",
+       inRoot(u"<rowlist><row/></rowlist><bar><edgegroup/><edgegroup/><cell>" + repeated(u"<event>", 20'000) +
+              repeated(u"</event>", 20'000) + u"</cell></bar>")},
+      {"parts and connectors nested deep",
+       inRoot(u"<rowlist><row/></rowlist><bar><edgegroup>" + repeated(u"<part><connector ", 20'000) +
+              u"</edgegroup></bar>")},
+      {"start tags never closed", inRoot(repeated(u"<bar <cell <event ", 20'000))},
+      {"bars without end tags", inRoot(u"<rowlist><row/><row/></rowlist>" + repeated(u"<bar><cell>", 500))},
+      {"huge numbers", withValues(sample, isInteger, u"99999999999999999999999")},
+      {"largest integers", withValues(sample, isInteger, u"2147483647")},
+      {"smallest integers", withValues(sample, isInteger, u"-2147483648")},
+      {"huge fractions", withValues(sample, isFraction, u"3.4E38")},
+      {"time signatures of huge numbers",
+       inRoot(u"<rowlist><row/></rowlist><bar time=\"2147483647/1\"/><bar time=\"1/2147483647\"/>"
+              u"<bar time=\"-5/0\"/>")},
+      {"no numbers at all", withValues(sample, isNumber, u"NaN")},
+      {"encoded values that are no encoding", withValues(sample, isEncoded, u"!*%zz%")},
+      {"unknown elements and attributes",
+       TextHelpers::replaceAll(
+           TextHelpers::replaceAll(sample, u"<cell ", u"<unknown z=\"&lt;bar&gt;\"><cell x=\"1\" "),
+           u"<part ", u"<bar><part y=\"2\" ")},
+      {"wrong entities", TextHelpers::replaceAll(sample, u"=\"", u"=\"&lt&amp;amp;&quot&bogus;&;&")},
+      {"numeric entities", TextHelpers::replaceAll(sample, u"=\"", u"=\"&#99999999999;&#x110000;&#-1;&#65;")},
+      {"quotes never closed", TextHelpers::replaceAll(sample, u"\" ", u" ")},
+      {"lone surrogates", TextHelpers::replaceAll(sample, u">", u">\xD800")},
+  };
+  // The current encoding, the oldest one, and a version that does not read.
+  const Text versions[] = {Text(texts::kProgramVersion), u"1.0", u"abc"};
+  test_support::DiagnosticCapture diagnostics;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Text& version : versions) {
+      SCOPED_TRACE(toUtf8(version));
+      const std::optional<std::size_t> before = heapBytes();
+      const auto start = std::chrono::steady_clock::now();
+      DocumentBody body(*state_, *hub_);
+      body.read(c.text, version);
+      (void)body.write();
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+      if (const std::optional<std::size_t> after = heapBytes()) {
+        // A cell costs some kilobytes; nothing is sized by a number read.
+        EXPECT_LT(*after - std::min(*after, *before), 64u << 20);
+      }
+    }
+  }
+}
+
+TEST_F(DocumentXmlReaderTest, TruncatedTextReadsWhatItHolds) {
+  const Text sample = sampleText(2);
+  test_support::DiagnosticCapture diagnostics;
+  for (std::size_t cut = 0; cut < sample.size(); cut += 97) {
+    SCOPED_TRACE(cut);
+    DocumentBody body(*state_, *hub_);
+    body.read(sample.substr(0, cut), texts::kProgramVersion);
+    EXPECT_LE(body.root.getPartCount(), 2);
+    EXPECT_LE(body.rows.itemCount(), 4);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
