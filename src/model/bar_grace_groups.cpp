@@ -17,8 +17,8 @@ constexpr float kGraceSizeRatio = 0.7f;
 struct GraceGroup {
   float totalWidth = 0.0f;
   float offset = 0.0f;
-  // True while every member shows the default text: the main event then
-  // draws its fixed symbol in place of the group.
+  // True while every member shows the default text; handed to the main
+  // event as the suppress flag of its fixed grace symbol.
   bool defaultText = true;
 
   void add(const LayoutNode& grace, float sizePercent) {

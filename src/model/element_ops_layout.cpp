@@ -230,6 +230,10 @@ void ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
     const ItemRecord& row = *rowList.getItem(i);
+    // An empty cell gets filler events (a head row's rests, or one multi-bar rest).
+    const bool head = row.kind == ItemRecord::kHeadKind;
+    cell.fillEmpty(rowList, i, barLength, head ? restCount : 0, timeSignature.text,
+                   head ? texts::kRestText : texts::kDefaultGlyphText);
     RowMeasure values{sizePercent, row,  keySubstitutions(cell),
                       barLength,   cell, ElementRecord::secondField(cell.extraText)};
     measureEvents(cell, values);

@@ -8,36 +8,30 @@
 #include <vector>
 
 #include "foundation/foundation_texts.h"
-#include "model/document_state_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
-#include "model/text_block_list.h"
+#include "model/row_list_fixture.h"
 #include "support/recording_surface.h"
 
 namespace vexnor::test_support {
 
 // Bars laid out on a recording drawing context at a size unit that makes an
 // event's unit (twice its main part's font-relative size) 10 for size 36.
-class BarLayoutTest : public DocumentStateTest {
+class BarLayoutTest : public RowListTest {
  protected:
   void SetUp() override {
-    DocumentStateTest::SetUp();
+    RowListTest::SetUp();
     state_->zoom = 5.0f;
     auto surface = std::make_unique<RecordingSurface>();
     surface_ = surface.get();
     hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(surface));
-    blocks_.setContext(state_.get(), hub_.get());
-    rows_.appState = state_.get();
-    rows_.drawingContext = hub_.get();
     bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
   }
   void TearDown() override {
     bar_.reset();
-    rows_.clear();
-    blocks_.clearBlocks();
-    DocumentStateTest::TearDown();
+    RowListTest::TearDown();
   }
 
   // Appends a row of the type (a member of the last head row for types 1
@@ -97,8 +91,6 @@ class BarLayoutTest : public DocumentStateTest {
     return out;
   }
 
-  TextBlockList blocks_;
-  ElementBuilder rows_;
   std::int64_t headId_ = 0;
   std::unique_ptr<ElementOps> bar_;
   RecordingSurface* surface_ = nullptr;

@@ -135,5 +135,49 @@ TEST_F(ElementOpsDrawingTest, TheBreakMarkShowsOnTheScreenOnly) {
   EXPECT_FALSE(bar_->box.isSet);
 }
 
+TEST_F(ElementOpsDrawingTest, RowNamesShowTheirLongFormUnlessHidden) {
+  struct Case {
+    Text name;
+    int lines;
+  };
+  const Case cases[] = {
+      {u"Piano/Pno.", 1},    // the long form before the slash
+      {u"Bass\nGuitar", 2},  // one text per line
+      {texts::kHiddenRowName, 0},
+      {texts::kDefaultGlyphText, 0},
+  };
+  for (const Case& c : cases) {
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
+    bar_->openingGroup.effectiveStyle = kUndrawnStyle;
+    rows_.clear();
+    const int row = placedRow(0);
+    cell(row).nameText = c.name;
+    cell(row).nameWidth = 40.0f;
+    cell(row).nameHeight = 12.0f;
+    surface_->clear();
+    drawOpening();
+    EXPECT_EQ(shapesDrawn(), static_cast<std::size_t>(c.lines)) << toUtf8(c.name);
+    const ElementPainter* part = cell(row).findHeaderItem(ElementRecord::kNameItem);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->bounds.isSet, c.lines > 0) << toUtf8(c.name);
+  }
+}
+
+TEST_F(ElementOpsDrawingTest, ALineStartsRowNameStandsBeforeTheBar) {
+  const int row = placedRow(0);
+  cell(row).nameText = u"Piano";
+  cell(row).nameWidth = 40.0f;
+  cell(row).nameHeight = 12.0f;
+  drawOpening();
+  const ElementPainter& part = *cell(row).findHeaderItem(ElementRecord::kNameItem);
+  EXPECT_FLOAT_EQ(part.bounds.x2, 100.0f - state_->zoom.load());
+
+  // Inside a line it is centred on the bar line, above the row.
+  bar_->linePosition = 2;
+  drawOpening();
+  EXPECT_FLOAT_EQ(part.bounds.x1, 80.0f);
+  EXPECT_LT(part.bounds.y1, 80.0f);
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -142,9 +142,17 @@ TEST_F(ElementOpsLayoutTest, TheLongestListedRowSetsTheBarLength) {
 }
 
 TEST_F(ElementOpsLayoutTest, ABarWithoutEventsHasContentLengthOne) {
-  appendRow(0);
   bar_->layout(rows_);
   EXPECT_EQ(bar_->contentLength, 1);
+}
+
+TEST_F(ElementOpsLayoutTest, AnEmptyCellIsFilledAndCountsAsFiller) {
+  const int row = appendRow(0);
+  bar_->layout(rows_);
+  EXPECT_FALSE(cell(row).events.empty());
+  EXPECT_TRUE(cell(row).layoutFlag);
+  EXPECT_EQ(bar_->filledRows, 0);
+  EXPECT_EQ(bar_->contentLength, 512);
 }
 
 TEST_F(ElementOpsLayoutTest, FilledRowsCountTheCellsWithContent) {
