@@ -77,9 +77,11 @@ ElementPainter* ElementReader::resolveElement(const PositionRecord* position) {
   const ElementRecord* cell = bar->getRecord(position->rowIndex);
   if (cell == nullptr) return nullptr;
   if (event >= 0) {
-    const LayoutNode* node = eventOf(*cell, event);
+    LayoutNode* node = eventOf(*cell, event);
     if (node == nullptr) return nullptr;
-    return part < 0 ? node->mainPart : node->getPart(part);
+    if (part >= 0) return node->getPart(part);
+    node->findMainPart();
+    return node->mainPart;
   }
   if (part < 0) return nullptr;
   if (event == PositionRecord::kHeaderNode) return cell->headerNode->getPart(part);

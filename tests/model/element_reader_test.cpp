@@ -196,6 +196,21 @@ TEST_F(ElementReaderTest, ShorterTimeSignaturePoursTheRunIntoMoreBars) {
   }
 }
 
+TEST_F(ElementReaderTest, RowsArePouredEachOnItsOwn) {
+  // Row 1 holds only the placeholder the layout fills an empty cell with: it
+  // stays empty in every bar of the new length.
+  appendRows(2);
+  appendBar(u"4/4", {kQuarter, kQuarter, kQuarter, kQuarter});
+  ASSERT_TRUE(root_->getPart(0)->getRecord(1)->isEmpty);
+
+  root_->applyBarPropertiesText(0, 0, u"time=3/4");
+
+  ASSERT_EQ(root_->getPartCount(), 2);
+  EXPECT_EQ(rowEvents()[0].size(), 3u);
+  EXPECT_EQ(rowEvents()[1].size(), 1u);
+  for (int b = 0; b < 2; ++b) EXPECT_TRUE(root_->getPart(b)->getRecord(1)->isEmpty) << b;
+}
+
 TEST_F(ElementReaderTest, LongerTimeSignatureRemovesTheRunsUnusedBars) {
   appendRows(1);
   for (int b = 0; b < 4; ++b) appendBar(u"3/4", {kQuarter, kQuarter, kQuarter});
