@@ -10,6 +10,7 @@
 #include "layout/text_block.h"
 #include "model/element_reader.h"
 #include "model/model_texts.h"
+#include "model/span_shape_list.h"
 #include "model/text_block_list.h"
 
 namespace vexnor {
@@ -90,11 +91,13 @@ void PositionRecord::offer(int candidatePriority, float candidateDistance, int b
   box.set(candidateBox.x1, candidateBox.y1, candidateBox.x2, candidateBox.y2);
 }
 
-void PositionRecord::resolveBox(ElementReader* root, const TextBlockList* blocks) {
+void PositionRecord::resolveBox(ElementReader* root, const SpanShapeList* shapes,
+                                const TextBlockList* blocks) {
   box.reset();
-  if (shapeIndex >= 0) return;
   const BoxValue* found = nullptr;
-  if (blocks != nullptr && textBlockIndex >= 0) {
+  if (shapes != nullptr && shapeIndex >= 0) {
+    if (const ShapeTextPainter* shape = shapes->getShape(shapeIndex)) found = &shape->box;
+  } else if (blocks != nullptr && textBlockIndex >= 0) {
     if (const TextBlock* block = blocks->at(textBlockIndex)) found = &block->box;
   } else if (root != nullptr) {
     found = root->resolveBox(*this);

@@ -13,6 +13,7 @@
 namespace vexnor {
 
 class ElementReader;
+class SpanShapeList;
 class TextBlockList;
 
 class PositionRecord {
@@ -57,11 +58,11 @@ class PositionRecord {
              int subPart, int shape, int ignoredTextBlock, const BoxValue& candidateBox);
 
   // Resets the box, then copies in the edges (not the rotation) of the
-  // addressed object's box, marked set: the text block at level 6 when a
-  // block list is given, else the grid object through the root. A span shape
-  // (level 5) goes before both and is resolved by its list: here its box stays
-  // reset, as does the box of anything that no longer exists.
-  void resolveBox(ElementReader* root, const TextBlockList* blocks);
+  // addressed object's box, marked set: the span shape at level 5 when a
+  // shape list is given, else the text block at level 6 when a block list is
+  // given, else the grid object through the root. Anything that no longer
+  // exists leaves the box reset.
+  void resolveBox(ElementReader* root, const SpanShapeList* shapes, const TextBlockList* blocks);
 
   // Levels 0, 1, 2, 3, 5, 6 in decimal, joined by texts::kPositionLevelSeparator.
   Text toText() const;

@@ -17,6 +17,7 @@
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/position_record.h"
+#include "model/span_shape_list.h"
 
 namespace vexnor {
 namespace {
@@ -508,34 +509,40 @@ TEST_F(ElementReaderPositionTest, RecordBoxTakesTheShapeThenTheBlockThenTheGrid)
   ASSERT_GT(blocks_.size(), 0);
   blocks_.at(0)->box.set(1.0f, 2.0f, 3.0f, 4.0f);
   const int pastBlocks = blocks_.size() + 5;
+  SpanShapeList shapes;
+  ASSERT_NE(shapes.addShape(*root_, 1, at(0, 0, 0), at(0, 0, 2), 5.0f, 6.0f, 7.0f, 8.0f), nullptr);
   struct Case {
     int shape;
     int block;
+    bool withShapes;
     bool withBlocks;
     std::array<float, 4> edges;
     bool set;
   };
   const Case cases[] = {
-      {-1, -1, true, {0.0f, 0.0f, 100.0f, 40.0f}, true},            // the cell
-      {-1, 0, true, {1.0f, 2.0f, 3.0f, 4.0f}, true},                // the block goes first
-      {-1, 0, false, {0.0f, 0.0f, 100.0f, 40.0f}, true},            // without a list, the grid
-      {-1, pastBlocks, true, {-1.0f, -1.0f, -1.0f, -1.0f}, false},  // a block past the list
-      {2, 0, true, {-1.0f, -1.0f, -1.0f, -1.0f}, false},            // a shape is not ours
+      {-1, -1, true, true, {0.0f, 0.0f, 100.0f, 40.0f}, true},            // the cell
+      {-1, 0, true, true, {1.0f, 2.0f, 3.0f, 4.0f}, true},                // the block goes first
+      {-1, 0, true, false, {0.0f, 0.0f, 100.0f, 40.0f}, true},            // without a list, the grid
+      {-1, pastBlocks, true, true, {-1.0f, -1.0f, -1.0f, -1.0f}, false},  // a block past the list
+      {0, 0, true, true, {5.0f, 6.0f, 7.0f, 8.0f}, true},                 // the shape goes before both
+      {0, 0, false, true, {1.0f, 2.0f, 3.0f, 4.0f}, true},                // without its list, the block
+      {1, 0, true, true, {-1.0f, -1.0f, -1.0f, -1.0f}, false},            // a shape past the list
+      {-1, -1, false, false, {0.0f, 0.0f, 100.0f, 40.0f}, true},          // no lists at all
   };
   for (const Case& c : cases) {
     PositionRecord position = at(0, 0);
     position.shapeIndex = c.shape;
     position.textBlockIndex = c.block;
     position.box.set(7.0f, 7.0f, 7.0f, 7.0f);
-    position.resolveBox(root_.get(), c.withBlocks ? &blocks_ : nullptr);
+    position.resolveBox(root_.get(), c.withShapes ? &shapes : nullptr, c.withBlocks ? &blocks_ : nullptr);
     const BoxValue& box = position.box;
     EXPECT_EQ((std::array{box.x1, box.y1, box.x2, box.y2}), c.edges) << c.shape << " " << c.block;
     EXPECT_EQ(box.isSet, c.set) << c.shape << " " << c.block;
   }
   PositionRecord gone = at(3, 0);
-  gone.resolveBox(root_.get(), nullptr);
+  gone.resolveBox(root_.get(), &shapes, nullptr);
   EXPECT_FALSE(gone.box.isSet);
-  gone.resolveBox(nullptr, nullptr);
+  gone.resolveBox(nullptr, nullptr, nullptr);
   EXPECT_FALSE(gone.box.isSet);
 }
 
