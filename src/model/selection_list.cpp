@@ -46,7 +46,7 @@ int writePath(const PositionRecord& position, std::span<int> out) {
 
 }  // namespace
 
-SelectionList::SelectionList(ElementReader& root, const SpanEndpoints* shapes, const TextBlockList& blocks)
+SelectionList::SelectionList(ElementReader& root, const SpanShapeList* shapes, const TextBlockList& blocks)
     : root_(root), shapes_(shapes), blocks_(blocks) {
   clear();
 }

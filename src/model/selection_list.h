@@ -26,7 +26,7 @@ class ElementBuilder;
 class ElementPainter;
 class ElementReader;
 class LayoutNode;
-class SpanEndpoints;
+class SpanShapeList;
 class TextBlockList;
 
 class SelectionList {
@@ -54,7 +54,7 @@ class SelectionList {
   static constexpr int kPathDepth = 5;
 
   // The span shapes may be none (a document without them).
-  SelectionList(ElementReader& root, const SpanEndpoints* shapes, const TextBlockList& blocks);
+  SelectionList(ElementReader& root, const SpanShapeList* shapes, const TextBlockList& blocks);
   SelectionList(const SelectionList&) = delete;
   SelectionList& operator=(const SelectionList&) = delete;
 
@@ -141,7 +141,7 @@ class SelectionList {
 
   std::optional<PositionRecord> anchor;
   ElementReader& root_;
-  const SpanEndpoints* shapes_;
+  const SpanShapeList* shapes_;
   const TextBlockList& blocks_;
 };
 

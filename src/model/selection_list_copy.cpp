@@ -15,7 +15,7 @@
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/selection_list.h"
-#include "model/span_endpoints.h"
+#include "model/span_shape_list.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
 
@@ -127,10 +127,11 @@ Text SelectionList::toAttributeText() const {
         out += block->toAttributeText();
         out += texts::kCopySeparator;
       }
-    } else if (PositionRecord start, end; entry.shapeIndex >= 0 && shapes_ != nullptr &&
-                                          shapes_->endpoints(entry.shapeIndex, start, end)) {
-      appendPartText(start, out);
-      appendPartText(end, out);
+    } else if (const ShapeTextPainter* shape = entry.shapeIndex >= 0 && shapes_ != nullptr
+                                                   ? shapes_->getShape(entry.shapeIndex)
+                                                   : nullptr) {
+      appendPartText(shape->startPos, out);
+      appendPartText(shape->endPos, out);
     } else {
       appendPartText(entry, out);
     }

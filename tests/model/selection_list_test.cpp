@@ -19,7 +19,7 @@
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/position_record.h"
-#include "model/span_endpoints.h"
+#include "model/span_shape_list.h"
 
 namespace vexnor {
 namespace {
@@ -31,18 +31,6 @@ constexpr int U = PositionRecord::kUnset;
 constexpr char16_t kAddingMode[] = u"adding";
 
 Text sep() { return Text(texts::kPropertyItemSeparator); }
-
-class FakeSpans : public SpanEndpoints {
- public:
-  bool endpoints(int shapeIndex, PositionRecord& start, PositionRecord& end) const override {
-    if (shapeIndex != 0) return false;
-    start = from;
-    end = to;
-    return true;
-  }
-  PositionRecord from;
-  PositionRecord to;
-};
 
 class FakeRecorder : public BarEditRecorder {
  public:
@@ -105,7 +93,7 @@ class SelectionListTest : public test_support::BarLayoutTest {
     return out;
   }
 
-  FakeSpans spans_;
+  SpanShapeList spans_;
   std::unique_ptr<ElementReader> source_;
   std::unique_ptr<ElementReader> target_;
   std::unique_ptr<SelectionList> selection_;
@@ -407,8 +395,9 @@ TEST_F(SelectionListTest, CopyWritesThePartsOfOneEventOnly) {
   EXPECT_EQ(toUtf8(s.toAttributeText()), toUtf8(expected));
 
   // A span shape writes the parts at both its ends.
-  spans_.from = at(0, 0, 0, first.findMainPart());
-  spans_.to = at(0, 0, 1, -1);
+  ASSERT_NE(spans_.addShape(*source_, 1, at(0, 0, 0, first.findMainPart()), at(0, 0, 1, -1), 0.0f, 0.0f, 5.0f,
+                            5.0f),
+            nullptr);
   s.toggle(U, U, U, U, U, 0, U);
   s.toggle(U, U, U, U, U, 1, U);  // no such shape: nothing
   EXPECT_EQ(toUtf8(s.toAttributeText()),
