@@ -103,6 +103,42 @@ class ElementBuilder {
   // index + 1 when the next row is a sub-row of this head, else 0.
   int nextSubRow(int index) const;
 
+  // ---- Row commands (element_builder_commands.cpp) ----
+  // Applies a row command to the row at the index: items of the row's own
+  // keys set its attributes (and reach its events in every bar); the top gap
+  // key first turns the command to the group's head, the font and font size
+  // keys spread over the group (applyToGroup), the move key moves the row (a
+  // row of the attached kind) or its whole group by a signed count of places,
+  // and the convert key converts the group's notation. The command text is
+  // applied to the addressed row after each item, as the structural items
+  // leave it; a toggle or relative item takes effect once per row and command.
+  // The rows are renumbered. False for a negative index, a text without
+  // items, or when no event update was made.
+  bool applyItemCommand(int index, TextView text, ElementReader& root);
+  // The item applied to the row and to each row of its group that follows
+  // in list order while it is of the row's type and the head kind, or of the
+  // sub-row kind. The count of rows that applied it.
+  int applyToGroup(int index, TextView item, ElementReader& root);
+  // Moves the row, with its cell in every bar, just before (or after) the
+  // anchor row; without an anchor in the list it goes to the front. A row
+  // that is not in the list stays out of it. Returns the row.
+  ItemRecord* moveRow(bool before, ElementReader& root, ItemRecord* row, const ItemRecord* anchor);
+  // moveRow for each row in order, each moved row the anchor of the next.
+  // The count of rows given.
+  int moveRows(bool before, ElementReader& root, std::span<ItemRecord* const> rows, const ItemRecord* anchor);
+  // Group conversions; each returns the count of rows converted. Numbered
+  // rows (type 0) to staff rows on the clef, their beats folded into long
+  // values under each bar's key.
+  int numberedRowsToStaff(ElementReader& root, TextView clef, int index);
+  // Staff rows back to numbered ones; the rows lose their clef.
+  int staffRowsToNumbered(ElementReader& root, int index);
+  // The scale digits of numbered rows' heads renamed through the naming
+  // system (selector) in the key (listName); renamed heads take the row's
+  // font and size.
+  int convertDigitParts(ElementReader& root, TextView selector, TextView listName, int index);
+  // Tablature rows to numbered ones, read through their tunings.
+  int tablatureRowsToNumbered(ElementReader& root, int index);
+
   // ---- Layout ----
   // False out of range; else ItemRecord::isShownFor(flag) of the row.
   bool isItemActive(bool flag, int index) const;
@@ -154,6 +190,19 @@ class ElementBuilder {
   // A row id no row of the list has.
   std::int64_t newRowId() const;
   int scalePercent() const;
+
+  // Row commands (element_builder_commands.cpp).
+  // The indexes of the rows whose group key is the row's, in order; empty
+  // out of range.
+  std::vector<int> groupRows(int index) const;
+  // Applies a property text to the row and, when it changes what the row's
+  // events carry, to those events in every bar of the root (none: the events
+  // are left alone). Whether the events were updated.
+  bool applyToRow(int index, TextView text, ElementReader* root);
+  void moveAttachedRow(ElementReader& root, ItemRecord& row, int count);
+  void moveGroup(ElementReader& root, const ItemRecord& row, int count);
+  // Runs the convert word of the value on the row's group.
+  void runConversion(ElementReader& root, TextView value, int index);
 
   std::vector<std::unique_ptr<ItemRecord>> items_;
 };

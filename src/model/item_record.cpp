@@ -98,15 +98,25 @@ float lineHeightFactor(int type) {
   return 1.4f;
 }
 
-// The top gap text after a value: the value without its percent texts, or,
-// with a leading plus sign, the current number plus the rest.
-Text topGapAfter(TextView current, TextView value) {
+Text withoutPercentTexts(TextView value) {
   Text remainder(value);
   const TextView percent = texts::kRowPercentText;
   for (std::size_t at = remainder.find(percent); at != Text::npos; at = remainder.find(percent, at)) {
     remainder.erase(at, percent.size());
   }
-  if (remainder.empty() || remainder.front() != texts::kRowRelativeSign) return remainder;
+  return remainder;
+}
+
+bool isRelativeTopGap(TextView value) {
+  const Text remainder = withoutPercentTexts(value);
+  return !remainder.empty() && remainder.front() == texts::kRowRelativeSign;
+}
+
+// The top gap text after a value: the value without its percent texts, or,
+// with a leading plus sign, the current number plus the rest.
+Text topGapAfter(TextView current, TextView value) {
+  Text remainder = withoutPercentTexts(value);
+  if (!isRelativeTopGap(remainder)) return remainder;
   float sum = numberOrZero(current);
   const TextView rest = TextView(remainder).substr(1);
   if (TextHelpers::isNumber(rest)) {
@@ -176,6 +186,14 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
       return true;
   }
   return true;
+}
+
+bool ItemRecord::changesOnEachApply(TextView key, TextView value) {
+  const Attribute* attribute = attributes::find(kAttributes, key);
+  if (attribute == nullptr) return false;
+  if (attribute->rule == Rule::kSyncName) return value == texts::kRowToggleText;
+  if (attribute->rule == Rule::kTopGap) return isRelativeTopGap(value);
+  return false;
 }
 
 void ItemRecord::applyToCells(TextView propertyText, std::span<const BarCell> cells) const {

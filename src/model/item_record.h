@@ -52,6 +52,9 @@ class ItemRecord {
   // whose values may hold the item separator. False when a number value did
   // not read.
   bool applyAttribute(TextView key, TextView value, Text& eventProperties);
+  // Whether applying the item a second time changes the row again: the
+  // toggle of the name-sync flag and a relative top gap.
+  static bool changesOnEachApply(TextView key, TextView value);
 
   // Selects the row's font on the hub at fontSize scaled by the document's
   // scale percent and works out lineHeight, topGap, lengthA, lengthB and

@@ -465,6 +465,28 @@ inline constexpr char16_t kLinkedBlockAnchorPiece[] = u";anchor=";
 // Follows each row index of an index-list text.
 inline constexpr char16_t kRowIndexListSeparator[] = u",";
 
+// ---- Row edit commands -----------------------------------------------------
+// Keys of a row command beside the row's own keys: move the row or its group
+// by a signed count, convert the group's notation. Compared whole; neither is
+// a row key.
+inline constexpr char16_t kRowCommandMoveKey[] = u"move";
+inline constexpr char16_t kRowCommandConvertKey[] = u"convert";
+// Between a convert word and its argument (a clef text or a key word, which
+// never hold it); the value is split at the first one.
+inline constexpr char16_t kRowConvertSeparator = u'/';
+// The convert words: numbered rows to staff rows (the argument is the clef),
+// staff rows to numbered ones, the scale digits of numbered rows to letter
+// or to solfege names (the argument is the key word), tablature rows to
+// numbered ones. Compared whole.
+inline constexpr char16_t kConvertToStaff[] = u"tostaff";
+inline constexpr char16_t kConvertToNumbered[] = u"tonumbered";
+inline constexpr char16_t kConvertDigitsToLetters[] = u"toletters";
+inline constexpr char16_t kConvertDigitsToSolfege[] = u"tosolfege";
+inline constexpr char16_t kConvertTablature[] = u"fromtablature";
+// The row key a converted row takes a new value for: its top gap, so that the
+// gap stays about as high under the new line height.
+inline constexpr const char16_t* kConvertedRowKey = kRowKeyTopGap;
+
 // ---- Cells -------------------------------------------------------------------
 // Property keys of a cell, also the attribute names of its element. Keys are
 // compared whole; no name is part of another.

@@ -25,18 +25,6 @@ namespace {
 
 class ElementBuilderTest : public test_support::RowListTest {
  protected:
-  // Appends default rows of the kinds; a kind-2 or kind-1 row joins the group
-  // of the last kind-0 row before it.
-  void appendRows(const std::vector<int>& kinds) {
-    std::int64_t headId = 0;
-    for (int kind : kinds) {
-      ItemRecord& row = *rows_.getItem(rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_));
-      row.kind = kind;
-      if (kind == 0) headId = row.id;
-      if (kind != 0 && headId > 0) row.groupId = headId;
-    }
-    rows_.renumberItems();
-  }
   std::int64_t idOf(int index) const { return rows_.getItem(index)->id; }
   static Text listOf(std::initializer_list<std::int64_t> ids) {
     Text list(texts::kIdListSeparator);

@@ -357,6 +357,25 @@ TEST_F(ElementReaderTest, RowTextSpreadsOverTheBarsAndReadsBack) {
   EXPECT_EQ(root_->collectRowText(3), Text());
 }
 
+// ---- After an import ----
+
+TEST_F(ElementReaderTest, CellsOfFillersOnlyAreClearedAfterAnImport) {
+  // An import leaves rests of the filler text that fill the bar in row 0 and
+  // a note in row 1.
+  appendRows(2, 0);
+  ElementOps& bar = appendBar(u"4/4");
+  for (int i = 0; i < 4; ++i) {
+    bar.getRecord(0)->insertNode(0, ElementRecord::kAppend, kQuarter, 0, 0, 0, 0, 0, texts::kFillerText,
+                                 Text(), 1);
+  }
+  bar.getRecord(1)->insertNode(0, ElementRecord::kAppend, kQuarter, 0, 0, 0, 0, 0, u"5", Text(), 1);
+
+  root_->clearFillerCells();
+
+  EXPECT_TRUE(bar.getRecord(0)->events.empty());
+  EXPECT_FALSE(bar.getRecord(1)->events.empty());
+}
+
 // ---- Positions ----
 
 class ElementReaderPositionTest : public ElementReaderTest {

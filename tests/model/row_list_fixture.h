@@ -2,6 +2,9 @@
 // what cells and bars need of their rows.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "model/document_state_fixture.h"
 #include "model/element_builder.h"
 #include "model/item_record.h"
@@ -17,6 +20,19 @@ class RowListTest : public DocumentStateTest {
     rows_.appState = state_.get();
     rows_.drawingContext = hub_.get();
   }
+  // Appends default rows of the kinds; a kind-2 or kind-1 row joins the group
+  // of the last kind-0 row before it.
+  void appendRows(const std::vector<int>& kinds) {
+    std::int64_t headId = 0;
+    for (int kind : kinds) {
+      ItemRecord& row = *rows_.getItem(rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_));
+      row.kind = kind;
+      if (kind == 0) headId = row.id;
+      if (kind != 0 && headId > 0) row.groupId = headId;
+    }
+    rows_.renumberItems();
+  }
+
   void TearDown() override {
     rows_.clear();
     blocks_.clearBlocks();
