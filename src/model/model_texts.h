@@ -632,4 +632,30 @@ inline constexpr char16_t kRowNameShortSeparator = u'/';
 inline constexpr const char16_t* kBreakGlyphs[4] = {u"\u21B5", u"\u21A1", u"\u21E5", u"\u21C9"};
 inline constexpr char16_t kBreakReferenceGlyph[] = u"\u21B5";
 
+// ---- Selection -------------------------------------------------------------
+// The criteria words of the likeness selection, found in a criteria text by
+// plain substring test: none is a substring of another, and each is longer
+// than the plain mode's texts.
+inline constexpr char16_t kCriterionKind[] = u"samekind";
+inline constexpr char16_t kCriterionRow[] = u"samerow";
+inline constexpr char16_t kCriterionBar[] = u"samebar";
+inline constexpr char16_t kCriterionText[] = u"sametext";
+inline constexpr char16_t kCriterionFlag[] = u"sameflag";
+// The kind words of a selection-kind text, each followed by the property item
+// separator; panels match them by substring, so none holds another.
+inline constexpr char16_t kSelectedShape[] = u"span";
+inline constexpr char16_t kSelectedBar[] = u"bar";
+inline constexpr char16_t kSelectedGroup[] = u"group";
+inline constexpr char16_t kSelectedRow[] = u"row";
+inline constexpr char16_t kSelectedEvent[] = u"event";
+inline constexpr char16_t kSelectedPart[] = u"part";
+inline constexpr char16_t kSelectedTextBlock[] = u"block";
+inline constexpr char16_t kSelectedWholeBar[] = u"measure";
+inline constexpr char16_t kSelectedSubPart[] = u"item";
+// Follows each element text of copied parts. Element texts never hold the
+// control character: their free texts are stored encoded.
+inline constexpr char16_t kCopySeparator[] = u"\u001E\n";
+// A copied text holding it is a name-group text, which is never pasted as parts.
+inline constexpr char16_t kPasteExclusionMarker = kNameGroupEntrySeparator;
+
 }  // namespace vexnor::texts
