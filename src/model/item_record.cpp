@@ -50,9 +50,10 @@ constexpr Attribute kAttributes[] = {
      .storage = Storage::kEncoded,
      .rule = Rule::kFont},
     {.key = texts::kRowKeyFontSize, .field = &ItemRecord::fontSize, .rule = Rule::kFontSize},
-    {.key = texts::kRowKeyTopGap, .field = &ItemRecord::topGapPercent, .rule = Rule::kTopGap},
-    {.key = texts::kRowKeyLengthA, .field = &ItemRecord::lengthTextA},
-    {.key = texts::kRowKeyLengthB, .field = &ItemRecord::lengthTextB},
+    // These texts default to empty, which means "the default" and not 0.
+    {.key = texts::kRowKeyTopGap, .field = &ItemRecord::topGapPercent, .rule = Rule::kTopGap, .missing = u""},
+    {.key = texts::kRowKeyLengthA, .field = &ItemRecord::lengthTextA, .missing = u""},
+    {.key = texts::kRowKeyLengthB, .field = &ItemRecord::lengthTextB, .missing = u""},
     {.key = texts::kRowKeyId, .field = &ItemRecord::id},
     {.key = texts::kRowKeyGroup, .field = &ItemRecord::groupId},
     {.key = texts::kRowKeyProgram, .field = &ItemRecord::program, .storage = Storage::kEncoded},

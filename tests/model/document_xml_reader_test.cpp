@@ -72,10 +72,14 @@ TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
     EXPECT_EQ(back.root.getPart(i)->measureLength, body.root.getPart(i)->measureLength) << i;
     EXPECT_EQ(back.root.getPart(i)->label.fieldsText(), body.root.getPart(i)->label.fieldsText()) << i;
   }
-  // The bars come back exactly. Rows and blocks store an empty length or
-  // font as the filler and the blank text: the first reading settles them.
   const Text rewritten = back.write();
   EXPECT_TRUE(barsOf(rewritten) == barsOf(written));
+  // Rows too: an empty length means the default length, not 0.
+  const auto rowsOf = [](const Text& text) {
+    const std::size_t from = text.find(u"<rowlist");
+    return toUtf8(text.substr(from, text.find(u"<bar") - from));
+  };
+  EXPECT_EQ(rowsOf(rewritten), rowsOf(written));
   back.read(rewritten, texts::kProgramVersion);
   EXPECT_TRUE(back.write() == rewritten);
 }
