@@ -514,7 +514,8 @@ TEST_F(ItemRecordTest, ElementWithMissingAttributesTakesFallbacks) {
   EXPECT_EQ(row.extraCode, 0);
   // An empty encoded text changes nothing.
   EXPECT_EQ(row.name, u"Before");
-  EXPECT_EQ(row.lengthTextA, texts::kFillerText);
+  // A missing length is the default length (empty), not a length of 0.
+  EXPECT_EQ(row.lengthTextA, u"");
 }
 
 TEST_F(ItemRecordTest, OldDocumentsReadGroupMembersWithKindOne) {
