@@ -31,7 +31,10 @@ using vexnor::ElementBuilder;
 using vexnor::ElementOps;
 using vexnor::Text;
 
-constexpr int kBars = 2000;
+// Bars laid out unless the first argument names another count (the test run
+// uses a few to see that the program works).
+constexpr int kDefaultBars = 2000;
+constexpr int kMostBars = 100000;
 constexpr int kRounds = 5;
 constexpr int kStaffHeads = 9;
 constexpr int kEighth = 1;
@@ -75,7 +78,11 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int barCount =
+      argc > 1
+          ? static_cast<int>(std::clamp(std::strtol(argv[1], nullptr, 10), 1L, static_cast<long>(kMostBars)))
+          : kDefaultBars;
   const std::string userFolder = makeUserFolder();
   if (userFolder.empty()) {
     std::fprintf(stderr, "vexnor_bench: no temporary folder for the user data\n");
@@ -105,8 +112,8 @@ int main() {
   addStaff(rows, blocks, hub, vexnor::texts::kClefBass);
 
   std::vector<std::unique_ptr<ElementOps>> bars;
-  bars.reserve(kBars);
-  for (int b = 0; b < kBars; ++b) {
+  bars.reserve(barCount);
+  for (int b = 0; b < barCount; ++b) {
     bars.push_back(std::make_unique<ElementOps>(state, hub, u"4/4"));
     fillBar(*bars.back(), rows, b);
   }
@@ -118,17 +125,17 @@ int main() {
     const auto start = Clock::now();
     for (const auto& bar : bars) bar->layout(rows);
     const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
-    perBar.push_back(spent.count() / kBars);
+    perBar.push_back(spent.count() / barCount);
     width = 0.0;
     for (const auto& bar : bars) width += bar->width;
   }
   std::sort(perBar.begin(), perBar.end());
   std::printf("bar layout: %d bars of a two-staff piano texture (8 eighth chords over 4 quarter chords)\n",
-              kBars);
+              barCount);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::printf("per bar: best %.1f us, median %.1f us over %d rounds\n", perBar.front(),
               perBar[perBar.size() / 2], kRounds);
-  std::printf("all bars: best %.1f ms\n", perBar.front() * kBars / 1000.0);
+  std::printf("all bars: best %.1f ms\n", perBar.front() * barCount / 1000.0);
   std::printf("total width: %.1f (a check that the bars were laid out)\n", width);
   std::filesystem::remove_all(userFolder);
   return 0;

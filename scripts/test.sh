@@ -50,6 +50,11 @@ else
   step "unit tests" unit_tests
 fi
 
+# The benchmark is never timed here: a few bars show that it still runs.
+if [[ -x "$build/bench/vexnor_bench" ]]; then
+  step "benchmark (small run)" "$build/bench/vexnor_bench" 20
+fi
+
 # The readers of files from anywhere (Guitar Pro 6 containers, documents) are fuzzed where clang is
 # there: half a minute each, about a minute in all.
 fuzz_targets=(gp6 docxml)
