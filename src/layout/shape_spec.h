@@ -31,7 +31,7 @@ struct ShapeSpec {
   float angle = 0.0f;
   int rowType = 0;
 
-  // The specification of a shape drawn with that stroke width.
+  // The shape's field text, drawn with that stroke width.
   static ShapeSpec of(const ShapeDrawing& shape, float strokeWidth);
   // The shape with its (x1, y1) at (x, y) and its far corner width and height away.
   ShapeDrawing at(float x, float y) const;

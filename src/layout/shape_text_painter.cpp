@@ -1,4 +1,4 @@
-// Span shapes: the specification written and read back, and every kind but the curves
+// Span shapes: the field text written and read back, and every kind but the curves
 // (shape_text_painter_curve.cpp).
 #include "layout/shape_text_painter.h"
 

@@ -5,7 +5,7 @@
 // the sign of the kind tells from which end the span was made and leaves the shape as it is.
 //
 // Laying a shape out writes its specification (ShapeSpec) and draws it; the view painting
-// and the drag handle draw it again later from the specification alone. The span layout
+// and the drag handle draw it again later from the field text alone. The span layout
 // also keeps its spans in these records.
 #pragma once
 

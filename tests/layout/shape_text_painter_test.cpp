@@ -445,7 +445,7 @@ TEST_F(ShapeTextPainterTest, AnAngleTurnsTheHubAboutTheStartAndBack) {
   EXPECT_NEAR(surface_->transform().yx, 0.0, 1e-9) << "turned back";
 }
 
-// ---- Drawn again from the specification --------------------------------------------
+// ---- Drawn again from the field text -----------------------------------------------
 
 TEST_F(ShapeTextPainterTest, TheSpecificationDrawsTheShapeAgainHereOrAtAGivenPlace) {
   struct Case {
@@ -480,7 +480,7 @@ TEST_F(ShapeTextPainterTest, TheSpecificationDrawsTheShapeAgainHereOrAtAGivenPla
     ASSERT_FALSE(laidOut.empty());
     surface_->clear();
 
-    // The stroke width comes from the specification, not from the hub.
+    // The stroke width comes from the field text, not from the hub.
     hub_->setStrokeWidth(1.0f);
     ASSERT_TRUE(painter.drawFromFields(*hub_, false, 0.0f, 0.0f));
     EXPECT_EQ(deviceDrawings(), laidOut);
