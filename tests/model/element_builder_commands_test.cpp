@@ -5,6 +5,7 @@
 
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
+#include "model/document_root_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
@@ -15,17 +16,8 @@
 namespace vexnor {
 namespace {
 
-class RowCommandTest : public test_support::RowListTest {
+class RowCommandTest : public test_support::WithDocumentRoot<test_support::RowListTest> {
  protected:
-  void SetUp() override {
-    RowListTest::SetUp();
-    root_ = std::make_unique<ElementReader>(*state_, rows_, *hub_);
-  }
-  void TearDown() override {
-    root_.reset();
-    RowListTest::TearDown();
-  }
-
   // Rows of the kinds named by the letters (one character each), and bars
   // whose cells carry their row's name, so that a move shows in every bar.
   void buildRows(const std::vector<int>& kinds, TextView names, int bars = 2) {
@@ -63,8 +55,6 @@ class RowCommandTest : public test_support::RowListTest {
     for (const auto& event : c.events) out.emplace_back(event->valueCode, event->dots);
     return out;
   }
-
-  std::unique_ptr<ElementReader> root_;
 };
 
 // ---- Moves ----

@@ -11,6 +11,7 @@
 #include "layout/element_painter.h"
 #include "layout/text_block.h"
 #include "model/bar_layout_fixture.h"
+#include "model/document_root_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -25,17 +26,8 @@ namespace {
 constexpr int kQuarter = 0;
 constexpr int kHalf = -1;
 
-class ElementReaderTest : public test_support::BarLayoutTest {
+class ElementReaderTest : public test_support::WithDocumentRoot<test_support::BarLayoutTest> {
  protected:
-  void SetUp() override {
-    BarLayoutTest::SetUp();
-    root_ = std::make_unique<ElementReader>(*state_, rows_, *hub_);
-  }
-  void TearDown() override {
-    root_.reset();
-    BarLayoutTest::TearDown();
-  }
-
   // Rows of the type, added before any bar so that each bar gets their cells.
   void appendRows(int count, int type = -1) {
     for (int i = 0; i < count; ++i) {
@@ -86,8 +78,6 @@ class ElementReaderTest : public test_support::BarLayoutTest {
     position.subPartCode = subPart;
     return position;
   }
-
-  std::unique_ptr<ElementReader> root_;
 };
 
 // ---- The bar list ----

@@ -7,6 +7,7 @@
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "model/document_root_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
@@ -22,17 +23,8 @@ namespace {
 
 constexpr TextView kVersion = texts::kProgramVersion;
 
-class ElementReaderXmlTest : public test_support::RowListTest {
+class ElementReaderXmlTest : public test_support::WithDocumentRoot<test_support::RowListTest> {
  protected:
-  void SetUp() override {
-    RowListTest::SetUp();
-    root_ = std::make_unique<ElementReader>(*state_, rows_, *hub_);
-  }
-  void TearDown() override {
-    root_.reset();
-    RowListTest::TearDown();
-  }
-
   // rowCount rows and barCount bars, each of whose cells holds one event per
   // main text.
   void makeGrid(int rowCount, int barCount, std::initializer_list<const char16_t*> texts) {
@@ -55,8 +47,6 @@ class ElementReaderXmlTest : public test_support::RowListTest {
   }
 
   ElementOps& bar(int index) { return *root_->getPart(index); }
-
-  std::unique_ptr<ElementReader> root_;
 };
 
 // ---- Bars, groups and cells ----

@@ -9,6 +9,7 @@
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/bar_layout_fixture.h"
+#include "model/document_root_fixture.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
 #include "model/element_record.h"
@@ -29,19 +30,14 @@ PositionRecord at(int bar, int row, int event = -1, int part = -1) {
   return position;
 }
 
-class SpanShapeListTest : public test_support::BarLayoutTest {
+class SpanShapeListTest : public test_support::WithDocumentRoot<test_support::BarLayoutTest> {
  protected:
   void SetUp() override {
-    BarLayoutTest::SetUp();
-    root_ = std::make_unique<ElementReader>(*state_, rows_, *hub_);
+    WithDocumentRoot::SetUp();
     for (int i = 0; i < 2; ++i) {
       const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
       rows_.getItem(index)->type = -1;
     }
-  }
-  void TearDown() override {
-    root_.reset();
-    BarLayoutTest::TearDown();
   }
 
   // Appends a 4/4 bar whose row-0 cell holds four quarters, laid out.
@@ -74,7 +70,6 @@ class SpanShapeListTest : public test_support::BarLayoutTest {
     return codes;
   }
 
-  std::unique_ptr<ElementReader> root_;
   SpanShapeList list_;
 };
 
