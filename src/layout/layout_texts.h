@@ -465,6 +465,21 @@ inline constexpr char16_t kShapeReversedArrowText[] = u"<";
 inline constexpr const char16_t* kTupletNumberFontSpec = kCountFontSpec;
 inline constexpr const char16_t* kTupletDepthText = kHookUnitText;
 
+// ---- Span layout ---------------------------------------------------------------
+// The main part of a cell's line-start and line-end nodes, rebuilt by each span
+// collection.
+inline constexpr char16_t kSpanMainPartText[] = u"~span";
+// A span carried over from the previous line starts at its line-start node with a part of
+// this text; a span that began on an earlier line draws it as its start and end texts.
+inline constexpr char16_t kSpanContinuationText[] = u"~carried";
+// An end mark of kinds 13 and 14 of this text keeps the line at the mark's middle.
+inline constexpr char16_t kSpanEndMarkText[] = u"~endmark";
+// A start text holding it draws a bow whose height grows with its length; matched with
+// "contains", so it is no substring of the shape label markers, nor they of it.
+inline constexpr char16_t kSpanBowText[] = u"~bow";
+// Replaced in a span's label by the text of its end part.
+inline constexpr char16_t kSpanEndTextPlaceholder[] = u"%endtext%";
+
 // ---- Import connectors ---------------------------------------------------------
 // An imported row that carries content under its head row is joined to it by a
 // column at the start and at the end of each run of bars with content: an

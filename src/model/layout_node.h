@@ -286,6 +286,21 @@ class LayoutNode {
   // shift percentage of it moves the stem end.
   float shiftValue = 0.0f;
 
+  // ---- Read and written by the span layout and drawing ----
+  // Set to 0 each time the spans of the event's row are collected.
+  float spanBase = 0.0f;
+  // Added below the event's parts in the below band of numbered rows.
+  float belowOffset = 0.0f;
+  // A positive value keeps the event's point parts where they are: they are
+  // neither centred on the event nor fitted against the shapes.
+  int alignment = 0;
+  // Staff rows: the heads lean to the right of the stem (else to the left).
+  bool sideFlag = false;
+  // 2: a strike line through a kind-17 part is not drawn.
+  int lineMode = 0;
+  // The event's start on its line in duration units (the column placement).
+  int startColumn = 0;
+
  private:
   // The free heads between two heads of a stem show the run glyph, unless
   // their run is no longer than the state's run limit.

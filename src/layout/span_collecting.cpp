@@ -1,0 +1,246 @@
+// Collecting a row's spans over a line: the line-start node of each cell (with the spans
+// carried over from the previous line), the events, and the line-end node; then the bands
+// are stacked and the above band's offsets settled against the parts that pin them.
+#include <algorithm>
+#include <vector>
+
+#include "layout/element_painter.h"
+#include "layout/layout_texts.h"
+#include "layout/span_layout.h"
+#include "layout/span_positions.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+
+namespace vexnor {
+namespace {
+
+constexpr int kMainKind = LayoutNode::kMainKind;
+// Rows of a negative type close every span in the below band and add this many gaps
+// above the row.
+constexpr float kNegativeRowGapFactor = 1.5f;
+
+bool carriesOver(const SpanRecord& span) {
+  return span.startPos.barIndex >= 0 && span.startPos.rowIndex >= 0 && span.startPos.partIndex >= 0 &&
+         span.endPos.barIndex < 0;
+}
+
+void setLevels(PositionRecord& position, int bar, int row, int event, int part, int shapeLevel) {
+  position.barIndex = bar;
+  position.rowIndex = row;
+  position.eventIndex = event;
+  position.partIndex = part;
+  position.shapeIndex = shapeLevel;
+  position.textBlockIndex = PositionRecord::kUnset;
+}
+
+// A special node's parts rebuilt: only its main part, which divides its above parts
+// (before it) from its below parts (after it).
+void resetSpecialNode(LayoutNode& node) {
+  node.parts.clear();
+  node.mainPart = nullptr;
+  node.mainPartIndex = 0;
+  node.addMainPart(0, 0, texts::kSpanMainPartText);
+}
+
+void measureSpecialNode(LayoutNode& node, const ElementOps& bar, const ItemRecord& item, float scale) {
+  node.layoutWithDefaults(scale * 100.0f, {}, item.fontSize, bar.measureLength);
+}
+
+// The other rows: closing parts walk back from the last part (below the main part first),
+// opening parts forward (above it first).
+void walkEvent(SpanLayout& layout, const LayoutNode& node, int bar, int row, int event) {
+  SpanLayout::Band* band = &layout.belowSpans;
+  for (int j = node.partCount() - 1; j >= 0; --j) {
+    const int kind = node.getPart(j)->kind;
+    if (kind < 0) SpanLayout::openOrCloseSpan(*band, kind, bar, row, event, j, j);
+    if (kind == kMainKind) band = &layout.aboveSpans;
+  }
+  band = &layout.aboveSpans;
+  for (int j = 0; j < node.partCount(); ++j) {
+    const int kind = node.getPart(j)->kind;
+    if (kind > 0) SpanLayout::openOrCloseSpan(*band, kind, bar, row, event, j, j);
+    if (kind == kMainKind) band = &layout.belowSpans;
+  }
+}
+
+// Rows of a negative type close every span below; group-A kinds open below as well.
+void walkNegativeRowEvent(SpanLayout& layout, const LayoutNode& node, int bar, int row, int event) {
+  for (int j = node.partCount() - 1; j >= 0; --j) {
+    const int kind = node.getPart(j)->kind;
+    if (kind < 0) SpanLayout::openOrCloseSpan(layout.belowSpans, kind, bar, row, event, j, j);
+  }
+  SpanLayout::Band* band = &layout.aboveSpans;
+  for (int j = 0; j < node.partCount(); ++j) {
+    const ElementPainter& part = *node.getPart(j);
+    if (part.kind > 0) {
+      SpanLayout::Band& target = part.isKindGroupA() ? layout.belowSpans : *band;
+      SpanLayout::openOrCloseSpan(target, part.kind, bar, row, event, j, j);
+    }
+    if (part.kind == kMainKind) band = &layout.belowSpans;
+  }
+}
+
+// The span that begins or ends at the part after the span's end part: a closing part with
+// nothing resolvable at its start takes the height of what follows it.
+const SpanRecord* spanAfterEnd(const SpanLayout& layout, const SpanRecord& span) {
+  const PositionRecord& end = span.endPos;
+  return layout.findSpanAt(end.barIndex, end.rowIndex, end.eventIndex, end.partIndex + 1);
+}
+
+}  // namespace
+
+float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows, int firstBar, int lastBar,
+                               int row, float scale, const SpanLayout* previous, float gap, int count) {
+  aboveSpans.clear();
+  belowSpans.clear();
+  const ItemRecord* item = nullptr;
+  for (int b = firstBar; b <= lastBar; ++b) {
+    ElementOps* bar = reader.getPart(b);
+    if (bar == nullptr || row < 0 || row >= static_cast<int>(bar->cells.size())) continue;
+    const ItemRecord* rowItem = rows.getItem(row);
+    if (rowItem == nullptr) continue;
+    item = rowItem;
+    ElementRecord* cell = bar->getRecord(row);
+    if (cell == nullptr) continue;
+
+    LayoutNode& start = *cell->firstNode;
+    resetSpecialNode(start);
+    if (b == firstBar && previous != nullptr) {
+      for (auto it = previous->aboveSpans.rbegin(); it != previous->aboveSpans.rend(); ++it) {
+        if (carriesOver(*it)) start.addPart(LayoutNode::kFront, it->kind, 0, 0, texts::kSpanContinuationText);
+      }
+      for (const SpanRecord& span : previous->belowSpans) {
+        if (carriesOver(span))
+          start.addPart(LayoutNode::kAppend, span.kind, 0, 0, texts::kSpanContinuationText);
+      }
+      start.mainPart = nullptr;
+      start.findMainPart();
+    }
+    measureSpecialNode(start, *bar, *item, scale);
+    Band* band = &aboveSpans;
+    for (int j = 0; j < start.partCount(); ++j) {
+      const int kind = start.getPart(j)->kind;
+      if (kind == kMainKind) {
+        band = &belowSpans;
+      } else if (kind > 0) {
+        openOrCloseSpan(*band, kind, b, row, span_positions::kLineStartEvent, j, j);
+      }
+    }
+
+    const bool negativeRow = ItemRecord::isNegativeType(item->type);
+    for (int k = 0; k < static_cast<int>(cell->events.size()); ++k) {
+      LayoutNode& node = *cell->events[static_cast<std::size_t>(k)];
+      node.spanBase = 0.0f;
+      if (negativeRow) {
+        walkNegativeRowEvent(*this, node, b, row, k);
+      } else {
+        walkEvent(*this, node, b, row, k);
+      }
+    }
+
+    LayoutNode& end = *cell->secondNode;
+    resetSpecialNode(end);
+    measureSpecialNode(end, *bar, *item, scale);
+    band = &belowSpans;
+    for (int j = end.partCount() - 1; j >= 0; --j) {
+      const int kind = end.getPart(j)->kind;
+      if (kind < 0) openOrCloseSpan(*band, kind, b, row, span_positions::kLineEndEvent, j, j);
+      if (kind == kMainKind) band = &aboveSpans;
+    }
+  }
+
+  aboveHeight = stackSpans(aboveSpans, reader, item);
+  belowHeight = stackSpans(belowSpans, reader, item);
+  if (item == nullptr) return aboveHeight;
+
+  float t = 0.0f;
+  if (ItemRecord::isNegativeType(item->type)) {
+    for (auto it = aboveSpans.rbegin(); it != aboveSpans.rend(); ++it) {
+      SpanRecord& span = *it;
+      if (span.kind == 2 || span.kind == kMainKind || span.kind == LayoutNode::kHeadLikeKind) {
+        t = span.offset;
+        continue;
+      }
+      if (span.kind == LayoutNode::kDiagramKind) {
+        if (count == 1 && (item->type == -2 || item->type == -1)) span.offset += kNegativeRowGapFactor * gap;
+        t = span.offset;
+        continue;
+      }
+      const ElementPainter* element = span_positions::partAt(reader, span.startPos);
+      if (element == nullptr) {
+        element = span_positions::partAt(reader, span.endPos);
+        if (element != nullptr) {
+          if (const SpanRecord* after = spanAfterEnd(*this, span)) t = after->offset;
+        }
+      }
+      span.offset = t;
+      if (element != nullptr) span.offset += span_positions::heightOf(*element);
+    }
+    aboveHeight += kNegativeRowGapFactor * gap;
+    return aboveHeight;
+  }
+
+  for (auto it = aboveSpans.rbegin(); it != aboveSpans.rend(); ++it) {
+    SpanRecord& span = *it;
+    const ElementPainter* element = span_positions::partAt(reader, span.startPos);
+    if (element == nullptr) {
+      element = span_positions::partAt(reader, span.endPos);
+      if (element == nullptr) continue;
+      if (const SpanRecord* after = spanAfterEnd(*this, span)) t = after->offset;
+    }
+    if (element->style != 0 && element->style != 3) {
+      span.offset = t + span_positions::heightOf(*element);
+    } else {
+      t = span.offset;
+    }
+  }
+  return aboveHeight;
+}
+
+float SpanLayout::aboveHeightInRange(int firstBar, int lastBar) const {
+  float height = 0.0f;
+  for (const SpanRecord& span : aboveSpans) {
+    const int endBar = span.hasEnd() ? span.endPos.barIndex : lastBar;
+    if (span.startPos.barIndex <= lastBar && endBar >= firstBar) height = std::max(height, span.offset);
+  }
+  return height;
+}
+
+const SpanRecord* SpanLayout::findSpanAt(int bar, int row, int event, int part) const {
+  auto matches = [&](const PositionRecord& p) {
+    return p.barIndex == bar && p.rowIndex == row && p.eventIndex == event && p.partIndex == part;
+  };
+  for (const SpanRecord& span : aboveSpans) {
+    if (matches(span.startPos) || matches(span.endPos)) return &span;
+  }
+  return nullptr;
+}
+
+SpanRecord& SpanLayout::openOrCloseSpan(Band& band, int kind, int bar, int row, int event, int part,
+                                        int shapeLevel) {
+  if (kind >= 1) {
+    SpanRecord& span = band.emplace_back();
+    setLevels(span.startPos, bar, row, event, part, shapeLevel);
+    if (SpanRecord::isPointKind(kind)) setLevels(span.endPos, bar, row, event, part, shapeLevel);
+    span.kind = kind;
+    return span;
+  }
+  for (auto it = band.rbegin(); it != band.rend(); ++it) {
+    const PositionRecord& start = it->startPos;
+    const bool sameEvent = start.barIndex == bar && start.rowIndex == row && start.eventIndex == event;
+    if (it->kind == -kind && it->endPos.barIndex == PositionRecord::kUnset && !sameEvent) {
+      setLevels(it->endPos, bar, row, event, part, shapeLevel);
+      return *it;
+    }
+  }
+  SpanRecord& span = band.emplace_back();
+  setLevels(span.endPos, bar, row, event, part, shapeLevel);
+  span.kind = kind;
+  return span;
+}
+
+}  // namespace vexnor
