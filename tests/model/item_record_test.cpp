@@ -311,10 +311,13 @@ TEST_F(ItemRecordTest, HeadRowsGetDefaultClefAndHeadWidth) {
     row.clef = c.clef;
     row.applyFont(hub_.get());
     EXPECT_EQ(row.clef, c.expectedClef) << c.type << " " << c.kind;
-    const float clefColumn = 3.0f * row.lineHeight / 5.0f;
-    ASSERT_GT(clefColumn, headWidth);
-    EXPECT_FLOAT_EQ(row.headWidth, c.expectedWidth == kClefColumn ? clefColumn : c.expectedWidth)
-        << c.type << " " << c.kind;
+    if (c.expectedWidth == kClefColumn) {
+      // Text widths are measured in whole units.
+      EXPECT_NEAR(row.headWidth, 3.0f * row.lineHeight / 5.0f, 1.0f) << c.type;
+      EXPECT_GT(row.headWidth, headWidth) << c.type;
+    } else {
+      EXPECT_FLOAT_EQ(row.headWidth, c.expectedWidth) << c.type << " " << c.kind;
+    }
   }
 }
 
