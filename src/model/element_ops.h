@@ -33,6 +33,7 @@ class CommonUtil;
 class ConnectorPairing;
 class ElementBuilder;
 class GraphicsHub;
+class StaffGeometry;
 class XmlNode;
 
 class ElementOps {
@@ -226,6 +227,9 @@ class ElementOps {
   std::vector<BarEdgeCell> edgeCells(const ElementBuilder& rowList) const;
   void drawKeys(GraphicsHub& hub, const ElementBuilder& rowList);
   void drawTimeSignatures(GraphicsHub& hub, const ElementBuilder& rowList, float gx, float scale);
+  void drawEngravedTimeSignature(GraphicsHub& hub, const StaffGeometry& staff, float xs, float lead);
+  void drawTextTimeSignature(GraphicsHub& hub, const ItemRecord& row, const ElementRecord& cell, float xs,
+                             float lead, float size);
   void drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, float barLeft);
   void drawRowNames(GraphicsHub& hub, const ElementBuilder& rowList, float gx, float scale);
   // A line start's row name moves to the middle of the rows it names.

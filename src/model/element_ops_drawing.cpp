@@ -10,6 +10,7 @@
 #include "layout/bar_edge_cell.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "layout/staff_geometry.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
@@ -25,16 +26,15 @@ constexpr ArgbColor kBreakMarkColor = 0xFFCCCCCC;
 constexpr int kOpaque = 255;
 constexpr int kOpeningSide = 0;
 constexpr int kClosingSide = 1;
-// The key's baseline below the top of the row's line, in line heights.
-constexpr float kKeyBaselineShare = 0.51f;
 constexpr float kTimeSignatureShare = 0.8f;
-constexpr float kSpecialRowTimeSignatureFactor = 2.5f;
 constexpr float kTimeSignatureStrokeWidth = 1.5f;
 constexpr float kFigureRaise = 0.1f;
 constexpr float kSymbolFontSize = 36.0f;
 // The size of a part that was never resized: its clef is fitted to its box.
 constexpr float kUnsizedPart = 36.0f;
 constexpr float kClefMargin = 1.5f;
+// A numbered row's clef stands this share of half its line below the middle.
+constexpr float kNumberedClefDrop = 0.4f;
 constexpr float kBreakMarkShare = 0.8f;
 constexpr float kBreakMarkSpan = 4.0f;
 
@@ -47,18 +47,29 @@ bool showsHeaders(const ItemRecord& row, const ElementRecord& cell) {
   return row.kind == ItemRecord::kHeadKind || !cell.isEmpty;
 }
 
+// The middle of the row's line system: the centre of its text box, where a
+// staff's middle line lies.
+float lineMiddle(const ElementRecord& cell) { return cell.textBox.centerY() + cell.verticalOffset; }
+
 // The top of the row's line system: its text box centred on the line height.
 float lineTop(const ItemRecord& row, const ElementRecord& cell) {
-  return cell.textBox.centerY() - row.lineHeight / 2.0f + cell.verticalOffset;
+  return lineMiddle(cell) - row.lineHeight / 2.0f;
+}
+
+// The lines a staff or tablature row is drawn on.
+StaffGeometry staffOf(const ItemRecord& row, const ElementRecord& cell) {
+  const int lines =
+      ItemRecord::isTablatureType(row.type) ? StaffGeometry::kTablatureLines : StaffGeometry::kStaffLines;
+  return StaffGeometry::around(lineMiddle(cell), row.lineHeight, lines);
 }
 
 Text pieceOr(const std::vector<Text>& pieces, std::size_t index, const Text& fallback) {
   return index < pieces.size() ? pieces[index] : fallback;
 }
 
-const char16_t* clefGlyph(TextView name) {
+const texts::ClefGlyph* clefGlyph(TextView name) {
   for (const texts::ClefGlyph& clef : texts::kClefGlyphs) {
-    if (name == clef.name) return clef.glyph;
+    if (name == clef.name) return &clef;
   }
   return nullptr;
 }
@@ -76,6 +87,35 @@ struct ClefText {
     return clef;
   }
 };
+
+// Sets the font size of a staff or tablature row's clef and gives its
+// baseline: the glyph's origin on its line, moved by the clef text's offset in
+// steps; narrower only when the row's head column cannot hold it.
+float placeStaffClef(GraphicsHub& hub, const StaffGeometry& staff, const ItemRecord& row,
+                     const texts::ClefGlyph& glyph, int offset, float partSize, float room) {
+  if (partSize != kUnsizedPart) {
+    hub.setFontSize(partSize);
+  } else {
+    hub.setFontSize(ItemRecord::isTablatureType(row.type) ? staff.tablatureGlyphSize() : staff.glyphSize());
+    const auto width = static_cast<float>(hub.getTextWidth(glyph.glyph));
+    if (width > room && room > 0.0f) hub.setFontSize(hub.getFontSize() * room / width);
+  }
+  return staff.positionY(glyph.position + offset);
+}
+
+// The same for the other rows: the glyph fitted to the row's head column and
+// to its line (to the lower half of a numbered row's line).
+float placeRowClef(GraphicsHub& hub, const ItemRecord& row, const ElementRecord& cell,
+                   const texts::ClefGlyph& glyph, float partSize, float room) {
+  const float h = row.lineHeight;
+  const bool numbered = row.type == ItemRecord::kNumberedType;
+  if (partSize != kUnsizedPart) {
+    hub.setFontSize(partSize);
+  } else {
+    hub.fitFontToBox(glyph.glyph, room, numbered ? h / 2.0f : h);
+  }
+  return numbered ? lineMiddle(cell) + h / 2.0f * kNumberedClefDrop : lineMiddle(cell);
+}
 
 }  // namespace
 
@@ -146,8 +186,7 @@ void ElementOps::drawKeys(GraphicsHub& hub, const ElementBuilder& rowList) {
 
     if (labelWidth != 0.0f && cell->headerFlag && showsHeaders(row, *cell)) {
       const float x = label.position == 0 ? label.x - timeSignatureColumn : label.x;
-      const float y = lineTop(row, *cell) + row.lineHeight * kKeyBaselineShare;
-      label.drawStaffKey(hub, row, *cell, newKey, oldKey, x, y);
+      label.drawStaffKey(hub, row, *cell, newKey, oldKey, x, lineMiddle(*cell));
     }
     if (labelWidthSecond > 0.0f && cell->headerFlag && row.kind == ItemRecord::kHeadKind) {
       label.drawNumberedKey(hub, *cell, newKey);
@@ -161,38 +200,66 @@ void ElementOps::drawTimeSignatures(GraphicsHub& hub, const ElementBuilder& rowL
   if (timeSignatureColumn <= 0.0f) return;
   float x0 = gx + tailGap + openingGroup.getExtraWidth();
   if (label.position == 0) x0 = x0 + labelWidth;
-  const std::vector<Text> figures = CommonUtil::split(timeSignature.text, u'/');
   for (int k = 0; k < rowList.itemCount(); ++k) {
     const ItemRecord& row = *rowList.getItem(k);
     ElementRecord* cell = getRecord(k);
     if (row.kind == ItemRecord::kAttachedKind || cell == nullptr || !hasHeight(cell->box)) continue;
     if (!cell->headerFlag || !showsHeaders(row, *cell)) continue;
-    const float h = row.lineHeight;
-    const float top = lineTop(row, *cell);
     const float size = scale * row.fontSize;
-    if (ItemRecord::isNegativeType(row.type)) {
-      hub.pushFont(texts::kStaffTimeSignatureFont, size * kSpecialRowTimeSignatureFactor);
-    } else {
-      hub.pushFont(texts::kTimeSignatureFont, size * kTimeSignatureShare);
-    }
-    const float stroke = static_cast<float>(appState.uiScaleBase) * kTimeSignatureStrokeWidth / 240.0f;
-    hub.setStrokeWidth(stroke);
     const float lead = CommonUtil::scaleByZoom(appState, size);
     const float xs = x0 + nameColumn + lead;
-    const auto fh = static_cast<float>(hub.getFontHeight());
-    if (figures.size() == 2) {
-      const auto wn = static_cast<float>(hub.getTextWidth(figures[0]));
-      const auto wd = static_cast<float>(hub.getTextWidth(figures[1]));
-      const float span = std::max({wn, wd, timeSignatureColumn}) - lead;
-      const float mid = h / 2.0f + top - fh * kFigureRaise;
-      hub.drawText(figures[0], xs + (span - wn) / 2.0f, mid - stroke);
-      hub.drawText(figures[1], xs + (span - wd) / 2.0f, fh + mid + stroke / 2.0f);
-      if (row.type >= 0) hub.drawLine(xs, mid, xs + span, mid);
+    if (ItemRecord::isNegativeType(row.type)) {
+      drawEngravedTimeSignature(hub, staffOf(row, *cell), xs, lead);
     } else {
-      hub.drawText(timeSignature.text, xs, h + top - (h - fh) / 2.0f);
+      drawTextTimeSignature(hub, row, *cell, xs, lead, size);
     }
-    hub.popFont();
   }
+}
+
+// Figures of the music font: each fills half the staff, the numerator on the
+// upper half and the denominator on the lower (their glyphs are centred on
+// their origin), a whole-text form on the middle line.
+void ElementOps::drawEngravedTimeSignature(GraphicsHub& hub, const StaffGeometry& staff, float xs,
+                                           float lead) {
+  constexpr auto kEngraved = TimeSignature::Figures::kEngraved;
+  hub.pushFont(texts::kStaffTimeSignatureFont, staff.glyphSize());
+  const std::vector<Text> figures = CommonUtil::split(timeSignature.text, u'/');
+  if (figures.size() == 2) {
+    const Text numerator = TimeSignature::figureText(figures[0], kEngraved);
+    const Text denominator = TimeSignature::figureText(figures[1], kEngraved);
+    const auto wn = static_cast<float>(hub.getTextWidth(numerator));
+    const auto wd = static_cast<float>(hub.getTextWidth(denominator));
+    const float span = std::max({wn, wd, timeSignatureColumn}) - lead;
+    hub.drawText(numerator, xs + (span - wn) / 2.0f, staff.positionY(StaffGeometry::kMiddleLine + 2));
+    hub.drawText(denominator, xs + (span - wd) / 2.0f, staff.positionY(StaffGeometry::kMiddleLine - 2));
+  } else {
+    hub.drawText(TimeSignature::figureText(timeSignature.text, kEngraved), xs,
+                 staff.positionY(StaffGeometry::kMiddleLine));
+  }
+  hub.popFont();
+}
+
+void ElementOps::drawTextTimeSignature(GraphicsHub& hub, const ItemRecord& row, const ElementRecord& cell,
+                                       float xs, float lead, float size) {
+  const float h = row.lineHeight;
+  const float top = lineTop(row, cell);
+  hub.pushFont(texts::kTimeSignatureFont, size * kTimeSignatureShare);
+  const float stroke = static_cast<float>(appState.uiScaleBase) * kTimeSignatureStrokeWidth / 240.0f;
+  hub.setStrokeWidth(stroke);
+  const auto fh = static_cast<float>(hub.getFontHeight());
+  const std::vector<Text> figures = CommonUtil::split(timeSignature.text, u'/');
+  if (figures.size() == 2) {
+    const auto wn = static_cast<float>(hub.getTextWidth(figures[0]));
+    const auto wd = static_cast<float>(hub.getTextWidth(figures[1]));
+    const float span = std::max({wn, wd, timeSignatureColumn}) - lead;
+    const float mid = h / 2.0f + top - fh * kFigureRaise;
+    hub.drawText(figures[0], xs + (span - wn) / 2.0f, mid - stroke);
+    hub.drawText(figures[1], xs + (span - wd) / 2.0f, fh + mid + stroke / 2.0f);
+    if (row.type >= 0) hub.drawLine(xs, mid, xs + span, mid);
+  } else {
+    hub.drawText(timeSignature.text, xs, h + top - (h - fh) / 2.0f);
+  }
+  hub.popFont();
 }
 
 void ElementOps::drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, float barLeft) {
@@ -203,41 +270,25 @@ void ElementOps::drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, floa
     const ItemRecord& row = *rowList.getItem(l);
     ElementRecord* cell = getRecord(l);
     if (row.kind != ItemRecord::kHeadKind || cell == nullptr || !hasHeight(cell->box)) continue;
-    const float h = row.lineHeight;
-    const float c = cell->textBox.centerY() + cell->verticalOffset;
-    const float half = h / 2.0f;
-    const float lower = c + half * 0.4f;
-    ClefText clef{cell->headerText};
-    float boxHeight = h;
-    float y = c;
-    if (row.type == 0 || row.type == -2) {
-      boxHeight = half;
-      y = lower;
-    } else if (row.type == ItemRecord::kStaffType) {
-      clef = ClefText::read(cell->headerText);
-      boxHeight = h * 1.7f;
-      y = lower - half * 1.15f * static_cast<float>(clef.offset) / 2.0f;
-    } else if (row.type == -1) {
-      y = c + h * 0.25f;
-    }
-    const char16_t* glyph = clefGlyph(clef.name);
+    const ClefText clef =
+        row.type == ItemRecord::kStaffType ? ClefText::read(cell->headerText) : ClefText{cell->headerText};
+    const texts::ClefGlyph* glyph = clefGlyph(clef.name);
     if (glyph == nullptr) continue;
 
     ElementPainter* part =
         cell->headerNode ? cell->headerNode->findTextPart(ElementRecord::kClefItem, false) : nullptr;
     const float partSize = part != nullptr ? part->size : kUnsizedPart;
-    if (partSize == kUnsizedPart) {
-      hub.fitFontToBox(glyph, row.headWidth - zoom * kClefMargin, boxHeight);
-    } else {
-      hub.setFontSize(partSize);
-    }
+    const float room = row.headWidth - zoom * kClefMargin;
+    const float y = ItemRecord::isNegativeType(row.type)
+                        ? placeStaffClef(hub, staffOf(row, *cell), row, *glyph, clef.offset, partSize, room)
+                        : placeRowClef(hub, row, *cell, *glyph, partSize, room);
     const float x = (part != nullptr ? part->getScaledWidth() : 0.0f) + left;
     const float baseline = y + (part != nullptr ? part->getScaledHeight() : 0.0f);
-    hub.drawText(glyph, x, baseline);
+    hub.drawText(glyph->glyph, x, baseline);
     if (part == nullptr) continue;
     part->bounds.reset();
     part->bounds.set(x, baseline - static_cast<float>(hub.getFontHeight()),
-                     x + static_cast<float>(hub.getTextWidth(glyph)), baseline);
+                     x + static_cast<float>(hub.getTextWidth(glyph->glyph)), baseline);
   }
   hub.popFont();
 }

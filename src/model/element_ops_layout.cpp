@@ -13,6 +13,7 @@
 #include "layout/connector_pairing.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "layout/staff_geometry.h"
 #include "model/bar_grace_groups.h"
 #include "model/bar_time_grid.h"
 #include "model/document_settings.h"
@@ -35,8 +36,6 @@ constexpr float kTailGapUnits = 10.0f;
 constexpr float kMinimumDensityDivisor = 32.0f;
 constexpr float kUpperHeightShare = 0.75f;
 constexpr float kLowerHeightShare = 0.25f;
-// Time signatures of staff and tablature rows are drawn this much larger.
-constexpr float kSpecialRowTimeSignatureFactor = 2.5f;
 constexpr int kAccidentalTableSize = 100;
 
 bool isMainEvent(const LayoutNode& event) { return event.zeroDuration == 0; }
@@ -347,11 +346,13 @@ void ElementOps::measureTimeSignature(const ElementBuilder& rowList, float sizeP
   timeSignatureWidth = 0.0f;
   for (int i = 0; i < rowList.itemCount(); ++i) {
     const ItemRecord& row = *rowList.getItem(i);
-    const bool special = ItemRecord::isNegativeType(row.type);
-    float size = sizePercent * row.fontSize / 100.0f;
-    if (special) size = size * kSpecialRowTimeSignatureFactor;
-    timeSignature.measure(graphics, special ? texts::kStaffTimeSignatureFont : texts::kTimeSignatureFont,
-                          size);
+    // Staff and tablature rows draw engraved figures that fit their staff.
+    if (ItemRecord::isNegativeType(row.type)) {
+      timeSignature.measure(graphics, texts::kStaffTimeSignatureFont,
+                            StaffGeometry::glyphSizeOf(row.lineHeight), TimeSignature::Figures::kEngraved);
+    } else {
+      timeSignature.measure(graphics, texts::kTimeSignatureFont, sizePercent * row.fontSize / 100.0f);
+    }
     timeSignatureWidth = std::max(timeSignatureWidth, timeSignature.width);
   }
   timeSignature.width = timeSignatureWidth;

@@ -12,6 +12,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "layout/staff_geometry.h"
 #include "model/attribute_table.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
@@ -91,6 +92,18 @@ float lengthFrom(TextView lengthText, float lineHeight) {
     return shareOf(numberOrZero(text.substr(0, text.size() - 1)), lineHeight);
   }
   return numberOrZero(text);
+}
+
+// A staff or tablature row's head column holds any clef at the staff's size
+// and a staff space after it.
+float clefColumnWidth(GraphicsHub& hub, float lineHeight) {
+  hub.pushFont(CommonUtil::symbolFontSpec.get(), StaffGeometry::glyphSizeOf(lineHeight));
+  float widest = 0.0f;
+  for (const texts::ClefGlyph& clef : texts::kClefGlyphs) {
+    widest = std::max(widest, static_cast<float>(hub.getTextWidth(clef.glyph)));
+  }
+  hub.popFont();
+  return widest + StaffGeometry::spaceOf(lineHeight);
 }
 
 float lineHeightFactor(int type) {
@@ -234,7 +247,9 @@ void ItemRecord::applyFont(GraphicsHub* hub) {
     if (isTablatureType(type)) clef = texts::kRowDefaultClefA;
     if (type == kStaffType) clef = texts::kRowDefaultClefB;
   }
-  if (hub != nullptr) headWidth = static_cast<float>(hub->getTextWidth(texts::kRowHeadMeasureText)) * 1.2f;
+  if (hub == nullptr) return;
+  headWidth = static_cast<float>(hub->getTextWidth(texts::kRowHeadMeasureText)) * 1.2f;
+  if (isNegativeType(type)) headWidth = std::max(headWidth, clefColumnWidth(*hub, lineHeight));
 }
 
 Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* part, bool keepRemembered,

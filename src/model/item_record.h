@@ -158,7 +158,8 @@ class ItemRecord {
   Text name;
   // The MIDI instrument.
   Text program;
-  // Width reserved at the line start of a head row.
+  // Width reserved at the line start of a head row; a staff or tablature
+  // row's holds its clef at the staff's size.
   float headWidth = 0.0f;
   // Font size before document scaling.
   float fontSize = 25.0f;

@@ -65,8 +65,9 @@ class LabelBlock {
                   TextView defaultKey, const BarBefore* before, CellList cells);
 
   // ---- Drawing (label_block_drawing.cpp) ----
-  // The key of a row drawn before the bar's content at (x, y): a staff row's
-  // accidentals at their staff places, any other row's key text. Resets the
+  // The key of a row drawn before the bar's content at x, y being the middle
+  // of the row's line: a staff row's accidentals on the lines and spaces they
+  // alter (the staff centred on y), any other row's key text centred on y. Resets the
   // box of the cell's key anchor item, and sets it to the drawn span.
   void drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, ElementRecord& cell, TextView newKey,
                     TextView oldKey, float x, float y);

@@ -7,6 +7,7 @@
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
+#include "layout/staff_geometry.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/label_block.h"
@@ -94,13 +95,12 @@ void LabelBlock::drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, Elem
   fontSize = scale * row.fontSize;
   const float left = atX + offset;
 
-  float height = 0.0f;
   if (row.type == ItemRecord::kStaffType) {
+    const StaffGeometry staff = StaffGeometry::around(y, row.lineHeight);
     const TextView clef = clefName(cell.headerText);
     const Text accidentals = keyChangeText(clef, oldKey, newKey);
     const std::vector<KeyEntry> entries = keyEntries(accidentals);
-    graphics.pushFont(texts::kKeySymbolFontSpec, fontSize * 4.4f);
-    height = static_cast<float>(graphics.getFontHeight());
+    graphics.pushFont(texts::kKeySymbolFontSpec, staff.glyphSize());
     if (!entries.empty()) {
       const float count = static_cast<float>(entries.size());
       float advance = glyphAdvance(graphics, accidentals);
@@ -113,19 +113,20 @@ void LabelBlock::drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, Elem
       for (const KeyEntry& entry : entries) {
         const bool flats =
             entry.glyph == texts::kKeyFlatGlyph || (entry.glyph == texts::kKeyNaturalGlyph && oldFlats);
-        const int drawnPosition = 9 - drawnStaffPosition(clef, flats, entry.keyPosition);
+        // An accidental's origin lies on the line or space it alters.
         graphics.drawText(entry.glyph, glyphX,
-                          y - 0.25f * height + 0.285f * row.lineHeight * static_cast<float>(drawnPosition));
+                          staff.positionY(drawnStaffPosition(clef, flats, entry.keyPosition)));
         glyphX = glyphX + advance;
       }
     }
+    box.set(left, staff.top(), left + width, staff.bottom());
   } else {
     graphics.pushFont(texts::kKeyFontSpec, fontSize);
-    height = static_cast<float>(graphics.getFontHeight());
+    const auto height = static_cast<float>(graphics.getFontHeight());
     drawKeyText(graphics, left, y + 0.4f * height, Text(texts::kKeyTextPrefix) + Text(newKey),
                 texts::kKeyFontSpec);
+    box.set(left, y - 0.6f * height, left + width, y + 0.4f * height);
   }
-  box.set(left, y - 0.6f * height, left + width, y + 0.4f * height);
   anchor.bounds = box;
   graphics.popFont();
 }

@@ -7,6 +7,7 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
+#include "layout/staff_geometry.h"
 #include "model/element_builder.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -84,7 +85,7 @@ void LabelBlock::layoutKeys(GraphicsHub& graphics, const ElementBuilder& rows, i
       const int count = entryCount(keyChangeText(Text(), oldKey, newKey));
       if (count > 0) {
         graphics.setFont(texts::kKeySymbolFontSpec);
-        graphics.setFontSize(fontSize * 4.4f);
+        graphics.setFontSize(StaffGeometry::glyphSizeOf(row->lineHeight));
         const float glyphWidth = static_cast<float>(graphics.getTextWidth(texts::kKeySharpGlyph));
         rowWidth = glyphWidth * static_cast<float>(count) + zoom * 1.5f;
       }

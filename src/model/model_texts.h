@@ -605,22 +605,26 @@ inline constexpr const char16_t* kRestText = kSpecialHeadText;
 
 // ---- Bar layout and bar drawing -------------------------------------------------
 // Time signatures: numbered and rhythm rows in the text font, staff and
-// tablature rows (drawn 2.5 times larger) in a bold serif like engraved figures.
+// tablature rows in the music font's engraved figures (SMuFL timeSig0 on).
 inline constexpr const char16_t* kTimeSignatureFont = kTextFontSpec;
-inline constexpr char16_t kStaffTimeSignatureFont[] = u"DejaVu Serif:bold";
+inline constexpr const char16_t* kStaffTimeSignatureFont = kSymbolFontSpec;
+inline constexpr char16_t kEngravedDigitZero = u'\uE080';
 // Clef names (a cell's header text, before the clef separator) and the clef
 // glyphs of the music symbol font (SMuFL gClef, fClef, cClef, gClef8va,
-// gClef8vb, 6stringTabClef, unpitchedPercussionClef1); tablature rows
-// default to the tablature clef.
+// gClef8vb, 6stringTabClef, unpitchedPercussionClef1) with the staff
+// position (steps up from the bottom line) that the glyph's origin stands on:
+// the G line, the F line, the C line of each C clef, the middle of tablature
+// and percussion staves. Tablature rows default to the tablature clef.
 struct ClefGlyph {
   const char16_t* name;
   const char16_t* glyph;
+  int position;
 };
 inline constexpr char16_t kClefPercussion[] = u"percussion";
 inline constexpr ClefGlyph kClefGlyphs[9] = {
-    {kClefTreble, u"\uE050"},   {kClefBass, u"\uE062"},        {kClefAlto, u"\uE05C"},
-    {kClefTrebleUp, u"\uE053"}, {kClefTrebleDown, u"\uE052"},  {kClefTenor, u"\uE05C"},
-    {kClefSoprano, u"\uE05C"},  {kRowDefaultClefA, u"\uE06D"}, {kClefPercussion, u"\uE069"},
+    {kClefTreble, u"\uE050", 2},   {kClefBass, u"\uE062", 6},        {kClefAlto, u"\uE05C", 4},
+    {kClefTrebleUp, u"\uE053", 2}, {kClefTrebleDown, u"\uE052", 2},  {kClefTenor, u"\uE05C", 6},
+    {kClefSoprano, u"\uE05C", 0},  {kRowDefaultClefA, u"\uE06D", 4}, {kClefPercussion, u"\uE069", 4},
 };
 // A row name of this text is not shown; a row name is cut at its first '/'
 // (what follows is the short name) and broken into lines at the line-break text.

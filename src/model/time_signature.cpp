@@ -65,20 +65,29 @@ void TimeSignature::deriveLengths(TextView word) {
   unitLength = numbers::divide(512, *denominator);
 }
 
-void TimeSignature::measure(GraphicsHub& hub, TextView fontSpec, float fontSize) {
+void TimeSignature::measure(GraphicsHub& hub, TextView fontSpec, float fontSize, Figures figures) {
   // Pushed, so a caller can pop back to its own font; left selected for the bar's drawing.
   hub.pushFont(fontSpec, fontSize);
   if (!hasFractionSlash(text)) {
-    width = static_cast<float>(hub.getTextWidth(text));
+    width = static_cast<float>(hub.getTextWidth(figureText(text, figures)));
     measureLength = -1;
   } else {
     const std::vector<Text> pieces = TextHelpers::split(text, kFractionSlash);
-    const int numeratorWidth = hub.getTextWidth(pieces[0]);
-    const int denominatorWidth = pieces.size() < 2 ? 0 : hub.getTextWidth(pieces[1]);
+    const int numeratorWidth = hub.getTextWidth(figureText(pieces[0], figures));
+    const int denominatorWidth = pieces.size() < 2 ? 0 : hub.getTextWidth(figureText(pieces[1], figures));
     width = std::max({width, static_cast<float>(numeratorWidth), static_cast<float>(denominatorWidth)});
     deriveLengths(text);
   }
   if (number == kHiddenNumber) width = 0.0f;
+}
+
+Text TimeSignature::figureText(TextView text, Figures figures) {
+  Text out(text);
+  if (figures != Figures::kEngraved) return out;
+  for (char16_t& c : out) {
+    if (c >= u'0' && c <= u'9') c = static_cast<char16_t>(texts::kEngravedDigitZero + (c - u'0'));
+  }
+  return out;
 }
 
 Text TimeSignature::numberText() const { return numbers::formatInt(number); }

@@ -31,11 +31,18 @@ class TimeSignature {
   // not fit an int) leaves both lengths as they were.
   void parseFraction(TextView fraction);
 
+  // How the figures are drawn: as the font's own characters, or as the
+  // engraved figures of the music font.
+  enum class Figures { kText, kEngraved };
+
   // Pushes the font (left selected for the caller's drawing) and widens `width` to the
   // widest of the fraction's two numbers; a text without '/' after its first character (a
   // named form too) is measured whole and gives measureLength -1. A fraction of two integers
   // sets the lengths again as parseFraction does. Number 1 takes no width.
-  void measure(GraphicsHub& hub, TextView fontSpec, float fontSize);
+  void measure(GraphicsHub& hub, TextView fontSpec, float fontSize, Figures figures = Figures::kText);
+  // The text as drawn in the figures' form: engraved figures turn decimal
+  // digits into the music font's time-signature digits; the rest stays.
+  static Text figureText(TextView text, Figures figures);
 
   Text numberText() const;
   // text, the separator, number.

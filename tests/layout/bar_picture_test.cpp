@@ -1,21 +1,24 @@
 // A bar of two rows laid out and drawn with the shipped fonts, compared with a stored PNG that
 // was checked by eye: a five-line staff opening a line (treble clef, a key of one sharp, 3/4)
-// with a chord and two quarters, and a tablature row below it. The bar draws its headers and
-// bar lines; the test draws what the page renderer would (the lines of the rows and the
-// events' heads) at the places the bar layout gave. VEXNOR_UPDATE_GOLDEN=1 writes the
-// picture over the stored file.
+// with three G major chords, and a tablature row below it playing them. The bar draws its
+// headers and bar lines; the test draws what the page renderer would (the lines of the rows,
+// the events' heads and stems, the frets) on the rows' staff geometry, at the places the bar
+// layout gave. VEXNOR_UPDATE_GOLDEN=1 writes the picture over the stored file.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "layout/staff_geometry.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
 #include "model/text_block_list.h"
 #include "shipped_font_page_fixture.h"
+#include "support/recording_surface.h"
 
 namespace vexnor {
 namespace {
@@ -24,8 +27,18 @@ namespace {
 constexpr char16_t kNoteHead[] = u"\uE0A4";
 constexpr float kBarLeft = 12.0f;
 constexpr float kBarRight = 440.0f;
-constexpr float kStaffMiddle = 62.0f;
-constexpr float kTabMiddle = 160.0f;
+constexpr float kStaffMiddle = 110.0f;
+constexpr float kTabMiddle = 220.0f;
+// The chord as entered (nine staff heads, the top line first): G4 B4 D5, heads on the
+// second, middle and fourth lines; the tablature plays it on strings 4, 3 and 2.
+constexpr char16_t kChord[] = u"_;_;o;_;o;_;o;_;_";
+const std::vector<int> kChordPositions = {2, 4, 6};
+constexpr char16_t kFrets[] = u"_;3;4;5;_;_";
+struct Fret {
+  int string;  // 1 the top line
+  const char16_t* text;
+};
+const Fret kChordFrets[] = {{2, u"3"}, {3, u"4"}, {4, u"5"}};
 
 class BarPictureTest : public test_support::ShippedFontPageTest {
  protected:
@@ -66,96 +79,167 @@ class BarPictureTest : public test_support::ShippedFontPageTest {
     cell.findHeaderItem(ElementRecord::kClefItem)->nameText = rows_.getItem(row)->clef;
   }
 
-  void drawLines(float middle, int count, float gap, float right) {
+  void drawLines(const StaffGeometry& staff, float right) {
     hub_->setStrokeWidth(1.0f);
-    const float top = middle - gap * static_cast<float>(count - 1) / 2.0f;
-    for (int i = 0; i < count; ++i) {
-      hub_->drawLine(kBarLeft, top + gap * static_cast<float>(i), right, top + gap * static_cast<float>(i));
-    }
+    for (int i = 0; i < staff.lineCount(); ++i)
+      hub_->drawLine(kBarLeft, staff.lineY(i), right, staff.lineY(i));
   }
 
-  // Black heads at the staff steps (0 the bottom line) with a stem up from the lowest.
-  void drawChord(float x, const std::vector<int>& steps, float space) {
-    const float bottom = kStaffMiddle + 2.0f * space;
+  // Black heads at the staff positions (0 the bottom line) with a stem up from the lowest.
+  void drawChord(const StaffGeometry& staff, float x, const std::vector<int>& positions) {
     hub_->setFont(texts::kFontSymbol);
-    hub_->setFontSize(4.0f * space);
-    for (int step : steps) hub_->drawText(kNoteHead, x, bottom - space * static_cast<float>(step) / 2.0f);
-    const float headWidth = static_cast<float>(hub_->getTextWidth(kNoteHead));
-    const float lowest = bottom - space * static_cast<float>(steps.front()) / 2.0f;
-    const float highest = bottom - space * static_cast<float>(steps.back()) / 2.0f;
-    hub_->setStrokeWidth(1.0f);
-    hub_->drawLine(x + headWidth - 1.0f, highest - 3.5f * space, x + headWidth - 1.0f, lowest);
+    hub_->setFontSize(staff.glyphSize());
+    for (int p : positions) hub_->drawText(kNoteHead, x, staff.positionY(p));
+    // An up stem runs along the right edge of the heads.
+    const float stem = staff.stemThickness();
+    const float stemX = x + static_cast<float>(hub_->getTextWidth(kNoteHead)) - stem / 2.0f;
+    const float lowest = staff.positionY(positions.front());
+    const float highest = staff.positionY(positions.back());
+    hub_->setStrokeWidth(stem);
+    hub_->drawLine(stemX, highest - staff.stemLength(), stemX, lowest);
   }
 
-  void drawFret(float x, int string, TextView fret, float gap) {
-    const float y = kTabMiddle - 2.5f * gap + gap * static_cast<float>(string - 1);
+  void drawFret(const StaffGeometry& tab, float x, const Fret& fret) {
+    const float y = tab.lineY(fret.string - 1);
+    const float gap = tab.lineGap();
     hub_->setFont(texts::kFontPlainText);
     hub_->setFontSize(gap * 1.4f);
-    const float w = static_cast<float>(hub_->getTextWidth(fret));
+    const float w = static_cast<float>(hub_->getTextWidth(fret.text));
     const float fh = static_cast<float>(hub_->getFontHeight());
     hub_->setColor(0xFFFFFF);
     hub_->drawRect(x - 1.0f, y - fh / 2.0f, x + w + 1.0f, y + fh / 2.0f);
     hub_->setColor(0x000000);
-    hub_->drawText(fret, x, y + fh / 2.0f);
+    hub_->drawText(fret.text, x, y + fh / 2.0f);
   }
+
+  // The bar laid out and given what the page layout gives a line's first bar: a staff
+  // (treble clef, G major, 3/4) over tablature, three chords each.
+  void layOutLineStart(int barLineStyle) {
+    staff_ = addRow(ItemRecord::kStaffType, texts::kClefTreble, 14.0f);
+    tab_ = addRow(-2, texts::kRowDefaultClefA, 14.0f);
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"3/4");
+    bar_->insertRecord(staff_);
+    bar_->insertRecord(tab_);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(bar_->addNode(staff_, ElementOps::kAppend, 0, 0, 0, 0, 0, kChord, Text(), rows_, 9), nullptr);
+      ASSERT_NE(bar_->addNode(tab_, ElementOps::kAppend, 0, 0, 0, 0, 0, kFrets, Text(), rows_, 6), nullptr);
+    }
+    bar_->label.readFromText(bar_->cells, u"0,G", bar_->timeSignature.unitLength);
+    place(staff_, kStaffMiddle);
+    place(tab_, kTabMiddle);
+    bar_->layout(rows_);
+    bar_->drawLabel(rows_, u"C", nullptr);
+
+    const float h = rows_.getItem(staff_)->lineHeight;
+    bar_->linePosition = 0;
+    bar_->nameColumn = rows_.getItem(staff_)->headWidth;
+    bar_->labelWidth = bar_->label.offset + bar_->label.width;
+    bar_->timeSignatureColumn = bar_->timeSignatureWidth;
+    bar_->leadGap = bar_->standardLeadGap;
+    bar_->openingGroup.effectiveStyle = barLineStyle;
+    bar_->closingGroup.effectiveStyle = barLineStyle;
+    bar_->updateWidth();
+    bar_->secondBox.set(kBarLeft, kStaffMiddle - h / 2.0f, kBarLeft + bar_->fullWidth(),
+                        kTabMiddle + h / 2.0f);
+    bar_->label.x = headersLeft() + bar_->timeSignatureColumn;
+    bar_->label.shown = true;
+  }
+
+  // Where the time signature and key columns start.
+  float headersLeft() const { return kBarLeft + bar_->tailGap + bar_->nameColumn; }
+
+  StaffGeometry staffOf(int row) const {
+    const float middle = row == staff_ ? kStaffMiddle : kTabMiddle;
+    const int lines = row == staff_ ? StaffGeometry::kStaffLines : StaffGeometry::kTablatureLines;
+    return StaffGeometry::around(middle, rows_.getItem(row)->lineHeight, lines);
+  }
+
+  // A bar-line style that draws nothing.
+  static constexpr int kUndrawnStyle = 10;
 
   TextBlockList blocks_;
   ElementBuilder rows_;
   std::unique_ptr<ElementOps> bar_;
+  int staff_ = 0;
+  int tab_ = 0;
 };
 
 TEST_F(BarPictureTest, AStaffWithClefKeyTimeAndAChordOverTablatureLooksAsStored) {
-  openPage(120.0f, 60.0f);
-  const int staff = addRow(ItemRecord::kStaffType, texts::kClefTreble, 14.0f);
-  const int tab = addRow(-2, texts::kRowDefaultClefA, 14.0f);
-  bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"3/4");
-  bar_->insertRecord(staff);
-  bar_->insertRecord(tab);
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_NE(
-        bar_->addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0, u"_;_;o;_;o;_;o;_;_", Text(), rows_, 9),
-        nullptr);
-    ASSERT_NE(bar_->addNode(tab, ElementOps::kAppend, 0, 0, 0, 0, 0, u"_;_;3;_;2;_", Text(), rows_, 6),
-              nullptr);
-  }
-  bar_->label.readFromText(bar_->cells, u"0,G", bar_->timeSignature.unitLength);
-  place(staff, kStaffMiddle);
-  place(tab, kTabMiddle);
-  bar_->layout(rows_);
-  bar_->drawLabel(rows_, u"C", nullptr);
+  openPage(120.0f, 75.0f);
+  layOutLineStart(1);
+  ASSERT_FALSE(HasFatalFailure());
 
-  // What the page layout gives a line's first bar.
-  const float h = rows_.getItem(staff)->lineHeight;
-  const float space = h / 5.0f;
-  bar_->linePosition = 0;
-  bar_->nameColumn = rows_.getItem(staff)->headWidth;
-  bar_->labelWidth = bar_->label.offset + bar_->label.width;
-  bar_->timeSignatureColumn = bar_->timeSignatureWidth;
-  bar_->leadGap = bar_->standardLeadGap;
-  bar_->openingGroup.effectiveStyle = 1;
-  bar_->closingGroup.effectiveStyle = 1;
-  bar_->updateWidth();
-  bar_->secondBox.set(kBarLeft, kStaffMiddle - h / 2.0f, kBarLeft + bar_->fullWidth(), kTabMiddle + h / 2.0f);
-  const float headers = kBarLeft + bar_->tailGap + bar_->nameColumn;
-  bar_->label.x = headers + bar_->timeSignatureColumn;
-  bar_->label.shown = true;
-
-  drawLines(kStaffMiddle, 5, space, bar_->secondBox.x2);
-  drawLines(kTabMiddle, 6, 0.8f * h / 5.0f, bar_->secondBox.x2);
+  const StaffGeometry staffLines = staffOf(staff_);
+  const StaffGeometry tabLines = staffOf(tab_);
+  drawLines(staffLines, bar_->secondBox.x2);
+  drawLines(tabLines, bar_->secondBox.x2);
   bar_->drawBar(*hub_, 0, rows_, false, 0.0f, 0.0f, BarEdgeFlags{});
 
   // The events at the room the layout gave them, after the headers.
-  float x = headers + bar_->labelWidth + bar_->timeSignatureColumn + bar_->leadGap;
-  const ElementRecord& staffCell = *bar_->getRecord(staff);
+  float x = headersLeft() + bar_->labelWidth + bar_->timeSignatureColumn + bar_->leadGap;
+  const ElementRecord& staffCell = *bar_->getRecord(staff_);
   for (const auto& event : staffCell.events) {
-    drawChord(x, {2, 4, 6}, space);
-    drawFret(x + space * 0.2f, 3, u"3", 0.8f * h / 5.0f);
-    drawFret(x + space * 0.2f, 5, u"2", 0.8f * h / 5.0f);
+    drawChord(staffLines, x, kChordPositions);
+    for (const Fret& fret : kChordFrets) drawFret(tabLines, x + staffLines.space() * 0.2f, fret);
     x += event->width;
   }
   bar_->drawBar(*hub_, 1, rows_, false, 0.0f, 0.0f, BarEdgeFlags{});
 
   expectAsStored("golden_bar");
+}
+
+// The ink of the headers the bar draws with the shipped music font, in staff spaces: the
+// sharp of G major on the top line, the treble clef about seven spaces high around the G
+// line, each time-signature figure filling half the staff, the tablature clef within its lines.
+TEST_F(BarPictureTest, HeadersStandOnTheStaffAsEngraved) {
+  openPage(120.0f, 75.0f);
+  // The bar-line groups draw nothing, so the opening side draws only the headers.
+  layOutLineStart(kUndrawnStyle);
+  ASSERT_FALSE(HasFatalFailure());
+  auto recording = std::make_unique<test_support::RecordingSurface>();
+  const test_support::RecordingSurface& surface = *recording;
+  hub_->attachTarget(GraphicsHub::kScreenTarget, std::move(recording));
+  hub_->setPaintMode(0);
+  bar_->drawBar(*hub_, 0, rows_, false, 0.0f, 0.0f, BarEdgeFlags{});
+
+  // Keys, then the time signature of each row, then the clefs.
+  std::vector<RectF> ink;
+  for (const auto& call : surface.calls(test_support::RecordedCall::Kind::FillPath)) {
+    const std::optional<RectF> bounds = call.path.bounds();
+    ASSERT_TRUE(bounds.has_value());
+    ink.push_back(*bounds);
+  }
+  ASSERT_EQ(ink.size(), 7u);
+  const RectF& sharp = ink[0];
+  const StaffGeometry staff = staffOf(staff_);
+  const StaffGeometry tab = staffOf(tab_);
+  const float s = staff.space();
+  const float near = 0.15f * s;
+
+  EXPECT_NEAR((sharp.top + sharp.bottom) / 2.0f, staff.positionY(StaffGeometry::kTopLine), near);
+  struct Figures {
+    const RectF& numerator;
+    const RectF& denominator;
+    StaffGeometry lines;
+  };
+  for (const Figures& f : {Figures{ink[1], ink[2], staff}, Figures{ink[3], ink[4], tab}}) {
+    EXPECT_NEAR(f.numerator.top, f.lines.top(), near);
+    EXPECT_NEAR(f.numerator.bottom, f.lines.middle(), near);
+    EXPECT_NEAR(f.denominator.top, f.lines.middle(), near);
+    EXPECT_NEAR(f.denominator.bottom, f.lines.bottom(), near);
+  }
+
+  const RectF& treble = ink[5];
+  EXPECT_NEAR(treble.height() / s, 7.0f, 0.3f);
+  EXPECT_LT(treble.top, staff.top() - s);
+  EXPECT_GT(treble.bottom, staff.bottom() + s);
+  // Its curl sits on the G line: the glyph reaches 4.4 spaces above it and 2.6 below.
+  EXPECT_NEAR(treble.bottom - staff.positionY(2), 2.6f * s, near);
+
+  const RectF& tabClef = ink[6];
+  EXPECT_GT(tabClef.top, tab.top());
+  EXPECT_LT(tabClef.bottom, tab.bottom());
+  EXPECT_NEAR((tabClef.top + tabClef.bottom) / 2.0f, tab.middle(), near);
 }
 
 }  // namespace

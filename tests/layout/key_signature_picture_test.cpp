@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/foundation_texts.h"
+#include "layout/staff_geometry.h"
 #include "model/element_builder.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -19,11 +20,9 @@
 namespace vexnor {
 namespace {
 
-// Rows at font size 10: accidentals at 44, whose staff space is 11. A staff step is
-// 0.285 line heights, so this line height makes it half a staff space.
+// Rows whose staff space is 11: accidentals and clefs at 44.
 constexpr float kFontSize = 10.0f;
-constexpr float kStep = 5.5f;
-constexpr float kLineHeight = kStep / 0.285f;
+constexpr float kLineHeight = 55.0f;
 constexpr float kLeft = 20.0f;
 
 struct RowShape {
@@ -31,12 +30,12 @@ struct RowShape {
   const char16_t* clef;
   const char16_t* clefGlyph;  // SMuFL gClef, fClef, cClef
   int clefPosition;           // the staff position its origin stands on
-  float y;                    // the reference y handed to the key drawing
+  float y;                    // the middle of the row's line, handed to the key drawing
 };
 const RowShape kRows[] = {
-    {ItemRecord::kStaffType, texts::kClefTreble, u"\uE050", 2, 40.0f},
-    {ItemRecord::kStaffType, texts::kClefBass, u"\uE062", 6, 150.0f},
-    {ItemRecord::kStaffType, texts::kClefAlto, u"\uE05C", 4, 260.0f},
+    {ItemRecord::kStaffType, texts::kClefTreble, u"\uE050", 2, 70.0f},
+    {ItemRecord::kStaffType, texts::kClefBass, u"\uE062", 6, 180.0f},
+    {ItemRecord::kStaffType, texts::kClefAlto, u"\uE05C", 4, 290.0f},
     {ItemRecord::kNumberedType, u"", u"", 0, 380.0f},
 };
 const char16_t* const kKeys[] = {u"0,A", u"0,Eb", u"0,C#"};
@@ -71,20 +70,15 @@ class KeySignaturePicture : public test_support::ShippedFontPageTest {
     ShippedFontPageTest::TearDown();
   }
 
-  // Where the key drawing puts staff position p of a row: the glyph origins of the Bravura
-  // accidentals sit on their line or space.
-  float staffY(const RowShape& shape, int p) {
-    hub_->pushFont(texts::kKeySymbolFontSpec, kFontSize * 4.4f);
-    const float height = static_cast<float>(hub_->getFontHeight());
-    hub_->popFont();
-    return shape.y - 0.25f * height + 0.285f * kLineHeight * static_cast<float>(9 - p);
-  }
+  // The staff a row's key is drawn on.
+  static StaffGeometry staffOf(const RowShape& shape) { return StaffGeometry::around(shape.y, kLineHeight); }
+  float staffY(const RowShape& shape, int p) { return staffOf(shape).positionY(p); }
 
   void drawStaff(const RowShape& shape, float right) {
     hub_->setStrokeWidth(1.0f);
     for (int p = 0; p <= 8; p += 2) hub_->drawLine(kLeft, staffY(shape, p), right, staffY(shape, p));
     hub_->drawLine(right, staffY(shape, 0), right, staffY(shape, 8));
-    hub_->pushFont(texts::kKeySymbolFontSpec, kFontSize * 4.4f);
+    hub_->pushFont(texts::kKeySymbolFontSpec, staffOf(shape).glyphSize());
     hub_->drawText(shape.clefGlyph, kLeft + 6.0f, staffY(shape, shape.clefPosition));
     hub_->popFont();
   }

@@ -290,6 +290,9 @@ TEST_F(ItemRecordTest, ZeroFontSizeGivesZeroLengths) {
 TEST_F(ItemRecordTest, HeadRowsGetDefaultClefAndHeadWidth) {
   const float headWidth = textWidth(25.0f, texts::kRowHeadMeasureText) * 1.2f;
   ASSERT_GT(headWidth, 0.0f);
+  // A staff or tablature head holds a clef at the staff's size and a staff space after it:
+  // on fixed metrics a clef is two spaces wide, a space a fifth of the line height.
+  constexpr float kClefColumn = -1.0f;
   struct Case {
     int type;
     int kind;
@@ -298,9 +301,9 @@ TEST_F(ItemRecordTest, HeadRowsGetDefaultClefAndHeadWidth) {
     float expectedWidth;
   };
   for (const Case& c :
-       {Case{-3, 0, u"", texts::kRowDefaultClefB, headWidth},
-        Case{-2, 0, u"", texts::kRowDefaultClefA, headWidth},
-        Case{-1, 0, u"", texts::kRowDefaultClefA, headWidth}, Case{-1, 0, u"alto", u"alto", headWidth},
+       {Case{-3, 0, u"", texts::kRowDefaultClefB, kClefColumn},
+        Case{-2, 0, u"", texts::kRowDefaultClefA, kClefColumn},
+        Case{-1, 0, u"", texts::kRowDefaultClefA, kClefColumn}, Case{-1, 0, u"alto", u"alto", kClefColumn},
         Case{0, 0, u"", u"", headWidth}, Case{-3, 2, u"", u"", 0.0f}, Case{-2, 1, u"", u"", 0.0f}}) {
     ItemRecord row = newRow();
     row.type = c.type;
@@ -308,7 +311,13 @@ TEST_F(ItemRecordTest, HeadRowsGetDefaultClefAndHeadWidth) {
     row.clef = c.clef;
     row.applyFont(hub_.get());
     EXPECT_EQ(row.clef, c.expectedClef) << c.type << " " << c.kind;
-    EXPECT_FLOAT_EQ(row.headWidth, c.expectedWidth) << c.type << " " << c.kind;
+    if (c.expectedWidth == kClefColumn) {
+      // Text widths are measured in whole units.
+      EXPECT_NEAR(row.headWidth, 3.0f * row.lineHeight / 5.0f, 1.0f) << c.type;
+      EXPECT_GT(row.headWidth, headWidth) << c.type;
+    } else {
+      EXPECT_FLOAT_EQ(row.headWidth, c.expectedWidth) << c.type << " " << c.kind;
+    }
   }
 }
 

@@ -227,6 +227,8 @@ TEST(LabelBlockKeys, AccidentalsAreDrawnAtTheConventionalOctave) {
 
 // Two rows, a five-line staff and a numbered row, on fixed metrics: every
 // character advances half the font size, and a font is 0.6 of its size high.
+// The staff's line is 110 high: its staff space is 22, so its accidentals are
+// drawn at 88 (four spaces), each 44 wide.
 class LabelBlockLayoutTest : public LabelBlockCellsTest {
  protected:
   void SetUp() override {
@@ -235,8 +237,10 @@ class LabelBlockLayoutTest : public LabelBlockCellsTest {
     for (int type : {ItemRecord::kStaffType, ItemRecord::kNumberedType}) {
       rows_.getItem(appendRow(type))->fontSize = 20.0f;
     }
+    rows_.getItem(0)->lineHeight = kStaffLineHeight;
     state_->zoom = 2.0f;
   }
+  static constexpr float kStaffLineHeight = 110.0f;
   void layout(LabelBlock& block, const LabelBlock::BarBefore* before,
               std::span<const std::unique_ptr<ElementRecord>> cells) {
     block.layoutKeys(*hub_, rows_, 128, 1.0f, u"C", before, cells);
@@ -277,7 +281,7 @@ TEST_F(LabelBlockLayoutTest, AStaffKeyChangeTakesRoomForTheNaturalsToo) {
   // The numbered row has no key of its own: it takes the bar's.
   EXPECT_EQ(block_.keys, u"G|G|");
   EXPECT_EQ(cells_[0]->previousKeyText, u"0,A");
-  // Two naturals and a sharp at 20 x 4.4 (each 44 wide) and the zoom's gap.
+  // Two naturals and a sharp, each 44 wide, and the zoom's gap.
   EXPECT_EQ(block_.width, 3.0f * 44.0f + 2.0f * 1.5f);
 }
 
@@ -316,6 +320,19 @@ class LabelBlockDrawingTest : public LabelBlockLayoutTest {
     }
     return out;
   }
+  static void expectNear(const std::vector<float>& actual, const std::vector<float>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01f) << i;
+  }
+  // The origin y of each filled glyph: a fixed-metrics glyph ends on its baseline.
+  std::vector<float> glyphBaselines() const {
+    std::vector<float> out;
+    for (const auto& call : surface_->calls(test_support::RecordedCall::Kind::FillPath)) {
+      const std::optional<RectF> bounds = call.path.bounds();
+      if (bounds) out.push_back(bounds->bottom);
+    }
+    return out;
+  }
 
   test_support::RecordingSurface* surface_ = nullptr;
 };
@@ -349,17 +366,50 @@ TEST_F(LabelBlockDrawingTest, StaffKeyChangeDrawsNaturalsThenSharpsAtTheirPlaces
   // A to G: naturals for C and G (C5, G5), then the sharp F (F5), 44 apart.
   const auto corners = glyphCorners();
   ASSERT_EQ(corners.size(), 3u);
-  const float step = 0.285f * staff.lineHeight;
   EXPECT_NEAR(corners[1].first - corners[0].first, 44.0f, 0.5f);
   EXPECT_NEAR(corners[2].first - corners[1].first, 44.0f, 0.5f);
-  // Staff position p sits (9 - p) steps below the reference, rounded to whole units.
-  EXPECT_NEAR(corners[1].second - corners[0].second, -4.0f * step, 1.0f);
-  EXPECT_NEAR(corners[2].second - corners[0].second, -3.0f * step, 1.0f);
+  // C5 on the third space, G5 above the top line, F5 on the top line: a step is half a space.
+  expectNear(glyphBaselines(), {50.0f - 11.0f, 50.0f - 55.0f, 50.0f - 44.0f});
 
   const BoxValue& anchor = cells_[0]->findHeaderItem(ElementRecord::kKeyAnchorItem)->bounds;
   EXPECT_TRUE(anchor.isSet);
   EXPECT_EQ(anchor.x1, 100.0f);
   EXPECT_EQ(anchor.x2, 100.0f + block_.width);
+}
+
+// Each accidental's origin on the line or space it alters, the staff's middle line on the y
+// handed in: with a staff space of 22, staff position p (0 the bottom line) lies at
+// y + 11 x (4 - p).
+TEST_F(LabelBlockDrawingTest, KeyAccidentalsStandOnTheLinesAndSpacesTheyAlter) {
+  struct Case {
+    TextView clef, key;
+    std::vector<int> positions;
+  } cases[] = {
+      // F5 on the top line, C5 on the third space, G5 above the top line.
+      {texts::kClefTreble, u"A", {8, 5, 9}},
+      // B4 on the middle line, E5 on the top space, A4 on the second space.
+      {texts::kClefTreble, u"Eb", {4, 7, 3}},
+      // F3 on the fourth line, C3 on the second space, G3 on the top space.
+      {texts::kClefBass, u"A", {6, 3, 7}},
+      // B2 on the second line, E3 on the third space, A2 on the first space.
+      {texts::kClefBass, u"Eb", {2, 5, 1}},
+  };
+  constexpr float kMiddle = 200.0f;
+  for (const Case& c : cases) {
+    cells_[0]->headerText = Text(c.clef);
+    block_.readFromText(cells_, Text(u"0,") + Text(c.key), 128);
+    layout(block_, nullptr, cells_);
+    block_.shown = true;
+    surface_->clear();
+    block_.drawStaffKey(*hub_, *rows_.getItem(0), *cells_[0], c.key, c.key, 100.0f, kMiddle);
+    std::vector<float> expected;
+    for (int p : c.positions) expected.push_back(kMiddle + 11.0f * static_cast<float>(4 - p));
+    SCOPED_TRACE(toUtf8(c.clef) + " " + toUtf8(c.key));
+    expectNear(glyphBaselines(), expected);
+    // The block's box is the staff: four spaces centred on the middle line.
+    EXPECT_NEAR(block_.box.y1, kMiddle - 44.0f, 0.01f);
+    EXPECT_NEAR(block_.box.y2, kMiddle + 44.0f, 0.01f);
+  }
 }
 
 TEST_F(LabelBlockDrawingTest, NumberedKeyStandsAboveTheEventAtTheKeyChange) {
