@@ -24,9 +24,9 @@ void forEachTick(float origin, float limit, float hidden, float step, TickFuncti
   if (!(step > 0.0f) || !std::isfinite(step)) return;
   float at = origin;
   for (int k = 0; at < limit; ++k) {
-    if (at > hidden) tick(k, at);
     const float next = at + step;
     if (!(next > at)) return;
+    if (at > hidden) tick(k, at);
     at = next;
   }
 }
