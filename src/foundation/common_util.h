@@ -138,6 +138,12 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   Guarded<Text> currentStyle;
   Guarded<Text> defaultStyle;
   std::atomic<int> pointerMode{0};
+  // 1: the score view shows its rulers on every frame; 0: only while a drag shows guides or
+  // coordinates; any other value: never.
+  std::atomic<int> rulerMode{0};
+  // The width in pixels of the rulers drawn in the last frame, 0 when none was drawn; written
+  // by the drag handle on every frame, read by the view's pointer handling.
+  std::atomic<float> rulerWidth{0.0f};
   // ---- Read by the event layout ----
   // Heads of a chord on numbered rows: a positive percent scales each head,
   // a negative one scales the chord's whole measure; 0 leaves both alone.

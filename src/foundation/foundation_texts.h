@@ -172,6 +172,8 @@ inline constexpr char16_t kDefaultStyle[] = u"ffffff";
 // Font specs: the family name, without style words.
 inline constexpr char16_t kSymbolFontSpec[] = u"Bravura";
 inline constexpr char16_t kTextFontSpec[] = u"DejaVu Sans";
+// The font of the window's own labels: the render overlay and the score view's rulers.
+inline constexpr const char16_t* kCommonFontSpec = kTextFontSpec;
 
 // Recently saved documents, one URL-safe Base64 line each, in the user data
 // folder.

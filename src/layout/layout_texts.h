@@ -520,4 +520,20 @@ inline constexpr char16_t kDiagramUnderlayGlyph[] = u"\u25CF";
 inline constexpr const char16_t* kFingerNames[5] = {u"f1", u"f2", u"f3", u"f4", u"ft"};
 inline constexpr const char16_t* kFingerGlyphs[5] = {u"\u278A", u"\u278B", u"\u278C", u"\u278D", u"T"};
 
+// ---- Drag handle -----------------------------------------------------------------
+// The kind of a drag that started on the view's handle box. A selection's kind text starts
+// with the property item separator, so it never equals this.
+inline constexpr char16_t kHandleKind[] = u"drag-handle";
+// The guide labels: "X=12.5mm" along a vertical guide, "Y=12.5mm" along a horizontal one.
+inline constexpr char16_t kGuideLabelX[] = u"X=";
+inline constexpr char16_t kGuideLabelY[] = u"Y=";
+inline constexpr char16_t kGuideLabelUnit[] = u"mm";
+// The coordinates label: opening, X, separator, Y, closing: "(12.5, 3.0) mm".
+inline constexpr char16_t kCoordinatesOpening[] = u"(";
+inline constexpr char16_t kCoordinatesSeparator[] = u", ";
+inline constexpr char16_t kCoordinatesClosing[] = u") mm";
+// The ruler labels take the size at which this sample fits twice the ruler width and half
+// its height.
+inline constexpr char16_t kRulerLabelSample[] = u"00";
+
 }  // namespace vexnor::texts

@@ -108,6 +108,9 @@ class ElementReader {
   // level 3), a header part, a part of the cell's first node, or a bar-line
   // group's part. A group part past the group's list is made and appended.
   ElementPainter* resolveElement(const PositionRecord* position);
+  // As resolveElement, but a group part past the group's list is none: for readers that
+  // must leave the model as it is (the view painting on the window's thread).
+  ElementPainter* findElement(const PositionRecord& position) const;
   // The box of the addressed object: the bar's own box for a row code, a
   // group's box, part or mark box, a cell's, a header part's, an event's or
   // its part's or connector item's. An event's box is first stretched to the

@@ -22,6 +22,10 @@ ElementGroup& groupOf(ElementOps& bar, int rowLevel) {
   return rowLevel == PositionRecord::kOpeningGroup ? bar.openingGroup : bar.closingGroup;
 }
 
+const ElementGroup& groupOf(const ElementOps& bar, int rowLevel) {
+  return rowLevel == PositionRecord::kOpeningGroup ? bar.openingGroup : bar.closingGroup;
+}
+
 LayoutNode* eventOf(const ElementRecord& cell, int index) {
   if (index < 0 || index >= static_cast<int>(cell.events.size())) return nullptr;
   return cell.events[static_cast<std::size_t>(index)].get();
@@ -67,14 +71,22 @@ LayoutNode* ElementReader::resolveNodeByPath(std::span<const int> levels) const 
 ElementPainter* ElementReader::resolveElement(const PositionRecord* position) {
   if (position == nullptr) return nullptr;
   ElementOps* bar = getPart(position->barIndex);
-  if (bar == nullptr) return nullptr;
-  const int event = position->eventIndex;
-  const int part = position->partIndex;
-  if (isGroupCode(position->rowIndex)) {
+  if (bar != nullptr && isGroupCode(position->rowIndex) && position->eventIndex >= 0) {
     // A group part past the list is the new part an edit of the group adds.
-    return event >= 0 ? groupOf(*bar, position->rowIndex).getOrAppendElement(event) : nullptr;
+    return groupOf(*bar, position->rowIndex).getOrAppendElement(position->eventIndex);
   }
-  const ElementRecord* cell = bar->getRecord(position->rowIndex);
+  return findElement(*position);
+}
+
+ElementPainter* ElementReader::findElement(const PositionRecord& position) const {
+  const ElementOps* bar = getPart(position.barIndex);
+  if (bar == nullptr) return nullptr;
+  const int event = position.eventIndex;
+  const int part = position.partIndex;
+  if (isGroupCode(position.rowIndex)) {
+    return groupOf(*bar, position.rowIndex).part(event);
+  }
+  const ElementRecord* cell = bar->getRecord(position.rowIndex);
   if (cell == nullptr) return nullptr;
   if (event >= 0) {
     LayoutNode* node = eventOf(*cell, event);

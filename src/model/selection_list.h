@@ -120,6 +120,12 @@ class SelectionList {
   bool insertTextAt(const ElementBuilder& rows, BarEditRecorder* recorder, int mode,
                     const PositionRecord* position, TextView text, std::span<int> out);
 
+  // ---- What the selection addresses into ----
+  ElementReader& reader() const { return root_; }
+  // None for a document without span shapes.
+  const SpanShapeList* spanShapes() const { return shapes_; }
+  const TextBlockList& textBlocks() const { return blocks_; }
+
   // ---- Fields the engine and the controller use ----
   std::vector<PositionRecord> entries;
   int entryCounter = 0;

@@ -22,12 +22,13 @@ TEST_F(AppStateTest, StartsWithTheTableValues) {
   EXPECT_EQ(s.dpi, 240);
   EXPECT_EQ(s.alpha, 255);
   EXPECT_EQ(s.groupBarSlope, -70.0f);
+  EXPECT_EQ(s.rulerWidth, 0.0f);
   EXPECT_EQ(s.zoom, 0.0f);
   EXPECT_EQ(s.barSerial, 0);
   for (const std::atomic<int>* zero :
        {&s.viewLeft, &s.viewTop, &s.viewWidth, &s.viewHeight, &s.pageWidthMm, &s.pageHeightMm, &s.screenDpi,
         &s.userDpi, &s.settingsInt1, &s.settingsInt2, &s.settingsInt3, &s.fullScreen, &s.currentSubRow,
-        &s.freeDuration, &s.currentNameGroup, &s.pointerMode}) {
+        &s.freeDuration, &s.currentNameGroup, &s.pointerMode, &s.rulerMode}) {
     EXPECT_EQ(zero->load(), 0);
   }
   EXPECT_FALSE(s.loadingDocument);

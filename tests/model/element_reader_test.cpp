@@ -429,6 +429,7 @@ TEST_F(ElementReaderPositionTest, PositionsResolveToTheirObjects) {
     EXPECT_EQ(root_->resolveRecord(c.position), c.record) << toUtf8(name);
     EXPECT_EQ(root_->resolveNode(c.position), c.node) << toUtf8(name);
     EXPECT_EQ(root_->resolveElement(&c.position), c.element) << toUtf8(name);
+    EXPECT_EQ(root_->findElement(c.position), c.element) << toUtf8(name);
     EXPECT_EQ(root_->resolveBox(c.position), c.box) << toUtf8(name);
   }
 }
@@ -455,6 +456,7 @@ TEST_F(ElementReaderPositionTest, PositionsThatNoLongerExistResolveToNothing) {
     EXPECT_EQ(root_->resolveRecord(c.position) != nullptr, c.record) << name;
     EXPECT_EQ(root_->resolveNode(c.position) != nullptr, c.node) << name;
     EXPECT_EQ(root_->resolveElement(&c.position), nullptr) << name;
+    EXPECT_EQ(root_->findElement(c.position), nullptr) << name;
     EXPECT_EQ(root_->resolveBox(c.position) != nullptr, c.box) << name;
   }
   EXPECT_EQ(root_->resolveElement(nullptr), nullptr);
@@ -480,6 +482,9 @@ TEST_F(ElementReaderPositionTest, GroupPartPastTheListIsAddedOnce) {
   ElementGroup& group = root_->getPart(0)->openingGroup;
   const int count = group.partCount();
   const PositionRecord position = at(0, PositionRecord::kOpeningGroup, count + 4);
+  // Finding leaves the group alone.
+  EXPECT_EQ(root_->findElement(position), nullptr);
+  EXPECT_EQ(group.partCount(), count);
   ElementPainter* made = root_->resolveElement(&position);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(group.partCount(), count + 1);
