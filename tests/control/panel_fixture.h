@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -69,6 +70,18 @@ class FakeSelectionQueries : public PanelSelectionQueries {
   Text countValue;
   Text kindValue;
 };
+
+// The names of the shipped definition files prefix + name + ".def".
+inline std::vector<Text> shippedDefinitionNames(const std::string& prefix) {
+  std::vector<Text> names;
+  const std::filesystem::path data = std::filesystem::path(VEXNOR_SHIPPED_BASE_DIR) / "data";
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string file = entry.path().filename().string();
+    if (!file.starts_with(prefix) || !file.ends_with(".def")) continue;
+    names.push_back(fromUtf8(file.substr(prefix.size(), file.size() - prefix.size() - 4)));
+  }
+  return names;
+}
 
 // Sets VEXNOR_BASE_DIR and VEXNOR_USER_DATA_DIR for the state's lifetime.
 class PanelTest : public ::testing::Test {

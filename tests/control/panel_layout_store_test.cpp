@@ -192,20 +192,15 @@ TEST_F(PanelLayoutStoreTest, EveryShippedLayoutAppliesWithoutADiagnostic) {
   test_support::DiagnosticCapture diagnostics;
   makeStore();
   EXPECT_GT(store_.styles().rowCount(), 0);
-  int layouts = 0;
-  const std::filesystem::path data = std::filesystem::path(VEXNOR_SHIPPED_BASE_DIR) / "data";
-  for (const auto& entry : std::filesystem::directory_iterator(data)) {
-    const std::string file = entry.path().filename().string();
-    if (!file.starts_with("layout-") || !file.ends_with(".def")) continue;
-    const Text name = fromUtf8(file.substr(7, file.size() - 7 - 4));
+  const std::vector<Text> layouts = test_support::shippedDefinitionNames("layout-");
+  for (const Text& name : layouts) {
     store_.showLayout(name, panel_);
-    EXPECT_FALSE(panel_.items().empty()) << file;
+    EXPECT_FALSE(panel_.items().empty()) << toUtf8(name);
     for (const PanelItem& item : panel_.items()) {
-      EXPECT_FALSE(item.textColour.empty()) << file << " " << toUtf8(item.name);
+      EXPECT_FALSE(item.textColour.empty()) << toUtf8(name) << " " << toUtf8(item.name);
     }
-    ++layouts;
   }
-  EXPECT_GE(layouts, 4);
+  EXPECT_GE(layouts.size(), 4u);
   EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
 }
 

@@ -3,13 +3,17 @@
 // pictures over the stored files instead.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/panel_texts.h"
 #include "control/panel/settings_entry.h"
 #include "control/panel/window_panel.h"
 #include "control/panel_fixture.h"
+#include "support/diagnostic_capture.h"
 #include "support/golden_picture.h"
 #include "support/shipped_fonts.h"
 
@@ -120,6 +124,116 @@ TEST_F(PanelPictures, SettingsBox) {
   EXPECT_EQ(drawing.image()->pixel(static_cast<int>(box.x2) - 10, static_cast<int>(box.y2) - 10),
             0xFF888888u);
   test_support::expectLikeGolden(*drawing.image(), golden("golden_settings_box"));
+}
+
+TEST_F(PanelPictures, TheContextViewFollowsTheSelectionKind) {
+  dockedPanel(600, 300);
+  struct Case {
+    const char16_t* description;
+    int mode;
+    int count;
+    const char16_t* countValue;
+    const char16_t* kindValue;
+    const char16_t* stored;
+    const char16_t* view;
+  };
+  const Case cases[] = {
+      {u";bar;row;event;part;", 0, 1, u"0", u"", u"", u"context_part"},
+      {u";bar;row;event;part;", 0, 1, u"2", u"text", u"", u"context_part-text"},
+      {u";bar;row;event;part;", 0, 1, u"2", u"glyph", u"", u"context2part"},
+      {u";bar;row;event;part;", 0, 2, u"0", u"", u"", u"context_part-paste"},
+      {u";bar;row;event;part;", 0, 1, u"0", u"", u"copied", u"context_part-paste"},
+      {u";block;", 0, 1, u"", u"", u"", u"context_event"},
+      {u";bar;group;", 0, 1, u"", u"", u"", u"context_event"},
+      {u";bar;row;event;", 0, 1, u"", u"", u"", u"context_bar"},
+      {u";bar;row;event;", 2, 1, u"", u"", u"", u"context_bar-area"},
+      {u";span;", 0, 1, u"", u"", u"", u"context_span"},
+      {u";", 0, 0, u"", u"", u"", u"context_page"},
+  };
+  selection_.countKey = texts::kSelectionQueryCount;
+  for (const Case& c : cases) {
+    selection_.description = c.description;
+    selection_.mode = c.mode;
+    selection_.count = c.count;
+    selection_.countValue = c.countValue;
+    selection_.kindValue = c.kindValue;
+    state_->storedText.set(c.stored);
+    panel_.setViewAnchor(100, 200, true);
+    panel_.paintOverlay();
+    EXPECT_EQ(panel_.viewHistoryTop(), c.view) << toUtf8(c.description) << " " << toUtf8(c.countValue);
+  }
+}
+
+TEST_F(PanelPictures, AnOpenEntryClosesTheView) {
+  dockedPanel(600, 300);
+  panel_.addItem(u"v", texts::kUnsetMarker, u"V", u"context_page", 0, 10, false, u"", u"", u"", u"");
+  area_.mode = 1;
+  panel_.setViewAnchor(100, 200, true);
+  panel_.paintOverlay();
+  EXPECT_FALSE(panel_.viewOpen());
+  EXPECT_FALSE(panel_.findItem(u"v")->shown);
+  EXPECT_EQ(panel_.viewHistorySize(), 0);
+}
+
+TEST_F(PanelPictures, TheCheckedRowIsTheSelection) {
+  dockedPanel(600, 400);
+  EntryListPanel& list = panel_.entryList();
+  list.setFont(texts::kTextFontSpec, 35);
+  list.setEntriesFromText(u"a|b|c|d", u"1|2|3|4", true);
+  list.setHeight(3 * list.rowHeight());  // rows a to c on the first page
+  list.setVisible(true);
+  panel_.layoutItems();
+  panel_.paint();
+  const float rowY = list.listBox().y1 + 1.5f * list.rowHeight();  // the middle of row b
+  EXPECT_EQ(list.hitEntry(20, rowY, false), -1);                   // a click without toggle checks nothing
+  EXPECT_EQ(list.hitEntry(20, rowY, true), 1);
+  EXPECT_EQ(list.getSelectedField(u"name|value"), u"b");
+  EXPECT_EQ(list.hitEntry(20, rowY, false), 1);
+  EXPECT_EQ(list.hitEntry(20, rowY + list.rowHeight(), true), 2);  // checking c unchecks b
+  EXPECT_FALSE(list.entries()[1].checked);
+  EXPECT_EQ(list.hitEntry(20, rowY + list.rowHeight(), true), -1);  // unchecking leaves none
+  EXPECT_EQ(list.getSelectedField(u"value"), u"");
+  EXPECT_EQ(list.hitEntry(-5, rowY, true), -1);
+  EXPECT_EQ(list.getEntryField(u"d", u"value"), u"4");
+}
+
+TEST_F(PanelPictures, PaintAndControllerWritesMeetUnderThePanelLock) {
+  GraphicsHub& drawing = dockedPanel(600, 300);
+  (void)drawing;
+  for (int i = 0; i < 6; ++i) panel_.appendItem(fromUtf8("i" + std::to_string(i)), texts::kUnsetMarker, u"");
+  panel_.layoutItems();
+  std::atomic<bool> stop{false};
+  std::thread controller([&] {
+    for (int n = 0; n < 200; ++n) {
+      panel_.setItemState(u"i3", n % 2);
+      panel_.setItemText(u"i4", fromUtf8(std::to_string(n)));
+      panel_.entryList().setEntriesFromText(u"a|b", u"1|2", true);
+      panel_.textBar().setText(fromUtf8(std::to_string(n)));
+    }
+    stop = true;
+  });
+  while (!stop) panel_.paint();
+  controller.join();
+  EXPECT_EQ(panel_.getItemText(u"i4"), u"199");
+}
+
+TEST_F(PanelPictures, EveryShippedBoxDrawsWithoutADiagnostic) {
+  useShippedBase();
+  state_->dpi = 120;
+  state_->viewWidth = 1000;
+  test_support::DiagnosticCapture diagnostics;
+  GraphicsHub& drawing = hub(600, 300);
+  const std::vector<Text> boxes = test_support::shippedDefinitionNames("box-");
+  for (const Text& definition : boxes) {
+    SettingsEntry box(definition, definition + u"-none", *state_, 0, 0, true);
+    EXPECT_FALSE(box.items().empty()) << toUtf8(definition);
+    EXPECT_GT(box.drawItems(drawing, 0, 0), 0.0f) << toUtf8(definition);
+    for (const PanelItem& item : box.items()) EXPECT_FALSE(item.fillColour.empty()) << toUtf8(item.name);
+  }
+  SettingsEntry stored(u"main", texts::kStoredListBoxName, *state_, 0, 0, true);
+  EXPECT_GT(stored.drawItems(drawing, 0, 0), 0.0f);
+  EXPECT_FALSE(boxes.empty());
+  EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the panel and its text bar use of the text-entry box: the editing area's text, the
 // text last handed to it, its entry mode and where the window shows it. The window implements
 // it over its native editing area; every call is safe from any thread (the controller's
-// threads read and write the text while the window paints).
+// threads read and write the text while the window paints). Callers hold the panel's lock, so
+// no call may wait on another thread: an implementation hands changes to the window's thread
+// and returns.
 #pragma once
 
 #include "foundation/text.h"

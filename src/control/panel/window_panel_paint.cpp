@@ -225,7 +225,8 @@ void WindowPanel::paintView(float x, float y, TextView viewName, bool toolbarRow
     itemWidth = (blockWidth - 2.0f * margin_) / static_cast<float>(columns);
     // Ends inside the window, and the top row stays below the top bar.
     x = std::min(x, windowWidth - blockWidth) + margin_;
-    const int rowsAbove = numbers::divide(count, columns) - 1;
+    // Every row the block needs above the first, a part-filled one included.
+    const int rowsAbove = numbers::divide(count + columns - 1, columns) - 1;
     const float topBar = UnitHelpers::mmToPixels(*state_, static_cast<float>(FileUtil::topBarHeightMm));
     y = std::max(y, topBar + static_cast<float>(rowsAbove) * rowHeight_);
   } else {
