@@ -36,7 +36,7 @@ void CommonUtil::initStatics() {
   textFontSpec.set(Text(texts::kTextFontSpec));
   symbolFontSize = kSymbolFontSize;
   textFontSize = kTextFontSize;
-  panelSlideValue = kPanelSlideStart;
+  labelHeight = kLabelHeightStart;
   requestState = 0;
 }
 

@@ -50,7 +50,8 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   // ---- Class-level values ----
   static constexpr float kSymbolFontSize = 36.7f;
   static constexpr float kTextFontSize = 35.0f;
-  static constexpr float kPanelSlideStart = -1.0f;
+  // The shared panel label height starts unmeasured.
+  static constexpr float kLabelHeightStart = -1.0f;
   // Restores the class-level values to their start values; runs once at
   // start-up before the class is first used.
   static void initStatics();
@@ -58,8 +59,10 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   static inline Guarded<Text> textFontSpec{Text(texts::kTextFontSpec)};
   static inline std::atomic<float> symbolFontSize{kSymbolFontSize};
   static inline std::atomic<float> textFontSize{kTextFontSize};
-  // Written by the panel layout and panel-item drawing.
-  static inline std::atomic<float> panelSlideValue{kPanelSlideStart};
+  // The label height shared by every panel item drawing, in pixels: -1 measure again, -2 off
+  // (each label fits its own box). Written by the panel layout and item drawing, which runs on
+  // the window's and the overlay's threads.
+  static inline std::atomic<float> labelHeight{kLabelHeightStart};
   // Read and written by the request worker.
   static inline std::atomic<int> requestState{0};
 

@@ -7,6 +7,7 @@
 
 #include "foundation/foundation_texts.h"
 #include "foundation/path_text.h"
+#include "foundation/text_helpers.h"
 
 namespace vexnor {
 namespace {
@@ -41,6 +42,10 @@ bool holdsSeparator(TextView text) {
          text.find(texts::kListingEntryTerminator) != TextView::npos;
 }
 
+std::optional<Text> encodeField(TextView field) {
+  return TextHelpers::encodeRequestValue(field, texts::kCharsetUtf8);
+}
+
 }  // namespace
 
 bool FolderListing::isListedName(TextView name) {
@@ -66,10 +71,15 @@ Text FolderListing::list(const fs::path& folder) {
     if (ec) break;
     const std::optional<Text> time = formatLocalTime(modified);
     if (!time) break;
+    // The entry list form-decodes the name and the time, so a '+' or '%' in a name must
+    // arrive encoded to read back as itself.
+    const std::optional<Text> shownName = encodeField(withoutExtension(name));
+    const std::optional<Text> shownTime = encodeField(*time);
+    if (!shownName || !shownTime) continue;
 
-    listing.append(withoutExtension(name))
+    listing.append(*shownName)
         .append(texts::kListingFieldSeparator)
-        .append(*time)
+        .append(*shownTime)
         .append(texts::kListingFieldSeparator)
         .append(fullPath)
         .append(texts::kListingEntryTerminator);

@@ -1,7 +1,8 @@
 // The listing of one folder's document files, as the entry-list panel reads
 // it: per file, the name without the listed extension, the field separator,
 // the modification time, the field separator, the full path and the entry
-// terminator.
+// terminator. The name and the time are form-encoded (UTF-8), as the entry
+// list decodes them.
 #pragma once
 
 #include <filesystem>

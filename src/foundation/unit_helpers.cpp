@@ -188,4 +188,16 @@ std::optional<std::uint32_t> UnitHelpers::colorFromText(TextView text) {
   return 0xFF000000u | (bits & 0x00FFFFFFu);
 }
 
+std::optional<std::uint32_t> UnitHelpers::opaqueColorFromText(TextView text) {
+  if (TextHelpers::isUnset(text)) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char16_t c : text) {
+    const int digit = hexDigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint64_t>(digit);
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  }
+  return 0xFF000000u | (static_cast<std::uint32_t>(value) & 0x00FFFFFFu);
+}
+
 }  // namespace vexnor

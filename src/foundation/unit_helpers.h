@@ -86,6 +86,10 @@ class UnitHelpers {
   // A hexadecimal RRGGBB colour text as ARGB with alpha 255. None for a text that is unset
   // (empty or the unset marker) or is not a base-16 number in the 32-bit signed range.
   static std::optional<std::uint32_t> colorFromText(TextView text);
+  // A hexadecimal ARGB or RGB text (as made from an ARGB int) read as an unsigned 32-bit
+  // number, with its alpha replaced by 255. None for an unset text or one that is not such a
+  // number.
+  static std::optional<std::uint32_t> opaqueColorFromText(TextView text);
 };
 
 }  // namespace vexnor

@@ -52,13 +52,13 @@ TEST_F(AppStateTest, StartsWithTheTableValues) {
 
 TEST_F(AppStateTest, InitStaticsRestoresTheClassLevelValues) {
   CommonUtil::symbolFontSize = 1.0f;
-  CommonUtil::panelSlideValue = -2.0f;
+  CommonUtil::labelHeight = -2.0f;
   CommonUtil::requestState = 7;
   CommonUtil::textFontSpec.set(u"Other");
   CommonUtil::initStatics();
   EXPECT_EQ(CommonUtil::symbolFontSize, 36.7f);
   EXPECT_EQ(CommonUtil::textFontSize, 35.0f);
-  EXPECT_EQ(CommonUtil::panelSlideValue, -1.0f);
+  EXPECT_EQ(CommonUtil::labelHeight, -1.0f);
   EXPECT_EQ(CommonUtil::requestState, 0);
   EXPECT_EQ(CommonUtil::symbolFontSpec.get(), texts::kSymbolFontSpec);
   EXPECT_EQ(CommonUtil::textFontSpec.get(), texts::kTextFontSpec);

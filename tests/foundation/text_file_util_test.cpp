@@ -327,7 +327,7 @@ TEST_F(TextFileTest, ListsFilesHoldingTheExtension) {
   const std::string marker = toUtf8(texts::kTemporaryFileMarker);
   for (const std::string& name :
        std::vector<std::string>{"a.vxa", "b.vxa.vxa", ".vxa", "c.txt", "d.vxa" + marker + "1", "tab\tx.vxa",
-                                "feed\nx.vxa", "\xFF.vxa", "e.vxa.bak"}) {
+                                "feed\nx.vxa", "\xFF.vxa", "e.vxa.bak", "f+g h.vxa"}) {
     writeBytes(at(name), "x");
   }
   fs::create_directory(at("folder.vxa"));
@@ -337,7 +337,8 @@ TEST_F(TextFileTest, ListsFilesHoldingTheExtension) {
   for (const ListedEntry& entry : cutListing(listing)) namesAndPaths.emplace(entry.name, entry.path);
   EXPECT_THAT(namesAndPaths, UnorderedElementsAre(std::pair("a", at("a.vxa").native()),
                                                   std::pair("b", at("b.vxa.vxa").native()),
-                                                  std::pair("e.bak", at("e.vxa.bak").native())));
+                                                  std::pair("e.bak", at("e.vxa.bak").native()),
+                                                  std::pair("f%2Bg+h", at("f+g h.vxa").native())));
   EXPECT_EQ(listing.back(), u'\n');
 }
 
@@ -349,7 +350,7 @@ TEST_F(TextFileTest, ListsTheModificationTimeInLocalTime) {
   const auto modified = std::chrono::sys_seconds(std::chrono::seconds(1614834360));  // 2021-03-04 05:06 UTC
   fs::last_write_time(at("a.vxa"), std::chrono::file_clock::from_sys(modified));
   EXPECT_THAT(cutListing(TextFileUtil::listFolder(fromPath(folder_))),
-              ElementsAre(ListedEntry{"a", "2021-03-04 05:06", at("a.vxa").native()}));
+              ElementsAre(ListedEntry{"a", "2021-03-04+05%3A06", at("a.vxa").native()}));
 }
 
 TEST_F(TextFileTest, ListingOfAMissingOrEmptyFolderIsEmpty) {

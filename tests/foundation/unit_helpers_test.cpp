@@ -109,5 +109,18 @@ TEST(UnitHelpers, ColourTextsReadAsOpaqueRgbOrNotSet) {
   }
 }
 
+TEST(UnitHelpersColours, OpaqueColourReadsTheUnsignedArgbText) {
+  struct Case {
+    const char16_t* text;
+    std::optional<std::uint32_t> color;
+  };
+  const Case cases[] = {
+      {u"ff0000ff", 0xFF0000FFu}, {u"800000ff", 0xFF0000FFu},   {u"444444", 0xFF444444u},
+      {u"ffffffff", 0xFFFFFFFFu}, {u"1ffffffff", std::nullopt}, {u"-1", std::nullopt},
+      {u"none", std::nullopt},    {u"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnitHelpers::opaqueColorFromText(c.text), c.color);
+}
+
 }  // namespace
 }  // namespace vexnor
