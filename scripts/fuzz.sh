@@ -2,7 +2,8 @@
 # Builds a libFuzzer target with clang in build/fuzz and runs it for the given number of seconds
 # (60 by default); --build-only only builds it.
 #   scripts/fuzz.sh <target> [seconds | --build-only]
-# Targets: gp6 (the Guitar Pro 6 container and its score), docxml (the document XML reader).
+# Targets: gp6 (the Guitar Pro 6 container and its score), docxml (the document XML reader),
+# scorexml (the score XML import and its document writer).
 # Findings land in build/fuzz/<target>-findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +20,13 @@ case "$target" in
     seeds=tests/model/document_xml_fuzz_seeds
     max_len=16384
     ;;
+  scorexml)
+    fuzzer=tests/formats/score_xml_fuzzer
+    seeds=tests/formats/score_xml_fuzz_seeds
+    max_len=65536
+    ;;
   *)
-    echo "usage: scripts/fuzz.sh gp6|docxml [seconds | --build-only]" >&2
+    echo "usage: scripts/fuzz.sh gp6|docxml|scorexml [seconds | --build-only]" >&2
     exit 2
     ;;
 esac

@@ -57,8 +57,8 @@ fi
 
 # The readers of files from anywhere (Guitar Pro 6 containers, documents) are fuzzed where clang is
 # there: half a minute each, about a minute in all.
-fuzz_targets=(gp6 docxml)
-declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader")
+fuzz_targets=(gp6 docxml scorexml)
+declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader" [scorexml]="the score XML import")
 if command -v clang++ >/dev/null; then
   fuzz() {  # fuzz <target>
     local log="build/fuzz-$1.log"

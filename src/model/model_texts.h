@@ -185,6 +185,14 @@ inline constexpr const char16_t* kKeySymbolFontSpec = kSymbolFontSpec;
 // attributes read it as their value, so it is a decimal integer.
 inline constexpr char16_t kFillerText[] = u"0";
 
+// The document's root element, its header element (the document texts and
+// the settings line as attributes, in this order) and its row section.
+inline constexpr char16_t kDocumentTag[] = u"document";
+inline constexpr char16_t kDocumentHeaderTag[] = u"head";
+inline constexpr char16_t kRowSectionTag[] = u"rowlist";
+inline constexpr const char16_t* kDocumentHeaderKeys[9] = {
+    u"title", u"subtitle", u"composer", u"lyricist", u"keytext", u"meters", u"arranger", u"copyright", u"settings"};
+
 // Marks of the document XML that the element reader searches for.
 inline constexpr char16_t kXmlTagOpen[] = u"<";
 inline constexpr char16_t kXmlTagClose[] = u">";

@@ -1,0 +1,322 @@
+#include "formats/musicxml/score_xml_importer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <system_error>
+
+#include "formats/musicxml/score_xml_measure_state.h"
+#include "formats/musicxml/score_xml_reading.h"
+#include "formats/musicxml/score_xml_texts.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "foundation/path_text.h"
+#include "layout/pitch_names.h"
+
+namespace vexnor {
+
+namespace t = score_xml_texts;
+using namespace score_xml_reading;
+
+namespace {
+
+constexpr std::string_view kZipMagic = "PK\x03\x04";
+constexpr float kRowFontSize = 25.0f;
+constexpr float kTextRowFontSize = 20.0f;
+
+// Bar-line codes of our bars.
+constexpr int kRepeatStartCode = 4;
+constexpr int kRepeatEndCode = 5;
+constexpr int kFinalCode = 3;
+constexpr int kDoubleCode = 6;
+// The row type of each staff of a two-staff part.
+constexpr int kStaffRowType = -3;
+
+int barLineCode(const pugi::xml_node& barline) {
+  const Text style = childText(barline, t::kBarStyle);
+  const Text direction = attributeText(barline.child(t::kRepeat), t::kDirectionAttribute);
+  if (style == fromUtf8(t::kHeavyLightStyle) && direction == fromUtf8(t::kForwardValue))
+    return kRepeatStartCode;
+  if (style == fromUtf8(t::kLightHeavyStyle) && direction == fromUtf8(t::kBackwardValue))
+    return kRepeatEndCode;
+  if (style == fromUtf8(t::kLightHeavyStyle)) return kFinalCode;
+  if (style == fromUtf8(t::kLightLightStyle)) return kDoubleCode;
+  return 0;
+}
+
+// The key's offset in semitones from C: its place in the twelve names of its
+// spelling, counted downwards from the turn on.
+int keyOffsetOf(TextView keyName, int fifths) {
+  const auto names = fifths < 0 ? PitchNames::flatKeyNames() : PitchNames::sharpKeyNames();
+  const int turn = fifths < 0 ? t::kFlatOffsetTurn : t::kSharpOffsetTurn;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == keyName) {
+      const int at = static_cast<int>(i);
+      return at >= turn ? at - PitchNames::kSemitones : at;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+ScoreXmlImporter::ScoreXmlImporter(GraphicsHub& hub, CommonUtil& state) : hub_(hub), state_(state) {
+  builder.reset();
+}
+
+ScoreXmlImporter::~ScoreXmlImporter() = default;
+
+ImportResult ScoreXmlImporter::importFile(TextView path) {
+  builder.reset();
+  const std::optional<std::filesystem::path> maybeFile = toPath(path);
+  if (!maybeFile) return {ImportStatus::kMissingFile};
+  const std::filesystem::path& file = *maybeFile;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {ImportStatus::kMissingFile};
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return {ImportStatus::kUnreadable};
+  if (size > static_cast<std::uintmax_t>(kMostFileBytes)) return {ImportStatus::kTooLarge};
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    return {ImportStatus::kUnreadable};
+  }
+  return importBytes(bytes);
+}
+
+ImportResult ScoreXmlImporter::importBytes(std::string_view bytes) {
+  builder.reset();
+  lookup = ImportPartLookup();
+  if (static_cast<std::int64_t>(bytes.size()) > kMostFileBytes) return {ImportStatus::kTooLarge};
+  if (bytes.starts_with(kZipMagic)) return {ImportStatus::kCompressed};
+  // The charset comes from the byte-order mark or the XML declaration; no
+  // DOCTYPE is kept and no entity but the predefined ones is expanded.
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed)
+    return {ImportStatus::kParseError, static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0))};
+  const pugi::xml_node root = document.document_element();
+  if (named(root, t::kTimeWiseRoot)) return {ImportStatus::kTimeWise};
+  if (!named(root, t::kPartWiseRoot)) return {ImportStatus::kNotScore};
+  ImportResult result = convert(root);
+  if (!result.converted()) builder.reset();
+  return result;
+}
+
+ImportResult ScoreXmlImporter::convert(const pugi::xml_node& root) {
+  eventCount_ = 0;
+  measureRecords_ = 0;
+  overBudget_ = false;
+  openMarkKind_ = 0;
+  Text title = childText(root, t::kMovementTitle);
+  if (title.empty()) title = childText(root.child(t::kWork), t::kWorkTitle);
+  if (!title.empty()) builder.documentTexts[XmlImportBuilder::kTitleText] = title;
+
+  readPartList(root.child(t::kPartList));
+  for (const pugi::xml_node& part : root.children(t::kPart)) {
+    readPartElement(part);
+    if (overBudget_) return {ImportStatus::kTooLarge};
+  }
+  if (builder.rows.empty()) return {ImportStatus::kNoPart};
+  nameRows();
+  return {};
+}
+
+void ScoreXmlImporter::readPartList(const pugi::xml_node& partList) {
+  std::vector<ImportPartLookup::Group> open;
+  for (const pugi::xml_node& entry : partList.children()) {
+    if (named(entry, t::kPartGroup)) {
+      const Text type = attributeText(entry, t::kTypeAttribute);
+      if (type == fromUtf8(t::kStartValue)) {
+        open.push_back({childText(entry, t::kGroupName), {}});
+      } else if (type == fromUtf8(t::kStopValue) && !open.empty()) {
+        lookup.groups.push_back(std::move(open.back()));
+        open.pop_back();
+      }
+    } else if (named(entry, t::kScorePart)) {
+      ImportPartLookup::Entry part;
+      part.id = attributeText(entry, t::kIdAttribute);
+      part.name = childText(entry, t::kPartName);
+      const Text instrument = childText(entry.child(t::kScoreInstrument), t::kInstrumentName);
+      if (!instrument.empty()) part.name = instrument;
+      part.shortName = childText(entry, t::kPartAbbreviation);
+      const Text display = childText(entry.child(t::kPartNameDisplay), t::kDisplayText);
+      if (!display.empty()) part.shortName = display;
+      for (ImportPartLookup::Group& group : open) group.partIds.push_back(part.id);
+      lookup.entries.push_back(std::move(part));
+    }
+  }
+}
+
+void ScoreXmlImporter::readPartElement(const pugi::xml_node& part) {
+  std::unique_ptr<ImportedPart> first = readPart(part, 1);
+  std::unique_ptr<ImportedPart> second = overBudget_ ? nullptr : readPart(part, 2);
+  if (overBudget_) return;
+  if (first && second) {
+    // Both staves are staff rows of our documents: a row of type 3 would be
+    // read as a member row following another row's rhythm, losing its notes.
+    first->mainRow->rowType = kStaffRowType;
+    second->mainRow->rowType = kStaffRowType;
+  } else if (first) {
+    const Text place = lookup.groupPlace(attributeText(part, t::kIdAttribute));
+    if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker) first->mainRow->rowType = 2;
+    if (place == Text(t::kBracketGroupName) + t::kGroupLastMarker) first->mainRow->rowType = -2;
+  }
+  for (ImportedPart* staff : {first.get(), second.get()}) {
+    if (staff == nullptr) continue;
+    staff->finish(attributes_.keyOffset);
+    for (auto& row : staff->takeRows()) builder.rows.push_back(std::move(row));
+  }
+}
+
+std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& partElement, int staff) {
+  const Text partId = attributeText(partElement, t::kIdAttribute);
+  auto part = std::make_unique<ImportedPart>(partId, texts::kTextFontSpec, kRowFontSize, texts::kTextFontSpec,
+                                             kTextRowFontSize);
+  openMarkKind_ = 0;
+  attributes_ = MeasureAttributes();
+  for (const pugi::xml_node& measureElement : partElement.children(t::kMeasure)) {
+    measureRecords_ += 5;
+    if (!withinBudget()) {
+      overBudget_ = true;
+      return nullptr;
+    }
+    measure_ = std::make_unique<MeasureState>();
+    MeasureState& measure = *measure_;
+    std::vector<MarkItem> pending;
+    ImportedEvent* previous = nullptr;
+    bool attributesRead = false;
+    for (const pugi::xml_node& child : measureElement.children()) {
+      if (named(child, t::kAttributes)) {
+        if (!attributesRead) readAttributes(child, measure.records[0]);
+        attributesRead = true;
+      } else if (named(child, t::kBarline)) {
+        readBarline(child, measure.records[0]);
+      } else if (named(child, t::kDirection)) {
+        readDirection(child, pending);
+      } else if (named(child, t::kBackup)) {
+        const std::int64_t back = childNumber(child, t::kDuration).value_or(0);
+        ++measure.voice;
+        pending.clear();
+        if (measure.position - back >= 1) {
+          previous = readNote(*part, {child, true, measure.position - back}, previous, staff, pending);
+        }
+      } else if (named(child, t::kForward)) {
+        previous = readNote(*part, {child, true, childNumber(child, t::kDuration).value_or(0)}, previous,
+                            staff, pending);
+      } else if (named(child, t::kNote)) {
+        previous = readNote(*part, {child, false, 0}, previous, staff, pending);
+        pending.clear();
+        if (measure.highestStaff > staff) break;
+      }
+      if (overBudget_) return nullptr;
+    }
+    // A hairpin closed after the measure's last note ends on that note.
+    if (!pending.empty() && pending.front().group == fromUtf8(t::kWedge) &&
+        pending.front().name == fromUtf8(t::kStopValue) && previous != nullptr && openMarkKind_ != 0) {
+      part->mainRow->spans.close(openMarkKind_, previous);
+      openMarkKind_ = 0;
+    }
+    const Text time = numbers::formatInt(attributes_.beats) + u"/" + numbers::formatInt(attributes_.beatType);
+    for (int r = 0; r < 4; ++r) measure.records[r].timeSignature = time;
+    for (int r = 1; r < 4; ++r) {
+      MeasureRecord& voice = measure.records[r];
+      voice.markedEmpty = voice.events.empty();
+      if (!voice.markedEmpty) voice.fillWithRests(36.0f, texts::kTextFontSpec);
+    }
+    part->mainRow->measures.push_back(std::move(measure.records[0]));
+    for (int r = 0; r < ImportedPart::kVoiceRowCount; ++r) {
+      part->voiceRows[r]->measures.push_back(std::move(measure.records[r + 1]));
+    }
+    part->lyricsRow->measures.push_back(std::move(measure.records[MeasureState::kLyricsRecord]));
+  }
+  measure_.reset();
+  const bool hasContent =
+      std::any_of(part->mainRow->measures.begin(), part->mainRow->measures.end(),
+                  [](const MeasureRecord& m) { return !m.holdsOnlyRests() && m.storedNumber == 0; });
+  if (!hasContent) return nullptr;
+  return part;
+}
+
+void ScoreXmlImporter::readAttributes(const pugi::xml_node& block, MeasureRecord& first) {
+  MeasureAttributes read = attributes_;
+  if (const auto divisions = childNumber(block, t::kDivisions); divisions && *divisions > 0) {
+    read.divisions = *divisions;
+  }
+  if (const pugi::xml_node key = block.child(t::kKey)) {
+    if (const auto fifths = childNumber(key, t::kFifths)) {
+      read.fifths = *fifths;
+      read.mode = childText(key, t::kMode);
+      const int count = read.fifths < 0 ? -read.fifths : read.fifths;
+      read.keyName =
+          count <= 7 ? Text(read.fifths <= 0 ? t::kFlatKeyNames[count] : t::kSharpKeyNames[count]) : Text();
+      read.keyOffset = keyOffsetOf(read.keyName, read.fifths);
+      Text& documentKey = builder.documentTexts[XmlImportBuilder::kKeyText];
+      if (documentKey.empty()) documentKey = read.keyName;
+      first.keyName = read.keyName;
+      first.keyPosition = static_cast<int>(std::min<std::int64_t>(
+          numbers::divide(measure_->keyPosition, std::int64_t{read.divisions}), 1 << 20));
+    }
+  }
+  if (const pugi::xml_node time = block.child(t::kTime)) {
+    // A count of 0 or less would divide by zero or make measures of no length.
+    if (const auto beats = childNumber(time, t::kBeats); beats && *beats > 0) read.beats = *beats;
+    if (const auto beatType = childNumber(time, t::kBeatType); beatType && *beatType > 0) {
+      read.beatType = *beatType;
+    }
+    const Text entry =
+        numbers::formatInt(read.beats) + u"/" + numbers::formatInt(read.beatType) + t::kTimeListSeparator;
+    Text& list = builder.documentTexts[XmlImportBuilder::kTimeListText];
+    if (list.find(entry) == Text::npos) list += entry;
+  }
+  for (const pugi::xml_node& style : block.children(t::kMeasureStyle)) {
+    for (const pugi::xml_node& count : style.children()) {
+      if (const auto number = wholeNumber(textOf(count)); number && *number > 0) first.storedNumber = *number;
+    }
+  }
+  attributes_ = read;
+}
+
+void ScoreXmlImporter::readBarline(const pugi::xml_node& barline, MeasureRecord& first) const {
+  const bool left = attributeText(barline, t::kLocationAttribute) == fromUtf8(t::kLeftValue);
+  MeasureRecord::BarLine& line = left ? first.left : first.right;
+  line.code = barLineCode(barline);
+  if (const pugi::xml_node ending = barline.child(t::kEnding)) {
+    Text text = textOf(ending);
+    if (text.empty()) text = attributeText(ending, t::kNumberAttribute);
+    if (!text.empty()) line.text = text;
+  }
+}
+
+void ScoreXmlImporter::readDirection(const pugi::xml_node& direction, std::vector<MarkItem>& pending) const {
+  const bool below = attributeText(direction, t::kPlacementAttribute) == fromUtf8(t::kBelowValue);
+  for (const pugi::xml_node& type : direction.children(t::kDirectionType)) {
+    for (const pugi::xml_node& element : type.children()) {
+      if (named(element, t::kWords)) {
+        pending.push_back({Text(), fromUtf8(t::kWords), textOf(element), Text(), below});
+      } else if (named(element, t::kDynamics)) {
+        for (const pugi::xml_node& mark : element.children()) {
+          if (mark.type() != pugi::node_element) continue;
+          pending.push_back(
+              {fromUtf8(t::kDynamics), fromUtf8(mark.name()), fromUtf8(mark.name()), Text(), below});
+        }
+      } else if (named(element, t::kWedge)) {
+        const Text wedgeType = attributeText(element, t::kTypeAttribute);
+        pending.push_back({fromUtf8(t::kWedge), wedgeType, wedgeType, wedgeType, below});
+      }
+    }
+  }
+}
+
+void ScoreXmlImporter::nameRows() {
+  for (auto& row : builder.rows) {
+    const ImportPartLookup::Entry* entry = lookup.find(row->partId);
+    if (entry == nullptr) continue;
+    row->displayName = entry->name;
+    if (!entry->shortName.empty()) row->displayName += t::kShortNameSeparator + entry->shortName;
+  }
+}
+
+}  // namespace vexnor

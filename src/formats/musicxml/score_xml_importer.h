@@ -1,0 +1,108 @@
+// Converts a part-wise score XML file into the records of an imported
+// document (rows of measures of events) and writes them as a document of our
+// own. Each part is read once per staff; voices are laid end to end in a
+// measure, the k-th voice's stretch going to the part's k-th voice row.
+//
+// The foreign file is parsed with pugixml, which loads no external entity or
+// DTD and builds its tree without recursion; the walk below only descends
+// the fixed levels of the form. Work is bounded by the file size and caps on
+// the events and cells built.
+//
+// score_xml_importer.cpp reads the file, the part list and the measures;
+// score_xml_note_reader.cpp the notes; score_xml_writer.cpp writes the document.
+// One importer per import, on one thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "formats/musicxml/import_part_lookup.h"
+#include "formats/musicxml/import_status.h"
+#include "formats/musicxml/imported_part.h"
+#include "formats/musicxml/measure_attributes.h"
+#include "formats/musicxml/xml_import_builder.h"
+#include "foundation/text.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vexnor {
+
+class CommonUtil;
+class GraphicsHub;
+
+class ScoreXmlImporter {
+ public:
+  // Larger files are refused unread.
+  static constexpr std::int64_t kMostFileBytes = 100 * 1024 * 1024;
+  // Caps far above real scores, so that a hostile file cannot make the
+  // import build without end.
+  static constexpr std::int64_t kMostEvents = 2'000'000;
+  static constexpr std::int64_t kMostMeasureRecords = 4'000'000;
+  // Pieces one note is cut into at most.
+  static constexpr int kMostPiecesPerNote = 64;
+  // Verse slots run from 0 to this, exclusive.
+  static constexpr int kVerseSlots = 100;
+
+  ScoreXmlImporter(GraphicsHub& hub, CommonUtil& state);
+  ~ScoreXmlImporter();
+
+  // Reads and converts the file. A refused file leaves the builder empty.
+  ImportResult importFile(TextView path);
+  // The same for the file's bytes.
+  ImportResult importBytes(std::string_view bytes);
+  // Lays the rows' measures out as bars.
+  void buildElementGroups() { builder.buildElementGroups(); }
+  // The imported document in our own document form.
+  Text documentText() const;
+  // Writes documentText to the staging file (replaced whole, or left as it
+  // was on failure).
+  ImportResult writeText(TextView path) const;
+
+  XmlImportBuilder builder;
+  ImportPartLookup lookup;
+
+  // Internal to the importer's sources (score_xml_measure_state.h): a note
+  // element or the rest of a move, a mark item, one measure's reading state.
+  struct NoteSource;
+  struct MarkItem;
+  struct MeasureState;
+
+ private:
+  ImportResult convert(const pugi::xml_node& root);
+  void readPartList(const pugi::xml_node& partList);
+  void readPartElement(const pugi::xml_node& part);
+  std::unique_ptr<ImportedPart> readPart(const pugi::xml_node& part, int staff);
+  void readAttributes(const pugi::xml_node& block, MeasureRecord& first);
+  void readBarline(const pugi::xml_node& barline, MeasureRecord& first) const;
+  void readDirection(const pugi::xml_node& direction, std::vector<MarkItem>& pending) const;
+  void nameRows();
+
+  // ---- score_xml_note_reader.cpp ----
+  ImportedEvent* readNote(ImportedPart& part, const NoteSource& source, ImportedEvent* previous, int staff,
+                          const std::vector<MarkItem>& pending);
+  void addMarks(ImportedRow& row, ImportedEvent& event, const pugi::xml_node& note,
+                const std::vector<MarkItem>& pending);
+  void addMark(ImportedRow& row, ImportedEvent& event, const MarkItem& item);
+  void addSpans(ImportedRow& row, ImportedEvent& event, const pugi::xml_node& note, bool grace, int actual,
+                int normal);
+  ImportedEvent* makeEvent(MeasureRecord& record, const ImportedEvent::Timing& timing, TextView text,
+                           int accidental, int octave);
+  bool withinBudget() const { return eventCount_ < kMostEvents && measureRecords_ < kMostMeasureRecords; }
+
+  GraphicsHub& hub_;
+  CommonUtil& state_;
+  MeasureAttributes attributes_;
+  std::unique_ptr<MeasureState> measure_;
+  // The spanning mark open from directions (5 or 6), 0 for none.
+  int openMarkKind_ = 0;
+  std::int64_t eventCount_ = 0;
+  std::int64_t measureRecords_ = 0;
+  bool overBudget_ = false;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "formats/musicxml/score_xml_importer.h"
+#include "model/document_body.h"
+#include "model/document_state_fixture.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+#include "support/external_tool.h"
+#include "support/test_folder.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::DocumentBody;
+
+// A part-wise score of one part around the measures given.
+std::string score(const std::string& measures, const std::string& partList = "",
+                  const std::string& head = "") {
+  return "<score-partwise>" + head + "<part-list>" +
+         (partList.empty() ? std::string("<score-part id=\"P1\"><part-name>Flute</part-name></score-part>")
+                           : partList) +
+         "</part-list><part id=\"P1\">" + measures + "</part></score-partwise>";
+}
+
+std::string measure(const std::string& content, int divisions = 480, const std::string& time = "4/4") {
+  const auto slash = time.find('/');
+  return "<measure><attributes><divisions>" + std::to_string(divisions) + "</divisions><time><beats>" +
+         time.substr(0, slash) + "</beats><beat-type>" + time.substr(slash + 1) +
+         "</beat-type></time></attributes>" + content + "</measure>";
+}
+
+std::string note(const std::string& step, int octave, int duration, const std::string& extra = "") {
+  return "<note><pitch><step>" + step + "</step><octave>" + std::to_string(octave) +
+         "</octave></pitch><duration>" + std::to_string(duration) + "</duration>" + extra + "</note>";
+}
+
+class ScoreXmlImportTest : public test_support::DocumentStateTest {
+ protected:
+  ImportResult import(const std::string& xml) {
+    importer_ = std::make_unique<ScoreXmlImporter>(*hub_, *state_);
+    const ImportResult result = importer_->importBytes(xml);
+    importer_->buildElementGroups();
+    return result;
+  }
+  const std::vector<std::unique_ptr<ImportedEvent>>& events(std::size_t row, std::size_t measure) {
+    return importer_->builder.rows.at(row)->measures.at(measure).events;
+  }
+
+  std::unique_ptr<ScoreXmlImporter> importer_;
+};
+
+struct Piece {
+  int code;
+  int dots;
+  std::u16string text;
+};
+
+TEST_F(ScoreXmlImportTest, LongNotesAreCutIntoValuesOfTheDivisions) {
+  struct Case {
+    const char* name;
+    int duration;
+    std::string extra;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {"quarter", 480, "", {{0, 0, u"1"}}},
+      {"eighth", 240, "", {{1, 0, u"1"}}},
+      {"dotted quarter without a dot element", 720, "", {{0, 1, u"1"}}},
+      {"dotted quarter with a dot element", 720, "<dot/>", {{0, 1, u"1"}}},
+      {"half", 960, "", {{0, 0, u"1"}, {0, 0, texts::kContinuationText}}},
+      {"dotted half",
+       1440,
+       "",
+       {{0, 0, u"1"}, {0, 0, texts::kContinuationText}, {0, 0, texts::kContinuationText}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(import(score(measure(note("C", 4, c.duration, c.extra)))).converted());
+    const auto& made = events(0, 0);
+    ASSERT_EQ(made.size(), c.pieces.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(made[i]->timing.valueCode, c.pieces[i].code) << i;
+      EXPECT_EQ(made[i]->timing.dots, c.pieces[i].dots) << i;
+      EXPECT_EQ(made[i]->mainText(), c.pieces[i].text) << i;
+    }
+  }
+}
+
+TEST_F(ScoreXmlImportTest, ATripletEighthTakesTheTupletCode) {
+  ASSERT_TRUE(import(score(measure(note("C", 4, 160,
+                                        "<time-modification><actual-notes>3</actual-notes>"
+                                        "<normal-notes>2</normal-notes></time-modification>"))))
+                  .converted());
+  ASSERT_EQ(events(0, 0).size(), 1u);
+  EXPECT_EQ(events(0, 0)[0]->timing.valueCode, 1);
+  EXPECT_EQ(events(0, 0)[0]->timing.tupletCode, 2003);
+}
+
+TEST_F(ScoreXmlImportTest, AlterationAndOctaveAreStoredAsOurs) {
+  struct Case {
+    std::string alter;
+    int octave;
+    int accidental;
+    int storedOctave;
+  };
+  const Case cases[] = {{"-1", 4, 2, 0}, {"1", 5, 1, 1}, {"0", 3, 0, -1}, {"2", 4, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alter);
+    ASSERT_TRUE(
+        import(score(measure("<note><pitch><step>D</step><alter>" + c.alter + "</alter><octave>" +
+                             std::to_string(c.octave) + "</octave></pitch><duration>480</duration></note>")))
+            .converted());
+    const NoteRecord* main = events(0, 0).at(0)->mainPart();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->text, u"2");
+    EXPECT_EQ(main->accidental, c.accidental);
+    EXPECT_EQ(main->octave, c.storedOctave);
+  }
+}
+
+TEST_F(ScoreXmlImportTest, AChordNoteJoinsThePreviousEvent) {
+  ASSERT_TRUE(import(score(measure(note("C", 4, 480) + note("E", 4, 480, "<chord/>")))).converted());
+  ASSERT_EQ(events(0, 0).size(), 1u);
+  const auto& parts = events(0, 0)[0]->parts;
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts.front().kind, ImportedEvent::kHeadKind);
+  EXPECT_EQ(parts.front().text, u"3");
+}
+
+TEST_F(ScoreXmlImportTest, TwoStavesGiveTwoStaffRowsAndStaffTwoStopsStaffOne) {
+  const std::string content = note("C", 5, 480, "<staff>1</staff>") +
+                              "<backup><duration>480</duration></backup>" +
+                              note("C", 3, 1920, "<staff>2</staff>") + note("D", 5, 480, "<staff>1</staff>");
+  ASSERT_TRUE(import(score(measure(content))).converted());
+  std::vector<int> headTypes;
+  for (const auto& row : importer_->builder.rows) {
+    if (row->kind == ImportedRow::kHeadKind) headTypes.push_back(row->rowType);
+  }
+  EXPECT_EQ(headTypes, (std::vector<int>{-3, -3}));
+  // Staff 1 stops reading at the staff-2 note: its second note is not read.
+  ASSERT_EQ(events(0, 0).size(), 1u);
+  EXPECT_EQ(events(0, 0)[0]->mainPart()->octave, 1);
+}
+
+TEST_F(ScoreXmlImportTest, AWholeMeasureRestLeavesItsCellEmpty) {
+  ASSERT_TRUE(import(score(measure(note("C", 4, 1440), 480, "3/4") +
+                           measure("<note><rest/><duration>1440</duration></note>", 480, "3/4")))
+                  .converted());
+  EXPECT_TRUE(importer_->builder.rows[0]->measures[1].wholeMeasureRest);
+  ASSERT_EQ(importer_->builder.bars.size(), 2u);
+  EXPECT_TRUE(importer_->builder.bars[1].cells[0].events.empty());
+}
+
+TEST_F(ScoreXmlImportTest, ASecondVoiceIsFilledUpWithRests) {
+  // Voice 1 fills the 3/4 measure; after a backward move by the whole
+  // measure, voice 2's quarter lands in the first voice row.
+  const std::string content = note("C", 4, 1440) + "<backup><duration>1440</duration></backup>" +
+                              note("E", 4, 480, "<voice>2</voice>");
+  ASSERT_TRUE(import(score(measure(content, 480, "3/4"))).converted());
+  const auto& voice = events(1, 0);
+  ASSERT_EQ(voice.size(), 3u);
+  EXPECT_EQ(voice[0]->mainText(), u"3");
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_TRUE(voice[i]->isRest());
+    EXPECT_EQ(voice[i]->length(384), 128);
+  }
+  EXPECT_TRUE(importer_->builder.rows[2]->measures[0].markedEmpty);
+}
+
+TEST_F(ScoreXmlImportTest, AMultiBarRestRemovesTheBarsItStandsFor) {
+  std::string measures = measure(note("C", 4, 1920));
+  measures +=
+      "<measure><attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>"
+      "<note><rest/><duration>1920</duration></note></measure>";
+  for (int i = 0; i < 3; ++i) measures += "<measure><note><rest/><duration>1920</duration></note></measure>";
+  measures += measure(note("D", 4, 1920));
+  ASSERT_TRUE(import(score(measures)).converted());
+  ASSERT_EQ(importer_->builder.bars.size(), 3u);
+  EXPECT_EQ(importer_->builder.bars[1].restCount, 4);
+}
+
+TEST_F(ScoreXmlImportTest, NamesComeFromThePartListWithoutGroups) {
+  const std::string list =
+      "<score-part id=\"P1\"><part-name>Flute &amp; \"Fife\"</part-name>"
+      "<part-abbreviation>Fl.</part-abbreviation></score-part>";
+  ASSERT_TRUE(import(score(measure(note("C", 4, 1920)), list)).converted());
+  EXPECT_EQ(importer_->builder.rows[0]->displayName, u"Flute & \"Fife\"/Fl.");
+}
+
+TEST_F(ScoreXmlImportTest, TheWrittenDocumentReadsBackThroughOurReader) {
+  const std::string list = "<score-part id=\"P1\"><part-name>A &lt;b&gt; \"c\"</part-name></score-part>";
+  const std::string first = note("C", 4, 480,
+                                 "<lyric number=\"1\"><syllabic>begin</syllabic><text>Hal&amp;</text></lyric>"
+                                 "<notations><slur type=\"start\"/><articulations><staccato/></articulations>"
+                                 "</notations>") +
+                            note("G", 4, 1440, "<notations><slur type=\"stop\"/></notations>");
+  ASSERT_TRUE(import(score(measure(first) + measure(note("E", 4, 1920)), list,
+                           "<movement-title>T \"&lt;1&gt;\"</movement-title>"))
+                  .converted());
+  const Text written = importer_->documentText();
+  EXPECT_NE(written.find(u"title="), Text::npos);
+
+  test_support::TestFolder folder("score-xml-write");
+  const std::filesystem::path path = folder.path() / "import.xml";
+  ASSERT_TRUE(importer_->writeText(fromPath(path)).converted());
+  if (test_support::findProgram("xmllint")) {
+    const auto run = test_support::runTool({"xmllint", "--noout", path.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+  }
+
+  DocumentBody body(*state_, *hub_);
+  body.read(written, texts::kProgramVersion);
+  // Head row, three voice rows and one verse row.
+  ASSERT_EQ(body.rows.itemCount(), 5);
+  EXPECT_EQ(body.rows.getItem(0)->name, u"A <b> \"c\"");
+  EXPECT_EQ(body.rows.getItem(4)->kind, ItemRecord::kAttachedKind);
+  ASSERT_EQ(body.root.getPartCount(), 2);
+  const ElementRecord* cell = body.root.getPart(0)->getRecord(0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->eventCount(), 4);  // quarter, then the dotted half cut in three
+  EXPECT_EQ(cell->getNode(0)->mainPart->nameText, u"1");
+  EXPECT_EQ(body.root.getPart(0)->getRecord(4)->getNode(0)->mainPart->nameText, u"Hal&-");
+}
+
+// ---- Refusals and hostile files ------------------------------------------------
+
+TEST_F(ScoreXmlImportTest, RefusedFilesGiveAStatusAndNoRows) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ImportStatus status;
+  };
+  const Case cases[] = {
+      {"not XML", "<score-partwise><part", ImportStatus::kParseError},
+      {"time-wise", "<score-timewise/>", ImportStatus::kTimeWise},
+      {"compressed", std::string("PK\x03\x04rest", 8), ImportStatus::kCompressed},
+      {"another root", "<html/>", ImportStatus::kNotScore},
+      {"no part", score(""), ImportStatus::kNoPart},
+      {"only rests", score(measure("<note><rest/><duration>1920</duration></note>")), ImportStatus::kNoPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImportResult result = import(c.bytes);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_FALSE(result.message().empty());
+    EXPECT_TRUE(importer_->builder.rows.empty());
+  }
+  EXPECT_EQ(import("<a>\n<b></a>").offset, 9u);
+}
+
+TEST_F(ScoreXmlImportTest, AMissingFileIsRefused) {
+  ScoreXmlImporter importer(*hub_, *state_);
+  EXPECT_EQ(importer.importFile(u"/nonexistent/score.xml").status, ImportStatus::kMissingFile);
+}
+
+TEST_F(ScoreXmlImportTest, HostileFilesEndQuicklyWithoutExpansion) {
+  test_support::TestFolder folder("score-xml-hostile");
+  const std::filesystem::path secret = folder.path() / "secret.txt";
+  std::ofstream(secret) << "SECRET-CONTENT";
+
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&" + std::string(1, static_cast<char>('a' + i - 1)) + ";";
+    laughs += "\">";
+  }
+  laughs += "]>" + score(measure(note("C", 4, 480, "<lyric><text>&j;</text></lyric>")));
+  const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file://" +
+                               secret.string() + "\">]>" +
+                               score(measure(note("C", 4, 480, "<lyric><text>&x;</text></lyric>")));
+  std::string deep = "<score-partwise><part-list/><part id=\"P1\"><measure>";
+  for (int i = 0; i < 200'000; ++i) deep += "<note>";
+  const std::string cases[] = {
+      laughs,
+      external,
+      deep,
+      score(measure(note("C", 4, 2147483647) + note("C", 4, 480))),
+      score(measure(note("C", 4, 480) +
+                        "<attributes><time><beats>4</beats><beat-type>0</beat-type></time>"
+                        "</attributes>" +
+                        note("D", 4, 480),
+                    480, "4/0")),
+      score(measure(note("C", 4, 480, "<lyric number=\"1000000000\"><text>x</text></lyric>"))),
+      score(measure(
+          "<backup><duration>-5</duration></backup><forward><duration>1000000000</duration></forward>" +
+              note("C", 4, 480),
+          0, "0/4")),
+  };
+  for (const std::string& bytes : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const ImportResult result = import(bytes);
+    if (result.converted()) {
+      const Text written = importer_->documentText();
+      EXPECT_EQ(written.find(u"SECRET-CONTENT"), Text::npos);
+      EXPECT_LT(written.size(), 1'000'000u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+// ---- A generated piano score against an independent reading of its notes ---
+
+// Pitch (MIDI number) and onset (in divisions) of every note of one staff,
+// read straight from the file.
+std::vector<std::pair<int, int>> notesOfStaff(const pugi::xml_document& document, int staff) {
+  static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+  std::vector<std::pair<int, int>> out;
+  int measureStart = 0;
+  for (const auto& m : document.child("score-partwise").child("part").children("measure")) {
+    int at = 0;
+    int previousOnset = 0;
+    for (const auto& n : m.children()) {
+      const int duration = n.child("duration").text().as_int();
+      if (std::string(n.name()) == "backup") at -= duration;
+      if (std::string(n.name()) == "forward") at += duration;
+      if (std::string(n.name()) != "note") continue;
+      const bool chord = static_cast<bool>(n.child("chord"));
+      const int onset = chord ? previousOnset : at;
+      if (!chord) at += duration;
+      previousOnset = onset;
+      if (n.child("staff").text().as_int() != staff) continue;
+      const auto pitch = n.child("pitch");
+      const int step = steps[pitch.child("step").text().get()[0] - 'A'];
+      out.emplace_back(12 * (pitch.child("octave").text().as_int() + 1) + step, measureStart + onset);
+    }
+    measureStart += 8;  // 4/4 at two divisions a quarter
+  }
+  return out;
+}
+
+TEST_F(ScoreXmlImportTest, AGeneratedScoreKeepsItsPitchesAndOnsets) {
+  const std::filesystem::path file = std::filesystem::path(VEXNOR_TEST_DATA) / "musicxml" / "synth-8.xml";
+  ScoreXmlImporter importer(*hub_, *state_);
+  ASSERT_TRUE(importer.importFile(fromPath(file)).converted());
+  importer.buildElementGroups();
+  DocumentBody body(*state_, *hub_);
+  body.read(importer.documentText(), texts::kProgramVersion);
+  // Two staves of a head row and three voice rows each.
+  ASSERT_EQ(body.rows.itemCount(), 8);
+  ASSERT_EQ(body.root.getPartCount(), 8);
+
+  pugi::xml_document source;
+  ASSERT_TRUE(source.load_file(file.c_str()));
+  static const int scale[] = {0, 0, 2, 4, 5, 7, 9, 11};  // note-name numbers 1 to 7 in C
+  const auto byOnset = [](auto a, auto b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  };
+  for (int staff = 1; staff <= 2; ++staff) {
+    SCOPED_TRACE(staff);
+    const ImportedRow& row = *importer.builder.rows.at(static_cast<std::size_t>(4 * (staff - 1)));
+    ASSERT_EQ(row.kind, ImportedRow::kHeadKind);
+    std::vector<std::pair<int, int>> read;
+    for (std::size_t m = 0; m < row.measures.size(); ++m) {
+      int at = static_cast<int>(m) * 8;
+      for (const auto& event : row.measures[m].events) {
+        for (const NoteRecord& part : event->parts) {
+          if (part.kind != ImportedEvent::kHeadKind && part.kind != ImportedEvent::kMainKind) continue;
+          const int number = std::stoi(toUtf8(part.text));
+          read.emplace_back(60 + 12 * part.octave + scale[number], at);
+        }
+        at += event->length(512) / 64;  // a quarter is 128 units and two divisions
+      }
+    }
+    auto expected = notesOfStaff(source, staff);
+    std::sort(expected.begin(), expected.end(), byOnset);
+    std::sort(read.begin(), read.end(), byOnset);
+    EXPECT_EQ(read, expected);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
