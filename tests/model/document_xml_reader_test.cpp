@@ -5,13 +5,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/foundation_texts.h"
 #include "foundation/text_helpers.h"
+#include "layout/element_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/document_body.h"
 #include "model/document_state_fixture.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 #include "support/diagnostic_capture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,6 +56,30 @@ class DocumentXmlReaderTest : public test_support::DocumentStateTest {
   }
 };
 
+// Every span end of the document: bar, row, event, the part's kind and text,
+// and the event's tuplet code.
+std::vector<std::string> spanEnds(const DocumentBody& body) {
+  std::vector<std::string> ends;
+  for (int b = 0; b < body.root.getPartCount(); ++b) {
+    const ElementOps& bar = *body.root.getPart(b);
+    for (std::size_t r = 0; r < bar.cells.size(); ++r) {
+      const auto& events = bar.cells[r]->events;
+      for (std::size_t e = 0; e < events.size(); ++e) {
+        for (const auto& part : events[e]->parts) {
+          const int kind = std::abs(part->kind);
+          if (kind != ShapeTextPainter::kCurveKind && kind != ShapeTextPainter::kTupletKind &&
+              kind != ShapeTextPainter::kMiddleTextKind)
+            continue;
+          ends.push_back(std::to_string(b) + ":" + std::to_string(r) + ":" + std::to_string(e) + " " +
+                         std::to_string(part->kind) + " '" + toUtf8(part->nameText) + "' " +
+                         std::to_string(events[e]->tupletCode));
+        }
+      }
+    }
+  }
+  return ends;
+}
+
 // The text from the first bar element on.
 TextView barsOf(TextView document) {
   return document.substr(std::min(document.find(u"<bar "), document.size()));
@@ -72,8 +103,13 @@ TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
     EXPECT_EQ(back.root.getPart(i)->measureLength, body.root.getPart(i)->measureLength) << i;
     EXPECT_EQ(back.root.getPart(i)->label.fieldsText(), body.root.getPart(i)->label.fieldsText()) << i;
   }
+  const std::vector<std::string> spans = spanEnds(body);
+  // Two ends each of a tuplet bracket, a slur and a text span in four runs of twelve bars.
+  EXPECT_EQ(spans.size(), 3u * 4u * 2u);
+  EXPECT_EQ(spanEnds(back), spans);
   const Text rewritten = back.write();
   EXPECT_TRUE(barsOf(rewritten) == barsOf(written));
+  EXPECT_TRUE(rewritten == written);
   // Rows too: an empty length means the default length, not 0.
   const auto rowsOf = [](const Text& text) {
     const std::size_t from = text.find(u"<rowlist");
