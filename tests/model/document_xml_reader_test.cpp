@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/foundation_texts.h"
@@ -37,6 +38,7 @@ namespace vexnor {
 namespace {
 
 using test_support::DocumentBody;
+using namespace std::string_view_literals;
 
 // Bytes the heap holds; none where the build cannot count them.
 std::optional<std::size_t> heapBytes() {
@@ -148,6 +150,32 @@ bool isFraction(TextView value) { return TextHelpers::isNumber(value) && value.f
 bool isNumber(TextView value) { return TextHelpers::isNumber(value); }
 bool isEncoded(TextView value) { return value.size() >= 4 && !TextHelpers::isNumber(value); }
 
+// A mangled document the fuzzer found: a bar whose one event became a whole-bar event and
+// kept a beat-group mark from one reading to the next.
+constexpr std::string_view kMovedStemMark =
+    "<document>\n"
+    "<bloc1\" spacing=\"MjA\" WhlYWRlciU\" ancinist>\n"
+    "<rowlist>\n"
+    "<row name=\"Um93\" type=\"-3\" namesync=\"0\" font=\"\" fontsiz\"0\" fing=\"\"/>\n"
+    "</rowlist>\n"
+    "<bar time=\"N\x00"
+    "0\"ocument>\n"
+    "\" wi\" hidden=\"0\"><connector kind=\"0\" level=\"0\" text>\n"
+    "<cell <event l\xff"
+    "\xff"
+    "\" style=\"0\" hidden=\"0\"></part>\n"
+    "</eventW\x00"
+    "<event \n"
+    "in\x01"
+    "\x00"
+    "\x00"
+    "w0\">\n"
+    "<part kind=\"3\" text=\"IA\" font=\"RGVqYVZ1IFNhbnM\" size=\"12.0\" level=\"1\"</part>\n"
+    "</event>\n"
+    "</cell>\n"
+    "</bar>\n"
+    "</document>\n"sv;
+
 Text inRoot(const Text& content) { return u"<document>" + content + u"</document>"; }
 
 TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
@@ -185,6 +213,11 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       {"numeric entities", TextHelpers::replaceAll(sample, u"=\"", u"=\"&#99999999999;&#x110000;&#-1;&#65;")},
       {"quotes never closed", TextHelpers::replaceAll(sample, u"\" ", u" ")},
       {"lone surrogates", TextHelpers::replaceAll(sample, u">", u">\xD800")},
+      // Layout marks stored where the layout would not put them.
+      {"every stem marked", TextHelpers::replaceAll(sample, u"stemmode=\"0\"", u"stemmode=\"1\"")},
+      {"a stem mark that moved between readings", fromUtf8(kMovedStemMark)},
+      {"whole-bar events beside member rows",
+       TextHelpers::replaceAll(sample, u"<event link=\"0\"", u"<event link=\"-10\"")},
   };
   // The current encoding, the oldest one, and a version that does not read.
   const Text versions[] = {Text(texts::kProgramVersion), u"1.0", u"abc"};
@@ -197,7 +230,12 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       const auto start = std::chrono::steady_clock::now();
       DocumentBody body(*state_, *hub_);
       body.read(c.text, version);
-      (void)body.write();
+      const Text written = body.write();
+      if (version == texts::kProgramVersion) {
+        // What was read writes a text that reads back to itself.
+        body.read(written, version);
+        EXPECT_EQ(toUtf8(body.write()), toUtf8(written));
+      }
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
       if (const std::optional<std::size_t> after = heapBytes()) {
         // A cell costs some kilobytes; nothing is sized by a number read.
