@@ -146,6 +146,8 @@ class TextBlock {
   // The value of the first values item named name, or none.
   static std::optional<Text> lookupValue(TextView values, TextView name);
   Text expandTemplate(TextView values);
+  // One item with its value as it stands (an empty text stays empty).
+  bool applyValue(TextView key, TextView value);
   bool applyNudge(float& nudge, TextView value, bool horizontal);
   // Selects fontSpec at size on the block's hub and reads unitWidth and
   // fontHeight from it; nothing without a hub.

@@ -86,10 +86,14 @@ bool TextBlock::applyAttributes(TextView text) {
   return allRead;
 }
 
-bool TextBlock::applyAttribute(TextView key, TextView rawValue) {
+bool TextBlock::applyAttribute(TextView key, TextView value) {
+  // A property text's empty value is the blank text.
+  return applyValue(key, value.empty() ? TextView(texts::kBlankText) : value);
+}
+
+bool TextBlock::applyValue(TextView key, TextView value) {
   const Attribute* attribute = attributes::find(kAttributes, key);
   if (attribute == nullptr) return true;
-  const TextView value = rawValue.empty() ? TextView(texts::kBlankText) : rawValue;
   const auto setField = [this, attribute, value]() {
     return attributes::parseValue(*this, attribute->field,
                                   attributes::isText(attribute->field) ? value : withoutPrefix(value));
@@ -157,7 +161,8 @@ std::vector<Text> TextBlock::readAttributes(const XmlNode& node, TextView versio
       // Nudges are stored in units; the prefix keeps them from being read as
       // device lengths.
       if (isNudge(attribute)) value.insert(value.begin(), texts::kAbsolutePrefix);
-      if (!applyAttribute(attribute.key, value)) unread.emplace_back(attribute.key);
+      // As stored: an empty font or template was written empty, not blank.
+      if (!applyValue(attribute.key, value)) unread.emplace_back(attribute.key);
     }
   }
   applyScaledFont();

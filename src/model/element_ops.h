@@ -217,7 +217,11 @@ class ElementOps {
                                        int tupletCode, int stemMode, int zeroDuration, TextView properties);
   // Steps of layout (element_ops_layout.cpp).
   void followHeadRows(const ElementBuilder& rowList);
-  void measureCells(const ElementBuilder& rowList, int barLength, float sizePercent);
+  // True when a cell's whole-bar event changed its value code, so that the
+  // bar length the cells were measured at no longer holds.
+  bool measureCells(const ElementBuilder& rowList, int barLength, float sizePercent);
+  // The time signature's length, or the longest listed row's content.
+  int contentBarLength(const ElementBuilder& rowList);
   void spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
                    ConnectorPairing& startPairing, ConnectorPairing& endPairing);
   void raiseToMinimumDensity(BarTimeGrid& grid) const;

@@ -19,6 +19,7 @@
 #include "model/document_settings.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
@@ -167,17 +168,14 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   closingGroup.copyMainAndPaint(graphics, scale, &appState);
   filledRows = 0;
 
-  // The bar length: the time signature's, and from here the longest listed row's content.
-  int barLength = measureLength == -1 ? defaultFractionLength() : measureLength;
-  int longestRow = 0;
-  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
-    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
-    if (!rowList.isRowListed(i) || cell.isEmpty) continue;
-    longestRow = std::max(longestRow, assignEffectiveDurations(cell, barLength));
+  int barLength = contentBarLength(rowList);
+  if (measureCells(rowList, barLength, sizePercent)) {
+    // A new whole-bar event lasts the bar's own length: measured again at the
+    // length it gives, the bar is laid out as its next pass lays it out.
+    barLength = contentBarLength(rowList);
+    filledRows = 0;
+    measureCells(rowList, barLength, sizePercent);
   }
-  if (longestRow >= 1) barLength = longestRow;
-
-  measureCells(rowList, barLength, sizePercent);
   spaceOnGrid(rowList, barLength, grid, startPairing, endPairing);
   sizeCells(rowList, grid);
 
@@ -225,7 +223,20 @@ void ElementOps::followHeadRows(const ElementBuilder& rowList) {
   }
 }
 
-void ElementOps::measureCells(const ElementBuilder& rowList, int barLength, float sizePercent) {
+int ElementOps::contentBarLength(const ElementBuilder& rowList) {
+  // The time signature's length, and from here the longest listed row's content.
+  int barLength = measureLength == -1 ? defaultFractionLength() : measureLength;
+  int longestRow = 0;
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    if (!rowList.isRowListed(i) || cell.isEmpty) continue;
+    longestRow = std::max(longestRow, assignEffectiveDurations(cell, barLength));
+  }
+  return longestRow >= 1 ? longestRow : barLength;
+}
+
+bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, float sizePercent) {
+  bool wholeBarMarked = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
     const ItemRecord& row = *rowList.getItem(i);
@@ -241,8 +252,9 @@ void ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
     cell.layoutFlag = isFillerCell(cell, row);
     if (!cell.layoutFlag && row.type < 1) ++filledRows;
     cell.markedEventMark = hasMarkedEvent(cell);
-    cell.markWholeBarEvent(barLength, sizePercent, row.type);
+    wholeBarMarked = cell.markWholeBarEvent(barLength, sizePercent, row.type) || wholeBarMarked;
   }
+  return wholeBarMarked;
 }
 
 void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
@@ -262,7 +274,7 @@ void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTi
       if (d >= 1) {
         const int end = t + d;
         if (appState.nameGroups.isGroupBoundary(meter, end, rowType) && event.stemMode == 0)
-          event.stemMode = 1;
+          event.stemMode = LayoutNode::kGroupEndStemMode;
         event.addFlagRoom();
         if (!ItemRecord::isTypeOneOrThree(rowType)) {
           grid.raiseDensity(t, end, event.width / static_cast<float>(d));

@@ -183,14 +183,16 @@ void ElementRecord::placeBoxes(const ItemRecord& row, const ElementPainter& firs
       .bounds.set(second.bounds.x1, textBox.y1, second.bounds.x2, textBox.y2);
 }
 
-void ElementRecord::markWholeBarEvent(int defaultLength, float sizePercent, int rowType) {
+bool ElementRecord::markWholeBarEvent(int defaultLength, float sizePercent, int rowType) {
   for (const auto& node : events) {
     if (node->maxPartLevel <= 0) continue;
+    const bool changed = node->valueCode != LayoutNode::kDefaultLengthCode;
     node->valueCode = LayoutNode::kDefaultLengthCode;
     node->layout(sizePercent, rowType, -1.0f, {}, Text(), defaultLength, Text(), Text());
     layoutFlag = true;
-    return;
+    return changed;
   }
+  return false;
 }
 
 }  // namespace vexnor

@@ -124,7 +124,8 @@ class ElementRecord {
                   float offset);
   // The first event that a measured head raised above the line becomes a
   // whole-bar event and is measured again; the cell then counts as filler.
-  void markWholeBarEvent(int defaultLength, float sizePercent, int rowType);
+  // True when that changed the event's value code.
+  bool markWholeBarEvent(int defaultLength, float sizePercent, int rowType);
 
   // ---- Filling and notation changes (element_record_filling.cpp) ----
   // Empty while the cell has no events, or its events up to a whole-bar

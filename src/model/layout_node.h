@@ -45,6 +45,9 @@ class LayoutNode {
   static constexpr int kRestEvent = 2;
   // stemMode that draws no stem; every rest gets it.
   static constexpr int kNoStemMode = 2;
+  // stemMode the bar layout gives an event that ends a beat group; each pass
+  // works it out afresh.
+  static constexpr int kGroupEndStemMode = 1;
 
   // The tests and the tuplet timing make bare events; every event of a score
   // is made with its application state and drawing context.

@@ -279,7 +279,7 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   } else if (spacing == 0.0f) {
     width = width + durationRoom;
   }
-  if (stemMode == 1) stemMode = 0;
+  if (stemMode == kGroupEndStemMode) stemMode = 0;
 }
 
 void LayoutNode::layoutWithDefaults(float scalePercent, std::span<int> accidentalsInForce, float size,

@@ -223,6 +223,32 @@ TEST(TextBlockValues, EveryAttributeAppliesWritesReadsAndAnswers) {
       });
 }
 
+TEST_F(TextBlockTest, EmptyAndSetTextsReadBackAsWritten) {
+  struct Case {
+    const char16_t* font;
+    const char16_t* templateText;
+  };
+  // The empty texts are the new block's; the blank is a text of its own.
+  const Case cases[] = {
+      {u"", u""}, {u" ", u" "}, {u"Serif:bold", u"By %who%"}, {u"", u"x"}, {u"Serif", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(Text(c.font) + u"|" + c.templateText));
+    TextBlock block;
+    block.attach(state_.get(), nullptr);
+    block.fontSpec = c.font;
+    block.templateText = c.templateText;
+    const Text element = block.toAttributeText();
+
+    TextBlock back;
+    back.attach(state_.get(), nullptr);
+    EXPECT_TRUE(back.readAttributes(XmlNode(element, texts::kBlockTag), texts::kProgramVersion).empty());
+    EXPECT_EQ(back.fontSpec, c.font);
+    EXPECT_EQ(back.templateText, c.templateText);
+    EXPECT_EQ(back.toAttributeText(), element);
+  }
+}
+
 TEST_F(TextBlockTest, ScaleFollowsTheDocumentSettings) {
   DocumentSettings settings(*state_);
   settings.attach();

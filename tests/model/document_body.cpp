@@ -6,9 +6,14 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
+#include "layout/layout_texts.h"
+#include "layout/shape_text_painter.h"
+#include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/position_record.h"
+#include "model/span_shape_list.h"
 #include "model/xml_node.h"
 
 namespace vexnor::test_support {
@@ -28,6 +33,53 @@ void forEachChild(XmlNode& parent, TextView tag, Each each) {
   while (std::optional<Text> child = parent.nextChild(tag)) {
     XmlNode node(*child, tag);
     if (!each(node)) return;
+  }
+}
+
+// A span's end on an event: a part of its own, of the kind at the start and
+// of its negative at the end. The part stays unset when there is no event.
+PositionRecord spanEnd(DocumentBody& body, int bar, int row, int event, int kind) {
+  PositionRecord at;
+  at.barIndex = bar;
+  at.rowIndex = row;
+  at.eventIndex = event;
+  const ElementRecord* cell = body.root.getPart(bar)->getRecord(row);
+  LayoutNode* node = cell != nullptr ? cell->getNode(event) : nullptr;
+  if (node == nullptr) return at;
+  node->addPart(LayoutNode::kAppend, kind, 0, 0, Text());
+  at.partIndex = node->partCount() - 1;
+  return at;
+}
+
+// A span between two events, made as the layout makes it and changed through
+// its property text as an edit does; the span lives on in its end parts.
+void addSpan(DocumentBody& body, SpanShapeList& spans, int kind, const PositionRecord& start,
+             const PositionRecord& end, TextView properties) {
+  if (spans.addShape(body.root, kind, start, end, 0.0f, 0.0f, 10.0f, 10.0f) == nullptr) return;
+  spans.readFromText(spans.size() - 1, properties, body.root);
+  for (const int bar : {start.barIndex, end.barIndex}) body.root.getPart(bar)->layout(body.rows);
+}
+
+// Spans of three kinds every few bars: a tuplet bracket over three events of
+// one bar, a slur across a bar line and a text span whose label holds the
+// shape's field separator.
+void addSampleSpans(DocumentBody& body, int staff, int numbered) {
+  SpanShapeList spans;
+  const int bars = body.root.getPartCount();
+  for (int i = 0; i < bars; ++i) {
+    if (i % 12 == 4) {
+      const int kind = ShapeTextPainter::kCurveKind;
+      addSpan(body, spans, kind, spanEnd(body, i, numbered, 0, kind), spanEnd(body, i, numbered, 2, -kind),
+              Text(texts::kKeyText) + u"=3");
+    } else if (i % 12 == 6 && i + 1 < bars) {
+      const int kind = ShapeTextPainter::kCurveKind;
+      addSpan(body, spans, kind, spanEnd(body, i, staff, 0, kind), spanEnd(body, i + 1, staff, 0, -kind),
+              Text(texts::kKeyStyle) + u"=2");
+    } else if (i % 12 == 9) {
+      const int kind = ShapeTextPainter::kMiddleTextKind;
+      addSpan(body, spans, kind, spanEnd(body, i, numbered, 0, kind), spanEnd(body, i, numbered, 1, -kind),
+              Text(texts::kKeyText) + u"=cresc." + texts::kShapeSpecSeparator + u"molto");
+    }
   }
 }
 
@@ -156,6 +208,7 @@ void fillSampleDocument(DocumentBody& body, int barCount) {
     bar.addNodeDefault(tablature, ElementOps::kAppend, 1, 0, 0, 0, 0, u"3", Text(), body.rows);
     bar.layout(body.rows);
   }
+  addSampleSpans(body, staff, numbered);
 }
 
 }  // namespace vexnor::test_support

@@ -63,7 +63,8 @@ class DocumentBody {
 
 // A document of four rows (staff, numbered with a member row, tablature), the
 // default text blocks and the bars (50 by default) with key and time changes,
-// groups, events of several lengths and parts with connector items.
+// groups, events of several lengths, parts with connector items and spans
+// (tuplet brackets, slurs across bar lines, text spans).
 void fillSampleDocument(DocumentBody& body, int barCount = 50);
 
 }  // namespace vexnor::test_support

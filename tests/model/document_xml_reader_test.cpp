@@ -5,13 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/foundation_texts.h"
 #include "foundation/text_helpers.h"
+#include "layout/element_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/document_body.h"
 #include "model/document_state_fixture.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 #include "support/diagnostic_capture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,6 +38,7 @@ namespace vexnor {
 namespace {
 
 using test_support::DocumentBody;
+using namespace std::string_view_literals;
 
 // Bytes the heap holds; none where the build cannot count them.
 std::optional<std::size_t> heapBytes() {
@@ -48,6 +57,30 @@ class DocumentXmlReaderTest : public test_support::DocumentStateTest {
     return body.write();
   }
 };
+
+// Every span end of the document: bar, row, event, the part's kind and text,
+// and the event's tuplet code.
+std::vector<std::string> spanEnds(const DocumentBody& body) {
+  std::vector<std::string> ends;
+  for (int b = 0; b < body.root.getPartCount(); ++b) {
+    const ElementOps& bar = *body.root.getPart(b);
+    for (std::size_t r = 0; r < bar.cells.size(); ++r) {
+      const auto& events = bar.cells[r]->events;
+      for (std::size_t e = 0; e < events.size(); ++e) {
+        for (const auto& part : events[e]->parts) {
+          const int kind = std::abs(part->kind);
+          if (kind != ShapeTextPainter::kCurveKind && kind != ShapeTextPainter::kTupletKind &&
+              kind != ShapeTextPainter::kMiddleTextKind)
+            continue;
+          ends.push_back(std::to_string(b) + ":" + std::to_string(r) + ":" + std::to_string(e) + " " +
+                         std::to_string(part->kind) + " '" + toUtf8(part->nameText) + "' " +
+                         std::to_string(events[e]->tupletCode));
+        }
+      }
+    }
+  }
+  return ends;
+}
 
 // The text from the first bar element on.
 TextView barsOf(TextView document) {
@@ -72,8 +105,13 @@ TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
     EXPECT_EQ(back.root.getPart(i)->measureLength, body.root.getPart(i)->measureLength) << i;
     EXPECT_EQ(back.root.getPart(i)->label.fieldsText(), body.root.getPart(i)->label.fieldsText()) << i;
   }
+  const std::vector<std::string> spans = spanEnds(body);
+  // Two ends each of a tuplet bracket, a slur and a text span in four runs of twelve bars.
+  EXPECT_EQ(spans.size(), 3u * 4u * 2u);
+  EXPECT_EQ(spanEnds(back), spans);
   const Text rewritten = back.write();
   EXPECT_TRUE(barsOf(rewritten) == barsOf(written));
+  EXPECT_TRUE(rewritten == written);
   // Rows too: an empty length means the default length, not 0.
   const auto rowsOf = [](const Text& text) {
     const std::size_t from = text.find(u"<rowlist");
@@ -112,6 +150,32 @@ bool isFraction(TextView value) { return TextHelpers::isNumber(value) && value.f
 bool isNumber(TextView value) { return TextHelpers::isNumber(value); }
 bool isEncoded(TextView value) { return value.size() >= 4 && !TextHelpers::isNumber(value); }
 
+// A mangled document the fuzzer found: a bar whose one event became a whole-bar event and
+// kept a beat-group mark from one reading to the next.
+constexpr std::string_view kMovedStemMark =
+    "<document>\n"
+    "<bloc1\" spacing=\"MjA\" WhlYWRlciU\" ancinist>\n"
+    "<rowlist>\n"
+    "<row name=\"Um93\" type=\"-3\" namesync=\"0\" font=\"\" fontsiz\"0\" fing=\"\"/>\n"
+    "</rowlist>\n"
+    "<bar time=\"N\x00"
+    "0\"ocument>\n"
+    "\" wi\" hidden=\"0\"><connector kind=\"0\" level=\"0\" text>\n"
+    "<cell <event l\xff"
+    "\xff"
+    "\" style=\"0\" hidden=\"0\"></part>\n"
+    "</eventW\x00"
+    "<event \n"
+    "in\x01"
+    "\x00"
+    "\x00"
+    "w0\">\n"
+    "<part kind=\"3\" text=\"IA\" font=\"RGVqYVZ1IFNhbnM\" size=\"12.0\" level=\"1\"</part>\n"
+    "</event>\n"
+    "</cell>\n"
+    "</bar>\n"
+    "</document>\n"sv;
+
 Text inRoot(const Text& content) { return u"<document>" + content + u"</document>"; }
 
 TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
@@ -149,6 +213,11 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       {"numeric entities", TextHelpers::replaceAll(sample, u"=\"", u"=\"&#99999999999;&#x110000;&#-1;&#65;")},
       {"quotes never closed", TextHelpers::replaceAll(sample, u"\" ", u" ")},
       {"lone surrogates", TextHelpers::replaceAll(sample, u">", u">\xD800")},
+      // Layout marks stored where the layout would not put them.
+      {"every stem marked", TextHelpers::replaceAll(sample, u"stemmode=\"0\"", u"stemmode=\"1\"")},
+      {"a stem mark that moved between readings", fromUtf8(kMovedStemMark)},
+      {"whole-bar events beside member rows",
+       TextHelpers::replaceAll(sample, u"<event link=\"0\"", u"<event link=\"-10\"")},
   };
   // The current encoding, the oldest one, and a version that does not read.
   const Text versions[] = {Text(texts::kProgramVersion), u"1.0", u"abc"};
@@ -161,7 +230,12 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       const auto start = std::chrono::steady_clock::now();
       DocumentBody body(*state_, *hub_);
       body.read(c.text, version);
-      (void)body.write();
+      const Text written = body.write();
+      if (version == texts::kProgramVersion) {
+        // What was read writes a text that reads back to itself.
+        body.read(written, version);
+        EXPECT_EQ(toUtf8(body.write()), toUtf8(written));
+      }
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
       if (const std::optional<std::size_t> after = heapBytes()) {
         // A cell costs some kilobytes; nothing is sized by a number read.

@@ -204,8 +204,9 @@ TEST_F(TextBlockListTest, SectionRoundTrip) {
     const TextBlock& a = *list_.at(i);
     const TextBlock& b = *copy.at(i);
     EXPECT_EQ(b.name, a.name);
-    EXPECT_EQ(b.templateText, a.templateText.empty() ? Text(texts::kBlankText) : a.templateText);
-    EXPECT_EQ(b.fontSpec, a.fontSpec.empty() ? Text(texts::kBlankText) : a.fontSpec);
+    // Empty texts read back empty, not blank.
+    EXPECT_EQ(b.templateText, a.templateText);
+    EXPECT_EQ(b.fontSpec, a.fontSpec);
     EXPECT_EQ(b.fontSize, a.fontSize);
     EXPECT_EQ(b.alignment, a.alignment);
     EXPECT_EQ(b.auxValue, a.auxValue);
@@ -214,9 +215,9 @@ TEST_F(TextBlockListTest, SectionRoundTrip) {
     EXPECT_EQ(b.anchorId, a.anchorId);
     EXPECT_EQ(b.xNudge, a.xNudge);
     EXPECT_EQ(b.yNudge, a.yNudge);
-    // An empty template reads back as the blank text.
-    EXPECT_EQ(b.mainText, a.templateText.empty() ? texts::kBlankText + a.mainText : a.mainText);
+    EXPECT_EQ(b.mainText, a.mainText);
   }
+  EXPECT_EQ(copy.toText(), section);
   // Anchor 41 ends in 1: the slash split the template.
   EXPECT_EQ(copy.at(1)->mainText, u"a;b=c|title");
   EXPECT_EQ(copy.at(1)->secondText, u"x<y>");

@@ -1,7 +1,8 @@
 // Checks a record's four attribute operations against a table of cases, one
 // case per written key: each key is set by a property text to a value other
 // than its default, answered by name, written, and read back into a fresh
-// record, and the fields are compared. The written element must hold exactly
+// record, and the fields are compared; a fresh record's defaults (empty texts
+// among them) must read back as they were as well. The written element must hold exactly
 // the cases' keys in case order, so that a key added to the record's table
 // without a case shows up as well as one that an operation leaves out.
 #pragma once
@@ -109,6 +110,16 @@ void checkAttributeRoundTrip(std::span<const AttributeCase<Record>> cases,
     }
   }
   EXPECT_EQ(ops.write(*back), element) << "writing again";
+
+  // The defaults, empty texts among them, read back as they were too.
+  const Text freshElement = ops.write(*fresh);
+  const std::unique_ptr<Record> freshBack = ops.make();
+  ops.read(*freshBack, freshElement);
+  for (const AttributeCase<Record>& c : cases) {
+    SCOPED_TRACE(toUtf8(c.key));
+    EXPECT_EQ(c.read(*freshBack), c.read(*fresh)) << "reading the default";
+  }
+  EXPECT_EQ(ops.write(*freshBack), freshElement) << "writing the default again";
 }
 
 }  // namespace vexnor::test_support
