@@ -190,8 +190,9 @@ inline constexpr char16_t kFillerText[] = u"0";
 inline constexpr char16_t kDocumentTag[] = u"document";
 inline constexpr char16_t kDocumentHeaderTag[] = u"head";
 inline constexpr char16_t kRowSectionTag[] = u"rowlist";
-inline constexpr const char16_t* kDocumentHeaderKeys[9] = {
-    u"title", u"subtitle", u"composer", u"lyricist", u"keytext", u"meters", u"arranger", u"copyright", u"settings"};
+inline constexpr const char16_t* kDocumentHeaderKeys[9] = {u"title",    u"subtitle",  u"composer",
+                                                           u"lyricist", u"keytext",   u"meters",
+                                                           u"arranger", u"copyright", u"settings"};
 
 // Marks of the document XML that the element reader searches for.
 inline constexpr char16_t kXmlTagOpen[] = u"<";
