@@ -151,6 +151,15 @@ TEST_F(RenderWorkerTurns, OnlyTheCodesOneAndHundredAct) {
   EXPECT_EQ(worker.lastPollResult(), RenderWorker::kEndCode);
 }
 
+TEST_F(RenderWorkerTurns, DrawsDoNotPileUpAheadOfCodeHundred) {
+  RenderWorker& worker = makeWorker();
+  for (const char16_t* buttons : {u"a|A;", u"b|B;", u"c|C;", u"d|D;"}) worker.postText(u"Choose", buttons);
+  worker.removeRequest(u"no such text");
+  worker.postCode(RenderWorker::kEndCode);
+  EXPECT_TRUE(worker.runTurn());  // the one draw waiting
+  EXPECT_FALSE(worker.runTurn());
+}
+
 TEST_F(RenderWorkerTurns, PostsPauseTheCallerOutsideTheLock) {
   RenderWorker& worker = makeWorker();
   // During the pause another thread posts and reads the list: it would wait for ever if the

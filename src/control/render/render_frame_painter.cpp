@@ -11,6 +11,8 @@ namespace vexnor {
 namespace {
 
 constexpr ArgbColor kTextColour = 0xFFFFFFu;
+// The background when the colour text is not hexadecimal: dark, so the white text shows.
+constexpr ArgbColor kDefaultBackground = 0x404040u;
 // The text line fills a fifth of the canvas height, starting a fifth down; the seconds and
 // the buttons end at four fifths.
 constexpr float kLineShare = 0.2f;
@@ -31,7 +33,7 @@ void RenderFramePainter::paint(const RenderRequest& request, std::vector<PanelIt
 
 void RenderFramePainter::paintBackground(TextView colour) {
   const auto argb = UnitHelpers::colorFromText(colour);
-  hub_.setColor(argb ? *argb : *UnitHelpers::colorFromText(texts::kRenderDefaultBackground));
+  hub_.setColor(argb.value_or(kDefaultBackground));
   hub_.drawRect(0.0f, 0.0f, canvas_.width, canvas_.height);
 }
 

@@ -17,7 +17,5 @@ inline constexpr char16_t kRenderCodePrefix[] = u"vexnor:";
 // The overlay's buttons: dark labels on light grey.
 inline constexpr char16_t kRenderButtonFill[] = u"e0e0e0";
 inline constexpr char16_t kRenderButtonText[] = u"202020";
-// The background when the style's colour text is not hexadecimal: dark, so the white text shows.
-inline constexpr char16_t kRenderDefaultBackground[] = u"404040";
 
 }  // namespace vexnor::texts

@@ -76,7 +76,7 @@ void RenderWorker::post(TextView text, TextView itemText, TextView codeText, boo
       diagnostics::report("render overlay: out of memory, request dropped");
     }
   }
-  queue_.post(kDrawCode);
+  requestDraw();
   // Outside the lock, so the worker and other posters go on meanwhile.
   if (pause) clock_.sleepMillis(kPauseMillis);
 }
@@ -99,10 +99,15 @@ void RenderWorker::removeRequest(TextView text) {
       current_.reset();
     }
   }
-  queue_.post(kDrawCode);
+  requestDraw();
 }
 
 void RenderWorker::postCode(int code) { queue_.post(code); }
+
+// One draw waiting is enough: each turn draws the newest request whatever asked for it. So the
+// queue does not grow by a message with every post while the overlay stays up, and code 100
+// is never stuck behind a backlog of draws.
+void RenderWorker::requestDraw() { queue_.postCoalescing(kDrawCode); }
 
 void RenderWorker::setPaused(bool paused) {
   std::scoped_lock lock(mutex_);
@@ -130,11 +135,11 @@ bool RenderWorker::runTurn() {
   if (code != kDrawCode) return true;
   // The window is showing a frame: draw on a later turn, and ask for no repaint meanwhile.
   if (owner_.isPainting()) {
-    queue_.post(kDrawCode);
+    requestDraw();
     return true;
   }
   // While there is a request it is drawn again every turn, so its seconds count up.
-  if (drawNewest()) queue_.post(kDrawCode);
+  if (drawNewest()) requestDraw();
   owner_.handleWorkerResult(kResultCode, kRepaintNotification, Text());
   return true;
 }

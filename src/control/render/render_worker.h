@@ -118,6 +118,7 @@ class RenderWorker {
   };
 
   void post(TextView text, TextView itemText, TextView codeText, bool pause);
+  void requestDraw();
   // False when there is nothing to draw (the overlay is off).
   bool drawNewest();
   std::optional<DrawJob> takeDrawJob();
