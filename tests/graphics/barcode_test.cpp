@@ -1,8 +1,5 @@
 // QR codes on the drawing context: geometry, colours and captions through the recording
 // surface, and one code drawn into an image and read back by zxing-cpp's reader.
-#define ZX_USE_UTF8 1
-
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,28 +12,14 @@
 #include "platform/graphics/cairo_draw_surface.h"
 #include "platform/graphics/qr_code_writer.h"
 #include "platform/graphics/raster_image.h"
+#include "support/qr_code_reader.h"
 
 namespace vexnor {
 namespace {
 
+using test_support::readQrCode;
 using test_support::RecordedCall;
 using Kind = RecordedCall::Kind;
-
-// The text zxing-cpp reads from the image; empty when it finds no QR code.
-std::string readQrCode(const RasterImage& image) {
-  std::vector<std::uint8_t> luminance;
-  luminance.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const ArgbColor p = image.pixel(x, y);
-      luminance.push_back(ZXing::RGBToLum(argb::red(p), argb::green(p), argb::blue(p)));
-    }
-  }
-  const ZXing::ImageView view(luminance.data(), image.width(), image.height(), ZXing::ImageFormat::Lum);
-  const ZXing::Result result = ZXing::ReadBarcode(
-      view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true));
-  return result.isValid() ? result.text() : std::string();
-}
 
 struct DarkExtent {
   int firstRow = -1, lastRow = -1, firstColumn = -1, lastColumn = -1;
