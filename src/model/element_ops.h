@@ -216,7 +216,8 @@ class ElementOps {
   static LayoutNode& insertMemberEvent(ElementRecord& cell, int position, int valueCode, int dots,
                                        int tupletCode, int stemMode, int zeroDuration, TextView properties);
   // Steps of layout (element_ops_layout.cpp).
-  void followHeadRows(const ElementBuilder& rowList);
+  // True when a member row's events changed.
+  bool followHeadRows(const ElementBuilder& rowList);
   // True when a cell's whole-bar event changed its value code, so that the
   // bar length the cells were measured at no longer holds.
   bool measureCells(const ElementBuilder& rowList, int barLength, float sizePercent);

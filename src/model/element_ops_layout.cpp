@@ -38,6 +38,9 @@ constexpr float kMinimumDensityDivisor = 32.0f;
 constexpr float kUpperHeightShare = 0.75f;
 constexpr float kLowerHeightShare = 0.25f;
 constexpr int kAccidentalTableSize = 100;
+// Measuring settles in two passes (a changed head row, then its members);
+// the bound only keeps a pathological bar from looping.
+constexpr int kMostMeasurePasses = 4;
 
 bool isMainEvent(const LayoutNode& event) { return event.zeroDuration == 0; }
 bool isGraceBefore(const LayoutNode& event) { return event.zeroDuration == 1; }
@@ -135,6 +138,20 @@ bool isFillerCell(const ElementRecord& cell, const ItemRecord& row) {
   return true;
 }
 
+// A member event takes the head event's timing; true when that changed it.
+bool followHead(LayoutNode& to, const LayoutNode& from) {
+  const bool changed = to.valueCode != from.valueCode || to.tupletCode != from.tupletCode ||
+                       to.groupEndMark != from.groupEndMark || to.dots != from.dots ||
+                       to.stemMode != from.stemMode || to.zeroDuration != from.zeroDuration;
+  to.valueCode = from.valueCode;
+  to.tupletCode = from.tupletCode;
+  to.groupEndMark = from.groupEndMark;
+  to.dots = from.dots;
+  to.stemMode = from.stemMode;
+  to.zeroDuration = from.zeroDuration;
+  return changed;
+}
+
 bool hasMarkedEvent(const ElementRecord& cell) {
   return std::any_of(cell.events.begin(), cell.events.end(),
                      [](const auto& event) { return isMainEvent(*event) && event->switchFlag >= 1; });
@@ -168,13 +185,20 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   closingGroup.copyMainAndPaint(graphics, scale, &appState);
   filledRows = 0;
 
+  // Measuring can change what the steps before it read: a multi-bar rest
+  // replaces a head row's events, a count makes a whole-bar event. Until the
+  // member rows and the bar length agree with the measured content, the bar
+  // is measured again, so that its next layout (after the document is
+  // written and read back, say) lays it out the same.
   int barLength = contentBarLength(rowList);
-  if (measureCells(rowList, barLength, sizePercent)) {
-    // A new whole-bar event lasts the bar's own length: measured again at the
-    // length it gives, the bar is laid out as its next pass lays it out.
-    barLength = contentBarLength(rowList);
+  for (int pass = 1;; ++pass) {
     filledRows = 0;
-    measureCells(rowList, barLength, sizePercent);
+    const bool wholeBarMarked = measureCells(rowList, barLength, sizePercent);
+    if (pass == kMostMeasurePasses) break;
+    const bool membersChanged = followHeadRows(rowList);
+    const int length = contentBarLength(rowList);
+    if (!wholeBarMarked && !membersChanged && length == barLength) break;
+    barLength = length;
   }
   spaceOnGrid(rowList, barLength, grid, startPairing, endPairing);
   sizeCells(rowList, grid);
@@ -197,7 +221,8 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   graphics.setZoom(savedZoom);
 }
 
-void ElementOps::followHeadRows(const ElementBuilder& rowList) {
+bool ElementOps::followHeadRows(const ElementBuilder& rowList) {
+  bool changed = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     if (rowList.getItem(i)->groupId != 0) continue;
     const ElementRecord& head = *cells[static_cast<std::size_t>(i)];
@@ -209,18 +234,14 @@ void ElementOps::followHeadRows(const ElementBuilder& rowList) {
         if (k >= member->eventCount()) {
           insertMemberEvent(*member, k, from.valueCode, from.dots, from.tupletCode, from.stemMode,
                             from.zeroDuration, memberProperties(rowList, j));
+          changed = true;
           continue;
         }
-        LayoutNode& to = *member->getNode(k);
-        to.valueCode = from.valueCode;
-        to.tupletCode = from.tupletCode;
-        to.groupEndMark = from.groupEndMark;
-        to.dots = from.dots;
-        to.stemMode = from.stemMode;
-        to.zeroDuration = from.zeroDuration;
+        changed = followHead(*member->getNode(k), from) || changed;
       }
     }
   }
+  return changed;
 }
 
 int ElementOps::contentBarLength(const ElementBuilder& rowList) {

@@ -122,8 +122,8 @@ class ElementRecord {
   // header items 3 and 4 across it, horizontally from the two elements.
   void placeBoxes(const ItemRecord& row, const ElementPainter& first, const ElementPainter& second,
                   float offset);
-  // The first event that a measured head raised above the line becomes a
-  // whole-bar event and is measured again; the cell then counts as filler.
+  // The first event whose measured heads show a count becomes a whole-bar
+  // event and is measured again; the cell then counts as filler.
   // True when that changed the event's value code.
   bool markWholeBarEvent(int defaultLength, float sizePercent, int rowType);
 

@@ -272,6 +272,8 @@ class LayoutNode {
   float scale = 1.0f;
   // The duration after tuplet scaling, written by the bar layout.
   int effectiveDuration = 0;
+  // The largest count a head showed in the last measuring; above 0 the event
+  // is a multi-bar rest: it lasts the bar and shows no dots.
   int maxPartLevel = 0;
   int mainPartIndex = 0;
   // The cached part of kind 3; not owned separately (it is one of parts).

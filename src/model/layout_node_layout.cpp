@@ -246,7 +246,9 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
     if (!head) continue;
     headExtent = std::max(headExtent, part->leftWidth + part->mainWidth);
     headExtent2 = std::max(headExtent2, part->totalWidth);
-    maxPartLevel = std::max(maxPartLevel, part->level);
+    // The count a head shows (a multi-bar rest), not its octave: an event in
+    // a higher octave keeps its value and dots.
+    maxPartLevel = std::max(maxPartLevel, part->countValue);
   }
   if (rowType == kStaffMode && zeroDuration != 0) headExtent = headExtent * kGraceHeadShare;
 

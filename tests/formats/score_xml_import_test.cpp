@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formats/musicxml/score_xml_importer.h"
 #include "model/document_body.h"
 #include "model/document_state_fixture.h"
+#include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
@@ -309,11 +312,17 @@ TEST_F(ScoreXmlImportTest, HostileFilesEndQuicklyWithoutExpansion) {
 
 // ---- A generated piano score against an independent reading of its notes ---
 
-// Pitch (MIDI number) and onset (in divisions) of every note of one staff,
-// read straight from the file.
-std::vector<std::pair<int, int>> notesOfStaff(const pugi::xml_document& document, int staff) {
+// A note as the test compares it: pitch (MIDI number), onset and length (in
+// divisions, two a quarter).
+using Note = std::tuple<int, int, int>;
+
+constexpr int kDivisionsPerBar = 8;  // 4/4 at two divisions a quarter
+constexpr int kUnitsPerDivision = 64;
+
+// Every note of one staff, read straight from the file.
+std::vector<Note> notesOfStaff(const pugi::xml_document& document, int staff) {
   static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
-  std::vector<std::pair<int, int>> out;
+  std::vector<Note> out;
   int measureStart = 0;
   for (const auto& m : document.child("score-partwise").child("part").children("measure")) {
     int at = 0;
@@ -330,14 +339,58 @@ std::vector<std::pair<int, int>> notesOfStaff(const pugi::xml_document& document
       if (n.child("staff").text().as_int() != staff) continue;
       const auto pitch = n.child("pitch");
       const int step = steps[pitch.child("step").text().get()[0] - 'A'];
-      out.emplace_back(12 * (pitch.child("octave").text().as_int() + 1) + step, measureStart + onset);
+      out.emplace_back(12 * (pitch.child("octave").text().as_int() + 1) + step, measureStart + onset,
+                       duration);
     }
-    measureStart += 8;  // 4/4 at two divisions a quarter
+    measureStart += kDivisionsPerBar;
   }
   return out;
 }
 
-TEST_F(ScoreXmlImportTest, AGeneratedScoreKeepsItsPitchesAndOnsets) {
+// The pitch of a head named by a note-name number (1 to 7, in C) in our octave.
+int pitchOf(const std::string& number, int octave) {
+  static const int scale[] = {0, 0, 2, 4, 5, 7, 9, 11};
+  return 60 + 12 * octave + scale[std::stoi(number)];
+}
+
+// Every note of one row as the importer recorded it.
+std::vector<Note> importedNotes(const ImportedRow& row) {
+  std::vector<Note> out;
+  for (std::size_t m = 0; m < row.measures.size(); ++m) {
+    int at = static_cast<int>(m) * kDivisionsPerBar;
+    for (const auto& event : row.measures[m].events) {
+      const int length = event->length(512) / kUnitsPerDivision;
+      for (const NoteRecord& part : event->parts) {
+        if (part.kind != ImportedEvent::kHeadKind && part.kind != ImportedEvent::kMainKind) continue;
+        out.emplace_back(pitchOf(toUtf8(part.text), part.octave), at, length);
+      }
+      at += length;
+    }
+  }
+  return out;
+}
+
+// Every note of one row as the document reader made it from the written document.
+std::vector<Note> readBackNotes(const DocumentBody& body, int row) {
+  std::vector<Note> out;
+  for (int b = 0; b < body.root.getPartCount(); ++b) {
+    const ElementOps& bar = *body.root.getPart(b);
+    int at = b * kDivisionsPerBar;
+    for (const auto& event : bar.cells.at(static_cast<std::size_t>(row))->events) {
+      const int length =
+          LayoutNode::durationOf(bar.measureLength, event->valueCode, event->dots, event->zeroDuration != 0) /
+          kUnitsPerDivision;
+      for (const auto& part : event->parts) {
+        if (part->kind != LayoutNode::kHeadKind && part->kind != LayoutNode::kMainKind) continue;
+        out.emplace_back(pitchOf(toUtf8(part->nameText), part->level), at, length);
+      }
+      at += length;
+    }
+  }
+  return out;
+}
+
+TEST_F(ScoreXmlImportTest, AGeneratedScoreKeepsItsPitchesOnsetsAndLengths) {
   const std::filesystem::path file = std::filesystem::path(VEXNOR_TEST_DATA) / "musicxml" / "synth-8.xml";
   ScoreXmlImporter importer(*hub_, *state_);
   ASSERT_TRUE(importer.importFile(fromPath(file)).converted());
@@ -350,30 +403,20 @@ TEST_F(ScoreXmlImportTest, AGeneratedScoreKeepsItsPitchesAndOnsets) {
 
   pugi::xml_document source;
   ASSERT_TRUE(source.load_file(file.c_str()));
-  static const int scale[] = {0, 0, 2, 4, 5, 7, 9, 11};  // note-name numbers 1 to 7 in C
-  const auto byOnset = [](auto a, auto b) {
-    return a.second != b.second ? a.second < b.second : a.first < b.first;
-  };
   for (int staff = 1; staff <= 2; ++staff) {
     SCOPED_TRACE(staff);
-    const ImportedRow& row = *importer.builder.rows.at(static_cast<std::size_t>(4 * (staff - 1)));
+    const int headRow = 4 * (staff - 1);
+    const ImportedRow& row = *importer.builder.rows.at(static_cast<std::size_t>(headRow));
     ASSERT_EQ(row.kind, ImportedRow::kHeadKind);
-    std::vector<std::pair<int, int>> read;
-    for (std::size_t m = 0; m < row.measures.size(); ++m) {
-      int at = static_cast<int>(m) * 8;
-      for (const auto& event : row.measures[m].events) {
-        for (const NoteRecord& part : event->parts) {
-          if (part.kind != ImportedEvent::kHeadKind && part.kind != ImportedEvent::kMainKind) continue;
-          const int number = std::stoi(toUtf8(part.text));
-          read.emplace_back(60 + 12 * part.octave + scale[number], at);
-        }
-        at += event->length(512) / 64;  // a quarter is 128 units and two divisions
-      }
-    }
     auto expected = notesOfStaff(source, staff);
-    std::sort(expected.begin(), expected.end(), byOnset);
-    std::sort(read.begin(), read.end(), byOnset);
-    EXPECT_EQ(read, expected);
+    std::sort(expected.begin(), expected.end());
+    auto imported = importedNotes(row);
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, expected);
+    // What was written reads back to the same notes.
+    auto readBack = readBackNotes(body, headRow);
+    std::sort(readBack.begin(), readBack.end());
+    EXPECT_EQ(readBack, expected);
   }
 }
 

@@ -122,6 +122,40 @@ TEST_F(DocumentXmlReaderTest, WholeDocumentReadsBackToTheSameText) {
   EXPECT_TRUE(back.write() == rewritten);
 }
 
+Text inRoot(const Text& content) { return u"<document>" + content + u"</document>"; }
+
+TEST_F(DocumentXmlReaderTest, ANoteKeepsItsValueInEveryOctaveAndACountFillsTheBar) {
+  struct Case {
+    const char16_t* text;  // encoded: "2", or a count of 3
+    int octave;
+    int valueCode;
+    int dots;
+  };
+  const Case cases[] = {
+      {u"Mg", -1, 1, 1},
+      {u"Mg", 0, 1, 1},
+      {u"Mg", 1, 1, 1},
+      {u"Mg", 2, 1, 1},
+      {u"Kj0z", 0, LayoutNode::kDefaultLengthCode, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text) + " " + std::to_string(c.octave));
+    const Text document = inRoot(
+        u"<rowlist><row/></rowlist><bar><cell><event link=\"1\" dots=\"1\">"
+        u"<part kind=\"3\" text=\"" +
+        Text(c.text) + u"\" level=\"" + fromUtf8(std::to_string(c.octave)) + u"\"/></event></cell></bar>");
+    DocumentBody body(*state_, *hub_);
+    body.read(document, texts::kProgramVersion);
+    body.read(body.write(), texts::kProgramVersion);
+    ASSERT_EQ(body.root.getPartCount(), 1);
+    const auto& events = body.root.getPart(0)->cells.at(0)->events;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]->valueCode, c.valueCode);
+    EXPECT_EQ(events[0]->dots, c.dots);
+    EXPECT_EQ(events[0]->mainPart->level, c.octave);
+  }
+}
+
 // ---- Hostile text ----
 
 Text repeated(TextView piece, int times) {
@@ -176,8 +210,6 @@ constexpr std::string_view kMovedStemMark =
     "</bar>\n"
     "</document>\n"sv;
 
-Text inRoot(const Text& content) { return u"<document>" + content + u"</document>"; }
-
 TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
   const Text sample = sampleText(3);
   struct Case {
@@ -218,6 +250,11 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       {"a stem mark that moved between readings", fromUtf8(kMovedStemMark)},
       {"whole-bar events beside member rows",
        TextHelpers::replaceAll(sample, u"<event link=\"0\"", u"<event link=\"-10\"")},
+      // Multi-bar rests whose cells held something else before the rest replaced it.
+      {"a multi-bar rest over a cell with an event",
+       inRoot(u"<rowlist><row/></rowlist><bar multirest=\"8\"><cell><event/></cell></bar>")},
+      {"a multi-bar rest over a member row",
+       inRoot(u"<rowlist><row/><row type=\"1\" kind=\"1\"/></rowlist><bar multirest=\"5\"/>")},
   };
   // The current encoding, the oldest one, and a version that does not read.
   const Text versions[] = {Text(texts::kProgramVersion), u"1.0", u"abc"};

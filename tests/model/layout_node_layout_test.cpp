@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "document_state_fixture.h"
+#include "foundation/text.h"
 #include "layout/connector_painter.h"
 #include "layout/connector_pairing.h"
 #include "layout/connector_spec.h"
@@ -46,19 +48,29 @@ TEST_F(LayoutNodeLayoutTest, FreeHeadsGetNoDurationRoom) {
   EXPECT_FLOAT_EQ(node.width, node.headExtent);
 }
 
-TEST_F(LayoutNodeLayoutTest, DotsTakeOneUnitEachUnlessAHeadIsRaised) {
-  LayoutNode& dotted = event(0, 2, {u"5"});
-  dotted.effectiveDuration = 0;
-  layout(dotted, -1);
-  EXPECT_FLOAT_EQ(dotted.dotRoom, 20.0f);
-  EXPECT_EQ(dotted.dots, 2);
-
-  LayoutNode& raised = event(0, 2, {u"5"});
-  raised.mainPart->level = 1;
-  layout(raised, -1);
-  EXPECT_EQ(raised.maxPartLevel, 1);
-  EXPECT_FLOAT_EQ(raised.dotRoom, 0.0f);
-  EXPECT_EQ(raised.dots, 0);
+TEST_F(LayoutNodeLayoutTest, DotsTakeOneUnitEachUnlessAHeadShowsACount) {
+  struct Case {
+    const char16_t* head;
+    int octave;
+    int count;
+    int dots;
+  };
+  const Case cases[] = {
+      {u"5", 0, 0, 2},
+      {u"5", 1, 0, 2},  // a higher octave is no count
+      {u"5", -1, 0, 2},
+      {u"*=4", 0, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.head) + " " + std::to_string(c.octave));
+    LayoutNode& node = event(0, 2, {c.head});
+    node.mainPart->level = c.octave;
+    node.effectiveDuration = 0;
+    layout(node, -1);
+    EXPECT_EQ(node.maxPartLevel, c.count);
+    EXPECT_EQ(node.dots, c.dots);
+    EXPECT_FLOAT_EQ(node.dotRoom, c.dots == 0 ? 0.0f : 20.0f);
+  }
 }
 
 TEST_F(LayoutNodeLayoutTest, WidthFollowsTheSpacingPercent) {
@@ -139,17 +151,19 @@ TEST_F(LayoutNodeLayoutTest, KindThreeEventMarksItsStringHead) {
   EXPECT_EQ(node.parts[1]->nameText, texts::kDecreaseMarker);
 }
 
-TEST_F(LayoutNodeLayoutTest, WholeBarEventIsTheFirstRaisedOne) {
-  event(0, 0, {u"1"});
-  LayoutNode& raised = event(0, 0, {u"1"});
-  raised.mainPart->level = 1;
-  layout(*cell_.getNode(0));
-  layout(raised);
+TEST_F(LayoutNodeLayoutTest, WholeBarEventIsTheFirstOneShowingACount) {
+  LayoutNode& high = event(0, 0, {u"1"});
+  high.mainPart->level = 1;
+  LayoutNode& counted = event(0, 0, {u"*=4"});
+  layout(high);
+  layout(counted);
   cell_.layoutFlag = false;
-  cell_.markWholeBarEvent(512, 100.0f, 0);
-  EXPECT_EQ(cell_.getNode(0)->valueCode, 0);
-  EXPECT_EQ(raised.valueCode, LayoutNode::kDefaultLengthCode);
+  EXPECT_TRUE(cell_.markWholeBarEvent(512, 100.0f, 0));
+  EXPECT_EQ(high.valueCode, 0);
+  EXPECT_EQ(counted.valueCode, LayoutNode::kDefaultLengthCode);
   EXPECT_TRUE(cell_.layoutFlag);
+  // Once marked, marking again changes nothing.
+  EXPECT_FALSE(cell_.markWholeBarEvent(512, 100.0f, 0));
 }
 
 TEST_F(LayoutNodeLayoutTest, HeadFrameNeedsAHeadWithAPitch) {
