@@ -536,4 +536,20 @@ inline constexpr char16_t kCoordinatesClosing[] = u") mm";
 // its height.
 inline constexpr char16_t kRulerLabelSample[] = u"00";
 
+// ---- Line records and line measuring ----------------------------------------------
+// Follows each bar id in a line's signature, so that ids 1, 23 and 12, 3 differ.
+inline constexpr char16_t kLineSignatureSeparator = u',';
+// Follows each shown row index in a line's list of shown rows.
+inline constexpr char16_t kVisibleRowSeparator = u',';
+// Parts of the key of what a line's measuring takes from outside its bars: between the
+// rows of carried spans, between two span kinds, and before the selected row.
+inline constexpr char16_t kOutsideRowSeparator = u';';
+inline constexpr char16_t kOutsideKindSeparator = u',';
+inline constexpr char16_t kOutsideSelectionMarker = u'@';
+// A spacing text of the line index may start with this marker, which is dropped.
+inline constexpr char16_t kSpacingTextMarker = u'#';
+// Row labels: a label of the hidden text counts as none; the no-label text shows none.
+inline constexpr char16_t kHiddenLabelText[] = u"~hidden";
+inline constexpr char16_t kNoLabelText[] = u"~none";
+
 }  // namespace vexnor::texts

@@ -23,11 +23,6 @@ constexpr int kMainKind = LayoutNode::kMainKind;
 // above the row.
 constexpr float kNegativeRowGapFactor = 1.5f;
 
-bool carriesOver(const SpanRecord& span) {
-  return span.startPos.barIndex >= 0 && span.startPos.rowIndex >= 0 && span.startPos.partIndex >= 0 &&
-         span.endPos.barIndex < 0;
-}
-
 void setLevels(PositionRecord& position, int bar, int row, int event, int part, int shapeLevel) {
   position.barIndex = bar;
   position.rowIndex = row;
@@ -111,10 +106,11 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
     resetSpecialNode(start);
     if (b == firstBar && previous != nullptr) {
       for (auto it = previous->aboveSpans.rbegin(); it != previous->aboveSpans.rend(); ++it) {
-        if (carriesOver(*it)) start.addPart(LayoutNode::kFront, it->kind, 0, 0, texts::kSpanContinuationText);
+        if (it->carriesOver())
+          start.addPart(LayoutNode::kFront, it->kind, 0, 0, texts::kSpanContinuationText);
       }
       for (const SpanRecord& span : previous->belowSpans) {
-        if (carriesOver(span))
+        if (span.carriesOver())
           start.addPart(LayoutNode::kAppend, span.kind, 0, 0, texts::kSpanContinuationText);
       }
       start.mainPart = nullptr;

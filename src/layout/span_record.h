@@ -73,6 +73,10 @@ struct SpanRecord {
 
   bool hasStart() const { return startPos.barIndex >= 0; }
   bool hasEnd() const { return endPos.barIndex >= 0; }
+  // Opened at a part and still open at the line's end: the next line carries it in.
+  bool carriesOver() const {
+    return startPos.barIndex >= 0 && startPos.rowIndex >= 0 && startPos.partIndex >= 0 && !hasEnd();
+  }
 
   // Bar, row, event, part and span shape level of the opening part; unset when the span
   // began on an earlier line.

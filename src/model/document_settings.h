@@ -38,6 +38,19 @@ class DocumentSettings {
   // '+'. rowName gives the name of the first row with that id.
   Text listedItemText(const std::function<std::optional<Text>(std::int64_t id)>& rowName) const;
 
+  // ---- Switches of the line measuring, by the positions that hold them ----
+  // 0 shows every row, 1 hides rows that are blank on a line, 2 hides rows whose cells all
+  // hold content code 1.
+  int rowHidingMode() const { return value2; }
+  // Vertical extents of the note parts evened out: 1 over each line, 2 within each bar.
+  int partAlignmentMode() const { return value26; }
+  // Not 0: a group's spacing may be negative and pull the group up.
+  bool negativeSpacing() const { return value11 != 0; }
+  // Not 0: the first line keeps the group spacing of its first shown row.
+  bool keepFirstSpacing() const { return value23 != 0; }
+  // 1: every line shows the short row labels.
+  int labelMode() const { return value28; }
+
   int value0 = 0;
   // A list-parameter text set by the engine's settings command.
   Text paramList;

@@ -264,6 +264,7 @@ Text ElementBuilder::shownRows() const {
 
 void ElementBuilder::prepareLayout(std::span<const std::vector<const ElementRecord*>> barCells) {
   shownRowCount = 0;
+  labelGap = 0.0f;
   filterActive = shownRows().size() >= 4;
   for (int i = 0; i < itemCount(); ++i) {
     ItemRecord& item = *getItem(i);

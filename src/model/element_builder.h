@@ -179,8 +179,11 @@ class ElementBuilder {
   int shownRowCount = 0;
   // Measures the rows' fonts; not owned.
   GraphicsHub* drawingContext = nullptr;
-  // True while the document's shown-rows list is in force.
+  // True while the document's shown-rows list is in force; the line labels read it as the
+  // single-row switch.
   bool filterActive = false;
+  // Room between the row labels and the line's bars; cleared by prepareLayout.
+  float labelGap = 0.0f;
 
  private:
   // The first row name the row's cells hold, bar by bar; empty when none does.

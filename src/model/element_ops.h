@@ -178,6 +178,8 @@ class ElementOps {
   float rowNameWidth = 0.0f;
   float nameColumn = 0.0f;
   float stretch = 0.0f;
+  // The bar's width with the columns of its line aligned across the rows (page layout).
+  float alignedWidth = 0.0f;
   // Width adjustment as a fraction of the width, kLeastWidthRatio..kMostWidthRatio.
   float widthRatio = 0.0f;
   float unit = 1.0f;

@@ -305,6 +305,8 @@ class LayoutNode {
   int lineMode = 0;
   // The event's start on its line in duration units (the column placement).
   int startColumn = 0;
+  // How far the column placement moves the event right so that the columns line up.
+  float columnOffset = 0.0f;
 
  private:
   // The free heads between two heads of a stem show the run glyph, unless

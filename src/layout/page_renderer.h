@@ -1,0 +1,135 @@
+// Turns the score into pages of lines. This holds what the line measuring and the column
+// placement read; the layout pass that breaks bars into lines and pages builds on it.
+//
+// page_renderer.cpp: the line lookups and the line cache's reuse key;
+// page_renderer_measure.cpp: measuring a line's rows and heights;
+// page_renderer_labels.cpp: the row labels at a line's start and its indent;
+// page_renderer_columns.cpp: placing a line's bars and events in aligned columns.
+//
+// Engine thread only. The model objects are the engine's; none is owned here.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "foundation/text.h"
+#include "layout/layout_line_list.h"
+#include "layout/line_cache.h"
+#include "layout/row_measure.h"
+#include "model/span_shape_list.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class DocumentSettings;
+class ElementBuilder;
+class ElementReader;
+class GraphicsHub;
+class IndexEntry;
+class IndexTable;
+class SelectionList;
+class TextBlockList;
+
+class PageRenderer {
+ public:
+  // A line holds at most this many duration units; columns past it are not aligned.
+  static constexpr int kColumnCount = 128000;
+  // Note parts up to this far before and after an event's main part are evened out.
+  static constexpr int kPartLevelCount = 228;
+  // The level of an event's main part.
+  static constexpr int kMainPartLevel = 100;
+
+  PageRenderer() = default;
+  PageRenderer(const PageRenderer&) = delete;
+  PageRenderer& operator=(const PageRenderer&) = delete;
+
+  // ---- Line records (page_renderer.cpp) ----
+  // The line from the cache: reused when nothing it was measured from changed, else new
+  // and dirty. previous is the line before (none for the first line).
+  std::shared_ptr<LayoutLine> takeLine(int key, int first, int last, float top, const LayoutLine* previous);
+  // The next pass measures every line again: for changes the lines' reuse key cannot see
+  // (document settings, a row's properties, the paper).
+  void invalidateLines() { lineCache.clear(); }
+  // What measuring a line takes from outside its bars: the spans each row carries in from
+  // the line before, and the selected row when the selection lies in the line's bars.
+  Text outsideKeyOf(int first, int last, const LayoutLine* previous) const;
+
+  // ---- Line measuring (page_renderer_measure.cpp) ----
+  // Measures a dirty line of bars first..last whose top is at top: its slots, shown rows
+  // and heights. Returns the line's bottom.
+  float measureLine(float top, int first, int last, int key, LayoutLine& line, const LayoutLine* previous);
+  // Every note part takes back the extents it measured.
+  void resetPartLevels(int first, int last);
+  // out: top inset, bottom inset, the line's top spacing (from its index entry).
+  void lineTopSpacing(int key, std::array<float, 3>& out) const;
+  void decideRowVisibility(int first, int last, LayoutLine& line) const;
+  void measureRow(int first, int last, int row, int key, RowMeasure& out) const;
+  // The top spacing of the row's group head; notes the row as the first measured row of
+  // its group when none was.
+  float groupHeadSpacing(int row, std::span<int> firstRowOfGroup) const;
+
+  // ---- Labels (page_renderer_labels.cpp) ----
+  // The row labels of the line (full ones where the shown rows change) and its indent.
+  void placeLineLabels(int first, int last, int key, LayoutLine& line, const LayoutLine* previous);
+
+  // ---- Columns (page_renderer_columns.cpp) ----
+  // Places the bars, cells and events of a measured line from x = barWidthSum, lines up
+  // events that start together across the rows and returns the line's aligned width.
+  float placeColumns(float barWidthSum, float top, LayoutLine& line);
+
+  // ---- Fields ----
+  LineCache lineCache;
+  std::vector<LayoutLineList> pages;
+  std::vector<int> shownPages;
+  ElementReader* reader = nullptr;
+  int firstDrawnBar = -1;
+  int lastDrawnBar = -1;
+  ElementBuilder* rows = nullptr;
+  TextBlockList* textBlocks = nullptr;
+  IndexTable* indexTable = nullptr;
+  SpanShapeList* spanShapes = nullptr;
+  CommonUtil* appState = nullptr;
+  GraphicsHub* hub = nullptr;
+  SelectionList* selection = nullptr;
+  float pageWidth = 0.0f;
+  float pageHeight = 0.0f;
+  // The document's size percent / 100.
+  float scale = 1.0f;
+  // During a pass: the number of the next line of bars.
+  int lineKey = 0;
+  int barNumber = 0;
+  DocumentSettings* settings = nullptr;
+
+ private:
+  // The first entry of the line index's current group with the key; none without.
+  const IndexEntry* lineEntry(int key) const;
+  // Evens out the note parts' extents by their place around the main part, over the whole
+  // line or bar by bar.
+  void alignPartLevels(int first, int last, bool perBar);
+  void alignRowLevels(int row, int first, int last);
+  // Step by step the rows of measureLine: y after the rows.
+  float measureRows(float top, int first, int last, int key, LayoutLine& line, const LayoutLine* previous,
+                    std::span<int> firstRowOfGroup);
+  // Sub-rows drawn over their head take its measures; y grows where they stand higher.
+  float shareGroupMeasures(float y, LayoutLine& line) const;
+  // Per-bar sums and the reach of the kind-7 bar ranges above the line.
+  void sumBars(int first, int last, LayoutLine& line);
+  void labelLaterBars(int first, int last, int row) const;
+  // Clears the column arrays over what the last line used; makes them the first time.
+  void prepareColumns();
+  // Places one row's boxes and start columns and fits its point parts; y below the row.
+  float placeRow(int row, float barWidthSum, float y, LayoutLine& line);
+  float alignBars(int first, int last);
+
+  // The column placement's needs per column, kept between lines (each 0.5 MB); only the
+  // columns below columnsUsed_ can hold anything but 0.
+  std::vector<float> shiftByColumn_;
+  std::vector<float> widthByColumn_;
+  int columnsUsed_ = 0;
+  std::vector<float> rowBase_;
+  SpanShapeList columnShapes_;
+};
+
+}  // namespace vexnor
