@@ -9,19 +9,30 @@
 namespace vexnor {
 namespace {
 
-// Decimal digits of the id appended in place: the signature is rebuilt on every pass.
-void appendDecimal(Text& out, std::int64_t value) {
-  char16_t digits[24];
-  int n = 0;
-  // Negated into the negative range so that the smallest value needs no special case.
-  std::int64_t v = value < 0 ? value : -value;
-  do {
-    digits[n++] = static_cast<char16_t>(u'0' - v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (value < 0) out.push_back(u'-');
-  while (n > 0) out.push_back(digits[--n]);
-}
+// A bar id in decimal, followed by the separator, without allocating: the reuse key is
+// checked for every line on every pass.
+class IdText {
+ public:
+  explicit IdText(std::int64_t value) {
+    char16_t reversed[kMostDigits];
+    int n = 0;
+    // Negated into the negative range so that the smallest value needs no special case.
+    std::int64_t v = value < 0 ? value : -value;
+    do {
+      reversed[n++] = static_cast<char16_t>(u'0' - v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (value < 0) text_[size_++] = u'-';
+    while (n > 0) text_[size_++] = reversed[--n];
+    text_[size_++] = texts::kLineSignatureSeparator;
+  }
+  TextView view() const { return TextView(text_, size_); }
+
+ private:
+  static constexpr int kMostDigits = 20;
+  char16_t text_[kMostDigits + 2] = {};
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -30,26 +41,22 @@ Text LineCache::signatureOf(ElementReader& reader, int first, int last) {
   for (int b = first; b <= last; ++b) {
     const ElementOps* bar = reader.getPart(b);
     if (bar == nullptr) break;
-    appendDecimal(out, bar->serial);
-    out.push_back(texts::kLineSignatureSeparator);
+    out += IdText(bar->serial).view();
   }
   return out;
 }
 
 bool LineCache::barsUnchanged(ElementReader& reader, const LayoutLine& line) {
   // Compares id by id against the stored text instead of building a new one.
-  Text id;
   std::size_t at = 0;
   const Text& stored = line.signature;
   for (int b = line.firstIndex; b <= line.lastIndex; ++b) {
     const ElementOps* bar = reader.getPart(b);
     if (bar == nullptr) break;
     if (bar->relaidOut) return false;
-    id.clear();
-    appendDecimal(id, bar->serial);
-    id.push_back(texts::kLineSignatureSeparator);
-    if (stored.compare(at, id.size(), id) != 0) return false;
-    at += id.size();
+    const IdText id(bar->serial);
+    if (stored.compare(at, id.view().size(), id.view()) != 0) return false;
+    at += id.view().size();
   }
   return at == stored.size();
 }
