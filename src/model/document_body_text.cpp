@@ -35,16 +35,16 @@ void forEachChild(XmlNode& parent, TextView tag, Each each) {
 
 }  // namespace
 
-Text DocumentBodyText::write() const {
+Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& rows,
+                             const ElementReader& root) {
   Text out;
   appendStartTag(out, texts::kDocumentTag);
-  out += blocks_.toText();
+  out += blocks.toText();
   appendStartTag(out, texts::kRowSectionTag);
-  for (int i = 0; i < rows_.itemCount(); ++i)
-    out.append(rows_.getItem(i)->toAttributeText()).append(kLineEnd);
+  for (int i = 0; i < rows.itemCount(); ++i) out.append(rows.getItem(i)->toAttributeText()).append(kLineEnd);
   appendEndTag(out, texts::kRowSectionTag);
-  for (int b = 0; b < root_.getPartCount(); ++b)
-    out.append(root_.getPart(b)->toPropertyText()).append(kLineEnd);
+  for (int b = 0; b < root.getPartCount(); ++b)
+    out.append(root.getPart(b)->toPropertyText()).append(kLineEnd);
   appendEndTag(out, texts::kDocumentTag);
   return out;
 }

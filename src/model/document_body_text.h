@@ -30,7 +30,8 @@ class DocumentBodyText {
       : blocks_(blocks), rows_(rows), root_(root) {}
 
   // The root element holding the block section, the row section and the bars.
-  Text write() const;
+  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root);
+  Text write() const { return write(blocks_, rows_, root_); }
   // Reads the sections of the text in order into the (empty) document; rows
   // and bars beyond the limits are left unread.
   void read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;

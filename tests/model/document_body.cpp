@@ -101,7 +101,7 @@ ElementOps& DocumentBody::appendBar(TextView timeSignature) {
   return *root.getPart(root.insertPart(ElementReader::kAppend, timeSignature));
 }
 
-Text DocumentBody::write() const { return DocumentBodyText(blocks, rows, root).write(); }
+Text DocumentBody::write() const { return DocumentBodyText::write(blocks, rows, root); }
 
 void DocumentBody::read(TextView text, TextView version, Limits limits) {
   clear();
