@@ -2,6 +2,9 @@
 // chords of quarters), measured with the shipped fonts, laid out bar after bar as the page
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
+//
+// vexnor_bench [bars] [score.xml]: with a score XML file it first times importing it, writing
+// our document text, reading that back and writing it again (document_text_stages.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document_text_stages.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "graphics/font_folder.h"
@@ -103,6 +107,12 @@ int main(int argc, char** argv) {
   vexnor::UnitDrawing::initFontScale(state, hub);
   hub.setSizeForState(state, 297.0f, 210.0f);
 
+  std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
+  if (argc > 2) {
+    if (!vexnor::bench::runDocumentTextStages(argv[2], state, hub)) return 1;
+    std::printf("peak memory after the document stages: %.1f MB\n", vexnor::bench::peakMemoryMb());
+  }
+
   vexnor::TextBlockList blocks;
   blocks.setContext(&state, &hub);
   ElementBuilder rows;
@@ -132,11 +142,11 @@ int main(int argc, char** argv) {
   std::sort(perBar.begin(), perBar.end());
   std::printf("bar layout: %d bars of a two-staff piano texture (8 eighth chords over 4 quarter chords)\n",
               barCount);
-  std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::printf("per bar: best %.1f us, median %.1f us over %d rounds\n", perBar.front(),
               perBar[perBar.size() / 2], kRounds);
   std::printf("all bars: best %.1f ms\n", perBar.front() * barCount / 1000.0);
   std::printf("total width: %.1f (a check that the bars were laid out)\n", width);
+  std::printf("peak memory: %.1f MB\n", vexnor::bench::peakMemoryMb());
   std::filesystem::remove_all(userFolder);
   return 0;
 }

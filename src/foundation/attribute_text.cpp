@@ -49,6 +49,19 @@ Text storedForm(TextView value, int level) {
   return AttributeText::escapeValue(value);
 }
 
+// The value with its XML characters as entity references, appended in runs
+// between them.
+void appendEscaped(Text& out, TextView value) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto entity = std::ranges::find(kWrittenEntities, value[i], &Entity::character);
+    if (entity == kWrittenEntities.end()) continue;
+    out.append(value.substr(run, i - run)).append(entity->reference);
+    run = i + 1;
+  }
+  out.append(value.substr(run));
+}
+
 }  // namespace
 
 std::atomic<std::int64_t> AttributeText::idCounter{0};
@@ -59,12 +72,23 @@ Text AttributeText::formatAttribute(TextView name, TextView value, TextView mode
 }
 
 Text AttributeText::formatAttribute(TextView name, TextView value, TextView mode, int level) {
-  const bool encoded = mode == texts::kAttributeModeEncoded && !value.empty();
-  Text attribute(texts::kBlankText);
-  attribute.append(name).append(texts::kAttributeEqualsQuote);
-  attribute.append(encoded ? storedForm(value, level) : escapeValue(value));
-  attribute.append(texts::kAttributeQuote);
+  Text attribute;
+  appendAttribute(attribute, name, value, mode, level);
   return attribute;
+}
+
+void AttributeText::appendAttribute(Text& out, TextView name, TextView value, TextView mode) {
+  appendAttribute(out, name, value, mode, programLevel());
+}
+
+void AttributeText::appendAttribute(Text& out, TextView name, TextView value, TextView mode, int level) {
+  out.append(texts::kBlankText).append(name).append(texts::kAttributeEqualsQuote);
+  if (mode == texts::kAttributeModeEncoded && !value.empty()) {
+    out.append(storedForm(value, level));
+  } else {
+    appendEscaped(out, value);
+  }
+  out.append(texts::kAttributeQuote);
 }
 
 int AttributeText::versionLevel(TextView version) {
@@ -83,14 +107,7 @@ int AttributeText::programLevel() {
 Text AttributeText::escapeValue(TextView value) {
   Text escaped;
   escaped.reserve(value.size());
-  for (char16_t c : value) {
-    const auto entity = std::ranges::find(kWrittenEntities, c, &Entity::character);
-    if (entity != kWrittenEntities.end()) {
-      escaped.append(entity->reference);
-    } else {
-      escaped.push_back(c);
-    }
-  }
+  appendEscaped(escaped, value);
   return escaped;
 }
 

@@ -24,6 +24,9 @@ class AttributeText {
   // The same at a given level; the document reader undoes the form by the
   // level of the document's version.
   static Text formatAttribute(TextView name, TextView value, TextView mode, int level);
+  // formatAttribute appended to out, at the program's level or a given one.
+  static void appendAttribute(Text& out, TextView name, TextView value, TextView mode);
+  static void appendAttribute(Text& out, TextView name, TextView value, TextView mode, int level);
 
   // A version number text times 10, in single precision, truncated ("1.3" is
   // 13); an unreadable text gives 0.

@@ -1,4 +1,5 @@
 // The connector item's attribute table and the four operations it drives.
+#include "foundation/attribute_text.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "layout/connector_spec.h"
@@ -83,9 +84,9 @@ Text ConnectorSpec::attributeValue(TextView key) const {
 
 Text ConnectorSpec::toAttributeText(int listNumber) const {
   Text out(texts::kConnectorOpening);
-  out += CommonUtil::formatAttribute(texts::kKeyKind, numbers::formatInt(listNumber),
-                                     texts::kAttributeModePlain);
-  out += attributes::formatAttributes(*this, kAttributes);
+  AttributeText::appendAttribute(out, texts::kKeyKind, numbers::formatInt(listNumber),
+                                 texts::kAttributeModePlain);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kConnectorClosing;
   return out;
 }

@@ -105,7 +105,7 @@ bool ElementGroup::applyAttributes(TextView text) {
 
 Text ElementGroup::toAttributeText() const {
   Text out(texts::kGroupOpening);
-  out += attributes::formatAttributes(*this, kAttributes);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kGroupOpeningEnd;
   for (const auto& p : parts_) {
     out += p->toAttributeText();

@@ -180,7 +180,7 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
 
 Text ElementPainter::toAttributeText() const {
   Text out(texts::kPartOpening);
-  out += attributes::formatAttributes(*this, kAttributes);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kPartOpeningEnd;
   const auto all = lists();
   for (std::size_t listNumber = 0; listNumber < all.size(); ++listNumber) {

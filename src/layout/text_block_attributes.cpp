@@ -148,7 +148,10 @@ Text TextBlock::fillValues(TextView names, std::span<Text> out) const {
 }
 
 Text TextBlock::toAttributeText() const {
-  return texts::kBlockOpening + attributes::formatAttributes(*this, kAttributes) + texts::kBlockClosing;
+  Text out(texts::kBlockOpening);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText);
+  out += texts::kBlockClosing;
+  return out;
 }
 
 std::vector<Text> TextBlock::readAttributes(const XmlNode& node, TextView version) {

@@ -9,6 +9,7 @@
 // stays with the record, as a rule of its own in each row.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <ranges>
@@ -56,6 +57,41 @@ struct Spec {
 
 enum class Synonyms { kAccepted, kIgnored };
 
+// How a table's reader takes a stored value. A missing attribute reads as its
+// missing text (see missingText), so a value that reads back the same from
+// that text need not be written; which values do depends on the reader.
+enum class Reading {
+  // The stored text as it is (storedValue), which a rule may look at: left
+  // out are values whose text is the missing text or empty (an empty value
+  // reads as a missing one).
+  kText,
+  // Parsed into the field (readFields), whatever the field held before: left
+  // out, too, are values the missing text parses to, as "0" does for 0.0.
+  kField,
+};
+
+// Makes writers on this thread write every attribute while it lives, in the
+// form documents had before defaults were left out.
+class WrittenDefaults {
+ public:
+  WrittenDefaults() : previous_(active_) { active_ = true; }
+  ~WrittenDefaults() { active_ = previous_; }
+  WrittenDefaults(const WrittenDefaults&) = delete;
+  WrittenDefaults& operator=(const WrittenDefaults&) = delete;
+  static bool active() { return active_; }
+
+ private:
+  static inline thread_local bool active_ = false;
+  bool previous_;
+};
+
+// Whether an attribute whose value is written as the text reads back the same
+// when left out, for a reader of the stored text: the text is empty or is what
+// a missing attribute reads as.
+inline bool readsAsMissing(TextView written, TextView missing) {
+  return !WrittenDefaults::active() && (written.empty() || written == missing);
+}
+
 template <typename Table>
 using EntryOf = std::ranges::range_value_t<Table>;
 
@@ -82,6 +118,44 @@ const EntryOf<Table>* find(const Table& table, TextView key, Synonyms synonyms =
     if (synonyms == Synonyms::kAccepted && entry.synonym != nullptr && key == entry.synonym) return &entry;
   }
   return nullptr;
+}
+
+// The text a missing (or empty) attribute of the row reads as through
+// storedValue: its missing text, else the filler text for plain values and the
+// empty text for encoded ones.
+template <typename Entry>
+TextView missingText(const Entry& entry) {
+  if (entry.missing != nullptr) return entry.missing;
+  return entry.storage == Storage::kEncoded ? TextView() : TextView(texts::kFillerText);
+}
+
+// Whether parsing the row's missing text sets the field to the value it holds
+// (bit for bit, so -0.0 is not taken for 0.0). A missing text that does not
+// parse leaves the field as the record had it, which a writer cannot know.
+template <typename Record, typename Entry>
+bool fieldReadsAsMissing(const Record& record, const Entry& entry) {
+  if (WrittenDefaults::active()) return false;
+  const TextView missing = missingText(entry);
+  return std::visit(
+      [&record, missing](auto member) -> bool {
+        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          return false;
+        } else {
+          const auto& value = record.*member;
+          using Value = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, Text>) {
+            return value == missing;
+          } else if constexpr (std::is_same_v<Value, float>) {
+            const std::optional<float> parsed = numbers::parseFloat(missing);
+            return parsed && std::bit_cast<std::uint32_t>(*parsed) == std::bit_cast<std::uint32_t>(value);
+          } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+            return numbers::parseLong(missing) == value;
+          } else {
+            return numbers::parseInt(missing) == value;
+          }
+        }
+      },
+      entry.field);
 }
 
 // The field's value as the element stores it: integers in decimal, floats as
@@ -136,16 +210,24 @@ bool parseValue(Record& record, const Field<Record>& field, TextView text) {
       field);
 }
 
-// The attributes of every row with a field, in table order, as the element's
-// start tag holds them.
+// Appends the row's attribute holding the value, unless the table's reader
+// reads the value back as well when the attribute is missing.
+template <typename Entry>
+void appendAttribute(Text& out, const Entry& entry, TextView value, Reading reading) {
+  if (reading == Reading::kText && readsAsMissing(value, missingText(entry))) return;
+  AttributeText::appendAttribute(out, entry.key, value, modeOf(entry.storage));
+}
+
+// Appends the attributes of every row with a field, in table order, as the
+// element's start tag holds them; values the reader reads back from a missing
+// attribute are left out.
 template <typename Record, typename Table>
-Text formatAttributes(const Record& record, const Table& table) {
-  Text out;
+void appendAttributes(Text& out, const Record& record, const Table& table, Reading reading) {
   for (const auto& entry : table) {
     if (!hasField(entry.field)) continue;
-    out += AttributeText::formatAttribute(entry.key, formatValue(record, entry.field), modeOf(entry.storage));
+    if (reading == Reading::kField && fieldReadsAsMissing(record, entry)) continue;
+    appendAttribute(out, entry, formatValue(record, entry.field), Reading::kText);
   }
-  return out;
 }
 
 // The stored value of a row in its element, decoded by the document's version.

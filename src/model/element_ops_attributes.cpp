@@ -239,7 +239,7 @@ Text ElementOps::toPropertyText() const {
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
     const Text value = storedForm(*this, attribute, attribute.rule.stored.value_or(attribute.rule.apply));
-    out += AttributeText::formatAttribute(attribute.key, value, attributes::modeOf(attribute.storage));
+    attributes::appendAttribute(out, attribute, value, attributes::Reading::kText);
   }
   out += texts::kBarStartTagEnd;
   out += openingGroup.toAttributeText();

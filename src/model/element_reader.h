@@ -125,6 +125,9 @@ class ElementReader {
   // Reads a bar element into the bar (its attributes, its two groups and one
   // cell element per cell it has), then lays the bar out.
   void readBarXml(ElementOps& bar, XmlNode& node, TextView version) const;
+  // Appends a bar with a cell per row and reads the bar element into it as
+  // readBarXml does; the bar is laid out once, with what it read.
+  ElementOps& appendBarXml(XmlNode& node, TextView version);
   // Reads a group element into the group; nothing without one.
   static void readGroupXml(ElementGroup& group, std::optional<TextView> elementText, TextView version);
   // Reads a cell element into the bar's cell at the row; nothing without a

@@ -1,6 +1,9 @@
 // The root's readers of the document XML: each hands its element to the
 // record that reads it, so the document and the editing commands share one
 // set of keys per record.
+#include <memory>
+
+#include "foundation/foundation_texts.h"
 #include "layout/element_group.h"
 #include "layout/layout_texts.h"
 #include "model/element_builder.h"
@@ -15,6 +18,16 @@ namespace vexnor {
 void ElementReader::readBarXml(ElementOps& bar, XmlNode& node, TextView version) const {
   bar.readElement(node, version);
   bar.layout(rows);
+}
+
+ElementOps& ElementReader::appendBarXml(XmlNode& node, TextView version) {
+  // The time signature comes with the element, so the new bar is not laid out
+  // on a default one first.
+  auto bar = std::make_unique<ElementOps>(model, graphics, Text(texts::kDefaultFraction));
+  for (int row = 0; row < rows.itemCount(); ++row) bar->insertRecord(row);
+  ElementOps& appended = *bars_.emplace_back(std::move(bar));
+  readBarXml(appended, node, version);
+  return appended;
 }
 
 void ElementReader::readGroupXml(ElementGroup& group, std::optional<TextView> elementText, TextView version) {

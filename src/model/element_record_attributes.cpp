@@ -150,8 +150,7 @@ Text ElementRecord::toAttributeText() const {
   Text out(texts::kCellOpening);
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
-    out += AttributeText::formatAttribute(attribute.key, valueOf(*this, attribute, false),
-                                          attributes::modeOf(attribute.storage));
+    attributes::appendAttribute(out, attribute, valueOf(*this, attribute, false), attributes::Reading::kText);
   }
   out += texts::kCellStartTagEnd;
   out += headerNode->toPropertyText();

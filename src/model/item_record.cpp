@@ -310,7 +310,10 @@ Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* par
 // ---- Document element ----------------------------------------------------------
 
 Text ItemRecord::toAttributeText() const {
-  return texts::kRowOpening + attributes::formatAttributes(*this, kAttributes) + texts::kRowClosing;
+  Text out(texts::kRowOpening);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText);
+  out += texts::kRowClosing;
+  return out;
 }
 
 void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub* hub) {

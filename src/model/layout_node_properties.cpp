@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "foundation/attribute_text.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/property_item.h"
@@ -353,6 +355,10 @@ struct EventAttribute {
   const char16_t* missing = nullptr;
 };
 
+TextView missingText(const EventAttribute& attribute) {
+  return attribute.missing != nullptr ? attribute.missing : texts::kFillerText;
+}
+
 const EventAttribute kEventAttributes[] = {
     {textOf(Key::kValueCode), &LayoutNode::valueCode, true},
     {texts::kEventKeyDots, &LayoutNode::dots, true},
@@ -372,8 +378,10 @@ const EventAttribute kEventAttributes[] = {
 Text LayoutNode::toPropertyText() const {
   Text out(texts::kEventOpening);
   for (const EventAttribute& attribute : kEventAttributes) {
-    out += CommonUtil::formatAttribute(attribute.name, numbers::formatInt(this->*attribute.field),
-                                       texts::kAttributeModePlain);
+    const Text value = numbers::formatInt(this->*attribute.field);
+    // The reader takes the stored text as a missing attribute gives it.
+    if (attributes::readsAsMissing(value, missingText(attribute))) continue;
+    AttributeText::appendAttribute(out, attribute.name, value, texts::kAttributeModePlain);
   }
   out += texts::kEventStartTagEnd;
   for (const auto& part : parts) {

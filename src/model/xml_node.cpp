@@ -18,7 +18,8 @@ constexpr char16_t kEquals = u'=';
 constexpr char16_t kSlash = u'/';
 constexpr char16_t kTagEnd = u'>';
 
-bool isWhitespace(char16_t c) { return TextView(kWhitespace).find(c) != TextView::npos; }
+// Called for every character of every start tag read.
+bool isWhitespace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
 
 bool holds(TextView text, TextView part) { return text.find(part) != TextView::npos; }
 
@@ -36,10 +37,13 @@ std::size_t innerEnd(TextView tag) {
   return tag.size();
 }
 
-// The raw value of the first attribute whose whole name matches, walking the
-// attributes in order so that text inside another value is never taken for a
-// name. A value without closing quote runs to the end of the tag.
-std::optional<TextView> findRawAttribute(TextView tag, TextView name) {
+}  // namespace
+
+// The attributes of the start tag in order, walked once so that text inside
+// another value is never taken for a name. A value without closing quote runs
+// to the end of the tag.
+void XmlNode::indexAttributes() {
+  const TextView tag = startTag_;
   const std::size_t end = innerEnd(tag);
   std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
   while (i < end && !endsToken(tag, i)) ++i;  // the element's own name
@@ -50,28 +54,30 @@ std::optional<TextView> findRawAttribute(TextView tag, TextView name) {
     }
     const std::size_t nameStart = i;
     while (i < end && tag[i] != kEquals && !endsToken(tag, i)) ++i;
-    const TextView attributeName = tag.substr(nameStart, i - nameStart);
-    TextView value;
+    const std::size_t nameSize = i - nameStart;
+    std::size_t valueStart = i;
+    std::size_t valueSize = 0;
     if (i < end && tag[i] == kEquals) {
       ++i;
       if (i < end && (tag[i] == kDoubleQuote || tag[i] == kApostrophe)) {
-        const std::size_t valueStart = i + 1;
+        valueStart = i + 1;
         const std::size_t close = std::min(tag.find(tag[i], valueStart), end);
-        value = tag.substr(valueStart, close - valueStart);
+        valueSize = close - valueStart;
         i = close + 1;
       } else {
-        const std::size_t valueStart = i;
+        valueStart = i;
         while (i < end && !endsToken(tag, i)) ++i;
-        value = tag.substr(valueStart, i - valueStart);
+        valueSize = i - valueStart;
       }
-    } else if (attributeName.empty()) {
+    } else if (nameSize == 0) {
       ++i;  // a stray character where a name should start
       continue;
     }
-    if (attributeName == name) return value;
+    attributes_.push_back({nameStart, nameSize, valueStart, valueSize});
   }
-  return std::nullopt;
 }
+
+namespace {
 
 // The first "<tag" at or after from that is followed by a blank, '>' or the
 // empty-element mark, so that a longer tag name is not taken for this one.
@@ -101,6 +107,7 @@ XmlNode::XmlNode(TextView text, TextView tag) {
   const std::size_t close = text.find(kTagEnd, start);
   if (close == TextView::npos) return;
   startTag_ = text.substr(start, close - start + 1);
+  indexAttributes();
   if (holds(startTag_, texts::kXmlEmptyElementMark)) return;
   const std::size_t endTag = text.find(endTagOf(tag), close);
   if (endTag == TextView::npos) return;
@@ -147,9 +154,13 @@ std::optional<Text> XmlNode::nextChildName() const {
 }
 
 Text XmlNode::getAttribute(TextView name) const {
-  const std::optional<TextView> raw = findRawAttribute(startTag_, name);
-  if (!raw) return Text();
-  return decodeEntities(*raw);
+  const TextView tag = startTag_;
+  for (const RawAttribute& attribute : attributes_) {
+    if (tag.substr(attribute.nameStart, attribute.nameSize) == name) {
+      return decodeEntities(tag.substr(attribute.valueStart, attribute.valueSize));
+    }
+  }
+  return Text();
 }
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,

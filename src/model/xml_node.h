@@ -54,6 +54,18 @@ class XmlNode {
   std::size_t cursor() const { return cursor_; }
 
  private:
+  // Where an attribute's name and raw value lie in the start tag.
+  struct RawAttribute {
+    std::size_t nameStart;
+    std::size_t nameSize;
+    std::size_t valueStart;
+    std::size_t valueSize;
+  };
+
+  // Finds the attributes of the start tag once; each value is then looked up
+  // by name without walking the tag again.
+  void indexAttributes();
+
   // A tag whose end tag does not occur in the content at or after `from`.
   struct MissingEndTag {
     Text tag;
@@ -66,6 +78,7 @@ class XmlNode {
   std::optional<std::size_t> findEndTag(TextView tag, std::size_t from);
 
   Text startTag_;
+  std::vector<RawAttribute> attributes_;
   Text content_;
   std::size_t cursor_ = 0;
   std::vector<MissingEndTag> missingEndTags_;

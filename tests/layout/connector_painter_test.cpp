@@ -7,6 +7,7 @@
 
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/xml_node.h"
 #include "support/attribute_round_trip.h"
 
@@ -204,6 +205,11 @@ TEST(ConnectorSpecTest, EveryAttributeAppliesWritesReadsAndAnswers) {
                    return answer;
                  },
                  .write = [](const ConnectorSpec& spec) { return spec.toAttributeText(2); },
+                 .writeEvery =
+                     [](const ConnectorSpec& spec) {
+                       const attributes::WrittenDefaults every;
+                       return spec.toAttributeText(2);
+                     },
                  .read =
                      [](ConnectorSpec& spec, TextView element) {
                        spec.readAttributes(XmlNode(element, texts::kConnectorTag), texts::kProgramVersion);

@@ -7,6 +7,7 @@
 
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/position_record.h"
 #include "model/xml_node.h"
 #include "support/attribute_round_trip.h"
@@ -247,6 +248,11 @@ TEST(ElementPainterTest, EveryAttributeAppliesWritesReadsAndAnswers) {
                    return answer;
                  },
                  .write = [](const ElementPainter& part) { return part.toAttributeText(); },
+                 .writeEvery =
+                     [](const ElementPainter& part) {
+                       const attributes::WrittenDefaults every;
+                       return part.toAttributeText();
+                     },
                  .read =
                      [](ElementPainter& part, TextView element) {
                        part.readAttributes(XmlNode(element, texts::kPartTag), texts::kProgramVersion);

@@ -9,6 +9,7 @@
 #include "foundation/app_state_fixture.h"
 #include "graphics/recording_hub.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/document_settings.h"
 #include "model/xml_node.h"
 #include "support/attribute_round_trip.h"
@@ -175,8 +176,14 @@ TEST(TextBlockValues, AttributeTextOrderAndEncoding) {
   block.applyAttributes(u"size=30;align=2;text=a<b;dx=#1.5");
   block.name = u"say \"hi\"\n<now>";
   const Text element = block.toAttributeText();
-  EXPECT_TRUE(element.starts_with(u"<textblock font=\"\" size=\"30.0\" align=\"2\" aux=\"0\" rowend=\"0\""));
+  // The empty font and the zero numbers read back as missing attributes do.
+  EXPECT_TRUE(element.starts_with(u"<textblock size=\"30.0\" align=\"2\" spacing=\"")) << toUtf8(element);
   EXPECT_TRUE(element.ends_with(u"/>"));
+  {
+    const attributes::WrittenDefaults every;
+    EXPECT_TRUE(block.toAttributeText().starts_with(
+        u"<textblock font=\"\" size=\"30.0\" align=\"2\" aux=\"0\" rowend=\"0\""));
+  }
   // The texts are stored encoded: neither the template's '<' nor the name's
   // quote, '<' or line break appears in the element.
   const Text inner = element.substr(1, element.size() - 3);
@@ -215,6 +222,11 @@ TEST(TextBlockValues, EveryAttributeAppliesWritesReadsAndAnswers) {
             return out[0];
           },
           .write = [](const TextBlock& block) { return block.toAttributeText(); },
+          .writeEvery =
+              [](const TextBlock& block) {
+                const attributes::WrittenDefaults every;
+                return block.toAttributeText();
+              },
           .read =
               [](TextBlock& block, TextView element) {
                 EXPECT_TRUE(

@@ -1,40 +1,23 @@
 #include "model/document_body.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "layout/shape_text_painter.h"
+#include "model/document_body_text.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/position_record.h"
 #include "model/span_shape_list.h"
-#include "model/xml_node.h"
 
 namespace vexnor::test_support {
 
 namespace {
-
-// The loader's root and row container; the other tags are the records' own.
-constexpr char16_t kRootTag[] = u"document";
-constexpr char16_t kRowSectionTag[] = u"rowlist";
-
-Text wrapped(TextView tag, TextView content) {
-  return Text(u"<").append(tag).append(u">\n").append(content).append(u"</").append(tag).append(u">\n");
-}
-
-template <typename Each>
-void forEachChild(XmlNode& parent, TextView tag, Each each) {
-  while (std::optional<Text> child = parent.nextChild(tag)) {
-    XmlNode node(*child, tag);
-    if (!each(node)) return;
-  }
-}
 
 // A span's end on an event: a part of its own, of the kind at the start and
 // of its negative at the end. The part stays unset when there is no event.
@@ -118,45 +101,11 @@ ElementOps& DocumentBody::appendBar(TextView timeSignature) {
   return *root.getPart(root.insertPart(ElementReader::kAppend, timeSignature));
 }
 
-Text DocumentBody::write() const {
-  Text content = blocks.toText();
-  Text rowSection;
-  for (int i = 0; i < rows.itemCount(); ++i)
-    rowSection.append(rows.getItem(i)->toAttributeText()).append(u"\n");
-  content += wrapped(kRowSectionTag, rowSection);
-  for (int b = 0; b < root.getPartCount(); ++b)
-    content.append(root.getPart(b)->toPropertyText()).append(u"\n");
-  return wrapped(kRootTag, content);
-}
+Text DocumentBody::write() const { return DocumentBodyText::write(blocks, rows, root); }
 
 void DocumentBody::read(TextView text, TextView version, Limits limits) {
   clear();
-  XmlNode document(text, kRootTag);
-  if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
-    XmlNode sectionNode(*section, texts::kBlockSectionTag);
-    forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
-      const int at = blocks.insertDefaultBlock(TextBlockList::kAppend);
-      blocks.readBlockXml(at, node, version);
-      return true;
-    });
-  }
-  if (std::optional<Text> section = document.nextChild(kRowSectionTag)) {
-    // A stored row brings its id, and its name block is among the blocks
-    // read; the block a new row links to its own new id would be left over.
-    TextBlockList newRowBlocks;
-    newRowBlocks.setContext(&state_, &hub_);
-    XmlNode sectionNode(*section, kRowSectionTag);
-    forEachChild(sectionNode, texts::kRowTag, [&](const XmlNode& node) {
-      if (static_cast<std::size_t>(rows.itemCount()) >= limits.rows) return false;
-      rows.readItemNode(rows.insertDefaultItem(ElementBuilder::kAppend, newRowBlocks), node, version);
-      return true;
-    });
-  }
-  forEachChild(document, texts::kBarTag, [&](XmlNode& node) {
-    if (static_cast<std::size_t>(root.getPartCount()) >= limits.bars) return false;
-    root.readBarXml(appendBar(texts::kDefaultFraction), node, version);
-    return true;
-  });
+  DocumentBodyText(blocks, rows, root).read(text, version, state_, hub_, limits);
 }
 
 std::size_t DocumentBody::eventCount() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/text.h"
+#include "model/document_body_text.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
@@ -22,12 +23,9 @@ namespace vexnor::test_support {
 
 class DocumentBody {
  public:
-  // Limits a reading stops at; the grid grows as rows times bars, so a fuzzed
-  // text of a few rows and bar tags would otherwise ask for millions of cells.
-  struct Limits {
-    std::size_t rows = 1'000;
-    std::size_t bars = 10'000;
-  };
+  // Limits a reading stops at (a fuzzed text of a few rows and many bar tags
+  // would otherwise ask for millions of cells).
+  using Limits = DocumentBodyText::Limits;
 
   DocumentBody(CommonUtil& state, GraphicsHub& hub);
   ~DocumentBody();

@@ -15,6 +15,7 @@
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/shape_text_painter.h"
+#include "model/attribute_table.h"
 #include "model/document_body.h"
 #include "model/document_state_fixture.h"
 #include "model/element_ops.h"
@@ -51,9 +52,12 @@ std::optional<std::size_t> heapBytes() {
 
 class DocumentXmlReaderTest : public test_support::DocumentStateTest {
  protected:
+  // With every attribute, as documents were written before defaults were
+  // left out, so that the cases that replace stored values find them all.
   Text sampleText(int barCount) {
     DocumentBody body(*state_, *hub_);
     test_support::fillSampleDocument(body, barCount);
+    const attributes::WrittenDefaults every;
     return body.write();
   }
 };
@@ -154,6 +158,32 @@ TEST_F(DocumentXmlReaderTest, ANoteKeepsItsValueInEveryOctaveAndACountFillsTheBa
     EXPECT_EQ(events[0]->dots, c.dots);
     EXPECT_EQ(events[0]->mainPart->level, c.octave);
   }
+}
+
+// Documents written before defaults were left out hold every attribute; they
+// must read as the short form of the same document does.
+TEST_F(DocumentXmlReaderTest, DocumentWithEveryAttributeReadsAsTheShortForm) {
+  DocumentBody body(*state_, *hub_);
+  test_support::fillSampleDocument(body);
+  const Text written = body.write();
+  Text every;
+  {
+    const attributes::WrittenDefaults all;
+    every = body.write();
+  }
+  EXPECT_LT(written.size() * 2, every.size());
+
+  DocumentBody fromEvery(*state_, *hub_);
+  fromEvery.read(every, texts::kProgramVersion);
+  DocumentBody fromShort(*state_, *hub_);
+  fromShort.read(written, texts::kProgramVersion);
+  EXPECT_EQ(fromEvery.eventCount(), body.eventCount());
+  EXPECT_EQ(fromEvery.partCount(), body.partCount());
+  EXPECT_TRUE(fromEvery.write() == written);
+  EXPECT_TRUE(fromShort.write() == written);
+  const attributes::WrittenDefaults all;
+  EXPECT_TRUE(fromEvery.write() == every);
+  EXPECT_TRUE(fromShort.write() == every);
 }
 
 // ---- Hostile text ----

@@ -9,6 +9,7 @@
 
 #include "foundation/foundation_texts.h"
 #include "layout/element_painter.h"
+#include "model/attribute_table.h"
 #include "model/element_builder.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
@@ -242,6 +243,11 @@ TEST_F(ElementOpsTest, AttributesRoundTrip) {
         return answer == u"\x01" ? std::nullopt : std::optional<Text>(answer);
       },
       .write = [](const ElementOps& b) { return b.toPropertyText(); },
+      .writeEvery =
+          [](const ElementOps& b) {
+            const attributes::WrittenDefaults every;
+            return b.toPropertyText();
+          },
       .read =
           [](ElementOps& b, TextView element) {
             XmlNode node(element, texts::kBarTag);

@@ -7,6 +7,7 @@
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
+#include "model/attribute_table.h"
 #include "model/document_root_fixture.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
@@ -75,6 +76,8 @@ TEST_F(ElementReaderXmlTest, GroupReadsOnlyWhenThereIsAnElement) {
 }
 
 TEST_F(ElementReaderXmlTest, CellReadsReplaceTheEventsOnlyOfACellThatIsThere) {
+  // Every attribute written: the flag put in the cell element stands after the cell's own.
+  const attributes::WrittenDefaults every;
   makeGrid(2, 1, {u"1", u"2", u"3"});
   ElementOps& source = bar(0);
   const Text written = source.getRecord(1)->toAttributeText();

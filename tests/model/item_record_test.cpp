@@ -12,6 +12,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
+#include "model/attribute_table.h"
 #include "model/document_settings.h"
 #include "model/document_state_fixture.h"
 #include "model/layout_node.h"
@@ -492,6 +493,11 @@ TEST(ItemRecordAttributes, EveryAttributeAppliesWritesReadsAndAnswers) {
                    return out[0];
                  },
                  .write = [](const ItemRecord& row) { return row.toAttributeText(); },
+                 .writeEvery =
+                     [](const ItemRecord& row) {
+                       const attributes::WrittenDefaults every;
+                       return row.toAttributeText();
+                     },
                  .read =
                      [](ItemRecord& row, TextView element) {
                        row.readElement(XmlNode(element, texts::kRowTag), texts::kProgramVersion, nullptr);

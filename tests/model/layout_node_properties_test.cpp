@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/foundation_texts.h"
+#include "model/attribute_table.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/xml_node.h"
@@ -218,6 +219,9 @@ TEST(LayoutNodeProperties, ValueCodeReadBackOfALinkItem) {
 
 TEST(LayoutNodeProperties, ElementOfAnEventWithoutParts) {
   const LayoutNode node(nullptr, nullptr, 1, 2, 2003, 0, 0);
+  // Numbers that read back from a missing attribute are left out.
+  EXPECT_EQ(node.toPropertyText(), u"<event link=\"1\" dots=\"2\" tuplet=\"2003\">\n</event>");
+  const attributes::WrittenDefaults every;
   EXPECT_EQ(
       node.toPropertyText(),
       u"<event link=\"1\" dots=\"2\" stemmode=\"0\" switch=\"0\" tuplet=\"2003\" zero=\"0\" eventkind=\"0\" "

@@ -5,16 +5,23 @@
 // among them) must read back as they were as well. The written element must hold exactly
 // the cases' keys in case order, so that a key added to the record's table
 // without a case shows up as well as one that an operation leaves out.
+//
+// A writer may leave out a default that reads back from a missing attribute;
+// the element written with every attribute (the form of older documents) must
+// hold every key and read as the shorter one does, into a fresh record and
+// into one holding the cases' values.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -61,6 +68,8 @@ struct AttributeOperations {
   // The answer to a key; none when the record does not answer it.
   std::function<std::optional<Text>(const Record&, TextView key)> get;
   std::function<Text(const Record&)> write;
+  // The element with every attribute, defaults too.
+  std::function<Text(const Record&)> writeEvery;
   std::function<void(Record&, TextView element)> read;
   // Keys the element holds before the record's own: its place, not its fields.
   std::vector<Text> placeKeys = {};
@@ -80,6 +89,17 @@ inline std::vector<Text> attributeNames(TextView element) {
   return names;
 }
 
+// Whether the names stand among the keys in the keys' order.
+inline bool inOrderAmong(const std::vector<Text>& names, const std::vector<Text>& keys) {
+  auto key = keys.begin();
+  for (const Text& name : names) {
+    key = std::find(key, keys.end(), name);
+    if (key == keys.end()) return false;
+    ++key;
+  }
+  return true;
+}
+
 template <typename Record>
 void checkAttributeRoundTrip(std::span<const AttributeCase<Record>> cases,
                              const AttributeOperations<Record>& ops) {
@@ -92,10 +112,13 @@ void checkAttributeRoundTrip(std::span<const AttributeCase<Record>> cases,
     EXPECT_EQ(c.read(*record), c.field) << "applying";
   }
 
+  // Written with every attribute, the element holds each key; the short form
+  // holds them in the same order, less a value that reads back when missing.
   const Text element = ops.write(*record);
   std::vector<Text> keys = ops.placeKeys;
   for (const AttributeCase<Record>& c : cases) keys.emplace_back(c.key);
-  EXPECT_EQ(attributeNames(element), keys) << "writing " << toUtf8(element);
+  EXPECT_EQ(attributeNames(ops.writeEvery(*record)), keys) << "writing " << toUtf8(ops.writeEvery(*record));
+  EXPECT_TRUE(inOrderAmong(attributeNames(element), keys)) << "writing " << toUtf8(element);
 
   const std::unique_ptr<Record> back = ops.make();
   ops.read(*back, element);
@@ -120,6 +143,32 @@ void checkAttributeRoundTrip(std::span<const AttributeCase<Record>> cases,
     EXPECT_EQ(c.read(*freshBack), c.read(*fresh)) << "reading the default";
   }
   EXPECT_EQ(ops.write(*freshBack), freshElement) << "writing the default again";
+
+  // Every attribute written, the element reads as the short one does.
+  const Text everyElement = ops.writeEvery(*fresh);
+  EXPECT_EQ(attributeNames(everyElement), keys) << "writing every attribute " << toUtf8(everyElement);
+  const auto readOver = [&](TextView written, bool overSetValues) {
+    std::unique_ptr<Record> target = ops.make();
+    if (overSetValues) {
+      for (const AttributeCase<Record>& c : cases) ops.apply(*target, c.key, c.value);
+    }
+    ops.read(*target, written);
+    return target;
+  };
+  const std::pair<Text, Text> forms[] = {{freshElement, everyElement}, {element, ops.writeEvery(*record)}};
+  for (const auto& [shortForm, everyForm] : forms) {
+    for (const bool overSetValues : {false, true}) {
+      SCOPED_TRACE(toUtf8(shortForm));
+      SCOPED_TRACE(overSetValues ? "read over set values" : "read into a fresh record");
+      const std::unique_ptr<Record> fromEvery = readOver(everyForm, overSetValues);
+      const std::unique_ptr<Record> fromShort = readOver(shortForm, overSetValues);
+      for (const AttributeCase<Record>& c : cases) {
+        SCOPED_TRACE(toUtf8(c.key));
+        EXPECT_EQ(c.read(*fromShort), c.read(*fromEvery)) << "reading a left-out value";
+      }
+      EXPECT_EQ(ops.writeEvery(*fromShort), ops.writeEvery(*fromEvery)) << "the records read";
+    }
+  }
 }
 
 }  // namespace vexnor::test_support

@@ -1,0 +1,82 @@
+#include "model/document_body_text.h"
+
+#include <optional>
+
+#include "foundation/foundation_texts.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+#include "model/text_block_list.h"
+#include "model/xml_node.h"
+
+namespace vexnor {
+
+namespace {
+
+constexpr char16_t kLineEnd[] = u"\n";
+
+void appendStartTag(Text& out, TextView tag) {
+  out.append(texts::kXmlTagOpen).append(tag).append(texts::kXmlTagClose).append(kLineEnd);
+}
+
+void appendEndTag(Text& out, TextView tag) {
+  out.append(texts::kXmlEndTagOpen).append(tag).append(texts::kXmlTagClose).append(kLineEnd);
+}
+
+template <typename Each>
+void forEachChild(XmlNode& parent, TextView tag, Each each) {
+  while (std::optional<Text> child = parent.nextChild(tag)) {
+    XmlNode node(*child, tag);
+    if (!each(node)) return;
+  }
+}
+
+}  // namespace
+
+Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& rows,
+                             const ElementReader& root) {
+  Text out;
+  appendStartTag(out, texts::kDocumentTag);
+  out += blocks.toText();
+  appendStartTag(out, texts::kRowSectionTag);
+  for (int i = 0; i < rows.itemCount(); ++i) out.append(rows.getItem(i)->toAttributeText()).append(kLineEnd);
+  appendEndTag(out, texts::kRowSectionTag);
+  for (int b = 0; b < root.getPartCount(); ++b)
+    out.append(root.getPart(b)->toPropertyText()).append(kLineEnd);
+  appendEndTag(out, texts::kDocumentTag);
+  return out;
+}
+
+void DocumentBodyText::read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub,
+                            Limits limits) const {
+  XmlNode document(text, texts::kDocumentTag);
+  if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
+    XmlNode sectionNode(*section, texts::kBlockSectionTag);
+    forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
+      const int at = blocks_.insertDefaultBlock(TextBlockList::kAppend);
+      blocks_.readBlockXml(at, node, version);
+      return true;
+    });
+  }
+  if (std::optional<Text> section = document.nextChild(texts::kRowSectionTag)) {
+    // A stored row brings its id, and its name block is among the blocks
+    // read; the block a new row links to its own new id would be left over.
+    TextBlockList newRowBlocks;
+    newRowBlocks.setContext(&state, &hub);
+    XmlNode sectionNode(*section, texts::kRowSectionTag);
+    forEachChild(sectionNode, texts::kRowTag, [&](const XmlNode& node) {
+      if (static_cast<std::size_t>(rows_.itemCount()) >= limits.rows) return false;
+      rows_.readItemNode(rows_.insertDefaultItem(ElementBuilder::kAppend, newRowBlocks), node, version);
+      return true;
+    });
+  }
+  forEachChild(document, texts::kBarTag, [&](XmlNode& node) {
+    if (static_cast<std::size_t>(root_.getPartCount()) >= limits.bars) return false;
+    root_.appendBarXml(node, version);
+    return true;
+  });
+}
+
+}  // namespace vexnor

@@ -1,0 +1,45 @@
+// The body of a document as text: the text-block section, the row section and
+// then the bars, under the document's root element, each record written and
+// read by its own writer and reader. Other children of the root (the header)
+// are left to their own readers.
+#pragma once
+
+#include <cstddef>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class ElementBuilder;
+class ElementReader;
+class GraphicsHub;
+class TextBlockList;
+
+class DocumentBodyText {
+ public:
+  // Limits a reading stops at; the grid grows as rows times bars, so a hostile
+  // text of a few rows and many bar tags would otherwise ask for millions of
+  // cells.
+  struct Limits {
+    std::size_t rows = 1'000;
+    std::size_t bars = 10'000;
+  };
+
+  DocumentBodyText(TextBlockList& blocks, ElementBuilder& rows, ElementReader& root)
+      : blocks_(blocks), rows_(rows), root_(root) {}
+
+  // The root element holding the block section, the row section and the bars.
+  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root);
+  Text write() const { return write(blocks_, rows_, root_); }
+  // Reads the sections of the text in order into the (empty) document; rows
+  // and bars beyond the limits are left unread.
+  void read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
+
+ private:
+  TextBlockList& blocks_;
+  ElementBuilder& rows_;
+  ElementReader& root_;
+};
+
+}  // namespace vexnor
