@@ -214,8 +214,8 @@ bool isFraction(TextView value) { return TextHelpers::isNumber(value) && value.f
 bool isNumber(TextView value) { return TextHelpers::isNumber(value); }
 bool isEncoded(TextView value) { return value.size() >= 4 && !TextHelpers::isNumber(value); }
 
-// A mangled document the fuzzer found: a bar whose one event became a whole-bar event and
-// kept a beat-group mark from one reading to the next.
+// A mangled document the fuzzer found: a bar whose one event kept a beat-group mark from
+// one reading to the next.
 constexpr std::string_view kMovedStemMark =
     "<document>\n"
     "<bloc1\" spacing=\"MjA\" WhlYWRlciU\" ancinist>\n"
