@@ -5,6 +5,8 @@
 // Everything is measured with the drawing context at zoom 100.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
@@ -71,7 +73,8 @@ int defaultFractionLength() {
 // Stores each event's effective duration (tuplets scaled) and returns their sum.
 int assignEffectiveDurations(ElementRecord& cell, int defaultLength) {
   TupletTiming timing;
-  int sum = 0;
+  // Summed wide: a damaged document's durations may add up past an int.
+  std::int64_t sum = 0;
   for (std::size_t i = 0; i < cell.events.size(); ++i) {
     LayoutNode& event = *cell.events[i];
     const LayoutNode* next = i + 1 < cell.events.size() ? cell.events[i + 1].get() : nullptr;
@@ -79,7 +82,8 @@ int assignEffectiveDurations(ElementRecord& cell, int defaultLength) {
                                           TupletTiming::closesRun(event, next));
     sum += event.effectiveDuration;
   }
-  return sum;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // One row's measuring values, shared by its main and grace events.

@@ -60,6 +60,12 @@ class DocumentXmlReaderTest : public test_support::DocumentStateTest {
     const attributes::WrittenDefaults every;
     return body.write();
   }
+  // The same sample as the program writes it, defaults left out.
+  Text shortSampleText(int barCount) {
+    DocumentBody body(*state_, *hub_);
+    test_support::fillSampleDocument(body, barCount);
+    return body.write();
+  }
 };
 
 // Every span end of the document: bar, row, event, the part's kind and text,
@@ -260,6 +266,8 @@ TEST_F(DocumentXmlReaderTest, HostileTextReadsWithinBounds) {
       {"bars without end tags", inRoot(u"<rowlist><row/><row/></rowlist>" + repeated(u"<bar><cell>", 500))},
       {"huge numbers", withValues(sample, isInteger, u"99999999999999999999999")},
       {"largest integers", withValues(sample, isInteger, u"2147483647")},
+      // Durations that add up past an int within one cell.
+      {"largest integers, short form", withValues(shortSampleText(3), isInteger, u"2147483647")},
       {"smallest integers", withValues(sample, isInteger, u"-2147483648")},
       {"huge fractions", withValues(sample, isFraction, u"3.4E38")},
       {"time signatures of huge numbers",
