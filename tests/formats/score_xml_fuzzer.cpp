@@ -8,28 +8,13 @@
 #include "formats/musicxml/score_xml_importer.h"
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
-#include "graphics/graphics_hub.h"
-#include "model/document_settings.h"
-#include "support/fixed_font_source.h"
+#include "model/fuzz_document_state.h"
 
 namespace {
 
 using namespace vexnor;
 
-struct ImportState {
-  ImportState() {
-    CommonUtil::initStatics();
-    settings.scalePercent = 100;
-    settings.attach();
-  }
-  test_support::FixedFontSource fonts;
-  FontRegistry registry{FontFolder(u"/nonexistent/"), fonts};
-  GraphicsHub hub{registry};
-  CommonUtil state{nullptr};
-  DocumentSettings settings{state};
-};
+using ImportState = test_support::FuzzDocumentState;
 
 ImportState* importState = nullptr;
 

@@ -10,31 +10,14 @@
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
-#include "graphics/font_folder.h"
-#include "graphics/font_registry.h"
-#include "graphics/graphics_hub.h"
 #include "model/document_body.h"
-#include "model/document_settings.h"
-#include "support/fixed_font_source.h"
+#include "model/fuzz_document_state.h"
 
 namespace {
 
 using namespace vexnor;
 
-// What the documents read into, made once: a document's rows lay themselves
-// out on the state's settings and the drawing context's fonts.
-struct DocumentState {
-  DocumentState() {
-    CommonUtil::initStatics();
-    settings.scalePercent = 100;
-    settings.attach();
-  }
-  test_support::FixedFontSource fonts;
-  FontRegistry registry{FontFolder(u"/nonexistent/"), fonts};
-  GraphicsHub hub{registry};
-  CommonUtil state{nullptr};
-  DocumentSettings settings{state};
-};
+using DocumentState = test_support::FuzzDocumentState;
 
 DocumentState* documentState = nullptr;
 
