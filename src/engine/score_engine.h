@@ -26,6 +26,7 @@
 #include "engine/edit_history.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
+#include "foundation/bounded_thread.h"
 #include "foundation/text.h"
 #include "foundation/work_message.h"
 #include "foundation/work_queue.h"
@@ -39,7 +40,6 @@
 #include "model/selection_list.h"
 #include "model/span_shape_list.h"
 #include "model/text_block_list.h"
-#include "registry/reg_bounded_thread.h"
 
 namespace vexnor {
 
@@ -196,7 +196,7 @@ class ScoreEngine {
   // The engine thread's holder of the polled texts.
   WorkQueue::Holder holder_;
   // Last, so that it is joined before any field it uses goes.
-  RegBoundedThread thread_;
+  BoundedThread thread_;
 };
 
 }  // namespace vexnor
