@@ -178,6 +178,20 @@ TEST_F(EngineTest, RepaintNotifiesAndUnknownCodesAreDropped) {
   EXPECT_EQ(clock_.pauses.load(), 4);
 }
 
+TEST_F(EngineTest, ALaterSubsystemReplacesOrRemovesAHandler) {
+  int replaced = 0;
+  engine_->setHandler(9, [&replaced](const WorkMessage&) { ++replaced; });
+  engine_->postCode(9);
+  engine_->turn();
+  EXPECT_EQ(replaced, 1);
+  EXPECT_TRUE(window_.events().empty());
+  engine_->setHandler(9, {});
+  engine_->postCode(9);
+  engine_->turn();
+  EXPECT_EQ(replaced, 1);
+  EXPECT_TRUE(window_.events().empty());
+}
+
 TEST_F(EngineTest, AFailingHandlerIsReportedAndTheLoopGoesOn) {
   test_support::DiagnosticCapture reports;
   engine_->setHandler(20, [](const WorkMessage&) { throw std::runtime_error("bad mark"); });
