@@ -160,6 +160,9 @@ class ElementOps {
   // Display switches (0 or 1).
   int showNumber = 1;
   int barNumber = 0;
+  // Adjusts the running bar number at this bar (page layout): "+n" adds, "-n" subtracts,
+  // an integer sets it; empty leaves it running.
+  Text numberText;
   int countSecond = 0;
   int secondNumber = 0;
   int markIncomplete = 1;
