@@ -39,4 +39,13 @@ inline constexpr char16_t kPropertyTextEnd[] = u"$";
 // text handed to the dispatcher.
 inline constexpr char16_t kDeferredCommandPrefix[] = u"cmd=";
 
+// ---- Settings, page area and zoom --------------------------------------------
+// Between the items of a default bar text: the second item is the time
+// signature the first bar takes.
+inline constexpr char16_t kBarDefaultsSeparator = u',';
+// The paper size text: width, this separator, height (whole millimetres).
+inline constexpr char16_t kPaperSizeSeparator[] = u":";
+// A zoom message: shown zoom, fixed x, fixed y and mode, in this order.
+inline constexpr char16_t kZoomTextSeparator = u',';
+
 }  // namespace vexnor::texts

@@ -47,6 +47,7 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
   setHandler(kSecondUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
+  registerViewHandlers();
 }
 
 void ScoreEngine::markChanged() {

@@ -22,6 +22,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <span>
 
 #include "engine/edit_history.h"
 #include "engine/message_handler_table.h"
@@ -32,6 +34,7 @@
 #include "foundation/work_queue.h"
 #include "foundation/worker_clock.h"
 #include "graphics/graphics_hub.h"
+#include "layout/area_list.h"
 #include "layout/page_renderer.h"
 #include "model/box_value.h"
 #include "model/element_builder.h"
@@ -130,6 +133,50 @@ class ScoreEngine {
   // The document's path; empty before the first open or save.
   Text documentPath() const;
 
+  // ---- Settings, page area, zoom and the document text ----
+  // (score_engine_settings.cpp, score_engine_view.cpp)
+  static constexpr int kZoomCode = 72;
+  // What the window reads on the event thread: copied whole under its own
+  // lock, never under the model lock's hold from inside it.
+  struct ViewState {
+    float viewX = 0.0f;
+    float viewY = 0.0f;
+    // Internal zoom in percent of layout units per window pixel; always
+    // finite and above 0.
+    float zoom = 100.0f;
+    float drawnZoom = 100.0f;
+    int currentPage = -1;
+  };
+  ViewState view() const;
+  // Changes the view in one step under its lock.
+  void editView(const std::function<void(ViewState&)>& edit);
+  // Items "key=value" of the document texts, the settings line and the page
+  // areas; a key naming a text block also sets that block's content.
+  void applySettingsText(TextView text, int sizeOverride);
+  void applySettingsTextPlain(TextView text) { applySettingsText(text, 0); }
+  // The values of the named document texts (and the settings line) into
+  // the next slots of out; out[0], or empty when none was written.
+  Text getTextFields(std::span<Text> out, TextView names);
+  // Orientation 1 makes the smaller size the width, 2 the larger, any other
+  // keeps the order. A size that is not a finite number above 0 keeps the
+  // current paper.
+  void setPageArea(float widthMm, float heightMm, float left, float right, float top, float bottom,
+                   int orientation);
+  void setPageAreaFromRecord(float widthMm, float heightMm, const AreaRecord& record);
+  // Modes: -1 a shown zoom of 10..8000 about a fixed window point, -11 the
+  // same from above 0, -10 a shown zoom as it stands (truncated), -5 the
+  // shown 100 percent. True when the zoom was set.
+  bool setZoom(float value, int mode, float fixedX, float fixedY);
+  // The zoom the user sees, in whole percent.
+  float getDisplayScale() const;
+  void initZoom();
+  void initDrawingSurfaces(int contentWidthPx, int contentHeightPx);
+  // The whole document as text; first keeps the current rows with the
+  // area record of the paper. Takes the model lock.
+  Text serialiseState();
+  // The page areas by paper size; under modelLock.
+  AreaList areas;
+
   // ---- Fields ----
   // Read and written on several threads.
   std::atomic<bool> layoutDirty{false};
@@ -162,17 +209,13 @@ class ScoreEngine {
   std::array<Text, 9> docTexts;
   Text settingsTextCache;
 
-  // View state of the engine thread.
-  float viewX = 0.0f;
-  float viewY = 0.0f;
+  // View state of the engine thread (the offsets, zoom and current page are
+  // in the view below).
   int pageWidth = 0;
   int pageHeight = 0;
   int paperWidthMm = 0;
   int paperHeightMm = 0;
-  int currentPage = -1;
   int totalLength = 0;
-  float zoom = 100.0f;
-  float drawnZoom = 100.0f;
   BoxValue viewRectangle;
   BoxValue drawnExtent;
 
@@ -187,6 +230,11 @@ class ScoreEngine {
   // unsaved changes.
   void runDeferredCommand(const WorkMessage& message);
 
+  void registerViewHandlers();
+  void applySettingsItem(TextView key, TextView value, int sizeOverride);
+
+  mutable std::mutex viewMutex_;
+  ViewState view_;
   Links links_;
   const WorkerClock& clock_;
   WorkQueue queue_;

@@ -54,7 +54,7 @@ AreaRecord::Margins AreaRecord::findSubArea(int pageNumber, int unitsPerInch) co
 }
 
 bool AreaRecord::setSubArea(TextView name, float leftMm, float rightMm, float topMm, float bottomMm) {
-  if (name.empty()) return false;
+  if (name.empty() || !isStorableName(name)) return false;
   SubArea* area = nullptr;
   for (SubArea& candidate : subAreas) {
     if (candidate.name == name) {

@@ -35,6 +35,25 @@ class AreaRecord {
   // keeps that margin. True when a sub-area was appended; false for an empty name.
   bool setSubArea(TextView name, float leftMm, float rightMm, float topMm, float bottomMm);
 
+  // ---- Text forms and entry-list operations (area_record_text.cpp) ----
+  // A record read back from its stored text: the row list as stored and the sub-area list.
+  AreaRecord(float widthMm, float heightMm, float leftMm, float rightMm, float topMm, float bottomMm,
+             Text storedRowList, TextView subAreaText);
+  // Reads "name=l,r,t,b" or just the numbers (then under the given name); a missing or
+  // unreadable number keeps that margin. The result of setSubArea.
+  bool parseSubArea(TextView name, TextView text);
+  // The record's own margins stored as the named sub-area.
+  void storeSizesAs(TextView name);
+  void removeSubArea(TextView name);
+  // Each name followed by ';'; and each sub-area's "l,r,t,b" followed by the sizes
+  // terminator, in the same order.
+  Text subAreaNames() const;
+  Text subAreaSizes() const;
+  // width, height, left, right, top, bottom, row list, sub-area list.
+  Text writeText() const;
+  // A name that holds a separator of the stored text would break it; such names are refused.
+  static bool isStorableName(TextView name);
+
   float width;
   std::vector<SubArea> subAreas;
   float height;

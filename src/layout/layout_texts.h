@@ -564,4 +564,26 @@ inline constexpr char16_t kPaperKeySeparator[] = u"x";
 // Appended to the row names shown in the row-list text block.
 inline constexpr char16_t kRowListSettingsSuffix[] = u";";
 
+// ---- Page area list text -----------------------------------------------------------
+// The stored area list: records each followed by the record separator, fields joined by
+// the field separator. Inside a stored record a sub-area is its name, the name separator
+// and its four numbers each followed by the number separator, then the sub-area
+// separator; a typed sub-area and the sizes list join numbers by the field separator.
+// No two of these are alike, and none is a digit, '.', '-' or a Base64 character.
+inline constexpr char16_t kAreaRecordSeparator = u'@';
+inline constexpr char16_t kAreaFieldSeparator = u',';
+inline constexpr char16_t kAreaNumberSeparator = u':';
+inline constexpr char16_t kSubAreaNameSeparator = u'=';
+inline constexpr char16_t kSubAreaSeparator = u';';
+inline constexpr char16_t kAreaSizesTerminator = u'|';
+// Follows each name of the sub-area names list.
+inline constexpr char16_t kSubAreaNamesTerminator = u';';
+// A stored row list is this marker and the URL-safe Base64 of its text, so that a row
+// value cannot hold a separator; a row list without the marker is read as it stands.
+inline constexpr char16_t kAreaRowListMarker = u'~';
+// The row attribute whose values make the stored row list, each followed by the row
+// list terminator.
+inline constexpr const char16_t* kAreaRowListAttribute = kRowKeyId;
+inline constexpr char16_t kAreaRowListTerminator = u'!';
+
 }  // namespace vexnor::texts

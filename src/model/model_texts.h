@@ -194,6 +194,40 @@ inline constexpr const char16_t* kDocumentHeaderKeys[9] = {u"title",    u"subtit
                                                            u"lyricist", u"keytext",   u"meters",
                                                            u"arranger", u"copyright", u"settings"};
 
+// The document as the engine writes it: the root element's start tag is the
+// header line, carrying the version, the document settings and the paper
+// size as attributes; then the index, text-block and row sections and the
+// bars. The settings attribute names are the keys of the settings text, whose
+// items the settings item separator joins (a control character, so that a ';'
+// in a title cannot cut its item).
+inline constexpr char16_t kDocumentOpening[] = u"<document";
+inline constexpr char16_t kDocumentVersionAttribute[] = u"version";
+inline constexpr char16_t kHeaderClosing[] = u">\n";
+inline constexpr char16_t kDocumentClosing[] = u"</document>\n";
+inline constexpr char16_t kIndexSectionTag[] = u"indexlist";
+inline constexpr char16_t kIndexSectionOpening[] = u"<indexlist>\n";
+inline constexpr char16_t kIndexSectionClosing[] = u"</indexlist>\n";
+inline constexpr char16_t kRowSectionOpening[] = u"<rowlist>\n";
+inline constexpr char16_t kRowSectionClosing[] = u"</rowlist>\n";
+inline constexpr char16_t kDocumentLineEnd[] = u"\n";
+inline constexpr int kDocumentTextCount = 9;
+// The nine document texts: six free texts, the default bar text, the
+// time-signature text and one more free text.
+inline constexpr const char16_t* kDocumentTextKeys[kDocumentTextCount] = {
+    u"docText0", u"docText1",    u"docText2",      u"docText3", u"docText4",
+    u"docText5", u"barDefaults", u"timeSignature", u"docText8"};
+inline constexpr int kBarDefaultsIndex = 6;
+inline constexpr int kTimeSignatureIndex = 7;
+inline constexpr char16_t kSettingsLineKey[] = u"settingsLine";
+inline constexpr char16_t kPageAreasKey[] = u"pageAreas";
+inline constexpr char16_t kPaperWidthAttribute[] = u"paperWidth";
+inline constexpr char16_t kPaperHeightAttribute[] = u"paperHeight";
+// Settings keys that are read but never written.
+inline constexpr char16_t kBarDefaultsOnlyKey[] = u"barDefaultsOnly";
+inline constexpr char16_t kTimeSignatureAliasKey[] = u"timeSignatureAlias";
+inline constexpr char16_t kSettingsItemSeparator[] = u"\u001E";
+inline constexpr char16_t kSettingsKeySeparator = u'=';
+
 // Marks of the document XML that the element reader searches for.
 inline constexpr char16_t kXmlTagOpen[] = u"<";
 inline constexpr char16_t kXmlTagClose[] = u">";

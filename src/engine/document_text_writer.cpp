@@ -1,0 +1,55 @@
+#include "engine/document_text_writer.h"
+
+#include "foundation/attribute_text.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
+#include "model/index_entry.h"
+#include "model/index_table.h"
+#include "model/item_record.h"
+#include "model/text_block_list.h"
+
+namespace vexnor {
+
+Text DocumentTextWriter::write(const Header& header, const IndexTable& index, const TextBlockList& blocks,
+                               const ElementBuilder& rows, const ElementReader& bars) {
+  Text out(texts::kDocumentOpening);
+  AttributeText::appendAttribute(out, texts::kDocumentVersionAttribute, texts::kProgramVersion,
+                                 texts::kAttributeModePlain);
+  // Free texts are encoded, so that no quote, markup or line break of a title
+  // can end the header line or its element.
+  for (int i = 0; i < texts::kDocumentTextCount; ++i) {
+    AttributeText::appendAttribute(out, texts::kDocumentTextKeys[i],
+                                   header.documentTexts[static_cast<std::size_t>(i)],
+                                   texts::kAttributeModeEncoded);
+  }
+  AttributeText::appendAttribute(out, texts::kSettingsLineKey, header.settingsLine,
+                                 texts::kAttributeModeEncoded);
+  AttributeText::appendAttribute(out, texts::kPageAreasKey, header.pageAreas, texts::kAttributeModeEncoded);
+  AttributeText::appendAttribute(out, texts::kPaperWidthAttribute, numbers::formatInt(header.paperWidthMm),
+                                 texts::kAttributeModePlain);
+  AttributeText::appendAttribute(out, texts::kPaperHeightAttribute, numbers::formatInt(header.paperHeightMm),
+                                 texts::kAttributeModePlain);
+  out += texts::kHeaderClosing;
+
+  out += texts::kIndexSectionOpening;
+  for (const auto& entry : index.allEntries())
+    out.append(entry->toAttributeText()).append(texts::kDocumentLineEnd);
+  out += texts::kIndexSectionClosing;
+
+  out += blocks.toText();
+
+  out += texts::kRowSectionOpening;
+  for (int i = 0; i < rows.itemCount(); ++i)
+    out.append(rows.getItem(i)->toAttributeText()).append(texts::kDocumentLineEnd);
+  out += texts::kRowSectionClosing;
+
+  for (int b = 0; b < bars.getPartCount(); ++b)
+    out.append(bars.getPart(b)->toPropertyText()).append(texts::kDocumentLineEnd);
+  out += texts::kDocumentClosing;
+  return out;
+}
+
+}  // namespace vexnor
