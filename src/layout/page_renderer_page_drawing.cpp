@@ -120,14 +120,14 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
                   pageHeight + yOff - bottomMargin);
     hub->setColorAlpha(kGridCyan, kGridAlpha);
     hub->setStrokeWidth(w / 2.0f);
-    // A step lost to rounding would never reach the page's edge: such a grid is not drawn.
+    // A step lost to rounding near the page's far edge would never get there: no grid then.
     const float stepX = gridSpacingX * u / 25.4f;
-    if (pageWidth > 0.0f && gridSpacingX > 0.0f && xOff + stepX > xOff) {
+    if (pageWidth > 0.0f && gridSpacingX > 0.0f && pageWidth + xOff + stepX > pageWidth + xOff) {
       for (float gx = xOff; gx < pageWidth + xOff; gx += stepX)
         hub->drawLine(gx, yOff, gx, pageHeight + yOff);
     }
     const float stepY = gridSpacingY * u / 25.4f;
-    if (pageHeight > 0.0f && gridSpacingY > 0.0f && yOff + stepY > yOff) {
+    if (pageHeight > 0.0f && gridSpacingY > 0.0f && pageHeight + yOff + stepY > pageHeight + yOff) {
       for (float gy = yOff; gy < pageHeight + yOff; gy += stepY)
         hub->drawLine(xOff, gy, pageWidth + xOff, gy);
     }

@@ -379,11 +379,12 @@ TEST_F(PageDrawingTest, GridWithAStepLostToRoundingIsNotDrawn) {
 
 TEST_F(PageDrawingTest, PageNumberBlockByOddOrEvenPage) {
   makePages(2);
-  const int odd = blocks_.insertBlock(-1, 0, texts::kFirstSpecialBlockName, u"");
-  const int even = blocks_.insertBlock(-1, 0, texts::kSecondSpecialBlockName, u"");
-  blocks_.at(odd)->mainText = u"p#page#";
-  blocks_.at(even)->mainText = u"q#page#";
+  // The list makes both page-number blocks when it has none.
   blocks_.indexSpecialBlocks();
+  ASSERT_NE(blocks_.secondSpecial(), nullptr);
+  const int odd = blocks_.firstSpecialIndex();
+  const int even = blocks_.secondSpecialIndex();
+  ASSERT_NE(odd, even);
   ASSERT_NE(blocks_.firstSpecial(), nullptr);
   drawPage(0);
   ASSERT_EQ(renderer_->pages[0].hitBoxes.size(), 1u);
