@@ -5,6 +5,8 @@
 //
 // vexnor_bench [bars] [score.xml]: with a score XML file it first times importing it, writing
 // our document text, reading that back and writing it again (document_text_stages.cpp).
+// Then it times the page layout of a document of as many bars: a cold pass, an unchanged
+// pass and a pass after one edit (page_layout_stage.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "model/item_record.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
+#include "page_layout_stage.h"
 #include "platform/graphics/system_font_source.h"
 
 namespace {
@@ -147,6 +150,8 @@ int main(int argc, char** argv) {
   std::printf("all bars: best %.1f ms\n", perBar.front() * barCount / 1000.0);
   std::printf("total width: %.1f (a check that the bars were laid out)\n", width);
   std::printf("peak memory: %.1f MB\n", vexnor::bench::peakMemoryMb());
+  bars.clear();
+  vexnor::bench::runPageLayoutStage(barCount, state, hub);
   std::filesystem::remove_all(userFolder);
   return 0;
 }

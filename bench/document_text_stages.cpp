@@ -11,7 +11,10 @@
 #include "foundation/text.h"
 #include "model/document_body_text.h"
 #include "model/element_builder.h"
+#include "model/element_ops.h"
 #include "model/element_reader.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 #include "model/text_block_list.h"
 
 namespace vexnor::bench {
@@ -32,6 +35,28 @@ struct Start {
   Clock::time_point wall = Clock::now();
   double cpu = cpuMilliseconds();
 };
+
+// How many records the document read holds, for the memory figures.
+struct RecordCounts {
+  long cells = 0;
+  long events = 0;
+  long parts = 0;
+};
+
+RecordCounts countRecords(const ElementReader& root) {
+  RecordCounts counts;
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    const ElementOps& bar = *root.getPart(b);
+    counts.parts += bar.openingGroup.partCount() + bar.closingGroup.partCount();
+    for (const auto& cell : bar.cells) {
+      ++counts.cells;
+      counts.events += static_cast<long>(cell->events.size()) + 1;  // and the header node
+      counts.parts += cell->headerNode->partCount();
+      for (const auto& event : cell->events) counts.parts += event->partCount();
+    }
+  }
+  return counts;
+}
 
 double megabytes(const Text& text) { return static_cast<double>(toUtf8(text).size()) / (1024.0 * 1024.0); }
 
@@ -92,6 +117,9 @@ bool runDocumentTextStages(const std::string& scorePath, CommonUtil& state, Grap
   printStage("write document", start);
 
   std::printf("bars: %d imported, %d read; rows: %d\n", bars, root.getPartCount(), rows.itemCount());
+  const RecordCounts counts = countRecords(root);
+  std::printf("records read: %ld cells, %ld events (header nodes and placeholders too), %ld parts\n",
+              counts.cells, counts.events, counts.parts);
   std::printf("imported text: %.2f MB (%.1f KB a bar); rewritten: %.2f MB\n", megabytes(written),
               bars > 0 ? megabytes(written) * 1024.0 / bars : 0.0, megabytes(rewritten));
   root.clearParts();

@@ -50,6 +50,17 @@ else
   step "unit tests" unit_tests
 fi
 
+# The engine's threads under ThreadSanitizer, in a build folder of their own (it cannot share one
+# with AddressSanitizer): only what the engine tests need is built.
+thread_tests() {
+  local tsan=build/tsan
+  cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DVEXNOR_TSAN=ON -DVEXNOR_BENCH=OFF -DVEXNOR_WERROR=ON >/dev/null &&
+    cmake --build "$tsan" -j "$jobs" --target engine_tests &&
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/engine/engine_tests"
+}
+step "engine threads (ThreadSanitizer)" thread_tests
+
 # The benchmark is never timed here: a few bars show that it still runs.
 if [[ -x "$build/bench/vexnor_bench" ]]; then
   step "benchmark (small run)" "$build/bench/vexnor_bench" 20

@@ -78,6 +78,14 @@ class LayoutLine {
   // selected row); part of the reuse key.
   Text outsideKey;
   bool dirty = true;
+  // What moving the line to the top of a page changes, as it was measured, so that a line
+  // taken from the cache starts from its measured state again.
+  struct MeasuredSpacing {
+    float topSpacing = 0.0f;
+    float height = 0.0f;
+    float groupSpacing = 0.0f;
+  };
+  MeasuredSpacing measuredSpacing;
 };
 
 }  // namespace vexnor

@@ -546,6 +546,8 @@ inline constexpr char16_t kVisibleRowSeparator = u',';
 inline constexpr char16_t kOutsideRowSeparator = u';';
 inline constexpr char16_t kOutsideKindSeparator = u',';
 inline constexpr char16_t kOutsideSelectionMarker = u'@';
+// Before the digest of what the layout pass wrote into a line's bars.
+inline constexpr char16_t kPassInputsMarker = u'!';
 // A spacing text of the line index may start with this marker, which is dropped.
 inline constexpr char16_t kSpacingTextMarker = u'#';
 // Row labels: a label of the hidden text counts as none; the no-label text shows none.
@@ -557,5 +559,15 @@ inline constexpr char16_t kNoLabelText[] = u"~none";
 inline constexpr char16_t kBracketDefaultLabel[] = u"bars";
 // The margin frame drawn on the screen page (RRGGBB).
 inline constexpr char16_t kMarginFrameColour[] = u"B0C4DE";
+
+// ---- Page areas and the layout pass ------------------------------------------------
+// Sub-area names: every even or odd page, and the separator of a page range ("2-4").
+inline constexpr char16_t kEvenPagesName[] = u"even";
+inline constexpr char16_t kOddPagesName[] = u"odd";
+inline constexpr char16_t kPageRangeSeparator = u'-';
+// Between paper width and height in the key of a bars-per-line list ("297.0x210.0=3").
+inline constexpr char16_t kPaperKeySeparator[] = u"x";
+// Appended to the row names shown in the row-list text block.
+inline constexpr char16_t kRowListSettingsSuffix[] = u";";
 
 }  // namespace vexnor::texts

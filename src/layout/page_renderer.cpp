@@ -38,9 +38,10 @@ Text PageRenderer::outsideKeyOf(int first, int last, const LayoutLine* previous)
 }
 
 std::shared_ptr<LayoutLine> PageRenderer::takeLine(int key, int first, int last, float top,
-                                                   const LayoutLine* previous) {
+                                                   const LayoutLine* previous, TextView passInputs) {
   const int rowCount = rows != nullptr ? rows->itemCount() : 0;
-  const Text outside = outsideKeyOf(first, last, previous);
+  Text outside = outsideKeyOf(first, last, previous);
+  outside += passInputs;
   return lineCache.getLine(
       key, *reader, {.first = first, .last = last, .top = top, .rowCount = rowCount, .outsideKey = outside});
 }

@@ -1,7 +1,11 @@
-// Turns the score into pages of lines. This holds what the line measuring and the column
-// placement read; the layout pass that breaks bars into lines and pages builds on it.
+// Turns the score into pages of lines: the layout pass walks the header text blocks and
+// the bars, breaks the bars into lines and the lines into pages, and writes its results
+// into the model's records.
 //
 // page_renderer.cpp: the line lookups and the line cache's reuse key;
+// page_renderer_pass.cpp: the layout pass (header rows, the bar loop, closing lines);
+// page_renderer_pages.cpp: the page list, its lookups and page times;
+// line_breaking.cpp: where each line of bars ends;
 // page_renderer_measure.cpp: measuring a line's rows and heights;
 // page_renderer_labels.cpp: the row labels at a line's start and its indent;
 // page_renderer_columns.cpp: placing a line's bars and events in aligned columns;
@@ -13,12 +17,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "foundation/text.h"
+#include "layout/area_record.h"
 #include "layout/layout_line_list.h"
 #include "layout/line_cache.h"
 #include "layout/row_measure.h"
@@ -51,10 +55,61 @@ class PageRenderer {
   PageRenderer(const PageRenderer&) = delete;
   PageRenderer& operator=(const PageRenderer&) = delete;
 
+  // ---- The layout pass (page_renderer_pass.cpp) ----
+  // Rebuilds the pages from the header text blocks and the bars. timeSignatureText is the
+  // document's time signature (n/d), labelText the engine's label text. The total
+  // duration of all bars; 0, with no page, for a score without bars.
+  int layoutPages(TextView timeSignatureText, TextView labelText);
+  // The spacing above a line that now starts a page: the line's top spacing becomes the
+  // index entry's and, unless the first spacing is kept, its first shown row drops its
+  // group spacing. The change of the line's height.
+  float refitLineOnNewPage(LayoutLine& line);
+  // Lines measured by the last pass (taken from the cache dirty).
+  int measuredLineCount() const { return measuredLines_; }
+
+  // ---- Pages (page_renderer_pages.cpp) ----
+  // Forgets what the view drew: the shown pages, the span shapes, the drawn bar range.
+  void resetPages();
+  // Each page starts where the one before ends; page 0 at 0.
+  void linkPageTimes();
+  int getPageCount() const { return static_cast<int>(pages.size()); }
+  // None out of range.
+  LayoutLineList* getPage(int index);
+  const LayoutLineList* getPage(int index) const;
+  LayoutLineList* getPageAt(int index) { return getPage(index); }
+  bool isPageVisible(int barIndex) const { return firstDrawnBar <= barIndex && barIndex <= lastDrawnBar; }
+  // The first page with a line of bars that holds the bar; the page count when none does.
+  int findPageOfElement(int barIndex) const;
+  // The first line of bars on any page that holds the bar; none when none does.
+  LayoutLine* findLineOfElement(int barIndex) const;
+  // The line number of the first line of bars on the page that holds the bar of level 0;
+  // -1 for a page out of range or no such line.
+  int findBlockOfPosition(int pageIndex, std::span<const int> positionLevels) const;
+  // The first shown page whose box meets the rectangle, edges included; 0 when none does.
+  int findPageAtRect(float x1, float y1, float x2, float y2) const;
+  bool hasShownPage(int pageIndex) const;
+
+  // ---- Line breaking (line_breaking.cpp) ----
+  // Each sets the line-end mark of one bar at or after first and clears the marks of the
+  // bars before it; marks after it are left for the next line.
+  // Lines end at the bars whose index + 1 is a multiple of barsPerLine.
+  void applyFixedLineBreak(int barsPerLine, int first);
+  // The line length stored in the line index for the key (-10: the page's key), minus 1;
+  // -1, changing nothing, without an entry.
+  int applyStoredLineBreak(int pageCount, int key, int first);
+  // Ends the line at the next bar with break code 2, 3 or 4, or spreads the bars up to
+  // the next code 1 (or the end) over lines of even width.
+  void balanceLineBreaks(float availableWidth, int first);
+  // The break code and the width estimate of every bar, read once per pass.
+  void readBreakInputs();
+
   // ---- Line records (page_renderer.cpp) ----
   // The line from the cache: reused when nothing it was measured from changed, else new
-  // and dirty. previous is the line before (none for the first line).
-  std::shared_ptr<LayoutLine> takeLine(int key, int first, int last, float top, const LayoutLine* previous);
+  // and dirty. previous is the line before (none for the first line). passInputs holds
+  // what the layout pass wrote into the line's bars, so that a line is measured again when
+  // those values change though its bars did not.
+  std::shared_ptr<LayoutLine> takeLine(int key, int first, int last, float top, const LayoutLine* previous,
+                                       TextView passInputs = {});
   // The next pass measures every line again: for changes the lines' reuse key cannot see
   // (document settings, a row's properties, the paper).
   void invalidateLines() { lineCache.clear(); }
@@ -110,6 +165,9 @@ class PageRenderer {
   // Extra room above every head row of the page so that it fills to the fill percentage;
   // negative pulls an overflowing page's rows closer.
   float fillSpacing(const LayoutLineList& page, bool lastPage, float contentHeight) const;
+  // The margins (left, right, top, bottom, layout units) of the 1-based page: the paper's
+  // area record answers, 20 mm each without one.
+  AreaRecord::Margins pageMarginsOf(int pageNumber) const;
 
   // ---- Fields ----
   LineCache lineCache;
@@ -133,18 +191,20 @@ class PageRenderer {
   int lineKey = 0;
   int barNumber = 0;
   DocumentSettings* settings = nullptr;
-  // The engine's zoom percent: device units per 100 page units.
-  float zoomPercent = 100.0f;
-  // A fixed number of bars per line, -1 when lines are broken by width.
+  // The paper in millimetres as the page is oriented (210 x 297 for A4 portrait).
+  float paperWidthMm = 0.0f;
+  float paperHeightMm = 0.0f;
+  // The engine's zoom percent: device units per 100 page units; 0 or less draws at 100.
+  float zoomPercent = 0.0f;
+  // The margins of the current paper by page number; 20 mm each without one.
+  const AreaRecord* pageArea = nullptr;
+  // Margins of the page being filled or drawn, layout units.
+  float marginLeft = 20.0f;
+  float marginTop = 20.0f;
+  float marginRight = 20.0f;
+  float marginBottom = 20.0f;
+  // Fixed number of bars per line of the last pass; -1 when breaking automatically.
   int barsPerLine = -1;
-  // The margins of the page being drawn.
-  float leftMargin = 0.0f;
-  float topMargin = 0.0f;
-  float rightMargin = 0.0f;
-  float bottomMargin = 0.0f;
-  // Fills the margins (left, right, top, bottom) of a page number (from 1); the paper's area
-  // record answers it. Without it every margin is 0.
-  std::function<void(int pageNumber, std::array<float, 4>& margins)> pageMargins;
   // Span-shape line width: negative a percent of the scaled part size, else absolute.
   float spanLineSetting = 0.0f;
   // How far apart the screen grid's lines are, in millimetres; 0 or less draws none.
@@ -154,6 +214,10 @@ class PageRenderer {
   int layoutMode = 0;
 
  private:
+  friend class LayoutPass;
+
+  // The zoom drawing divides by: a zoom of 0 or less draws at 100 %.
+  float drawingZoom() const { return zoomPercent > 0.0f ? zoomPercent : 100.0f; }
   // Steps of drawBarLine (page_renderer_line_drawing.cpp).
   struct LineDrawing;
   void drawRow(LineDrawing& d, int k);
@@ -191,6 +255,10 @@ class PageRenderer {
   int columnsUsed_ = 0;
   std::vector<float> rowBase_;
   SpanShapeList columnShapes_;
+  // Per bar, for the pass's line breaking: break codes and estimated widths.
+  std::vector<int> breakCodes_;
+  std::vector<float> breakWidths_;
+  int measuredLines_ = 0;
 };
 
 }  // namespace vexnor

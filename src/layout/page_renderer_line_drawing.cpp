@@ -470,7 +470,7 @@ void PageRenderer::drawMarker(const LineDrawing& d) {
   d.hub.setStrokeWidth(stroke);
   d.hub.drawLine(d.marker, top, d.marker, bottom);
   if (selection != nullptr) {
-    const float f = zoomPercent / 100.0f;
+    const float f = drawingZoom() / 100.0f;
     selection->playbackBox.set(f * d.marker, f * top, f * d.marker + kMarkerReach * stroke, f * bottom);
   }
 }

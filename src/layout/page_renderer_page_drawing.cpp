@@ -7,6 +7,7 @@
 #include "foundation/numbers.h"
 #include "foundation/unit_helpers.h"
 #include "graphics/graphics_hub.h"
+#include "layout/area_record.h"
 #include "layout/layout_texts.h"
 #include "layout/page_renderer.h"
 #include "layout/text_block.h"
@@ -32,6 +33,9 @@ constexpr int kCloseLayoutMode = 2;
 // A page that overflows by this share of its content height or more is left as it is.
 constexpr float kMostPull = -0.6f;
 constexpr float kReferenceScale = 240.0f;
+constexpr int kReferenceUnitsPerInch = 240;
+// Every margin of a paper without an area record.
+constexpr float kDefaultMarginMm = 20.0f;
 
 ArgbColor opaque(TextView rrggbb) { return UnitHelpers::colorFromText(rrggbb).value_or(kInk); }
 
@@ -77,10 +81,17 @@ float PageRenderer::fillSpacing(const LayoutLineList& page, bool lastPage, float
   return free / static_cast<float>(count);
 }
 
+AreaRecord::Margins PageRenderer::pageMarginsOf(int pageNumber) const {
+  const int unitsPerInch = appState != nullptr ? appState->uiScaleBase : kReferenceUnitsPerInch;
+  if (pageArea != nullptr) return pageArea->findSubArea(pageNumber, unitsPerInch);
+  const AreaRecord fallback(0.0f, 0.0f, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm,
+                            kDefaultMarginMm);
+  return fallback.findSubArea(pageNumber, unitsPerInch);
+}
+
 void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, std::span<float, 2> extent,
                             bool playing) {
-  // A zoom of 0 or less would divide by zero: it draws at 100 %.
-  const float zoom = zoomPercent > 0.0f ? zoomPercent : 100.0f;
+  const float zoom = drawingZoom();
   const float xOff = static_cast<float>(numbers::roundToInt(x * 100.0f / zoom));
   const float yOff = static_cast<float>(numbers::roundToInt(y * 100.0f / zoom));
   if (pages.empty()) return;
@@ -89,20 +100,19 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
   const bool lastPage = index + 1 == static_cast<int>(pages.size());
   const int mode = layoutMode;
 
-  std::array<float, 4> margins{};
-  if (pageMargins) pageMargins(index + 1, margins);
-  leftMargin = margins[0];
-  rightMargin = margins[1];
-  topMargin = margins[2];
-  bottomMargin = margins[3];
+  const AreaRecord::Margins margins = pageMarginsOf(index + 1);
+  marginLeft = margins[0];
+  marginRight = margins[1];
+  marginTop = margins[2];
+  marginBottom = margins[3];
   if (mode == kCloseLayoutMode) {
-    topMargin /= 3.0f;
-    bottomMargin /= 3.0f;
+    marginTop /= 3.0f;
+    marginBottom /= 3.0f;
   }
-  const float lineX = leftMargin + xOff;
-  float curY = topMargin + yOff;
-  const float contentHeight = pageHeight - topMargin - bottomMargin;
-  const float contentWidth = pageWidth - leftMargin - rightMargin;
+  const float lineX = marginLeft + xOff;
+  float curY = marginTop + yOff;
+  const float contentHeight = pageHeight - marginTop - marginBottom;
+  const float contentWidth = pageWidth - marginLeft - marginRight;
   const float spacing = fillSpacing(page, lastPage, contentHeight);
   const float u = static_cast<float>(appState->uiScaleBase);
   const float w = u * 2.0f / kReferenceScale;
@@ -116,8 +126,8 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
     hub->drawRect(xOff, yOff, pageWidth + xOff, (viewHeight + w) * 100.0f / zoom);
     hub->setColor(opaque(texts::kMarginFrameColour));
     hub->setPaintMode(kOutlineMode);
-    hub->drawRect(leftMargin + xOff, topMargin + yOff, pageWidth + xOff - rightMargin,
-                  pageHeight + yOff - bottomMargin);
+    hub->drawRect(marginLeft + xOff, marginTop + yOff, pageWidth + xOff - marginRight,
+                  pageHeight + yOff - marginBottom);
     hub->setColorAlpha(kGridCyan, kGridAlpha);
     hub->setStrokeWidth(w / 2.0f);
     // A step lost to rounding near the page's far edge would never get there: no grid then.
@@ -153,12 +163,12 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
       first = false;
     } else if (line->isTextLine == 1) {
       const bool highlight = !playing && screen && anchor != nullptr && anchor->textBlockIndex >= 0;
-      curY = drawTextBlockLine(lineX, topMargin + yOff, curY, *line, highlight);
+      curY = drawTextBlockLine(lineX, marginTop + yOff, curY, *line, highlight);
     }
   }
 
-  const float bottomY = pageHeight + yOff - bottomMargin;
-  if (curY > bottomY) curY += bottomMargin;
+  const float bottomY = pageHeight + yOff - marginBottom;
+  if (curY > bottomY) curY += marginBottom;
   if (mode != kCloseLayoutMode || lastPage) curY = std::max(curY, pageHeight + yOff);
 
   hub->setPaintMode(kFillMode);
@@ -177,13 +187,13 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
     float bx = xOff;
     switch (block->alignment) {
       case 0:
-        bx = leftMargin + xOff;
+        bx = marginLeft + xOff;
         break;
       case 1:
         bx = (pageWidth - tw) / 2.0f + xOff;
         break;
       case 2:
-        bx = pageWidth - rightMargin - tw + xOff;
+        bx = pageWidth - marginRight - tw + xOff;
         break;
       default:
         break;
@@ -192,13 +202,13 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
     float by = a;
     switch (block->auxValue) {
       case 0:
-        by = a + topMargin - th;
+        by = a + marginTop - th;
         break;
       case 1:
         by = a + (pageHeight - th) / 2.0f;
         break;
       case 2:
-        by = a + pageHeight - bottomMargin;
+        by = a + pageHeight - marginBottom;
         break;
       default:
         break;

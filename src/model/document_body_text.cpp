@@ -43,8 +43,15 @@ Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& 
   appendStartTag(out, texts::kRowSectionTag);
   for (int i = 0; i < rows.itemCount(); ++i) out.append(rows.getItem(i)->toAttributeText()).append(kLineEnd);
   appendEndTag(out, texts::kRowSectionTag);
-  for (int b = 0; b < root.getPartCount(); ++b)
-    out.append(root.getPart(b)->toPropertyText()).append(kLineEnd);
+  for (int b = 0; b < root.getPartCount(); ++b) {
+    const std::size_t before = out.size();
+    root.getPart(b)->appendPropertyText(out);
+    out.append(kLineEnd);
+    // Bars of one document are much alike: room for the rest at the first
+    // bar's size saves copying the text as it grows.
+    if (b == 0)
+      out.reserve(out.size() + (out.size() - before) * static_cast<std::size_t>(root.getPartCount()));
+  }
   appendEndTag(out, texts::kDocumentTag);
   return out;
 }

@@ -51,6 +51,18 @@ class DocumentSettings {
   // 1: every line shows the short row labels.
   int labelMode() const { return value28; }
 
+  // ---- Values of the layout pass ----
+  // An integer (bars per line on A4 portrait), or a list of paper key=count entries.
+  TextView barsPerLineText() const { return paramList; }
+  // How much of a line automatic breaking fills before it spreads the bars over more.
+  int lineFillPercent() const { return value8; }
+  // Scales the height of the page's content box.
+  int heightPercent() const { return layoutPercent; }
+  // Header blocks are measured by their fonts instead of their stored heights.
+  bool measuresHeaderFonts() const { return layoutMode21 == 1; }
+  // A mostly empty last line is stretched like the others.
+  bool justifyLastLine() const { return value15 != 0; }
+
   int value0 = 0;
   // A list-parameter text set by the engine's settings command.
   Text paramList;

@@ -61,7 +61,7 @@ class ElementOps {
   void prependRecords(int count);
   // A new cell (width 200, height 40, lower height 0) on the bar's state and
   // drawing context at the row index clamped to the list; the index used.
-  int insertRecord(int row);
+  int insertRecord(int row, ElementRecord::HeaderNode header = ElementRecord::HeaderNode::kDefault);
   // None for an index outside the cells.
   ElementRecord* getRecord(int row) const;
   int cellCount() const { return static_cast<int>(cells.size()); }
@@ -93,8 +93,11 @@ class ElementOps {
   // The bar element: ten attributes, the two groups and the cells, each on a
   // line of its own.
   Text toPropertyText() const;
+  // toPropertyText appended to out, for writers of many bars into one text.
+  void appendPropertyText(Text& out) const;
   // Reads a bar element written by toPropertyText into this bar: its
-  // attributes, its groups and as many cells as the bar has.
+  // attributes, its groups and as many cells as the bar has. A cell without an
+  // element that left its header node to the reader gets the default one.
   void readElement(XmlNode& node, TextView version);
 
   // ---- Events (element_ops_events.cpp) ----
@@ -160,6 +163,9 @@ class ElementOps {
   // Display switches (0 or 1).
   int showNumber = 1;
   int barNumber = 0;
+  // Adjusts the running bar number at this bar (page layout): "+n" adds, "-n" subtracts,
+  // an integer sets it; empty leaves it running.
+  Text numberText;
   int countSecond = 0;
   int secondNumber = 0;
   int markIncomplete = 1;

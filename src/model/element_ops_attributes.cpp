@@ -235,7 +235,13 @@ Text ElementOps::getPropertyValues(TextView names, std::span<Text> out) {
 // ---- Element -------------------------------------------------------------------------
 
 Text ElementOps::toPropertyText() const {
-  Text out(texts::kBarOpening);
+  Text out;
+  appendPropertyText(out);
+  return out;
+}
+
+void ElementOps::appendPropertyText(Text& out) const {
+  out += texts::kBarOpening;
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
     const Text value = storedForm(*this, attribute, attribute.rule.stored.value_or(attribute.rule.apply));
@@ -247,11 +253,10 @@ Text ElementOps::toPropertyText() const {
   out += closingGroup.toAttributeText();
   out += texts::kBarChildEnd;
   for (const auto& cell : cells) {
-    out += cell->toAttributeText();
+    cell->appendAttributeText(out);
     out += texts::kBarChildEnd;
   }
   out += texts::kBarClosing;
-  return out;
 }
 
 void ElementOps::readElement(XmlNode& node, TextView version) {
@@ -273,10 +278,12 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
   }
   // A bar holds one cell per row; cells written beyond them have no row.
   for (const auto& cell : cells) {
-    const std::optional<Text> child = node.nextChild(texts::kCellTag);
-    if (!child) return;
-    XmlNode cellNode(*child, texts::kCellTag);
-    cell->readElement(cellNode, version);
+    if (const std::optional<Text> child = node.nextChild(texts::kCellTag)) {
+      XmlNode cellNode(*child, texts::kCellTag);
+      cell->readElement(cellNode, version);
+    } else {
+      cell->ensureHeaderNode();
+    }
   }
 }
 

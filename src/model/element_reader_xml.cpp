@@ -24,7 +24,8 @@ ElementOps& ElementReader::appendBarXml(XmlNode& node, TextView version) {
   // The time signature comes with the element, so the new bar is not laid out
   // on a default one first.
   auto bar = std::make_unique<ElementOps>(model, graphics, Text(texts::kDefaultFraction));
-  for (int row = 0; row < rows.itemCount(); ++row) bar->insertRecord(row);
+  for (int row = 0; row < rows.itemCount(); ++row)
+    bar->insertRecord(row, ElementRecord::HeaderNode::kLeftToReader);
   ElementOps& appended = *bars_.emplace_back(std::move(bar));
   readBarXml(appended, node, version);
   return appended;

@@ -33,12 +33,18 @@ const char16_t* defaultPitches(int rowType) {
 ElementRecord::ElementRecord() = default;
 ElementRecord::~ElementRecord() = default;
 
-void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub) {
+void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub, HeaderNode header) {
   model = state;
   graphics = hub;
   firstNode = std::make_unique<LayoutNode>(state, hub);
   secondNode = std::make_unique<LayoutNode>(state, hub);
-  headerNode = std::make_unique<LayoutNode>(state, hub);
+  headerNode.reset();
+  if (header == HeaderNode::kDefault) ensureHeaderNode();
+}
+
+void ElementRecord::ensureHeaderNode() {
+  if (headerNode != nullptr) return;
+  headerNode = std::make_unique<LayoutNode>(model, graphics);
   headerNode->eventKind = kHeaderNodeKind;
   headerNode->addMainPart(0, 0, Text());
   headerNode->findMainPart();

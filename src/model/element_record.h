@@ -51,9 +51,20 @@ class ElementRecord {
   ElementRecord& operator=(const ElementRecord&) = delete;
   ~ElementRecord();
 
+  // Who makes the header node of a new cell.
+  enum class HeaderNode {
+    kDefault,
+    // readElement: the element's own header node, else the default one, so
+    // that a cell being read does not build a header node only to drop it.
+    kLeftToReader,
+  };
+
   // Keeps the state and the drawing context, makes the three special nodes
-  // and the header items 0 (the header node's main part) to 5.
-  void init(const CommonUtil* state, GraphicsHub* hub);
+  // and the header items 0 (the header node's main part) to 5. A cell whose
+  // header node is left to the reader has none until readElement runs.
+  void init(const CommonUtil* state, GraphicsHub* hub, HeaderNode header = HeaderNode::kDefault);
+  // Makes the default header node when the cell has none.
+  void ensureHeaderNode();
 
   // ---- Events ----
   // A new event inserted at the position (kAppend, kFront, else clamped to
@@ -106,9 +117,13 @@ class ElementRecord {
   // The cell element: seven attributes, the header node and, unless the cell
   // is empty, each event on its own line.
   Text toAttributeText() const;
+  // toAttributeText appended to out.
+  void appendAttributeText(Text& out) const;
   // Reads a cell element written by toAttributeText into this cell (made by
   // init): its attributes, its header node and its events; with withEvents
-  // false the cell keeps its header node and is left without events.
+  // false the cell keeps its header node and is left without events. A
+  // header node left to the reader is the default one when the element
+  // brings none.
   void readElement(XmlNode& node, TextView version, bool withEvents = true);
   // Reads an event element into a new event at the position (kAppend,
   // kFront, else clamped; an empty cell first drops its placeholders). An

@@ -147,22 +147,27 @@ void ElementRecord::getAttributeValues(TextView names, std::span<Text> out, bool
 }
 
 Text ElementRecord::toAttributeText() const {
-  Text out(texts::kCellOpening);
+  Text out;
+  appendAttributeText(out);
+  return out;
+}
+
+void ElementRecord::appendAttributeText(Text& out) const {
+  out += texts::kCellOpening;
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
     attributes::appendAttribute(out, attribute, valueOf(*this, attribute, false), attributes::Reading::kText);
   }
   out += texts::kCellStartTagEnd;
-  out += headerNode->toPropertyText();
+  headerNode->appendPropertyText(out);
   out += texts::kCellEventEnd;
   if (!isEmpty) {
     for (const auto& node : events) {
-      out += node->toPropertyText();
+      node->appendPropertyText(out);
       out += texts::kCellEventEnd;
     }
   }
   out += texts::kCellClosing;
-  return out;
 }
 
 void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents) {
@@ -171,6 +176,7 @@ void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents
     XmlNode eventNode(*child, texts::kEventTag);
     readEvent(kAppend, eventNode, version);
   }
+  ensureHeaderNode();
 
   // After the header node, whose items the header numbers live in. The flag
   // comes first: the header numbers read after it replace what the flag

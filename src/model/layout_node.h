@@ -115,6 +115,8 @@ class LayoutNode {
   void applyProperties(int p, int s, TextView text, int protect);
   // applyProperties on the part itself, heads not protected.
   void applyPropertiesDefault(int p, TextView text);
+  // One item of applyProperties, as the property text's reader gives it.
+  void applyProperty(int p, int s, TextView key, TextView value, int protect);
   // Hands the item to every part whose kind is in the kind list (kinds
   // between property separators), or to every part for an empty list.
   void applyToKinds(TextView kindList, TextView item);
@@ -132,6 +134,8 @@ class LayoutNode {
   void getPropertyValues(int p, int s, TextView names, std::span<Text> target) const;
   // The event element: its eleven attributes and one line per part.
   Text toPropertyText() const;
+  // toPropertyText appended to out.
+  void appendPropertyText(Text& out) const;
   // An event read from an element written by toPropertyText: the numbers it
   // is made with, the other attributes through the property reader, then its
   // parts in order.

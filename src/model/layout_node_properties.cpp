@@ -1,6 +1,7 @@
 // The event's property routing (which key sets an event field and which goes
 // to which part), the read-back of current values and the event element.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -110,106 +111,128 @@ Text itemText(TextView key, TextView value) {
 
 int clampedToInt(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
 
+// Keys whose item is handed on whole, to the parts; the others take only the value.
+bool needsItemText(Key key) {
+  switch (key) {
+    case Key::kListedKinds:
+    case Key::kAllParts:
+    case Key::kAllPartsSecond:
+    case Key::kAllPartsThird:
+    case Key::kValueCode:
+    case Key::kPartFirst:
+    case Key::kGlyph:
+    case Key::kPartSecond:
+    case Key::kPartThird:
+    case Key::kPartFourth:
+    case Key::kPartFifth:
+    case Key::kPartSixth:
+    case Key::kPartSeventh:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
-  for (const PropertyItem& entry : PropertyItem::parse(text)) {
-    const std::optional<Key> key = keyOf(entry.key);
-    if (!key) continue;
-    const Text item = itemText(entry.key, entry.value);
-    const Text& value = entry.value;
-    const auto forward = [&](const char16_t* partKey) {
-      applyToPart(p, s, itemText(partKey, value), protect);
-    };
-    const auto setInt = [&](int& field) {
-      if (auto number = CommonUtil::integerValue(value)) field = *number;
-    };
+  for (const PropertyItem& entry : PropertyItem::parse(text))
+    applyProperty(p, s, entry.key, entry.value, protect);
+}
 
-    switch (*key) {
-      case Key::kListedKinds:
-        applyToKinds(texts::kListedKinds, item);
-        break;
-      case Key::kAllParts:
-      case Key::kAllPartsSecond:
-      case Key::kAllPartsThird:
-        applyToKinds(TextView(), item);
-        break;
-      case Key::kForwardFirst:
-        forward(texts::kKeyLevel);
-        break;
-      case Key::kForwardSecond:
-        forward(texts::kKeyAccidental);
-        break;
-      case Key::kForwardThird:
-        forward(texts::kKeyExtraText);
-        break;
-      case Key::kDots:
-        setInt(dots);
-        break;
-      case Key::kStemMode:
-        setInt(stemMode);
-        break;
-      case Key::kSwitch:
-        if (value == texts::kToggleWord) {
-          switchFlag = clampedToInt((std::int64_t{switchFlag} + 1) % 2);
-        } else {
-          switchFlag = value == texts::kTruthWord ? 1 : 0;
-        }
-        break;
-      case Key::kValueCode:
-        if (applyToPart(p, s, item, 1)) break;
-        if (eventKind == kRestEvent && value == texts::kKeepWord) break;
-        applyValueCode(value);
-        break;
-      case Key::kPartFirst:
-        if (eventKind != kFirstPartKeyExempt) applyToPart(p, s, item, 1);
-        break;
-      case Key::kGlyph:
-        if (eventKind != kRestEvent) {
-          applyToPart(p, s, item, 1);
-        } else if (value != texts::kKeepWord) {
-          // A rest's glyph follows its note value, whatever was typed.
-          applyToPart(p, s,
-                      itemText(texts::kKeyText, Text(texts::kRestGlyphPrefix) + valueCodeName(valueCode)), 1);
-        }
-        break;
-      case Key::kPartSecond:
-      case Key::kPartThird:
-      case Key::kPartFourth:
-      case Key::kPartFifth:
-      case Key::kPartSixth:
-      case Key::kPartSeventh:
+void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, int protect) {
+  const std::optional<Key> key = keyOf(itemKey);
+  if (!key) return;
+  const Text item = needsItemText(*key) ? itemText(itemKey, value) : Text();
+  const auto forward = [&](const char16_t* partKey) { applyToPart(p, s, itemText(partKey, value), protect); };
+  const auto setInt = [&](int& field) {
+    if (auto number = CommonUtil::integerValue(value)) field = *number;
+  };
+
+  switch (*key) {
+    case Key::kListedKinds:
+      applyToKinds(texts::kListedKinds, item);
+      break;
+    case Key::kAllParts:
+    case Key::kAllPartsSecond:
+    case Key::kAllPartsThird:
+      applyToKinds(TextView(), item);
+      break;
+    case Key::kForwardFirst:
+      forward(texts::kKeyLevel);
+      break;
+    case Key::kForwardSecond:
+      forward(texts::kKeyAccidental);
+      break;
+    case Key::kForwardThird:
+      forward(texts::kKeyExtraText);
+      break;
+    case Key::kDots:
+      setInt(dots);
+      break;
+    case Key::kStemMode:
+      setInt(stemMode);
+      break;
+    case Key::kSwitch:
+      if (value == texts::kToggleWord) {
+        switchFlag = clampedToInt((std::int64_t{switchFlag} + 1) % 2);
+      } else {
+        switchFlag = value == texts::kTruthWord ? 1 : 0;
+      }
+      break;
+    case Key::kValueCode:
+      if (applyToPart(p, s, item, 1)) break;
+      if (eventKind == kRestEvent && value == texts::kKeepWord) break;
+      applyValueCode(value);
+      break;
+    case Key::kPartFirst:
+      if (eventKind != kFirstPartKeyExempt) applyToPart(p, s, item, 1);
+      break;
+    case Key::kGlyph:
+      if (eventKind != kRestEvent) {
         applyToPart(p, s, item, 1);
-        break;
-      case Key::kTuplet:
-        setInt(tupletCode);
-        break;
-      case Key::kZeroDuration:
-        setInt(zeroDuration);
-        break;
-      case Key::kEventKind:
-        if (auto number = CommonUtil::integerValue(value)) {
-          eventKind = *number;
-          if (eventKind == kRestEvent) {
-            stemMode = kNoStemMode;
-          } else if (stemMode == kNoStemMode) {
-            stemMode = 0;
-          }
+      } else if (value != texts::kKeepWord) {
+        // A rest's glyph follows its note value, whatever was typed.
+        applyToPart(p, s, itemText(texts::kKeyText, Text(texts::kRestGlyphPrefix) + valueCodeName(valueCode)),
+                    1);
+      }
+      break;
+    case Key::kPartSecond:
+    case Key::kPartThird:
+    case Key::kPartFourth:
+    case Key::kPartFifth:
+    case Key::kPartSixth:
+    case Key::kPartSeventh:
+      applyToPart(p, s, item, 1);
+      break;
+    case Key::kTuplet:
+      setInt(tupletCode);
+      break;
+    case Key::kZeroDuration:
+      setInt(zeroDuration);
+      break;
+    case Key::kEventKind:
+      if (auto number = CommonUtil::integerValue(value)) {
+        eventKind = *number;
+        if (eventKind == kRestEvent) {
+          stemMode = kNoStemMode;
+        } else if (stemMode == kNoStemMode) {
+          stemMode = 0;
         }
-        break;
-      case Key::kStemRecord:
-        setInt(stemRecordCode);
-        break;
-      case Key::kStemLength:
-        setInt(stemLengthPercent);
-        break;
-      case Key::kAuxMarker:
-        setInt(auxMarker);
-        break;
-      case Key::kHeadFrame:
-        setInt(headFrame);
-        break;
-    }
+      }
+      break;
+    case Key::kStemRecord:
+      setInt(stemRecordCode);
+      break;
+    case Key::kStemLength:
+      setInt(stemLengthPercent);
+      break;
+    case Key::kAuxMarker:
+      setInt(auxMarker);
+      break;
+    case Key::kHeadFrame:
+      setInt(headFrame);
+      break;
   }
 }
 
@@ -373,10 +396,24 @@ const EventAttribute kEventAttributes[] = {
     {texts::kEventKeyHeadFrame, &LayoutNode::headFrame, false},
 };
 
+// Whether the item "name=value" reads back from a property text as that one
+// item with that value: not split at a separator, nor dropped as empty or short.
+bool readsAsOneItem(TextView name, TextView value) {
+  return !value.empty() && value.find(texts::kPropertyItemSeparator) == TextView::npos &&
+         name.size() + 1 + value.size() > PropertyItem::kShortestItem && name.find(u'=') == TextView::npos &&
+         name.find(texts::kPropertyItemSeparator) == TextView::npos;
+}
+
 }  // namespace
 
 Text LayoutNode::toPropertyText() const {
-  Text out(texts::kEventOpening);
+  Text out;
+  appendPropertyText(out);
+  return out;
+}
+
+void LayoutNode::appendPropertyText(Text& out) const {
+  out += texts::kEventOpening;
   for (const EventAttribute& attribute : kEventAttributes) {
     const Text value = numbers::formatInt(this->*attribute.field);
     // The reader takes the stored text as a missing attribute gives it.
@@ -389,24 +426,39 @@ Text LayoutNode::toPropertyText() const {
     out += texts::kEventPartEnd;
   }
   out += texts::kEventClosing;
-  return out;
 }
 
 std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,
                                                     GraphicsHub* graphics) {
   auto event = std::make_unique<LayoutNode>(model, graphics);
-  Text properties;
-  for (const EventAttribute& attribute : kEventAttributes) {
-    Text value = node.getAttributeDecodedNoDefault(attribute.name, texts::kAttributeModePlain, version);
+  std::array<Text, std::size(kEventAttributes)> values;
+  // Values that make one property item each apply one by one; any other
+  // (a damaged document's) goes through the property text as it reads.
+  bool itemByItem = true;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const EventAttribute& attribute = kEventAttributes[i];
+    Text& value = values[i];
+    value = node.getAttributeDecodedNoDefault(attribute.name, texts::kAttributeModePlain, version);
     if (attribute.missing != nullptr && node.getAttribute(attribute.name).empty()) value = attribute.missing;
     if (attribute.madeWith) {
       if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
     } else {
-      properties += itemText(attribute.name, value);
-      properties += texts::kPropertyItemSeparator;
+      itemByItem = itemByItem && readsAsOneItem(attribute.name, value);
     }
   }
-  event->applyPropertiesDefault(-1, properties);
+  if (itemByItem) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!kEventAttributes[i].madeWith) event->applyProperty(-1, -1, kEventAttributes[i].name, values[i], 1);
+    }
+  } else {
+    Text properties;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (kEventAttributes[i].madeWith) continue;
+      properties += itemText(kEventAttributes[i].name, values[i]);
+      properties += texts::kPropertyItemSeparator;
+    }
+    event->applyPropertiesDefault(-1, properties);
+  }
   while (std::optional<Text> child = node.nextChild(texts::kPartTag)) {
     event->readPart(XmlNode(*child, texts::kPartTag), version);
   }

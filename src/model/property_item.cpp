@@ -7,11 +7,6 @@
 
 namespace vexnor {
 
-namespace {
-// An item must be longer than a one-letter key, '=' and one character.
-constexpr std::size_t kShortestItem = 3;
-}  // namespace
-
 std::vector<PropertyItem> PropertyItem::parse(TextView text) {
   std::vector<PropertyItem> items;
   for (const Text& piece : CommonUtil::split(text, texts::kPropertyItemSeparator)) {

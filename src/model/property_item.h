@@ -4,6 +4,7 @@
 // value carry nothing and are left out.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/text.h"
@@ -19,6 +20,10 @@ struct PropertyItem {
   Mode mode = Mode::kPlain;
   // The value without its relative or raw mark.
   Text stripped;
+
+  // Items this long or shorter carry nothing: an item must be longer than a
+  // one-letter key, '=' and one character.
+  static constexpr std::size_t kShortestItem = 3;
 
   static std::vector<PropertyItem> parse(TextView text);
 };

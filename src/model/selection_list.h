@@ -63,6 +63,9 @@ class SelectionList {
   // None for an index outside the entries.
   const PositionRecord* get(int index) const;
   const PositionRecord* getAnchor() const { return anchor ? &*anchor : nullptr; }
+  // Makes the position the anchor; the entries stay (the edit history puts a
+  // recorded anchor back).
+  void setAnchor(const PositionRecord& position) { anchor = position; }
   // Empties everything: entries, anchor, counter, mode and boxes.
   void clear();
   // As clear, but countEntries takes the argument, and the anchor and the

@@ -184,6 +184,22 @@ bool TextBlockList::readBlockXml(int index, const XmlNode& node, TextView versio
   return unread.empty();
 }
 
+void TextBlockList::removeBlock(int index) {
+  if (index < 0 || index >= size()) return;
+  const TextBlock* removed = blocks_[static_cast<std::size_t>(index)].get();
+  const auto follow = [removed, index](TextBlock*& special, int& specialIndex) {
+    if (special == removed) {
+      special = nullptr;
+      specialIndex = -1;
+    } else if (specialIndex > index) {
+      --specialIndex;
+    }
+  };
+  follow(firstSpecial_, firstSpecialIndex_);
+  follow(secondSpecial_, secondSpecialIndex_);
+  blocks_.erase(blocks_.begin() + index);
+}
+
 void TextBlockList::clearBlocks() {
   firstSpecial_ = nullptr;
   secondSpecial_ = nullptr;

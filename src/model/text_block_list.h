@@ -80,6 +80,9 @@ class TextBlockList {
   // value did not read (reported; the rest still applies).
   bool readBlockXml(int index, const XmlNode& node, TextView version);
 
+  // Removes the block at the index; nothing for an index out of range. A
+  // removed page-number block is no longer known as one.
+  void removeBlock(int index);
   // Drops every block; the special indexes keep their values.
   void clearBlocks();
   // The block section: every block's element on a line of its own.

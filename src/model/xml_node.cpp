@@ -45,6 +45,8 @@ std::size_t innerEnd(TextView tag) {
 void XmlNode::indexAttributes() {
   const TextView tag = startTag_;
   const std::size_t end = innerEnd(tag);
+  // Each attribute holds one '=': one allocation for the index, not one per doubling.
+  attributes_.reserve(static_cast<std::size_t>(std::count(tag.begin(), tag.end(), kEquals)));
   std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
   while (i < end && !endsToken(tag, i)) ++i;  // the element's own name
   while (i < end) {
@@ -79,18 +81,42 @@ void XmlNode::indexAttributes() {
 
 namespace {
 
+// Where "<tag" (opening then tag) starts at or after from; npos when nowhere.
+// Found without building the joined text, as every element read searches.
+std::size_t findJoined(TextView text, TextView opening, TextView tag, std::size_t from) {
+  const std::size_t size = opening.size() + tag.size();
+  for (std::size_t at = text.find(opening, from); at != TextView::npos; at = text.find(opening, at + 1)) {
+    if (text.size() - at >= size && text.substr(at + opening.size(), tag.size()) == tag) return at;
+  }
+  return TextView::npos;
+}
+
 // The first "<tag" at or after from that is followed by a blank, '>' or the
 // empty-element mark, so that a longer tag name is not taken for this one.
 std::size_t findStartTag(TextView text, TextView tag, std::size_t from) {
-  const Text opening = Text(texts::kXmlTagOpen).append(tag);
-  for (std::size_t at = text.find(opening, from); at != TextView::npos; at = text.find(opening, at + 1)) {
-    const std::size_t next = at + opening.size();
+  const TextView opening = texts::kXmlTagOpen;
+  for (std::size_t at = findJoined(text, opening, tag, from); at != TextView::npos;
+       at = findJoined(text, opening, tag, at + 1)) {
+    const std::size_t next = at + opening.size() + tag.size();
     if (next < text.size() && endsToken(text, next)) return at;
   }
   return TextView::npos;
 }
 
-Text endTagOf(TextView tag) { return Text(texts::kXmlEndTagOpen).append(tag).append(texts::kXmlTagClose); }
+// Where "</tag>" starts at or after from; npos when nowhere.
+std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
+  const TextView opening = texts::kXmlEndTagOpen;
+  const TextView close = texts::kXmlTagClose;
+  for (std::size_t at = findJoined(text, opening, tag, from); at != TextView::npos;
+       at = findJoined(text, opening, tag, at + 1)) {
+    if (text.substr(at + opening.size() + tag.size()).starts_with(close)) return at;
+  }
+  return TextView::npos;
+}
+
+std::size_t endTagSize(TextView tag) {
+  return TextView(texts::kXmlEndTagOpen).size() + tag.size() + TextView(texts::kXmlTagClose).size();
+}
 
 Text decodeByLevel(const Text& value, int level) {
   if (level >= 16) return TextCodec::decodeUrlSafe(value, texts::kOutputCharset);
@@ -102,14 +128,14 @@ Text decodeByLevel(const Text& value, int level) {
 }  // namespace
 
 XmlNode::XmlNode(TextView text, TextView tag) {
-  const std::size_t start = text.find(Text(texts::kXmlTagOpen).append(tag));
+  const std::size_t start = findJoined(text, texts::kXmlTagOpen, tag, 0);
   if (start == TextView::npos) return;
   const std::size_t close = text.find(kTagEnd, start);
   if (close == TextView::npos) return;
   startTag_ = text.substr(start, close - start + 1);
   indexAttributes();
   if (holds(startTag_, texts::kXmlEmptyElementMark)) return;
-  const std::size_t endTag = text.find(endTagOf(tag), close);
+  const std::size_t endTag = findEndTagStart(text, tag, close);
   if (endTag == TextView::npos) return;
   content_ = text.substr(close + 1, endTag - close - 1);
 }
@@ -131,9 +157,8 @@ std::optional<Text> XmlNode::nextChild(TextView tag) {
 std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from) {
   const auto known = std::ranges::find(missingEndTags_, tag, &MissingEndTag::tag);
   if (known != missingEndTags_.end() && from >= known->from) return std::nullopt;
-  const Text endTag = endTagOf(tag);
-  const std::size_t at = TextView(content_).find(endTag, from);
-  if (at != TextView::npos) return at + endTag.size();
+  const std::size_t at = findEndTagStart(content_, tag, from);
+  if (at != TextView::npos) return at + endTagSize(tag);
   if (known != missingEndTags_.end()) {
     known->from = from;
   } else {

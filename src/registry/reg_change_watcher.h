@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include "registry/reg_bounded_thread.h"
+#include "foundation/bounded_thread.h"
 #include "registry/reg_handle_list.h"
 #include "registry/reg_key.h"
 
@@ -52,7 +52,7 @@ class RegChangeWatcher {
   std::shared_ptr<RegHandleList> handles_ = std::make_shared<RegHandleList>();
   std::atomic<bool> stopRequested_{false};
   std::atomic<RegistryHandle> event_{0};
-  RegBoundedThread thread_;
+  BoundedThread thread_;
 };
 
 }  // namespace vexnor

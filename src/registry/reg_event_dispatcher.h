@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 
-#include "registry/reg_bounded_thread.h"
+#include "foundation/bounded_thread.h"
 #include "registry/reg_change_event.h"
 
 namespace vexnor {
@@ -30,7 +30,7 @@ class RegEventDispatcher {
   std::condition_variable posted_;
   std::deque<RegChangeEvent> queue_;
   bool stopped_ = false;
-  RegBoundedThread thread_;
+  BoundedThread thread_;
 };
 
 }  // namespace vexnor

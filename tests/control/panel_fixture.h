@@ -17,6 +17,7 @@
 #include "foundation/common_util.h"
 #include "graphics/graphics_hub.h"
 #include "platform/graphics/raster_image.h"
+#include "support/scoped_environment.h"
 #include "support/shipped_font_set.h"
 #include "support/test_folder.h"
 
@@ -94,15 +95,15 @@ class PanelTest : public ::testing::Test {
   void TearDown() override {
     hub_.reset();
     state_.reset();
-    restoreEnvironment();
+    environment_.restore();
   }
 
   // A state whose shipped folder is base/data.
   void useBase(const std::string& base) {
     state_.reset();
-    restoreEnvironment();
-    saveEnvironment("VEXNOR_BASE_DIR", base);
-    saveEnvironment("VEXNOR_USER_DATA_DIR", (folder_->path() / "user").string());
+    environment_.restore();
+    environment_.set("VEXNOR_BASE_DIR", base);
+    environment_.set("VEXNOR_USER_DATA_DIR", (folder_->path() / "user").string());
     CommonUtil::initStatics();
     state_ = std::make_unique<CommonUtil>(nullptr);
   }
@@ -130,22 +131,7 @@ class PanelTest : public ::testing::Test {
   std::unique_ptr<GraphicsHub> hub_;
 
  private:
-  void saveEnvironment(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    ::setenv(name, value.c_str(), 1);
-  }
-  void restoreEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first, it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first);
-      }
-    }
-    saved_.clear();
-  }
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+  ScopedEnvironment environment_;
 };
 
 }  // namespace vexnor::test_support

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "control/panel_fixture.h"
-#include "control/render/render_clock.h"
 #include "control/render/render_owner.h"
 #include "control/render/render_worker.h"
+#include "foundation/worker_clock.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "support/fixed_font_source.h"
@@ -46,7 +46,7 @@ class FakeRenderOwner : public RenderOwner {
 };
 
 // Time moves only when the test or a pause moves it; a pause also runs the test's hook.
-class FakeRenderClock : public RenderClock {
+class FakeWorkerClock : public WorkerClock {
  public:
   std::int64_t nowMillis() const override { return now.load(); }
   void sleepMillis(int milliseconds) const override {
@@ -83,7 +83,7 @@ class RenderTest : public PanelTest {
 
   FixedFontSource fixedFonts_;
   FontRegistry fixedRegistry_{FontFolder(u"/nonexistent/"), fixedFonts_};
-  FakeRenderClock clock_;
+  FakeWorkerClock clock_;
   std::unique_ptr<FakeRenderOwner> owner_;
   std::unique_ptr<RenderWorker> worker_;
 };

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "graphics/graphics_hub.h"
+#include "layout/area_record.h"
 #include "layout/line_layout_fixture.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
@@ -215,6 +217,50 @@ TEST_F(LineDrawingTest, FirstRowOfPageLosesItsGroupSpacingUnlessKept) {
   }
 }
 
+TEST_F(LineDrawingTest, BarNumbersByInterval) {
+  struct Case {
+    int interval;
+    int firstNumber;
+    std::vector<int> shown;  // indexes of the line's bars that show their number
+  };
+  // Four bars a line: every fourth number, only the line's first bar, or none.
+  for (const Case& c : {Case{4, 1, {3}}, Case{4, 4, {0}}, Case{4, 6, {2}}, Case{2, 1, {1, 3}},
+                        Case{0, 5, {0}}, Case{-1, 1, {}}}) {
+    SCOPED_TRACE(testing::Message() << c.interval << " from " << c.firstNumber);
+    startOver();
+    renderer_->spanShapes = &shapes_;
+    const int row = score_->addRow(0);
+    score_->addBars(4);
+    for (int b = 0; b < 4; ++b) {
+      score_->addEvent(b, row);
+      score_->bar(b).showNumber = 1;
+      score_->bar(b).barNumber = c.firstNumber + b;
+      score_->bar(b).openingGroup.numberPart.drawKey.clear();
+    }
+    settings_->value6 = c.interval;
+    std::shared_ptr<LayoutLine> l = measured(0, 3);
+    draw(*l);
+    std::vector<int> drawn;
+    for (int b = 0; b < 4; ++b) {
+      if (!score_->bar(b).openingGroup.numberPart.drawKey.empty()) drawn.push_back(b);
+    }
+    EXPECT_EQ(drawn, c.shown);
+  }
+}
+
+TEST_F(LineDrawingTest, BarWithoutItsNumberFlagShowsNoNumber) {
+  const int row = score_->addRow(0);
+  score_->addBars(1);
+  score_->addEvent(0, row);
+  score_->bar(0).showNumber = 0;
+  score_->bar(0).barNumber = 4;
+  score_->bar(0).openingGroup.numberPart.drawKey.clear();
+  settings_->value6 = 4;
+  std::shared_ptr<LayoutLine> l = measured(0, 0);
+  draw(*l);
+  EXPECT_TRUE(score_->bar(0).openingGroup.numberPart.drawKey.empty());
+}
+
 // ---- Fill spacing ----
 
 class FillSpacingTest : public LineDrawingTest {
@@ -277,7 +323,9 @@ class PageDrawingTest : public LineDrawingTest {
     LineDrawingTest::SetUp();
     renderer_->pageWidth = 1000.0f;
     renderer_->pageHeight = 1400.0f;
-    renderer_->pageMargins = [](int, std::array<float, 4>& m) { m = {50.0f, 60.0f, 90.0f, 120.0f}; };
+    // One inch is the renderer's units per inch: 240 at the fixture's scale.
+    area_.subAreas.push_back({.left = 50.8f, .top = 50.8f, .right = 12.7f, .bottom = 38.1f, .name = u"even"});
+    renderer_->pageArea = &area_;
     const int row = score_->addRow(0);
     score_->addBars(2);
     score_->addEvent(0, row);
@@ -298,6 +346,7 @@ class PageDrawingTest : public LineDrawingTest {
     renderer_->drawPage(index, -1, 0.0f, 0.0f, extent, false);
     return extent;
   }
+  AreaRecord area_{210.0f, 297.0f, 25.4f, 12.7f, 50.8f, 38.1f};
   // The recorded drawing calls without the page's screen-only marks.
   static bool isScreenMark(const RecordedCall& c) {
     return c.kind == RecordedCall::Kind::FillRect || c.kind == RecordedCall::Kind::StrokeRect ||
@@ -321,24 +370,26 @@ TEST_F(PageDrawingTest, PageIndexOutOfRangeDrawsANeighbour) {
   }
 }
 
-TEST_F(PageDrawingTest, LayoutModeTwoTakesAThirdOfTopAndBottomMargins) {
+TEST_F(PageDrawingTest, MarginsPerPageAndLayoutModeTwoTakesAThirdOfTopAndBottom) {
   makePages(2);
   struct Case {
     int mode;
     int page;
+    float left;
     float top;
     float bottom;
     bool fullHeight;
   };
-  for (const Case c :
-       {Case{0, 0, 90.0f, 120.0f, true}, Case{2, 0, 30.0f, 40.0f, false}, Case{2, 1, 30.0f, 40.0f, true}}) {
+  // The paper's margins (240 / 120 / 480 / 360 units) on odd pages, its even sub-area's on page 2.
+  for (const Case c : {Case{0, 0, 240.0f, 480.0f, 360.0f, true}, Case{0, 1, 480.0f, 480.0f, 360.0f, true},
+                       Case{2, 0, 240.0f, 160.0f, 120.0f, false}, Case{2, 1, 480.0f, 160.0f, 120.0f, true}}) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.page);
     renderer_->layoutMode = c.mode;
     const std::array<float, 2> extent = drawPage(c.page);
-    EXPECT_FLOAT_EQ(renderer_->leftMargin, 50.0f);
-    EXPECT_FLOAT_EQ(renderer_->rightMargin, 60.0f);
-    EXPECT_FLOAT_EQ(renderer_->topMargin, c.top);
-    EXPECT_FLOAT_EQ(renderer_->bottomMargin, c.bottom);
+    EXPECT_NEAR(renderer_->marginLeft, c.left, 1e-3f);
+    EXPECT_NEAR(renderer_->marginRight, 120.0f, 1e-3f);
+    EXPECT_NEAR(renderer_->marginTop, c.top, 1e-3f);
+    EXPECT_NEAR(renderer_->marginBottom, c.bottom, 1e-3f);
     EXPECT_EQ(extent[0], 1000.0f);
     if (c.fullHeight) {
       EXPECT_GE(extent[1], 1400.0f);
@@ -346,6 +397,15 @@ TEST_F(PageDrawingTest, LayoutModeTwoTakesAThirdOfTopAndBottomMargins) {
       EXPECT_LT(extent[1], 1400.0f);
     }
   }
+}
+
+TEST_F(PageDrawingTest, WithoutAnAreaRecordEveryMarginIsTwentyMillimetres) {
+  makePages(1);
+  renderer_->pageArea = nullptr;
+  drawPage(0);
+  for (const float m :
+       {renderer_->marginLeft, renderer_->marginRight, renderer_->marginTop, renderer_->marginBottom})
+    EXPECT_NEAR(m, 20.0f / 25.4f * 240.0f, 1e-3f);
 }
 
 TEST_F(PageDrawingTest, ExportDiffersFromScreenOnlyByScreenMarks) {

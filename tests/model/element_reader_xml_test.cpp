@@ -106,6 +106,39 @@ TEST_F(ElementReaderXmlTest, CellReadsReplaceTheEventsOnlyOfACellThatIsThere) {
   EXPECT_EQ(source.getRecord(0)->toAttributeText(), written);
 }
 
+TEST_F(ElementReaderXmlTest, AppendedBarCellsTakeTheReadHeaderNodeElseTheDefaultOne) {
+  makeGrid(3, 1, {u"1"});
+  ElementOps& source = bar(0);
+  const Text defaultHeader = source.getRecord(0)->headerNode->toPropertyText();
+  source.getRecord(0)->getOrCreateHeaderItem(ElementRecord::kClefItem).nameText = u"alto";
+  const Text readHeader = source.getRecord(0)->headerNode->toPropertyText();
+  ASSERT_NE(readHeader, defaultHeader);
+  // Row 0's cell element as written; row 1's without its header node; row 2 has none.
+  const Text withHeader = source.getRecord(0)->toAttributeText();
+  Text withoutHeader = source.getRecord(1)->toAttributeText();
+  const std::size_t headerAt = withoutHeader.find(u"<event");
+  withoutHeader.erase(headerAt, withoutHeader.find(u"<event", headerAt + 1) - headerAt);
+  XmlNode node(u"<bar time=\"NC80\">" + withHeader + withoutHeader + u"</bar>", texts::kBarTag);
+  ElementOps& read = root_->appendBarXml(node, kVersion);
+
+  struct Case {
+    int row;
+    Text header;
+    // Left unchecked when empty: the layout fills an empty cell with placeholders.
+    std::vector<Text> events;
+  };
+  const Case cases[] = {{0, readHeader, {u"1"}}, {1, defaultHeader, {u"1"}}, {2, defaultHeader, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const ElementRecord& cell = *read.getRecord(c.row);
+    ASSERT_NE(cell.headerNode, nullptr);
+    EXPECT_EQ(cell.headerNode->toPropertyText(), c.header);
+    if (!c.events.empty()) {
+      EXPECT_EQ(mainTexts(cell), c.events);
+    }
+  }
+}
+
 // ---- Events and parts ----
 
 TEST_F(ElementReaderXmlTest, EventsGoToTheirPositionAndTheHeaderNodeEmptiesTheCell) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/foundation_texts.h"
+#include "foundation/text.h"
 #include "model/attribute_table.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
@@ -269,6 +270,45 @@ TEST(LayoutNodeProperties, AttributesRoundTripThroughThePropertyText) {
   LayoutNode readBack;
   readBack.applyPropertiesDefault(-1, properties);
   EXPECT_EQ(readBack.toPropertyText(), written);
+}
+
+// An element's values apply as the items of a property text would, a value
+// holding the item separator (a damaged document) included.
+TEST(LayoutNodeProperties, ElementValuesApplyAsPropertyItems) {
+  struct Case {
+    const char16_t* element;
+    int switchFlag;
+    int dots;
+    int stemMode;
+    int eventKind;
+    int headFrame;
+    int stemLength;
+    int auxMarker;
+  };
+  const Case cases[] = {
+      {u"<event switch=\"1\">", 1, 0, 0, 0, 0, 0, -999},
+      {u"<event switch=\"1;dots=3\">", 1, 3, 0, 0, 0, 0, -999},
+      {u"<event dots=\"2\" frame=\"1;stemlength=40\">", 0, 2, 0, 0, 1, 40, -999},
+      {u"<event switch=\"=1\">", 0, 0, 0, 0, 0, 0, -999},
+      // A kind that is not a rest takes the no-stem mode back.
+      {u"<event stemmode=\"2\">", 0, 0, 0, 0, 0, 0, -999},
+      {u"<event stemmode=\"2\" eventkind=\"2\">", 0, 0, 2, 2, 0, 0, -999},
+      {u"<event eventkind=\"2\">", 0, 0, 2, 2, 0, 0, -999},
+      {u"<event frame=\"x\" stemlength=\"80\" slope=\"-7\">", 0, 0, 0, 0, 0, 80, -7},
+      {u"<event slope=\"\" stemlength=\";\">", 0, 0, 0, 0, 0, 0, -999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(toUtf8(c.element)));
+    XmlNode node(Text(c.element) + u"\n</event>", u"event");
+    const auto event = LayoutNode::fromElement(node, texts::kProgramVersion, nullptr, nullptr);
+    EXPECT_EQ(event->switchFlag, c.switchFlag);
+    EXPECT_EQ(event->dots, c.dots);
+    EXPECT_EQ(event->stemMode, c.stemMode);
+    EXPECT_EQ(event->eventKind, c.eventKind);
+    EXPECT_EQ(event->headFrame, c.headFrame);
+    EXPECT_EQ(event->stemLengthPercent, c.stemLength);
+    EXPECT_EQ(event->auxMarker, c.auxMarker);
+  }
 }
 
 }  // namespace

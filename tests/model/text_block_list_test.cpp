@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "foundation/app_state_fixture.h"
 #include "foundation/diagnostics.h"
@@ -90,6 +91,35 @@ TEST_F(TextBlockListTest, InsertPositions) {
     addNamedBlocks(3);
     EXPECT_EQ(list_.insertDefaultBlock(c.position), c.expected) << c.position;
     EXPECT_TRUE(list_.at(c.expected)->name.empty());
+  }
+}
+
+TEST_F(TextBlockListTest, RemovingABlockKeepsThePageNumberBlocksFound) {
+  struct Case {
+    int index;
+    std::vector<Text> left;
+    int firstSpecialIndex;  // -1: no longer known
+    int secondSpecialIndex;
+  };
+  const std::vector<Case> cases = {
+      {0, {u"b1", texts::kFirstSpecialBlockName, texts::kSecondSpecialBlockName}, 1, 2},
+      {2, {u"b0", u"b1", texts::kSecondSpecialBlockName}, -1, 2},
+      {3, {u"b0", u"b1", texts::kFirstSpecialBlockName}, 2, -1},
+      {4, {u"b0", u"b1", texts::kFirstSpecialBlockName, texts::kSecondSpecialBlockName}, 2, 3},
+      {-1, {u"b0", u"b1", texts::kFirstSpecialBlockName, texts::kSecondSpecialBlockName}, 2, 3},
+  };
+  for (const Case& c : cases) {
+    list_.clearBlocks();
+    addNamedBlocks(2);
+    list_.indexSpecialBlocks();
+    list_.removeBlock(c.index);
+    std::vector<Text> left;
+    for (int i = 0; i < list_.size(); ++i) left.push_back(list_.at(i)->name);
+    EXPECT_EQ(left, c.left) << c.index;
+    EXPECT_EQ(list_.firstSpecialIndex(), c.firstSpecialIndex) << c.index;
+    EXPECT_EQ(list_.secondSpecialIndex(), c.secondSpecialIndex) << c.index;
+    EXPECT_EQ(list_.firstSpecial(), c.firstSpecialIndex < 0 ? nullptr : list_.at(c.firstSpecialIndex));
+    EXPECT_EQ(list_.secondSpecial(), c.secondSpecialIndex < 0 ? nullptr : list_.at(c.secondSpecialIndex));
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace vexnor {
 
-RenderWorker::RenderWorker(RenderOwner& owner, const RenderClock& clock)
+RenderWorker::RenderWorker(RenderOwner& owner, const WorkerClock& clock)
     : owner_(owner), clock_(clock), hub_(owner.fontRegistry()) {}
 
 RenderWorker::~RenderWorker() {

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "control/panel/panel_item.h"
-#include "control/render/render_clock.h"
 #include "control/render/render_frame.h"
 #include "control/render/render_request.h"
-#include "control/work_queue.h"
 #include "foundation/text.h"
+#include "foundation/work_queue.h"
+#include "foundation/worker_clock.h"
 #include "graphics/graphics_hub.h"
 
 namespace vexnor {
@@ -50,7 +50,7 @@ class RenderWorker {
   static constexpr float kDefaultCanvasHeight = 200.0f;
 
   // The drawing context is made on the owner's font registry; the thread starts with start().
-  explicit RenderWorker(RenderOwner& owner, const RenderClock& clock = RenderClock::system());
+  explicit RenderWorker(RenderOwner& owner, const WorkerClock& clock = WorkerClock::system());
   // Ends a running thread (code 100) and waits for it.
   ~RenderWorker();
   RenderWorker(const RenderWorker&) = delete;
@@ -125,7 +125,7 @@ class RenderWorker {
   void publish();
 
   RenderOwner& owner_;
-  const RenderClock& clock_;
+  const WorkerClock& clock_;
   WorkQueue queue_;
   // Set before the thread starts, read by it.
   const CommonUtil* state_ = nullptr;

@@ -1,10 +1,10 @@
-#include "registry/reg_bounded_thread.h"
+#include "foundation/bounded_thread.h"
 
 #include <pthread.h>
 
 namespace vexnor {
 
-RegBoundedThread::~RegBoundedThread() {
+BoundedThread::~BoundedThread() {
   // Owners keep the object until its thread has ended, so this join is
   // immediate; only a thread that drops its own owner has to be let go.
   if (!thread_.joinable()) return;
@@ -15,7 +15,7 @@ RegBoundedThread::~RegBoundedThread() {
   }
 }
 
-void RegBoundedThread::start(std::function<void()> body, const char* name) {
+void BoundedThread::start(std::function<void()> body, const char* name) {
   {
     std::lock_guard lock(mutex_);
     running_ = true;
@@ -29,12 +29,12 @@ void RegBoundedThread::start(std::function<void()> body, const char* name) {
   pthread_setname_np(thread_.native_handle(), name);
 }
 
-bool RegBoundedThread::isAlive() const {
+bool BoundedThread::isAlive() const {
   std::lock_guard lock(mutex_);
   return running_;
 }
 
-bool RegBoundedThread::joinWithin(std::chrono::milliseconds timeout) {
+bool BoundedThread::joinWithin(std::chrono::milliseconds timeout) {
   if (!thread_.joinable()) return true;
   if (thread_.get_id() == std::this_thread::get_id()) return false;
   bool ended = false;

@@ -1,4 +1,4 @@
-#include "control/work_queue.h"
+#include "foundation/work_queue.h"
 
 #include <algorithm>
 #include <new>

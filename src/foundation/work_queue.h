@@ -9,8 +9,8 @@
 #include <deque>
 #include <mutex>
 
-#include "control/work_message.h"
 #include "foundation/text.h"
+#include "foundation/work_message.h"
 
 namespace vexnor {
 

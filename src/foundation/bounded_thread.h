@@ -1,6 +1,5 @@
-// A thread that can be joined with a time bound: at process exit the watch
-// machinery waits for its threads only so long, as the handle reaper does,
-// and lets a thread that does not end in time go.
+// A thread that can be joined with a time bound: at shutdown its owner waits
+// only so long and goes on without a thread that does not end in time.
 #pragma once
 
 #include <chrono>
@@ -11,12 +10,12 @@
 
 namespace vexnor {
 
-class RegBoundedThread {
+class BoundedThread {
  public:
-  RegBoundedThread() = default;
-  ~RegBoundedThread();
-  RegBoundedThread(const RegBoundedThread&) = delete;
-  RegBoundedThread& operator=(const RegBoundedThread&) = delete;
+  BoundedThread() = default;
+  ~BoundedThread();
+  BoundedThread(const BoundedThread&) = delete;
+  BoundedThread& operator=(const BoundedThread&) = delete;
 
   void start(std::function<void()> body, const char* name);
   // Started and not yet at the end of its body.

@@ -1,4 +1,4 @@
-#include "control/render/render_clock.h"
+#include "foundation/worker_clock.h"
 
 #include <chrono>
 #include <thread>
@@ -8,7 +8,7 @@
 namespace vexnor {
 namespace {
 
-class SystemRenderClock final : public RenderClock {
+class SystemWorkerClock final : public WorkerClock {
  public:
   std::int64_t nowMillis() const override { return AttributeText::currentTimeMillis(); }
   void sleepMillis(int milliseconds) const override {
@@ -18,8 +18,8 @@ class SystemRenderClock final : public RenderClock {
 
 }  // namespace
 
-const RenderClock& RenderClock::system() {
-  static const SystemRenderClock clock;
+const WorkerClock& WorkerClock::system() {
+  static const SystemWorkerClock clock;
   return clock;
 }
 

@@ -1,0 +1,101 @@
+#include "engine/score_engine.h"
+
+#include <utility>
+
+#include "engine/command_sink.h"
+#include "engine/engine_texts.h"
+#include "engine/engine_window.h"
+#include "foundation/common_util.h"
+#include "layout/text_block.h"
+#include "model/document_settings.h"
+#include "model/element_ops.h"
+#include "model/item_record.h"
+
+namespace vexnor {
+
+ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const FontRegistry& fonts,
+                         Links links, const WorkerClock& clock)
+    : appState(appState),
+      settings(settings),
+      backHub(fonts),
+      frontHub(fonts),
+      root(appState, rows, backHub),
+      selection(root, &spanShapes, textBlocks),
+      links_(links),
+      clock_(clock) {
+  rows.appState = &appState;
+  rows.drawingContext = &backHub;
+  textBlocks.setContext(&appState, &backHub);
+  renderer.reader = &root;
+  renderer.rows = &rows;
+  renderer.textBlocks = &textBlocks;
+  renderer.indexTable = &indexTable;
+  renderer.spanShapes = &spanShapes;
+  renderer.appState = &appState;
+  renderer.hub = &backHub;
+  renderer.selection = &selection;
+  registerOwnHandlers();
+}
+
+ScoreEngine::~ScoreEngine() {
+  // The thread member joins when it goes; it must find the stop code.
+  if (thread_.isAlive()) queue_.post(kStopCode);
+}
+
+void ScoreEngine::registerOwnHandlers() {
+  setHandler(kRepaintCode, [this](const WorkMessage&) { notify(kRepaintNotification); });
+  setHandler(kUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
+  setHandler(kSecondUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
+  setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
+}
+
+void ScoreEngine::markChanged() {
+  layoutDirty = true;
+  modified = true;
+  midiStale = true;
+}
+
+void ScoreEngine::relayoutAllBars() {
+  const ModelLock::Hold hold = modelLock.hold();
+  for (int i = 0; i < root.getPartCount(); ++i) root.getPart(i)->layout(rows);
+}
+
+void ScoreEngine::applyFonts() {
+  const ModelLock::Hold hold = modelLock.hold();
+  for (int i = 0; i < textBlocks.size(); ++i) {
+    TextBlock& block = *textBlocks.at(i);
+    block.applyFont();
+    block.applyScaledFont();
+  }
+  rows.renumberItems();
+  for (int i = 0; i < rows.itemCount(); ++i) rows.getItem(i)->applyFont(&backHub);
+}
+
+Text ScoreEngine::documentPath() const {
+  const ModelLock::Hold hold = modelLock.hold();
+  return documentPath_;
+}
+
+void ScoreEngine::notify(int code) {
+  if (links_.window != nullptr) links_.window->onEngineEvent(code);
+}
+
+void ScoreEngine::undoNewestGroup() {
+  {
+    const ModelLock::Hold hold = modelLock.hold();
+    history.undo(root, rows, selection, textBlocks, indexTable);
+    markChanged();
+  }
+  notify(kUndoNotification);
+  postCode(kRelayoutCode);
+}
+
+void ScoreEngine::runDeferredCommand(const WorkMessage& message) {
+  if (modified) {
+    postMessage(kDeferredCommandCode, message.value, message.a);
+    return;
+  }
+  if (links_.commands != nullptr) links_.commands->dispatch(texts::kDeferredCommandPrefix + message.value, 0);
+}
+
+}  // namespace vexnor

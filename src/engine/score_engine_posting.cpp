@@ -1,0 +1,59 @@
+#include <utility>
+
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "foundation/numbers.h"
+#include "foundation/unicode.h"
+
+namespace vexnor {
+namespace {
+
+// Codes that come in bursts: only the newest waiting one matters.
+bool isCoalesced(int code) {
+  return code == ScoreEngine::kRelayoutCode || code == ScoreEngine::kRepaintCode ||
+         code == ScoreEngine::kFollowPlaybackCode || code == ScoreEngine::kScrollCode;
+}
+
+}  // namespace
+
+void ScoreEngine::postMessage(int code, Text value, Text a) {
+  if (isCoalesced(code)) {
+    queue_.postCoalescing(code, std::move(value), std::move(a));
+  } else {
+    queue_.post(code, std::move(value), std::move(a));
+  }
+}
+
+void ScoreEngine::postCode(int code) { postMessage(code, Text(), Text()); }
+
+void ScoreEngine::postApplyInput(Text value, Text a) {
+  queue_.post(kInsertInputCode, std::move(value), std::move(a));
+}
+
+void ScoreEngine::postEdit(Text value, Text a, bool insert) {
+  queue_.post(insert ? kInsertInputCode : kInputCode, std::move(value), std::move(a));
+}
+
+void ScoreEngine::postProperty(Text a) {
+  queue_.post(kPropertyCode, Text(texts::kPropertyMarker), std::move(a));
+}
+
+void ScoreEngine::postPropertyText(char32_t ch, int numA, int numB, TextView s, int numC) {
+  Text text;
+  unicode::appendCodePoint(text, ch);
+  text.append(texts::kPropertyFieldSeparator)
+      .append(numbers::formatInt(numA))
+      .append(texts::kPropertyFieldSeparator)
+      .append(numbers::formatInt(numB))
+      .append(texts::kPropertyNumbersEnd)
+      .append(texts::kPropertyNumbersEnd)
+      .append(texts::kPropertyFieldSeparator)
+      .append(s)
+      .append(texts::kPropertyFieldSeparator)
+      .append(numbers::formatInt(numC))
+      .append(texts::kPropertyTextEnd)
+      .append(texts::kPropertyFieldSeparator);
+  postProperty(std::move(text));
+}
+
+}  // namespace vexnor

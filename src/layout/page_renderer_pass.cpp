@@ -1,0 +1,683 @@
+// The layout pass: header rows of free text blocks, then the bars in order. Each bar gets
+// its number, inherited row headers, open and close flags, shown time signature and key,
+// position on its line and bar-line styles; lines are closed through the line cache
+// (measured only when dirty) and broken into pages by height, break codes and the
+// lines-per-page entries of the line index.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "foundation/unit_helpers.h"
+#include "graphics/graphics_hub.h"
+#include "layout/area_record.h"
+#include "layout/layout_texts.h"
+#include "layout/page_renderer.h"
+#include "layout/text_block.h"
+#include "model/document_settings.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
+#include "model/element_record.h"
+#include "model/index_table.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+#include "model/text_block_list.h"
+
+namespace vexnor {
+namespace {
+
+// Break codes that act on pages.
+constexpr int kPageBreakCode = 2;
+constexpr int kLastPageBreakCode = 4;
+// The line index's per-page key.
+constexpr int kPageEntryKey = -10;
+// Header block alignments.
+constexpr int kAlignLeft = 0;
+constexpr int kAlignCentre = 1;
+constexpr int kAlignRight = 2;
+constexpr int kAlignKeep = 4;
+// Line restart modes of a bar.
+constexpr int kRestartAtZero = 1;
+constexpr int kRestartOutside = 2;
+// Bar-line styles: a plain line, the open group of a line start, no room before the next bar.
+constexpr int kPlainStyle = 1;
+constexpr int kOpenGroupStyle = 2;
+constexpr int kJoinedStyle = 9;
+// A time signature with this number is shown at every bar that has it.
+constexpr int kAlwaysShownNumber = 2;
+// A last line emptier than this is not stretched.
+constexpr double kLastLineFreeFraction = 0.6;
+// The unmeasured paper margin, millimetres.
+constexpr float kDefaultMarginMm = 20.0f;
+
+// The cells' open and close flags live in the cell's first two layout words.
+void setOpen(ElementRecord& cell, bool on) { cell.layoutWordA = on ? 1 : 0; }
+void setClose(ElementRecord& cell, bool on) { cell.layoutWordB = on ? 1 : 0; }
+
+// a / b, with 0 for a zero denominator, so that no NaN or infinity reaches a line.
+float ratioOrZero(float a, float b) {
+  if (b == 0.0f) return 0.0f;
+  const float r = a / b;
+  return std::isfinite(r) ? r : 0.0f;
+}
+float ratioOrZero(float a, std::int64_t b) { return b == 0 ? 0.0f : ratioOrZero(a, static_cast<float>(b)); }
+
+int clampToInt(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// An integer text's value, saturated at the int range: a number text of any length gives
+// a bar number instead of an overflow.
+std::optional<std::int64_t> saturatedInteger(TextView text) {
+  if (!TextHelpers::isInteger(text)) return std::nullopt;
+  if (const std::optional<std::int64_t> value = numbers::parseLong(text)) {
+    return std::clamp<std::int64_t>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  }
+  return text.front() == u'-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+Text withoutChar(TextView text, char16_t c) {
+  Text out;
+  for (const char16_t ch : text) {
+    if (ch != c) out.push_back(ch);
+  }
+  return out;
+}
+
+// A 64-bit digest of what the pass wrote into bars, for the line cache's reuse key.
+class Digest {
+ public:
+  void add(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ ^= (v >> (i * 8)) & 0xffU;
+      hash_ *= 0x100000001b3ULL;
+    }
+  }
+  void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+  void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void add(TextView t) {
+    add(static_cast<std::uint64_t>(t.size()));
+    for (const char16_t c : t) add(static_cast<std::uint64_t>(c));
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+// One run of PageRenderer::layoutPages with its working values.
+class LayoutPass {
+ public:
+  LayoutPass(PageRenderer& renderer, TextView timeSignatureText, TextView labelText)
+      : r_(renderer),
+        reader_(*renderer.reader),
+        rows_(*renderer.rows),
+        labelText_(labelText),
+        runningTimeSignature_(timeSignatureText) {}
+
+  int run();
+
+ private:
+  // ---- Pages ----
+  void startPageValues(bool withHeightAndLimit);
+  void finishPage();
+  int finishedPages() const { return static_cast<int>(r_.pages.size()); }
+  // ---- Header rows ----
+  void applyRowListBlock();
+  void placeHeaderRows();
+  float headerBlockHeight(TextBlock& block) const;
+  // ---- The bar loop ----
+  void settleBarsPerLine();
+  void numberBar(ElementOps& bar, const ElementOps* before);
+  void inheritHeaders(ElementOps& bar, const ElementOps* before);
+  void setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next);
+  void chooseLineEnd(int p);
+  void showTimeSignature(ElementOps& bar);
+  void showLabel(ElementOps& bar, const ElementOps* before, bool firstOfLine);
+  void placeOnLine(int p, ElementOps& bar, ElementOps* before, const ElementOps* next);
+  // ---- Closing lines ----
+  Text passInputsOf(int first, int last) const;
+  void closeLine(int last, bool lastLine);
+  int breakCode(int bar) const { return r_.breakCodes_[static_cast<std::size_t>(bar)]; }
+
+  PageRenderer& r_;
+  ElementReader& reader_;
+  ElementBuilder& rows_;
+  TextView labelText_;
+  Text runningTimeSignature_;
+  Text runningLabel_;
+  Text defaultKey_;
+  float heightScale_ = 1.0f;
+  bool typeMinus3_ = false;
+  int headRows_ = 0;
+  int barCount_ = 0;
+  int lastPageCode4_ = -1;
+  int sectionCount_ = 0;
+  // The page being filled.
+  LayoutLineList page_;
+  float contentWidth_ = 0.0f;
+  float contentHeight_ = 0.0f;
+  int linesPerPage_ = 0;
+  float y_ = 0.0f;
+  bool pageBreakPending_ = false;
+  // The line being built.
+  int first_ = 0;
+  float lineWidth_ = 0.0f;
+  std::int64_t lineDuration_ = 0;
+  std::int64_t total_ = 0;
+  int pos_ = -1;
+  bool newLine_ = true;
+  int restartBar_ = 0;
+  ElementGroup* openGroup_ = nullptr;
+  std::shared_ptr<LayoutLine> previous_;
+};
+
+int PageRenderer::layoutPages(TextView timeSignatureText, TextView labelText) {
+  measuredLines_ = 0;
+  if (reader == nullptr || rows == nullptr) {
+    pages.clear();
+    resetPages();
+    return 0;
+  }
+  LayoutPass pass(*this, timeSignatureText, labelText);
+  return pass.run();
+}
+
+float PageRenderer::refitLineOnNewPage(LayoutLine& line) {
+  std::array<float, 3> spacing{};
+  lineTopSpacing(line.lineKey, spacing);
+  float change = spacing[2] - line.topSpacing;
+  line.topSpacing = spacing[2];
+  const bool keepFirst = settings != nullptr && settings->keepFirstSpacing();
+  if (!keepFirst && line.firstVisibleRow >= 0) {
+    if (LinePainterSlot* slot = line.slot(line.firstVisibleRow)) {
+      change -= slot->groupSpacing;
+      slot->groupSpacing = 0.0f;
+    }
+  }
+  line.height += change;
+  return change;
+}
+
+int LayoutPass::run() {
+  r_.pages.clear();
+  r_.resetPages();
+  r_.lineKey = 1;
+  r_.barNumber = 0;
+  runningLabel_ = TextHelpers::repeatJoined(labelText_, static_cast<std::size_t>(rows_.itemCount()));
+  defaultKey_ = TextHelpers::valuePart(labelText_);
+
+  heightScale_ = r_.settings != nullptr ? static_cast<float>(r_.settings->heightPercent()) / 100.0f : 1.0f;
+  r_.scale = r_.appState != nullptr
+                 ? static_cast<float>(UnitHelpers::scalePercentOrDefault(*r_.appState)) / 100.0f
+                 : 1.0f;
+
+  for (int i = 0; i < rows_.itemCount(); ++i) {
+    const ItemRecord& item = *rows_.getItem(i);
+    typeMinus3_ = typeMinus3_ || item.type == ItemRecord::kStaffType;
+    if (item.kind == ItemRecord::kHeadKind) ++headRows_;
+  }
+
+  barCount_ = reader_.getPartCount();
+  std::vector<std::vector<const ElementRecord*>> barCells(static_cast<std::size_t>(barCount_));
+  for (int b = 0; b < barCount_; ++b) {
+    const ElementOps& bar = *reader_.getPart(b);
+    auto& cells = barCells[static_cast<std::size_t>(b)];
+    cells.reserve(bar.cells.size());
+    for (const auto& cell : bar.cells) cells.push_back(cell.get());
+  }
+  rows_.prepareLayout(barCells);
+
+  page_ = LayoutLineList();
+  startPageValues(true);
+  applyRowListBlock();
+  placeHeaderRows();
+  page_.usedHeight = y_;
+
+  r_.readBreakInputs();
+  for (int b = barCount_ - 1; b >= 0; --b) {
+    if (breakCode(b) == kLastPageBreakCode) {
+      lastPageCode4_ = b;
+      break;
+    }
+  }
+  if (barCount_ == 0) return 0;
+
+  settleBarsPerLine();
+  ElementOps* before = nullptr;
+  for (int p = 0; p < barCount_; ++p) {
+    ElementOps& bar = *reader_.getPart(p);
+    ElementOps* next = reader_.getPart(p + 1);
+    const bool firstOfLine = newLine_;
+    numberBar(bar, before);
+    inheritHeaders(bar, before);
+    setOpenCloseFlags(bar, before, next);
+    if (newLine_) chooseLineEnd(p);
+    showTimeSignature(bar);
+    bar.drawLabel(rows_, defaultKey_, before);
+    showLabel(bar, before, firstOfLine);
+    placeOnLine(p, bar, before, next);
+    lineWidth_ += bar.width;
+    lineDuration_ += bar.contentLength;
+    total_ += bar.contentLength;
+    if (newLine_ && next != nullptr) closeLine(p, false);
+    before = &bar;
+  }
+  closeLine(barCount_ - 1, true);
+  r_.linkPageTimes();
+  return clampToInt(total_);
+}
+
+// ---- Pages ----
+
+void LayoutPass::startPageValues(bool withHeightAndLimit) {
+  const int pageNumber = finishedPages() + 1;
+  const int unitsPerInch = r_.appState != nullptr ? r_.appState->uiScaleBase : 240;
+  const AreaRecord fallback(0.0f, 0.0f, kDefaultMarginMm, kDefaultMarginMm, kDefaultMarginMm,
+                            kDefaultMarginMm);
+  const AreaRecord& area = r_.pageArea != nullptr ? *r_.pageArea : fallback;
+  const AreaRecord::Margins m = area.findSubArea(pageNumber, unitsPerInch);
+  r_.marginLeft = m[0];
+  r_.marginRight = m[1];
+  r_.marginTop = m[2];
+  r_.marginBottom = m[3];
+  contentWidth_ = r_.pageWidth - r_.marginLeft - r_.marginRight;
+  if (!withHeightAndLimit) return;
+  contentHeight_ = (r_.pageHeight - r_.marginTop - r_.marginBottom) * heightScale_;
+  linesPerPage_ = r_.indexTable != nullptr ? r_.indexTable->lookupValue(finishedPages(), kPageEntryKey) : -1;
+}
+
+void LayoutPass::finishPage() {
+  r_.pages.push_back(std::move(page_));
+  page_ = LayoutLineList();
+}
+
+// ---- Header rows ----
+
+void LayoutPass::applyRowListBlock() {
+  TextBlockList* blocks = r_.textBlocks;
+  if (blocks == nullptr || r_.settings == nullptr) return;
+  blocks->indexSpecialBlocks();
+  TextBlock* block = blocks->findByName(texts::kRowListBlockName);
+  if (block == nullptr) return;
+  Text values = r_.settings->listedItemText([this](std::int64_t id) -> std::optional<Text> {
+    const ItemRecord* row = rows_.findItemById(id);
+    if (row == nullptr) return std::nullopt;
+    return row->name;
+  });
+  values += texts::kRowListSettingsSuffix;
+  block->applySettings(values);
+}
+
+float LayoutPass::headerBlockHeight(TextBlock& block) const {
+  const bool measureFont = r_.settings != nullptr && r_.settings->measuresHeaderFonts();
+  if (!measureFont || r_.hub == nullptr) return block.height + block.spacing;
+  r_.hub->pushFont(block.fontSpec, block.fontSize);
+  return block.nudgeHeight() + static_cast<float>(r_.hub->getFontHeight());
+}
+
+void LayoutPass::placeHeaderRows() {
+  y_ = 0.0f;
+  TextBlockList* blocks = r_.textBlocks;
+  if (blocks == nullptr || blocks->size() == 0) return;
+  int last = blocks->size() - 1;
+  while (last > 0 && blocks->at(last)->anchorId != 0) --last;
+  if (last == 0) return;
+
+  int rowStart = -1;
+  float rowHeight = 0.0f;
+  float rowX = 0.0f;
+  for (int i = 0; i <= last; ++i) {
+    TextBlock& block = *blocks->at(i);
+    if (block.anchorId != 0) continue;
+    if (rowStart == -1) rowStart = i;
+    rowHeight = std::max(rowHeight, headerBlockHeight(block));
+    float x = rowX;
+    switch (block.alignment) {
+      case kAlignLeft:
+        x = 0.0f;
+        break;
+      case kAlignCentre:
+        x = (contentWidth_ - block.width) / 2.0f;
+        break;
+      case kAlignRight:
+        x = contentWidth_ - block.width;
+        break;
+      case kAlignKeep:
+        continue;
+      default:
+        break;
+    }
+    block.x = x;
+    block.y = y_;
+    if (i != last && block.rowEnd != 1 && x + block.width < contentWidth_) {
+      rowX = x + block.width;
+      continue;
+    }
+    if (y_ + rowHeight > contentHeight_) {
+      page_.usedHeight = y_;
+      finishPage();
+      for (int k = rowStart; k <= i; ++k) {
+        if (blocks->at(k)->anchorId == 0) blocks->at(k)->y = 0.0f;
+      }
+      y_ = 0.0f;
+    }
+    auto line = std::make_shared<LayoutLine>(LayoutLine::kHeaderLineKey);
+    line->isTextLine = 1;
+    line->firstIndex = rowStart;
+    line->lastIndex = i;
+    line->height = rowHeight;
+    line->top = y_;
+    page_.addLine(std::move(line));
+    y_ += rowHeight;
+    rowStart = -1;
+    rowHeight = 0.0f;
+    rowX = 0.0f;
+  }
+}
+
+// ---- The bar loop ----
+
+void LayoutPass::settleBarsPerLine() {
+  r_.barsPerLine = -1;
+  if (r_.settings == nullptr) return;
+  const TextView text = r_.settings->barsPerLineText();
+  if (TextHelpers::isInteger(text)) {
+    // Exact: only A4 portrait takes a plain count.
+    if (r_.paperWidthMm == 210.0f && r_.paperHeightMm == 297.0f) {
+      r_.barsPerLine = TextHelpers::integerValue(text).value_or(-1);
+    }
+    return;
+  }
+  const Text key = numbers::formatFloat(r_.paperWidthMm) + texts::kPaperKeySeparator +
+                   numbers::formatFloat(r_.paperHeightMm);
+  r_.barsPerLine = TextHelpers::integerValue(TextHelpers::getListParam(text, key)).value_or(-1);
+}
+
+void LayoutPass::numberBar(ElementOps& bar, const ElementOps* before) {
+  if (bar.showNumber == 1) {
+    std::int64_t number = r_.barNumber;
+    if (before != nullptr && before->restCount > 0) number += before->restCount - 1;
+    number += 1;
+    const TextView text = bar.numberText;
+    if (!text.empty()) {
+      if (text.find(u'+') != TextView::npos) {
+        if (const auto add = saturatedInteger(withoutChar(text, u'+'))) number += *add;
+      } else if (text.find(u'-') != TextView::npos) {
+        if (const auto sub = saturatedInteger(withoutChar(text, u'-'))) number -= *sub;
+      } else if (const auto set = saturatedInteger(text)) {
+        number = *set;
+      }
+    }
+    r_.barNumber = clampToInt(number);
+    bar.barNumber = r_.barNumber;
+  } else {
+    bar.barNumber = -1;
+  }
+  if (bar.countSecond == 1) {
+    ++sectionCount_;
+    bar.secondNumber = sectionCount_;
+  } else {
+    bar.secondNumber = -1;
+  }
+  bar.nameColumn = 0.0f;
+}
+
+void LayoutPass::inheritHeaders(ElementOps& bar, const ElementOps* before) {
+  bool inherited = false;
+  bool changed = false;
+  for (int i = 0; i < bar.cellCount(); ++i) {
+    ElementRecord& cell = *bar.getRecord(i);
+    if (before != nullptr) {
+      const ElementRecord* carried = before->getRecord(i);
+      if (carried == nullptr) continue;
+      if (!cell.getHeaderText(ElementRecord::kClefItem).empty()) {
+        changed = changed || cell.headerText != carried->headerText;
+      } else {
+        cell.headerText = carried->headerText;
+        inherited = true;
+      }
+    } else if (cell.headerText.empty()) {
+      if (const ItemRecord* row = rows_.getItem(i)) cell.headerText = row->clef;
+      inherited = true;
+      changed = true;
+    }
+  }
+  if (inherited) bar.measureRows(rows_, false);
+  if (changed) bar.nameColumn = bar.rowNameWidth;
+}
+
+void LayoutPass::setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next) {
+  for (int i = 0; i < bar.cellCount() && i < rows_.itemCount(); ++i) {
+    const ItemRecord& row = *rows_.getItem(i);
+    ElementRecord& cell = *bar.getRecord(i);
+    setOpen(cell, false);
+    setClose(cell, false);
+    if (row.kind == ItemRecord::kHeadKind) {
+      setOpen(cell, true);
+      setClose(cell, true);
+    } else if (row.type == ItemRecord::kNumberedType && row.kind == ItemRecord::kAttachedKind) {
+      if (!cell.isEmpty) {
+        setOpen(cell, true);
+        const ElementRecord* after = next != nullptr ? next->getRecord(i) : nullptr;
+        if (after != nullptr && !after->isEmpty) setClose(cell, true);
+      }
+    } else if (row.kind == ItemRecord::kSubRowKind) {
+      if (before != nullptr) {
+        ElementRecord* carried = before->getRecord(i);
+        if (carried != nullptr && !carried->isEmpty && !cell.isEmpty) {
+          setClose(*carried, true);
+          setOpen(cell, true);
+        }
+      } else {
+        setOpen(cell, true);
+      }
+      if (next == nullptr && !cell.layoutFlag) setClose(cell, true);
+    }
+  }
+}
+
+void LayoutPass::chooseLineEnd(int p) {
+  if (r_.barsPerLine > 0) {
+    r_.applyFixedLineBreak(r_.barsPerLine, p);
+  } else if (r_.applyStoredLineBreak(finishedPages(), r_.lineKey, p) < 0) {
+    r_.balanceLineBreaks(contentWidth_, p);
+  }
+}
+
+void LayoutPass::showTimeSignature(ElementOps& bar) {
+  if (bar.timeSignature.text == runningTimeSignature_ && bar.timeSignature.number != kAlwaysShownNumber) {
+    bar.timeSignatureColumn = 0.0f;
+  } else {
+    bar.timeSignatureColumn = bar.timeSignatureWidth;
+    runningTimeSignature_ = bar.timeSignature.text;
+  }
+}
+
+void LayoutPass::showLabel(ElementOps& bar, const ElementOps* before, bool firstOfLine) {
+  LabelBlock& label = bar.label;
+  label.oldKeys = before != nullptr ? before->label.keys : runningLabel_;
+  bar.labelWidth = 0.0f;
+  bar.labelWidthSecond = 0.0f;
+  const bool alwaysShown = typeMinus3_ && firstOfLine;
+  if (label.keys.empty() || (!alwaysShown && label.keys == runningLabel_)) {
+    label.keys = runningLabel_;
+    return;
+  }
+  if (label.mode != LabelBlock::kBeforeContent) {
+    bar.labelWidthSecond = label.lineHeight;
+  } else {
+    bar.labelWidth = label.offset + label.width;
+  }
+  runningLabel_ = label.keys;
+}
+
+void LayoutPass::placeOnLine(int p, ElementOps& bar, ElementOps* before, const ElementOps* next) {
+  int position = pos_ + 1;
+  if (bar.lineMode == kRestartAtZero) position = 0;
+  if (bar.lineMode == kRestartOutside) position = -1;
+  bar.linePosition = position;
+  pos_ = position == 0 ? pos_ + 2 : pos_ + 1;
+
+  bar.openingGroup.effectiveStyle = bar.openingGroup.barStyle;
+  bar.closingGroup.effectiveStyle = bar.closingGroup.barStyle;
+  if (position == 0) {
+    restartBar_ = p;
+    if (headRows_ > 1 && bar.openingGroup.barStyle == 0) {
+      bar.openingGroup.effectiveStyle = kOpenGroupStyle;
+      if (before != nullptr && !before->endsLine) before->closingGroup.effectiveStyle = 0;
+      openGroup_ = &bar.openingGroup;
+    } else {
+      openGroup_ = nullptr;
+    }
+  }
+
+  if (next != nullptr) {
+    if (bar.closingGroup.effectiveStyle == 0 && next->openingGroup.barStyle == 0) {
+      bar.closingGroup.effectiveStyle = kPlainStyle;
+    }
+  } else if (bar.closingGroup.effectiveStyle == 0) {
+    bar.closingGroup.effectiveStyle = kPlainStyle;
+  }
+
+  const bool joined = before != nullptr && before->closingGroup.effectiveStyle == kJoinedStyle;
+  bar.leadGap = joined ? 0.0f : bar.standardLeadGap;
+  bar.updateWidth();
+
+  // The next bar's width is worked out again when its turn comes; only its own values
+  // count, so it is not measured here ahead of time.
+  if (next != nullptr && bar.endsLine) {
+    if (bar.closingGroup.effectiveStyle == 0) {
+      bar.closingGroup.effectiveStyle = kPlainStyle;
+      bar.updateWidth();
+    }
+    newLine_ = true;
+    pos_ = -1;
+  } else {
+    newLine_ = false;
+  }
+}
+
+// ---- Closing lines ----
+
+Text LayoutPass::passInputsOf(int first, int last) const {
+  Digest d;
+  for (int b = first; b <= last; ++b) {
+    const ElementOps* bar = reader_.getPart(b);
+    if (bar == nullptr) break;
+    d.add(bar->barNumber);
+    d.add(bar->secondNumber);
+    d.add(bar->linePosition);
+    d.add(bar->endsLine ? 1 : 0);
+    d.add(bar->nameColumn);
+    d.add(bar->leadGap);
+    d.add(bar->timeSignatureColumn);
+    d.add(bar->labelWidth);
+    d.add(bar->labelWidthSecond);
+    d.add(bar->width);
+    d.add(bar->openingGroup.effectiveStyle);
+    d.add(bar->closingGroup.effectiveStyle);
+    d.add(TextView(bar->label.keys));
+    d.add(TextView(bar->label.oldKeys));
+    for (const auto& cell : bar->cells) {
+      d.add(TextView(cell->headerText));
+      d.add(cell->layoutWordA);
+      d.add(cell->layoutWordB);
+    }
+  }
+  Text out(1, texts::kPassInputsMarker);
+  out += numbers::formatInt(static_cast<std::int64_t>(d.value()));
+  return out;
+}
+
+void LayoutPass::closeLine(int last, bool lastLine) {
+  const Text passInputs = passInputsOf(first_, last);
+  std::shared_ptr<LayoutLine> line = r_.takeLine(r_.lineKey, first_, last, y_, previous_.get(), passInputs);
+  ElementOps* firstBar = reader_.getPart(first_);
+  float bottom = 0.0f;
+  float columns = 0.0f;
+  if (line->dirty) {
+    ++r_.measuredLines_;
+    line->isTextLine = 0;
+    bottom = r_.measureLine(y_, first_, last, r_.lineKey, *line, previous_.get());
+    columns = r_.placeColumns(lineWidth_, y_, *line);
+    line->bottom = bottom;
+    line->columnWidth = columns;
+    line->firstBarHeaderWidth = firstBar != nullptr ? firstBar->nameColumn : 0.0f;
+    const LinePainterSlot* shown = line->slot(line->firstVisibleRow);
+    line->measuredSpacing = {.topSpacing = line->topSpacing,
+                             .height = line->height,
+                             .groupSpacing = shown != nullptr ? shown->groupSpacing : 0.0f};
+  } else {
+    bottom = line->bottom;
+    columns = line->columnWidth;
+    if (firstBar != nullptr) firstBar->nameColumn = line->firstBarHeaderWidth;
+    // A line moved to a new page in the last pass starts from its measured spacing.
+    line->topSpacing = line->measuredSpacing.topSpacing;
+    line->height = line->measuredSpacing.height;
+    if (LinePainterSlot* shown = line->slot(line->firstVisibleRow)) {
+      shown->groupSpacing = line->measuredSpacing.groupSpacing;
+    }
+  }
+  r_.placeLineLabels(first_, last, r_.lineKey, *line, previous_.get());
+
+  bool pageBreak = false;
+  if (lastLine) {
+    pageBreak = bottom > contentHeight_ || pageBreakPending_;
+  } else {
+    if (bottom > contentHeight_ && !pageBreakPending_ && lastPageCode4_ < last) pageBreakPending_ = true;
+    if (linesPerPage_ > 0) pageBreakPending_ = page_.countUnmarkedLines() >= linesPerPage_;
+    pageBreak = pageBreakPending_;
+  }
+  if (pageBreak) {
+    page_.usedHeight = y_;
+    finishPage();
+    startPageValues(!lastLine);
+    const float oldY = y_;
+    y_ = r_.refitLineOnNewPage(*line) + (bottom - oldY);
+    pageBreakPending_ = breakCode(last) == kLastPageBreakCode;
+  } else {
+    y_ = bottom;
+    pageBreakPending_ = breakCode(last) == kPageBreakCode || breakCode(last) == kLastPageBreakCode;
+  }
+
+  if (openGroup_ != nullptr && line->headRowCount == 1) {
+    if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
+    openGroup_ = nullptr;
+  }
+
+  const float free = contentWidth_ - (columns + lineWidth_);
+  line->spread = ratioOrZero(free, lineDuration_);
+  if (lastLine) {
+    const bool justify = r_.settings != nullptr && r_.settings->justifyLastLine();
+    const float freeFraction = ratioOrZero(free, contentWidth_);
+    if (static_cast<double>(freeFraction) > kLastLineFreeFraction && !justify) {
+      line->spread = ratioOrZero(line->indent + line->headerWidthSum, lineDuration_);
+    }
+  }
+  line->duration = clampToInt(lineDuration_);
+  line->endTime = clampToInt(total_);
+  line->restartBar = restartBar_;
+  page_.addLine(line);
+  r_.lineKey += 1;
+  if (lastLine) {
+    page_.usedHeight = y_;
+    finishPage();
+    return;
+  }
+  first_ = last + 1;
+  lineDuration_ = 0;
+  lineWidth_ = 0.0f;
+  previous_ = std::move(line);
+}
+
+}  // namespace vexnor

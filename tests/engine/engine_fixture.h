@@ -1,0 +1,138 @@
+// A score engine on a small score (two rows, four bars) with fakes for the
+// window, the dispatcher and the clock: tests drive it turn by turn.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/command_sink.h"
+#include "engine/engine_window.h"
+#include "engine/score_engine.h"
+#include "foundation/text.h"
+#include "foundation/worker_clock.h"
+#include "model/document_state_fixture.h"
+#include "model/element_ops.h"
+
+namespace vexnor::test_support {
+
+class FakeEngineWindow : public EngineWindow {
+ public:
+  void onEngineEvent(int code) override {
+    std::lock_guard lock(mutex_);
+    events_.push_back(code);
+  }
+  bool isPlaying() const override { return playing.load(); }
+  bool isPainting() const override { return painting.load(); }
+  int cursorSide() const override { return side.load(); }
+
+  std::vector<int> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
+
+  std::atomic<bool> playing{false};
+  std::atomic<bool> painting{false};
+  std::atomic<int> side{0};
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int> events_;
+};
+
+class FakeCommandSink : public CommandSink {
+ public:
+  void dispatch(TextView command, int mode) override {
+    std::lock_guard lock(mutex_);
+    commands_.emplace_back(command);
+    modes_.push_back(mode);
+  }
+  std::vector<Text> commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+    modes_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Text> commands_;
+  std::vector<int> modes_;
+};
+
+// Pauses only count (and yield, so a running engine thread does not spin hard).
+class CountingClock : public WorkerClock {
+ public:
+  std::int64_t nowMillis() const override { return 1'700'000'000'000 + 10 * pauses.load(); }
+  void sleepMillis(int) const override {
+    ++pauses;
+    std::this_thread::yield();
+  }
+  mutable std::atomic<int> pauses{0};
+};
+
+class EngineTest : public DocumentStateTest {
+ protected:
+  static constexpr int kBarCount = 4;
+
+  void SetUp() override {
+    DocumentStateTest::SetUp();
+    // Cases of a table run SetUp again on the same fakes.
+    window_.clear();
+    commands_.clear();
+    clock_.pauses = 0;
+    handled_.clear();
+    engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
+                                            ScoreEngine::Links{&window_, &commands_, nullptr}, clock_);
+    for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
+    for (int i = 0; i < kBarCount; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+  }
+  void TearDown() override {
+    engine_.reset();
+    DocumentStateTest::TearDown();
+  }
+
+  // Records the codes handled (with their texts) for the given codes.
+  struct Handled {
+    int code;
+    Text value;
+    Text a;
+    bool operator==(const Handled&) const = default;
+  };
+  void recordCodes(const std::vector<int>& codes) {
+    for (int code : codes) {
+      engine_->setHandler(code, [this](const WorkMessage& m) {
+        std::lock_guard lock(handledMutex_);
+        handled_.push_back({m.code, m.value, m.a});
+      });
+    }
+  }
+  std::vector<int> handledCodes() {
+    std::lock_guard lock(handledMutex_);
+    std::vector<int> codes;
+    for (const Handled& h : handled_) codes.push_back(h.code);
+    return codes;
+  }
+  void turns(int count) {
+    for (int i = 0; i < count; ++i) engine_->turn();
+  }
+
+  FakeEngineWindow window_;
+  FakeCommandSink commands_;
+  CountingClock clock_;
+  std::unique_ptr<ScoreEngine> engine_;
+  std::mutex handledMutex_;
+  std::vector<Handled> handled_;
+};
+
+}  // namespace vexnor::test_support

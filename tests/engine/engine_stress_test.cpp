@@ -1,0 +1,90 @@
+// Posters on three threads and a reader on a fourth against the running
+// engine: nothing posted is lost, the queue drains in order, and (built with
+// ThreadSanitizer) no access races.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/edit_record.h"
+#include "engine/engine_fixture.h"
+#include "engine/score_engine.h"
+#include "foundation/numbers.h"
+#include "model/element_ops.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::EngineTest;
+
+constexpr int kPosters = 3;
+constexpr int kEditsPerPoster = 60;
+constexpr int kDrainedCode = 50;
+
+TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
+  std::atomic<int> edits{0};
+  std::atomic<int> relayouts{0};
+  std::atomic<bool> drained{false};
+  // An edit records the bar it changes and changes it, under the model lock.
+  engine_->setHandler(2, [this, &edits](const WorkMessage& message) {
+    const int bar = numbers::parseInt(message.value).value_or(0);
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    ElementOps& target = *engine_->root.getPart(bar);
+    EditSlots slots;
+    EditSlots::addIndex(slots.barIndices, bar);
+    EditSlots::addItem(slots.barTexts, target.toPropertyText());
+    engine_->history.record(EditKind::kBarsChanged, slots, engine_->selection);
+    target.showNumber = 1 - target.showNumber;
+    engine_->markChanged();
+    ++edits;
+  });
+  engine_->setHandler(1, [&relayouts](const WorkMessage&) { ++relayouts; });
+  engine_->setHandler(kDrainedCode, [&drained](const WorkMessage&) { drained = true; });
+  engine_->start();
+
+  std::atomic<bool> reading{true};
+  std::atomic<int> reads{0};
+  std::thread reader([this, &reading, &reads] {
+    while (reading) {
+      const ModelLock::Hold hold = engine_->modelLock.hold();
+      for (int i = 0; i < engine_->root.getPartCount(); ++i)
+        EXPECT_FALSE(engine_->root.getPart(i)->toPropertyText().empty());
+      ++reads;
+    }
+  });
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    posters.emplace_back([this, p] {
+      for (int i = 0; i < kEditsPerPoster; ++i) {
+        engine_->postApplyInput(numbers::formatInt((p + i) % kBarCount), Text());
+        engine_->postCode(1);
+        if (i % 10 == 9) engine_->postCode(65);
+      }
+    });
+  }
+  for (std::thread& poster : posters) poster.join();
+  engine_->postCode(kDrainedCode);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!drained && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reading = false;
+  reader.join();
+  EXPECT_TRUE(engine_->stop(std::chrono::seconds(10)));
+
+  ASSERT_TRUE(drained.load());
+  EXPECT_EQ(edits.load(), kPosters * kEditsPerPoster);
+  // Coalesced: at least the last re-layout ran, never more than were posted.
+  EXPECT_GE(relayouts.load(), 1);
+  EXPECT_LE(relayouts.load(), kPosters * kEditsPerPoster + kPosters * kEditsPerPoster / 10);
+  // More edits stay recorded than the history keeps; an undo may have come last.
+  EXPECT_GE(engine_->history.size(), EditHistory::kCapacity - kPosters);
+  EXPECT_LE(engine_->history.size(), EditHistory::kCapacity);
+  EXPECT_EQ(window_.events().size(), static_cast<std::size_t>(kPosters * kEditsPerPoster / 10));
+  EXPECT_GT(reads.load(), 0);
+}
+
+}  // namespace
+}  // namespace vexnor
