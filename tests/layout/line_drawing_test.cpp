@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
+#include "layout/layout_texts.h"
 #include "layout/line_layout_fixture.h"
+#include "layout/shape_spec.h"
+#include "layout/shape_text_painter.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
 #include "model/model_texts.h"
@@ -259,6 +263,67 @@ TEST_F(LineDrawingTest, BarWithoutItsNumberFlagShowsNoNumber) {
   std::shared_ptr<LayoutLine> l = measured(0, 0);
   draw(*l);
   EXPECT_TRUE(score_->bar(0).openingGroup.numberPart.drawKey.empty());
+}
+
+TEST_F(LineDrawingTest, BracketsOverBarsBecomeSpanShapesWithTheirLabels) {
+  constexpr int kBracket = ShapeTextPainter::kBracketKind;
+  const Text separator(texts::kShapeLabelSeparator);
+  struct Case {
+    const char* name;
+    int opensAt;   // -1: opened on an earlier line
+    int closesAt;  // -1: runs on past the line's end
+    const char16_t* openingText;
+    int kind;
+    int startBar;
+    int endBar;
+    Text label;
+  };
+  const Case cases[] = {
+      {"closed", 0, 1, u"A", -kBracket, 0, 1, u"A" + separator + u"B"},
+      {"closed, no opening text", 1, 2, u"", -kBracket, 1, 2,
+       Text(texts::kBracketDefaultLabel) + separator + u"B"},
+      {"open to the line end", 1, -1, u"A", kBracket, 1, -1, u"A"},
+      {"closed from an earlier line", -1, 1, u"A", -kBracket, -1, 1,
+       Text(texts::kBracketDefaultLabel) + separator + u"B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOver();
+    shapes_.clear();
+    renderer_->spanShapes = &shapes_;
+    const int row = score_->addRow(0);
+    score_->addBars(3);
+    for (int b = 0; b < 3; ++b) score_->addEvent(b, row);
+    if (c.opensAt >= 0) {
+      ElementPainter& opening = score_->bar(c.opensAt).openingGroup.symbolPart;
+      opening.kind = kBracket;
+      opening.nameText = c.openingText;
+      opening.bottomExtent = 20.0f;
+    }
+    if (c.closesAt >= 0) {
+      ElementPainter& closing = score_->bar(c.closesAt).closingGroup.symbolPart;
+      closing.kind = -kBracket;
+      closing.nameText = u"B";
+      closing.bottomExtent = 20.0f;
+    }
+    std::shared_ptr<LayoutLine> l = measured(0, 2);
+    draw(*l);
+    ASSERT_EQ(shapes_.size(), 1);
+    const std::optional<ShapeSpec> spec = ShapeSpec::parse(shapes_.getShape(0)->spec);
+    ASSERT_TRUE(spec.has_value());
+    EXPECT_EQ(spec->kind, c.kind);
+    EXPECT_EQ(spec->startBar, c.startBar);
+    EXPECT_EQ(spec->endBar, c.endBar);
+    EXPECT_EQ(spec->label, c.label);
+    // It starts at its opening bar (or the line's start; it may overlap the bar line by a
+    // stroke) and ends at its closing bar's end (or the line's end).
+    const BoxValue& from = score_->bar(c.opensAt >= 0 ? c.opensAt : 0).secondBox;
+    const BoxValue& to = score_->bar(c.closesAt >= 0 ? c.closesAt : 2).secondBox;
+    EXPECT_GE(spec->x1, from.x1 - std::ceil(hub_->strokeWidth()));
+    EXPECT_LT(spec->x1, from.x2);
+    EXPECT_LE(spec->x1 + spec->width, to.x2);
+    EXPECT_GT(spec->x1 + spec->width, to.x1);
+  }
 }
 
 // ---- Fill spacing ----
