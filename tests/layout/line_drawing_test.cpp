@@ -326,6 +326,38 @@ TEST_F(LineDrawingTest, BracketsOverBarsBecomeSpanShapesWithTheirLabels) {
   }
 }
 
+TEST_F(LineDrawingTest, StaffGroupIsCentredVerticallyWhereASubRowIsEmpty) {
+  const int head = score_->addRow(0);
+  const int sub = score_->addRow(0);
+  rows_.getItem(sub)->kind = ItemRecord::kSubRowKind;
+  rows_.getItem(sub)->groupId = rows_.getItem(head)->id;
+  score_->addBars(3);
+  for (int b = 0; b < 3; ++b) score_->addEvent(b, head);
+  score_->addEvent(0, sub);
+  score_->addEvent(2, sub);
+  std::shared_ptr<LayoutLine> l = measured(0, 2);
+  struct Case {
+    int bar;
+    bool subEmpty;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+    score_->cell(c.bar, head).isEmpty = false;
+    score_->cell(c.bar, sub).isEmpty = c.subEmpty;
+  }
+  draw(*l);
+  const float subHeight = l->slots[static_cast<std::size_t>(sub)].rowHeight;
+  ASSERT_GT(subHeight, 0.0f);
+  const float shift = subHeight / 2.0f;
+  // The bar with the empty sub-row lowers its head row by half the missing height; the gaps
+  // left at the neighbours' edges carry the step.
+  EXPECT_FLOAT_EQ(score_->cell(1, head).rowY - score_->cell(0, head).rowY, shift);
+  EXPECT_FLOAT_EQ(score_->cell(2, head).rowY, score_->cell(0, head).rowY);
+  EXPECT_FLOAT_EQ(score_->cell(0, head).rightCentring, shift);
+  EXPECT_FLOAT_EQ(score_->cell(1, head).leftCentring, 0.0f);
+  EXPECT_FLOAT_EQ(score_->cell(1, head).rightCentring, 0.0f);
+  EXPECT_FLOAT_EQ(score_->cell(2, head).leftCentring, shift);
+}
+
 // ---- Fill spacing ----
 
 class FillSpacingTest : public LineDrawingTest {
