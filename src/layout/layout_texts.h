@@ -554,6 +554,12 @@ inline constexpr char16_t kSpacingTextMarker = u'#';
 inline constexpr char16_t kHiddenLabelText[] = u"~hidden";
 inline constexpr char16_t kNoLabelText[] = u"~none";
 
+// A closed bracket over bars is labelled with its opening symbol's text (this one when that
+// has none), the shape label separator and its closing symbol's text.
+inline constexpr char16_t kBracketDefaultLabel[] = u"bars";
+// The margin frame drawn on the screen page (RRGGBB).
+inline constexpr char16_t kMarginFrameColour[] = u"B0C4DE";
+
 // ---- Page areas and the layout pass ------------------------------------------------
 // Sub-area names: every even or odd page, and the separator of a page range ("2-4").
 inline constexpr char16_t kEvenPagesName[] = u"even";

@@ -8,7 +8,10 @@
 // line_breaking.cpp: where each line of bars ends;
 // page_renderer_measure.cpp: measuring a line's rows and heights;
 // page_renderer_labels.cpp: the row labels at a line's start and its indent;
-// page_renderer_columns.cpp: placing a line's bars and events in aligned columns.
+// page_renderer_columns.cpp: placing a line's bars and events in aligned columns;
+// page_renderer_line_drawing.cpp: drawing a line of bars and fixing its boxes;
+// page_renderer_brackets.cpp: the brackets over bars;
+// page_renderer_page_drawing.cpp: drawing a page with its lines and page-number block.
 //
 // Engine thread only. The model objects are the engine's; none is owned here.
 #pragma once
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "layout/area_record.h"
 #include "layout/layout_line_list.h"
 #include "layout/line_cache.h"
 #include "layout/row_measure.h"
@@ -26,14 +30,15 @@
 
 namespace vexnor {
 
-class AreaRecord;
 class CommonUtil;
+class ElementOps;
 class DocumentSettings;
 class ElementBuilder;
 class ElementReader;
 class GraphicsHub;
 class IndexEntry;
 class IndexTable;
+class ItemRecord;
 class SelectionList;
 class TextBlockList;
 
@@ -135,6 +140,35 @@ class PageRenderer {
   // events that start together across the rows and returns the line's aligned width.
   float placeColumns(float barWidthSum, float top, LayoutLine& line);
 
+  // ---- Line drawing (page_renderer_line_drawing.cpp, page_renderer_brackets.cpp) ----
+  // Draws the line of bars at (x, y) and fixes the boxes of its bars, cells and events;
+  // returns the line's bottom. highlight: the selection anchor lies on the line (screen
+  // only); markPosition: the playback time, -1 for none; timeKey: the time the line starts
+  // at; spacing: extra room above every head row; firstLine: the page's first line of bars.
+  float drawBarLine(GraphicsHub& target, int x, int y, float contentWidth, LayoutLine& line, bool highlight,
+                    int markPosition, int timeKey, float spacing, bool firstLine);
+  // A bracket over bars opened at startBar and running on to x2 (the line's end or the
+  // next opening).
+  void drawOpenBracket(float x1, float y, float x2, float labelY, ElementOps& bar, int startBar,
+                       float height);
+  // A bracket from the opening bar to the closing bar; hasStart is false when it was opened
+  // on an earlier line.
+  void drawClosedBracket(float x1, float y1, float x2, float y, ElementOps& startBarObject,
+                         ElementOps& endBarObject, int startBar, int endBar, bool hasStart, float height);
+
+  // ---- Page drawing (page_renderer_page_drawing.cpp) ----
+  // Draws the page at the offset (device units); extent gets the page width and the drawn
+  // height. Nothing without pages.
+  void drawPage(int pageIndex, int markPosition, float x, float y, std::span<float, 2> extent, bool playing);
+  // Draws the text blocks of a header line; y below it.
+  float drawTextBlockLine(float x, float top, float y, const LayoutLine& line, bool highlight);
+  // Extra room above every head row of the page so that it fills to the fill percentage;
+  // negative pulls an overflowing page's rows closer.
+  float fillSpacing(const LayoutLineList& page, bool lastPage, float contentHeight) const;
+  // The margins (left, right, top, bottom, layout units) of the 1-based page: the paper's
+  // area record answers, 20 mm each without one.
+  AreaRecord::Margins pageMarginsOf(int pageNumber) const;
+
   // ---- Fields ----
   LineCache lineCache;
   std::vector<LayoutLineList> pages;
@@ -160,19 +194,39 @@ class PageRenderer {
   // The paper in millimetres as the page is oriented (210 x 297 for A4 portrait).
   float paperWidthMm = 0.0f;
   float paperHeightMm = 0.0f;
+  // The engine's zoom percent: device units per 100 page units; 0 or less draws at 100.
   float zoomPercent = 0.0f;
   // The margins of the current paper by page number; 20 mm each without one.
   const AreaRecord* pageArea = nullptr;
-  // Margins of the page being filled, layout units.
+  // Margins of the page being filled or drawn, layout units.
   float marginLeft = 20.0f;
   float marginTop = 20.0f;
   float marginRight = 20.0f;
   float marginBottom = 20.0f;
   // Fixed number of bars per line of the last pass; -1 when breaking automatically.
   int barsPerLine = -1;
+  // Span-shape line width: negative a percent of the scaled part size, else absolute.
+  float spanLineSetting = 0.0f;
+  // How far apart the screen grid's lines are, in millimetres; 0 or less draws none.
+  float gridSpacingX = 0.0f;
+  float gridSpacingY = 0.0f;
+  // 2: the pages are drawn one below the other without their bottom margin's full height.
+  int layoutMode = 0;
 
  private:
   friend class LayoutPass;
+
+  // The zoom drawing divides by: a zoom of 0 or less draws at 100 %.
+  float drawingZoom() const { return zoomPercent > 0.0f ? zoomPercent : 100.0f; }
+  // Steps of drawBarLine (page_renderer_line_drawing.cpp).
+  struct LineDrawing;
+  void drawRow(LineDrawing& d, int k);
+  void drawRowBars(LineDrawing& d, int k, const ItemRecord& item, const LinePainterSlot& slot);
+  void drawBarEdges(const LineDrawing& d);
+  void drawBarNumbers(const LineDrawing& d);
+  void drawMarker(const LineDrawing& d);
+  // The brackets over the line's bars (page_renderer_brackets.cpp).
+  void drawBracketsOverBars(const LayoutLine& line);
 
   // The first entry of the line index's current group with the key; none without.
   const IndexEntry* lineEntry(int key) const;

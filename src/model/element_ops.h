@@ -208,6 +208,11 @@ class ElementOps {
   CommonUtil& appState;
   GraphicsHub& graphics;
   bool endsLine = false;
+  // Drawing switches of the page layout: a hidden bar is laid out but not drawn (unless the
+  // selection lies on its line); a marked bar shows markNumber as rehearsal letters.
+  int hidden = 0;
+  int markFlag = 0;
+  int markNumber = 0;
   // Set by every layout; the page layout's line cache reads and clears it.
   bool relaidOut = true;
 

@@ -239,6 +239,16 @@ class ElementRecord {
   // The row's key and time signature are drawn in this cell.
   bool headerFlag = false;
   bool layoutBool = false;
+  // 1: the cell is laid out but not drawn, unless the selection lies on its line.
+  int hidden = 0;
+  // The cell is left out of the check that its events fill the bar.
+  bool checkExempt = false;
+  // Written by the line drawing: the vertical centring of the row's group in this bar, the
+  // room the neighbouring bars' centring leaves at the left and right, and the row's y.
+  float centringOffset = 0.0f;
+  float leftCentring = 0.0f;
+  float rightCentring = 0.0f;
+  float rowY = 0.0f;
 
  private:
   // One property item; an empty value or an unknown key does nothing.

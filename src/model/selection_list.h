@@ -137,6 +137,8 @@ class SelectionList {
   BoxValue firstBox;
   float scaleValue = 1.0f;
   BoxValue secondBox;
+  // Where the playback marker was last drawn (device units), set by the line drawing.
+  BoxValue playbackBox;
   bool countEntries = true;
   bool singleEvent = true;
   bool stateFlag = false;
