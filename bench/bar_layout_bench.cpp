@@ -3,10 +3,16 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml]: with a score XML file it first times importing it, writing
-// our document text, reading that back and writing it again (document_text_stages.cpp).
-// Then it times the page layout of a document of as many bars: a cold pass, an unchanged
-// pass and a pass after one edit (page_layout_stage.cpp).
+// vexnor_bench [bars] [score.xml] [--stage=text|bars|pages]: with a score XML file it first
+// times importing it, writing our document text, reading that back and writing it again
+// (document_text_stages.cpp). Then it times the page layout of a document of as many bars: a
+// cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp).
+//
+// Without a stage argument each stage runs in a process of its own (the program starts
+// itself with the stage argument), so that each stage's peak memory is its own.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document_text_stages.h"
@@ -83,13 +90,82 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
   }
 }
 
+constexpr std::string_view kStageFlag = "--stage=";
+constexpr const char* kTextStage = "text";
+constexpr const char* kBarsStage = "bars";
+constexpr const char* kPagesStage = "pages";
+
+struct Arguments {
+  int barCount = kDefaultBars;
+  std::string scorePath;
+  // Empty: every stage, each in a process of its own.
+  std::string stage;
+};
+
+Arguments readArguments(int argc, char** argv) {
+  Arguments out;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with(kStageFlag)) {
+      out.stage = std::string(arg.substr(kStageFlag.size()));
+    } else if (positional++ == 0) {
+      out.barCount =
+          static_cast<int>(std::clamp(std::strtol(argv[i], nullptr, 10), 1L, static_cast<long>(kMostBars)));
+    } else {
+      out.scorePath = std::string(arg);
+    }
+  }
+  return out;
+}
+
+// Runs this program again for one stage and waits for it; true when it exited with 0.
+bool runStageProcess(const Arguments& args, const char* stage) {
+  std::fflush(stdout);
+  std::string bars = std::to_string(args.barCount);
+  std::string stageArg = std::string(kStageFlag) + stage;
+  std::string self = "/proc/self/exe";
+  std::vector<char*> argv{self.data(), bars.data()};
+  if (!args.scorePath.empty()) argv.push_back(const_cast<char*>(args.scorePath.c_str()));
+  argv.push_back(stageArg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "vexnor_bench: could not start the %s stage\n", stage);
+    return false;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int runStage(const Arguments& args);
+void runBarLayoutStage(int barCount, vexnor::CommonUtil& state, vexnor::GraphicsHub& hub);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int barCount =
-      argc > 1
-          ? static_cast<int>(std::clamp(std::strtol(argv[1], nullptr, 10), 1L, static_cast<long>(kMostBars)))
-          : kDefaultBars;
+  const Arguments args = readArguments(argc, argv);
+  if (!args.stage.empty()) return runStage(args);
+  std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
+  std::vector<const char*> stages;
+  if (!args.scorePath.empty()) stages.push_back(kTextStage);
+  stages.push_back(kBarsStage);
+  stages.push_back(kPagesStage);
+  for (const char* stage : stages) {
+    if (!runStageProcess(args, stage)) return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+int runStage(const Arguments& args) {
+  const int barCount = args.barCount;
+  if (args.stage != kTextStage && args.stage != kBarsStage && args.stage != kPagesStage) {
+    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, bars or pages)\n", args.stage.c_str());
+    return 1;
+  }
   const std::string userFolder = makeUserFolder();
   if (userFolder.empty()) {
     std::fprintf(stderr, "vexnor_bench: no temporary folder for the user data\n");
@@ -110,12 +186,21 @@ int main(int argc, char** argv) {
   vexnor::UnitDrawing::initFontScale(state, hub);
   hub.setSizeForState(state, 297.0f, 210.0f);
 
-  std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
-  if (argc > 2) {
-    if (!vexnor::bench::runDocumentTextStages(argv[2], state, hub)) return 1;
+  int result = 0;
+  if (args.stage == kTextStage) {
+    result = vexnor::bench::runDocumentTextStages(args.scorePath, state, hub) ? 0 : 1;
     std::printf("peak memory after the document stages: %.1f MB\n", vexnor::bench::peakMemoryMb());
+  } else if (args.stage == kBarsStage) {
+    runBarLayoutStage(barCount, state, hub);
+  } else {
+    vexnor::bench::runPageLayoutStage(barCount, state, hub);
   }
+  std::filesystem::remove_all(userFolder);
+  return result;
+}
 
+// Lays the bars out on their own, as the page layout does after a document is read.
+void runBarLayoutStage(int barCount, vexnor::CommonUtil& state, vexnor::GraphicsHub& hub) {
   vexnor::TextBlockList blocks;
   blocks.setContext(&state, &hub);
   ElementBuilder rows;
@@ -150,8 +235,6 @@ int main(int argc, char** argv) {
   std::printf("all bars: best %.1f ms\n", perBar.front() * barCount / 1000.0);
   std::printf("total width: %.1f (a check that the bars were laid out)\n", width);
   std::printf("peak memory: %.1f MB\n", vexnor::bench::peakMemoryMb());
-  bars.clear();
-  vexnor::bench::runPageLayoutStage(barCount, state, hub);
-  std::filesystem::remove_all(userFolder);
-  return 0;
 }
+
+}  // namespace

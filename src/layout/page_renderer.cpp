@@ -7,24 +7,11 @@
 #include "model/selection_list.h"
 
 namespace vexnor {
-namespace {
-
-void appendCarriedKinds(Text& out, const SpanLayout::Band& band) {
-  for (const SpanRecord& span : band) {
-    if (!span.carriesOver()) continue;
-    out += numbers::formatInt(span.kind);
-    out.push_back(texts::kOutsideKindSeparator);
-  }
-}
-
-}  // namespace
-
 Text PageRenderer::outsideKeyOf(int first, int last, const LayoutLine* previous) const {
   Text key;
   if (previous != nullptr) {
     for (const LinePainterSlot& slot : previous->slots) {
-      appendCarriedKinds(key, slot.spanLayout.aboveSpans);
-      appendCarriedKinds(key, slot.spanLayout.belowSpans);
+      key += slot.spanLayout.carriedKinds();
       key.push_back(texts::kOutsideRowSeparator);
     }
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/numbers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "layout/span_layout.h"
@@ -151,6 +152,7 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
 
   aboveHeight = stackSpans(aboveSpans, reader, item);
   belowHeight = stackSpans(belowSpans, reader, item);
+  noteCarriedKinds();
   if (item == nullptr) return aboveHeight;
 
   float t = 0.0f;
@@ -195,6 +197,17 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
     }
   }
   return aboveHeight;
+}
+
+void SpanLayout::noteCarriedKinds() {
+  carriedKinds_.clear();
+  for (const Band* band : {&aboveSpans, &belowSpans}) {
+    for (const SpanRecord& span : *band) {
+      if (!span.carriesOver()) continue;
+      carriedKinds_ += numbers::formatInt(span.kind);
+      carriedKinds_.push_back(texts::kOutsideKindSeparator);
+    }
+  }
 }
 
 float SpanLayout::aboveHeightInRange(int firstBar, int lastBar) const {

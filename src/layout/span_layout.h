@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/text.h"
 #include "layout/span_record.h"
 
 namespace vexnor {
@@ -104,10 +105,20 @@ class SpanLayout {
   // partHeight high: an eighth of the length, up to 3, then 4 and 5 heights; at least one.
   static float bowHeight(float length, float partHeight);
 
+  // The kinds of the spans still open at the line's end as of the last collection (above
+  // band, then below), each followed by the separator: the next line's reuse key reads it
+  // on every pass, so the bands are not walked again for a line that was not measured.
+  const Text& carriedKinds() const { return carriedKinds_; }
+
   Band aboveSpans;
   Band belowSpans;
   float aboveHeight = 0.0f;
   float belowHeight = 0.0f;
+
+ private:
+  void noteCarriedKinds();
+
+  Text carriedKinds_;
 };
 
 }  // namespace vexnor

@@ -22,20 +22,63 @@ bool overlaps(const SpanBox& a, const SpanBox& b) {
   return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 
-// Raises the offset once above the event's main part when the span's part lies before it
-// and stands lower.
-void raiseAboveMainPart(SpanRecord& span, ElementReader& reader, const PositionRecord& eventPosition) {
+// The raise of a pinned span at one of its ends: by the main part's height while it stands
+// lower, when its part lies before its event's main part.
+struct MainPartRaise {
+  bool applies = false;
+  float mainHeight = 0.0f;
+
+  void apply(SpanRecord& span) const {
+    if (applies && span.offset < mainHeight) span.offset += mainHeight;
+  }
+};
+
+MainPartRaise raiseAt(const SpanRecord& span, ElementReader& reader, const PositionRecord& eventPosition) {
   LayoutNode* node = span_positions::nodeAt(reader, eventPosition);
-  if (node == nullptr) return;
+  if (node == nullptr) return {};
   const int mainIndex = node->findMainPart();
   const ElementPainter* main = node->mainPart;
-  if (main == nullptr) return;
-  const float mainHeight = span_positions::heightOf(*main);
-  if (span.offset < mainHeight && span.startPos.partIndex < mainIndex) span.offset += mainHeight;
+  if (main == nullptr) return {};
+  return {.applies = span.startPos.partIndex < mainIndex, .mainHeight = span_positions::heightOf(*main)};
 }
 
 bool asksFixedPlace(const ElementPainter* part) {
   return part != nullptr && part->style != 0 && part->style != 3;
+}
+
+// What pins a span, found once: the positions do not change while a band is stacked, and
+// the stacking asks for every pair of spans in every round.
+struct Pin {
+  bool pinned = false;
+  MainPartRaise atStart;
+  MainPartRaise atEnd;
+
+  // Pinned spans are raised each time they are asked about, as they always were.
+  bool check(SpanRecord& span) const {
+    atStart.apply(span);
+    atEnd.apply(span);
+    return pinned;
+  }
+};
+
+Pin pinOf(const SpanRecord& span, ElementReader& reader, const ItemRecord* item) {
+  Pin pin;
+  if (asksFixedPlace(span_positions::partAt(reader, span.startPos))) {
+    pin.atStart = raiseAt(span, reader, span.startPos);
+    pin.pinned = true;
+  }
+  if (asksFixedPlace(span_positions::partAt(reader, span.endPos))) {
+    pin.atEnd = raiseAt(span, reader, span.endPos);
+    pin.pinned = true;
+  }
+  if (item != nullptr && ItemRecord::isNegativeType(item->type)) {
+    const int kind = span.kind;
+    if (kind != 2 && kind != LayoutNode::kMainKind && kind != LayoutNode::kDiagramKind &&
+        kind != LayoutNode::kHeadLikeKind) {
+      pin.pinned = true;
+    }
+  }
+  return pin;
 }
 
 }  // namespace
@@ -71,17 +114,23 @@ float SpanLayout::stackSpans(Band& band, ElementReader& reader, const ItemRecord
   }
 
   const int n = static_cast<int>(band.size());
+  std::vector<Pin> pins;
+  pins.reserve(band.size());
+  for (const SpanRecord& span : band) pins.push_back(pinOf(span, reader, item));
+  const auto pinned = [&](SpanRecord& span) {
+    return pins[static_cast<std::size_t>(&span - band.data())].check(span);
+  };
   for (int round = 0; round < kMostLiftRounds; ++round) {
     bool lifted = false;
     auto test = [&](SpanRecord& other, SpanRecord& span) {
-      if (isPinned(other, reader, item)) return;
+      if (pinned(other)) return;
       const float result = clearance(span.baseHeight, other, span);
       height = std::max(height, result);
       if (result > 0.0f) lifted = true;
     };
     for (int i = n - 1; i >= 0; --i) {
       SpanRecord& span = band[static_cast<std::size_t>(i)];
-      if (isPinned(span, reader, item)) continue;
+      if (pinned(span)) continue;
       const std::int64_t startKey = SpanRecord::orderKey(span.startPos);
       const std::int64_t endKey = SpanRecord::orderKey(span.endPos);
       if (startKey < 0) {
@@ -99,23 +148,7 @@ float SpanLayout::stackSpans(Band& band, ElementReader& reader, const ItemRecord
 }
 
 bool SpanLayout::isPinned(SpanRecord& span, ElementReader& reader, const ItemRecord* item) {
-  bool pinned = false;
-  if (asksFixedPlace(span_positions::partAt(reader, span.startPos))) {
-    raiseAboveMainPart(span, reader, span.startPos);
-    pinned = true;
-  }
-  if (asksFixedPlace(span_positions::partAt(reader, span.endPos))) {
-    raiseAboveMainPart(span, reader, span.endPos);
-    pinned = true;
-  }
-  if (item != nullptr && ItemRecord::isNegativeType(item->type)) {
-    const int kind = span.kind;
-    if (kind != 2 && kind != LayoutNode::kMainKind && kind != LayoutNode::kDiagramKind &&
-        kind != LayoutNode::kHeadLikeKind) {
-      pinned = true;
-    }
-  }
-  return pinned;
+  return pinOf(span, reader, item).check(span);
 }
 
 float SpanLayout::clearance(float base, const SpanRecord& other, SpanRecord& span) {

@@ -8,6 +8,7 @@
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
+#include "model/layout_node.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -154,6 +155,7 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kInsertedBar,
     kInheritedClef,
     kSlurAtLineEnd,
+    kCarriedSlurRemoved,
     kBarNumber,
     kRestart,
     kTimeSignatureAtLineEnd
@@ -167,6 +169,8 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       {"an inserted bar", Edit::kInsertedBar},
       {"a clef the later bars inherit", Edit::kInheritedClef},
       {"a slur opened at a line end", Edit::kSlurAtLineEnd},
+      // The next line's bars are unchanged; only what it carries in from the line before is.
+      {"a slur carried into the next line removed", Edit::kCarriedSlurRemoved},
       {"a bar number text", Edit::kBarNumber},
       {"a line restart", Edit::kRestart},
       // The next line's first bar shows the old time signature again.
@@ -195,6 +199,18 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       case Edit::kSlurAtLineEnd: {
         const int last = lastBarOfALineInsideAPage();
         score_->addPart(last, 1, 1, kSlurKind, u"~bow");
+        score_->bar(last).relaidOut = true;
+        break;
+      }
+      case Edit::kCarriedSlurRemoved: {
+        const int last = lastBarOfALineInsideAPage();
+        score_->addPart(last, 1, 1, kSlurKind, u"~bow");
+        score_->bar(last).relaidOut = true;
+        renderer_->layoutPages(u"4/4", u"");
+        LayoutNode& node = score_->event(last, 1, 1);
+        node.parts.erase(node.parts.begin());
+        node.mainPart = nullptr;
+        node.findMainPart();
         score_->bar(last).relaidOut = true;
         break;
       }
