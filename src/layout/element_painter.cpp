@@ -363,17 +363,16 @@ void ElementPainter::readFretNumbers(std::span<int> out) const {
 
 // ---- Glyph text --------------------------------------------------------------
 
-int ElementPainter::splitPieces(TextView text) {
-  pieces.assign(kPieceCount, Text());
-  if (text.empty()) return 0;
-  int count = 0;
+ElementPainter::Pieces ElementPainter::splitPieces(TextView text) {
+  Pieces out;
+  if (text.empty()) return out;
   std::size_t start = 0;
   while (true) {
     const std::size_t mark = text.find(texts::kPieceSeparator, start);
     const TextView piece = text.substr(start, mark == TextView::npos ? TextView::npos : mark - start);
-    if (count < kPieceCount) pieces[static_cast<std::size_t>(count)] = Text(piece);
-    ++count;
-    if (mark == TextView::npos) return count;
+    if (out.count < kPieceCount) out.kept.emplace_back(piece);
+    ++out.count;
+    if (mark == TextView::npos) return out;
     start = mark + 1;
   }
 }

@@ -191,11 +191,10 @@ Text ElementPainter::toAttributeText() const {
   return out;
 }
 
-void ElementPainter::readAttributes(const XmlNode& node, TextView version) {
+void ElementPainter::readAttributes(XmlNode node, TextView version) {
   attributes::readFields(*this, kAttributes, node, version);
 
-  XmlNode part = node;
-  while (std::optional<Text> child = part.nextChild(texts::kConnectorTag)) {
+  while (std::optional<Text> child = node.nextChild(texts::kConnectorTag)) {
     const XmlNode itemNode(*child, texts::kConnectorTag);
     const auto listNumber = numbers::parseInt(
         itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));

@@ -309,18 +309,18 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
     }
     drawHub.drawText(texts::kDashText, after + std::max(centring, 0.0f), y);
   }
-  drawDecorations(drawHub, count, x, y);
+  drawDecorations(drawHub, cut.decorations, x, y);
   drawHub.setDrawingEnabled(wasEnabled);
   return (w - mainWidth) / 2.0f;
 }
 
-void ElementPainter::drawDecorations(GraphicsHub& drawHub, int pieceCount, float x, float y) {
+void ElementPainter::drawDecorations(GraphicsHub& drawHub, std::span<const Text> decorations, float x,
+                                     float y) {
   const float s = drawHub.strokeWidth();
   const float left = (x - leftWidth) - 3.0f * s;
   const float top = (y - bottomExtent) - 3.0f * s;
   const int keptMode = drawHub.paintMode();
-  for (int i = 3; i < std::min(pieceCount, kPieceCount); ++i) {
-    const Text& piece = pieces[static_cast<std::size_t>(i)];
+  for (const Text& piece : decorations) {
     if (piece == texts::kRoundFramePiece) {
       drawHub.setPaintMode(1);
       drawHub.drawRoundRect(left, top, ((leftWidth + mainWidth) + rightWidth) + 6.0f * s,

@@ -38,12 +38,13 @@ TEST_F(NoteDrawingTest, PieceTextsDrawPrefixMainGlyphSuffixAndFrames) {
     Call::Kind frame;          // a frame round the whole text, or FillPath for none
   };
   const Case cases[] = {
-      {u"5`b", {100.0f}, Call::Kind::FillPath},                   // the digit with its suffix
-      {u"a`5`b`()", {82.0f, 100.0f}, Call::Kind::StrokePath},     // a before, a rounded frame
-      {u"a`5`b`[]", {82.0f, 100.0f}, Call::Kind::StrokeRect},     // a plain frame
-      {u"a`5`b`x`()", {82.0f, 100.0f}, Call::Kind::StrokePath},   // any piece from the fourth on
-      {u"a`5`b`x", {82.0f, 100.0f}, Call::Kind::FillPath},        // no frame of that name
-      {u"a`5`b`[]`()", {82.0f, 100.0f}, Call::Kind::StrokeRect},  // both frames
+      {u"5`b", {100.0f}, Call::Kind::FillPath},                            // the digit with its suffix
+      {u"a`5`b`()", {82.0f, 100.0f}, Call::Kind::StrokePath},              // a before, a rounded frame
+      {u"a`5`b`[]", {82.0f, 100.0f}, Call::Kind::StrokeRect},              // a plain frame
+      {u"a`5`b`x`()", {82.0f, 100.0f}, Call::Kind::StrokePath},            // any piece from the fourth on
+      {u"a`5`b`x", {82.0f, 100.0f}, Call::Kind::FillPath},                 // no frame of that name
+      {u"a`5`b`[]`()", {82.0f, 100.0f}, Call::Kind::StrokeRect},           // both frames
+      {u"a`5`b`x`x`x`x`x`x`x`()", {82.0f, 100.0f}, Call::Kind::FillPath},  // past the tenth piece
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));

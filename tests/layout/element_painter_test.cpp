@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
@@ -32,7 +33,6 @@ TEST(ElementPainterTest, NewPartHasItsDefaults) {
   EXPECT_EQ(part.scaleX, 0.0f);
   EXPECT_FALSE(part.bounds.isSet);
   EXPECT_TRUE(part.links0.empty() && part.links3.empty());
-  EXPECT_TRUE(part.pieces.empty());
 }
 
 TEST(ElementPainterTest, PropertyTextSetsTheOwnFields) {
@@ -307,17 +307,25 @@ TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
   EXPECT_EQ(note.orderCode, 50);
 }
 
-TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTen) {
-  ElementPainter part(nullptr, nullptr);
-  EXPECT_EQ(part.splitPieces(u"a`b`c`d`e`f`g`h`i`j`k`l`m"), 13);
-  ASSERT_EQ(part.pieces.size(), 10u);
-  EXPECT_EQ(part.pieces[0], u"a");
-  EXPECT_EQ(part.pieces[9], u"j");
-  EXPECT_EQ(part.splitPieces(u"`x`"), 3);
-  EXPECT_EQ(part.pieces[0], u"");
-  EXPECT_EQ(part.pieces[1], u"x");
-  EXPECT_EQ(part.splitPieces(u""), 0);
-  EXPECT_EQ(part.pieces.size(), 10u);
+TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTenAndCountsAll) {
+  struct Case {
+    const char16_t* text;
+    int count;
+    std::vector<Text> kept;
+  };
+  const Case cases[] = {
+      {u"", 0, {}},
+      {u"a", 1, {u"a"}},
+      {u"`x`", 3, {u"", u"x", u""}},
+      {u"a`b`c`d`e`f`g`h`i`j", 10, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+      {u"a`b`c`d`e`f`g`h`i`j`k`l`m", 13, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    const ElementPainter::Pieces pieces = ElementPainter::splitPieces(c.text);
+    EXPECT_EQ(pieces.count, c.count);
+    EXPECT_EQ(pieces.kept, c.kept);
+  }
 }
 
 TEST(ElementPainterTest, HitTestOffersEveryLinkItemWithItsCode) {
