@@ -83,9 +83,17 @@ class ElementPainter {
   Text getAttributeValue(int code, TextView key, TextView fallback) const;
   Text ownOrLinkValue(TextView ownValue, TextView key, int code) const;
   ConnectorSpec* getLinkItem(int code) const;
-  // The list a sub-part code addresses; none for a negative code.
+  // The list a sub-part code addresses; none for a negative code. The
+  // changing form makes the part's lists.
   ConnectorPainter* linkList(int code);
   const ConnectorPainter* linkList(int code) const;
+
+  // The four link lists by number (0 to 3). Most parts never hold a link
+  // item, so a part makes its lists only when one is changed; until then
+  // reading gives a shared empty list.
+  const ConnectorPainter& links(int list) const;
+  ConnectorPainter& editLinks(int list);
+  bool hasLinkLists() const { return linkLists_ != nullptr; }
 
   // ---- Links ----
   void clearLinks();
@@ -221,10 +229,6 @@ class ElementPainter {
   Text fontSpec;
   float size = 36.0f;
   int accidental = 0;
-  ConnectorPainter links0;
-  ConnectorPainter links1;
-  ConnectorPainter links2;
-  ConnectorPainter links3;
   int wholeText = 1;
   int sizePercent = 0;
   float scaleX = 0.0f;
@@ -285,7 +289,12 @@ class ElementPainter {
   bool spanDrawn = false;
 
  private:
-  std::array<const ConnectorPainter*, kLinkListCount> lists() const;
+  using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
+  std::unique_ptr<LinkLists> linkLists_;
+
+  // The list when the part has made its lists, else none: for steps that
+  // only refresh what lists hold, which for no lists is nothing.
+  ConnectorPainter* madeLinks(int list);
   void transposeInPlace(int semitones);
 
   // Steps of measure, in order.

@@ -137,10 +137,13 @@ ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) const {
 void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
                              int valueCode, TextView substitutionText) {
   scale = zoomScale;
-  links0.measureItems(drawHub, kSideLinkSize, zoomScale);
-  links1.measureItems(drawHub, kSideLinkSize, zoomScale);
-  links2.measureItems(drawHub, kOwnLinkSize, zoomScale);
-  links3.measureItems(drawHub, kOwnLinkSize, zoomScale);
+  // A part without lists has nothing to measure, and reads as empty lists do.
+  if (hasLinkLists()) {
+    editLinks(0).measureItems(drawHub, kSideLinkSize, zoomScale);
+    editLinks(1).measureItems(drawHub, kSideLinkSize, zoomScale);
+    editLinks(2).measureItems(drawHub, kOwnLinkSize, zoomScale);
+    editLinks(3).measureItems(drawHub, kOwnLinkSize, zoomScale);
+  }
   const float fontSizeNow = zoomScale * size;
 
   // Notes of the special rows are drawn in the staff or small note font.

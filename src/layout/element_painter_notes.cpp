@@ -253,14 +253,15 @@ void ElementPainter::drawLinkTexts(GraphicsHub& drawHub, const NoteDrawing& note
   const float columnLeft = (note.x + mainWidth / 2.0f) - note.columnWidth / 2.0f;
   const float textTop = (top + topExtent) - fontHeight;
   const float right = (columnLeft + note.columnWidth) + note.dotWidth;
-  links2.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, links2Left(0.0f) + columnLeft, textTop,
-                     kLinks2Mode, highlight);
-  links3.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance, textTop,
-                     kLinks3Mode, highlight);
-  links0.drawBetween(drawHub, kSideLinkSize, scale, fontHeight, links0Left(0.0f) + columnLeft,
-                     textTop - links0.totalHeight, kLinks0Mode, highlight);
-  links1.drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance,
-                     textTop - links1.totalHeight, kLinks1Mode, highlight);
+  if (!hasLinkLists()) return;  // empty lists draw nothing
+  editLinks(2).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, links2Left(0.0f) + columnLeft, textTop,
+                           kLinks2Mode, highlight);
+  editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance,
+                           textTop, kLinks3Mode, highlight);
+  editLinks(0).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, links0Left(0.0f) + columnLeft,
+                           textTop - links(0).totalHeight, kLinks0Mode, highlight);
+  editLinks(1).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance,
+                           textTop - links(1).totalHeight, kLinks1Mode, highlight);
 }
 
 // ---- Piece texts ---------------------------------------------------------------
@@ -383,8 +384,8 @@ void ElementPainter::drawStrikeLine(GraphicsHub& drawHub, float x) const {
   drawHub.drawLine(std::min(bounds.x1, x) - e, lineY, bounds.x2 + e, lineY);
 }
 
-float ElementPainter::links2Left(float x) const { return (x - links2.totalWidth) - leftWidth; }
+float ElementPainter::links2Left(float x) const { return (x - links(2).totalWidth) - leftWidth; }
 
-float ElementPainter::links0Left(float x) const { return (x - links0.totalWidth) - leftWidth; }
+float ElementPainter::links0Left(float x) const { return (x - links(0).totalWidth) - leftWidth; }
 
 }  // namespace vexnor
