@@ -14,11 +14,12 @@ void ConnectorPairing::pairNodeParts(int key, LayoutNode& node, bool thirdList) 
   const int count = node.partCount();
   const auto pairPart = [&](int index) {
     ElementPainter* part = node.getPart(index);
-    if (part == nullptr) return;
+    // A part without lists has no items to pair.
+    if (part == nullptr || !part->hasLinkLists()) return;
     if (thirdList) {
-      pairItems(key, part->links2, kThirdListCode);
+      pairItems(key, part->editLinks(2), kThirdListCode);
     } else {
-      pairItems(key, part->links3, kFourthListCode);
+      pairItems(key, part->editLinks(3), kFourthListCode);
     }
   };
   const int forwardEnd = std::clamp(main, -1, count - 1);

@@ -91,22 +91,14 @@ int indexIn(std::span<const TextView> names, TextView name) {
 }  // namespace
 
 ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
-    : fontSpec(texts::kElementDefaultFontSpec),
-      links0(state),
-      links1(state),
-      links2(state),
-      links3(state),
-      appState(state),
-      hub(drawingHub) {}
+    : fontSpec(texts::kElementDefaultFontSpec), appState(state), hub(drawingHub) {}
 
 // ---- Property text -----------------------------------------------------------
 
 bool ElementPainter::forwardToLink(int code, TextView text) {
-  ConnectorPainter* list = linkList(code);
-  if (list == nullptr) return false;
-  const int index = PositionRecord::connectorItemIndex(code);
-  if (list->item(index) == nullptr) return false;
-  list->setItemProperties(hub, index, text);
+  // Only an item that exists takes the text, so no lists are made for it.
+  if (getLinkItem(code) == nullptr) return false;
+  linkList(code)->setItemProperties(hub, PositionRecord::connectorItemIndex(code), text);
   return true;
 }
 
@@ -148,38 +140,55 @@ ConnectorSpec* ElementPainter::getLinkItem(int code) const {
 }
 
 ConnectorPainter* ElementPainter::linkList(int code) {
-  return const_cast<ConnectorPainter*>(std::as_const(*this).linkList(code));
+  const int slot = PositionRecord::connectorSlot(code);
+  return slot < 0 ? nullptr : &editLinks(slot);
 }
 
 const ConnectorPainter* ElementPainter::linkList(int code) const {
   const int slot = PositionRecord::connectorSlot(code);
-  return slot < 0 ? nullptr : lists()[static_cast<std::size_t>(slot)];
+  return slot < 0 ? nullptr : &links(slot);
 }
 
-std::array<const ConnectorPainter*, ElementPainter::kLinkListCount> ElementPainter::lists() const {
-  return {&links0, &links1, &links2, &links3};
+const ConnectorPainter& ElementPainter::links(int list) const {
+  static const ConnectorPainter kNoLinks(nullptr);
+  if (linkLists_ == nullptr) return kNoLinks;
+  return (*linkLists_)[static_cast<std::size_t>(list)];
+}
+
+ConnectorPainter& ElementPainter::editLinks(int list) {
+  if (linkLists_ == nullptr) {
+    linkLists_.reset(new LinkLists{ConnectorPainter(appState), ConnectorPainter(appState),
+                                   ConnectorPainter(appState), ConnectorPainter(appState)});
+  }
+  return (*linkLists_)[static_cast<std::size_t>(list)];
+}
+
+ConnectorPainter* ElementPainter::madeLinks(int list) {
+  return linkLists_ == nullptr ? nullptr : &(*linkLists_)[static_cast<std::size_t>(list)];
 }
 
 // ---- Links -------------------------------------------------------------------
 
 void ElementPainter::clearLinks() {
-  links2.clearPartnerLinks();
-  links3.clearPartnerLinks();
+  if (linkLists_ == nullptr) return;
+  (*linkLists_)[2].clearPartnerLinks();
+  (*linkLists_)[3].clearPartnerLinks();
 }
 
 void ElementPainter::resetLinkMarks() {
-  links2.clearDrawnFlags();
-  links3.clearDrawnFlags();
+  if (linkLists_ == nullptr) return;
+  (*linkLists_)[2].clearDrawnFlags();
+  (*linkLists_)[3].clearDrawnFlags();
 }
 
 void ElementPainter::hitTestLinks(float x, float y, PositionRecord& record, int bar, int row, int event,
                                   int part, int basePriority) const {
-  const auto all = lists();
-  for (std::size_t k = 0; k < all.size(); ++k) {
-    for (int i = 0; i < all[k]->size(); ++i) {
-      const BoxValue& box = all[k]->item(i)->bounds;
+  for (int k = 0; k < kLinkListCount; ++k) {
+    const ConnectorPainter& list = links(k);
+    for (int i = 0; i < list.size(); ++i) {
+      const BoxValue& box = list.item(i)->bounds;
       const int priority = box.hitTest(x, y) ? 1 : basePriority;
-      const int code = i + PositionRecord::kConnectorSlotSpan * static_cast<int>(k);
+      const int code = i + PositionRecord::kConnectorSlotSpan * k;
       record.offer(priority, box.distanceToCenter(x, y), bar, row, event, part, code, PositionRecord::kUnset,
                    PositionRecord::kUnset, box);
     }
@@ -363,17 +372,16 @@ void ElementPainter::readFretNumbers(std::span<int> out) const {
 
 // ---- Glyph text --------------------------------------------------------------
 
-int ElementPainter::splitPieces(TextView text) {
-  pieces.assign(kPieceCount, Text());
-  if (text.empty()) return 0;
-  int count = 0;
+ElementPainter::Pieces ElementPainter::splitPieces(TextView text) {
+  Pieces out;
+  if (text.empty()) return out;
   std::size_t start = 0;
   while (true) {
     const std::size_t mark = text.find(texts::kPieceSeparator, start);
     const TextView piece = text.substr(start, mark == TextView::npos ? TextView::npos : mark - start);
-    if (count < kPieceCount) pieces[static_cast<std::size_t>(count)] = Text(piece);
-    ++count;
-    if (mark == TextView::npos) return count;
+    if (out.count < kPieceCount) out.kept.emplace_back(piece);
+    ++out.count;
+    if (mark == TextView::npos) return out;
     start = mark + 1;
   }
 }
@@ -411,7 +419,7 @@ float linksTop(float y, float topExtent, float fontHeight, const ConnectorPainte
 }
 }  // namespace
 
-float ElementPainter::links0Top(float y) const { return linksTop(y, topExtent, fontHeight, links0); }
-float ElementPainter::links1Top(float y) const { return linksTop(y, topExtent, fontHeight, links1); }
+float ElementPainter::links0Top(float y) const { return linksTop(y, topExtent, fontHeight, links(0)); }
+float ElementPainter::links1Top(float y) const { return linksTop(y, topExtent, fontHeight, links(1)); }
 
 }  // namespace vexnor

@@ -20,6 +20,7 @@
 #include "layout/connector_painter.h"
 #include "layout/text_block.h"
 #include "model/box_value.h"
+#include "model/xml_node.h"
 
 namespace vexnor {
 
@@ -27,7 +28,6 @@ class CommonUtil;
 class GraphicsHub;
 class LayoutNode;
 class PositionRecord;
-class XmlNode;
 
 class ElementPainter {
  public:
@@ -76,15 +76,24 @@ class ElementPainter {
   // Reads back what toAttributeText wrote: the fields as stored (the scale
   // factors unchanged, not as typed sizes) and the connector items appended
   // to their lists. A number that does not read keeps its field; a part
-  // without a font takes the default one.
-  void readAttributes(const XmlNode& node, TextView version);
+  // without a font takes the default one. Takes the node, whose child cursor
+  // the items are read with: a caller done with its node moves it in.
+  void readAttributes(XmlNode node, TextView version);
 
   Text getAttributeValue(int code, TextView key, TextView fallback) const;
   Text ownOrLinkValue(TextView ownValue, TextView key, int code) const;
   ConnectorSpec* getLinkItem(int code) const;
-  // The list a sub-part code addresses; none for a negative code.
+  // The list a sub-part code addresses; none for a negative code. The
+  // changing form makes the part's lists.
   ConnectorPainter* linkList(int code);
   const ConnectorPainter* linkList(int code) const;
+
+  // The four link lists by number (0 to 3). Most parts never hold a link
+  // item, so a part makes its lists only when one is changed; until then
+  // reading gives a shared empty list.
+  const ConnectorPainter& links(int list) const;
+  ConnectorPainter& editLinks(int list);
+  bool hasLinkLists() const { return linkLists_ != nullptr; }
 
   // ---- Links ----
   void clearLinks();
@@ -128,7 +137,13 @@ class ElementPainter {
                       TextView key);
 
   // ---- Glyph text ----
-  int splitPieces(TextView text);
+  // A glyph text cut at the backquotes: the first kPieceCount pieces, and
+  // how many there are in all (0 for the empty text).
+  struct Pieces {
+    int count = 0;
+    std::vector<Text> kept;
+  };
+  static Pieces splitPieces(TextView text);
   void resetBounds();
   void resetGlyph();
   // The scale factor that makes the part's font (at its size and the
@@ -214,10 +229,6 @@ class ElementPainter {
   Text fontSpec;
   float size = 36.0f;
   int accidental = 0;
-  ConnectorPainter links0;
-  ConnectorPainter links1;
-  ConnectorPainter links2;
-  ConnectorPainter links3;
   int wholeText = 1;
   int sizePercent = 0;
   float scaleX = 0.0f;
@@ -239,8 +250,6 @@ class ElementPainter {
   float baseDepth = 0.0f;
   float fontHeight = 0.0f;
   float sizeRatio = 1.0f;
-  // Empty until splitPieces, then kPieceCount slots.
-  std::vector<Text> pieces;
   BoxValue bounds;
   const CommonUtil* appState;
   // Made by measure for kind 19; none otherwise.
@@ -280,7 +289,12 @@ class ElementPainter {
   bool spanDrawn = false;
 
  private:
-  std::array<const ConnectorPainter*, kLinkListCount> lists() const;
+  using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
+  std::unique_ptr<LinkLists> linkLists_;
+
+  // The list when the part has made its lists, else none: for steps that
+  // only refresh what lists hold, which for no lists is nothing.
+  ConnectorPainter* madeLinks(int list);
   void transposeInPlace(int semitones);
 
   // Steps of measure, in order.
@@ -294,9 +308,10 @@ class ElementPainter {
   // The application state's size unit; 0 without a state.
   float zoomUnit() const;
   // A glyph text cut for measuring and drawing: a trailing '-' of a longer
-  // text taken off (a held note's dash), the pieces at the backquotes (kept in
-  // `pieces`) read as prefix, main text and suffix, and the punctuation around
-  // the main text split off it.
+  // text taken off (a held note's dash), the pieces at the backquotes read as
+  // prefix, main text, suffix and decorations, and the punctuation around the
+  // main text split off it. The cut lives only for the call that needs it,
+  // so no part keeps scratch pieces.
   struct GlyphPieces {
     int count = 0;
     bool dash = false;
@@ -305,8 +320,10 @@ class ElementPainter {
     Text suffix;
     Text leading;
     Text trailing;
+    // The pieces from the fourth on, up to kPieceCount in all.
+    std::vector<Text> decorations;
   };
-  GlyphPieces cutGlyphText(TextView text);
+  GlyphPieces cutGlyphText(TextView text) const;
 
   // Steps of drawNoteName.
   void drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note, float top, float baseline, float stroke);
@@ -317,7 +334,7 @@ class ElementPainter {
   void drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note);
   bool isPlaceholderName() const;
   // The frames that the decoration pieces of a piece text ask for.
-  void drawDecorations(GraphicsHub& drawHub, int pieceCount, float x, float y);
+  void drawDecorations(GraphicsHub& drawHub, std::span<const Text> decorations, float x, float y);
   // The document's dash-centring switch; on without a document.
   int dashCentring() const;
 };

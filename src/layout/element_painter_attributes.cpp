@@ -128,7 +128,9 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
     if (sizeHandedOn) return;
     sizeHandedOn = true;
     const ConnectorSpec* addressed = getLinkItem(code);
-    for (ConnectorPainter* list : {&links2, &links3}) {
+    for (const int number : {2, 3}) {
+      ConnectorPainter* list = madeLinks(number);
+      if (list == nullptr) continue;
       for (int i = 0; i < list->size(); ++i) {
         if (list->item(i) != addressed) list->setItemProperties(hub, i, text);
       }
@@ -182,26 +184,23 @@ Text ElementPainter::toAttributeText() const {
   Text out(texts::kPartOpening);
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kPartOpeningEnd;
-  const auto all = lists();
-  for (std::size_t listNumber = 0; listNumber < all.size(); ++listNumber) {
-    for (const auto& item : all[listNumber]->items)
-      out += item->toAttributeText(static_cast<int>(listNumber));
+  for (int listNumber = 0; listNumber < kLinkListCount; ++listNumber) {
+    for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
   }
   out += texts::kPartClosing;
   return out;
 }
 
-void ElementPainter::readAttributes(const XmlNode& node, TextView version) {
+void ElementPainter::readAttributes(XmlNode node, TextView version) {
   attributes::readFields(*this, kAttributes, node, version);
 
-  XmlNode part = node;
-  while (std::optional<Text> child = part.nextChild(texts::kConnectorTag)) {
+  while (std::optional<Text> child = node.nextChild(texts::kConnectorTag)) {
     const XmlNode itemNode(*child, texts::kConnectorTag);
     const auto listNumber = numbers::parseInt(
         itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));
     // Our writer numbers the lists 0 to 3; an item naming no list is dropped.
     if (!listNumber || *listNumber < 0 || *listNumber >= kLinkListCount) continue;
-    ConnectorPainter& list = *linkList(*listNumber * PositionRecord::kConnectorSlotSpan);
+    ConnectorPainter& list = editLinks(*listNumber);
     auto spec = std::make_unique<ConnectorSpec>(appState);
     spec->readAttributes(itemNode, version);
     list.items.push_back(std::move(spec));

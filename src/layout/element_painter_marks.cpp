@@ -99,12 +99,14 @@ void ElementPainter::drawGlyph(GraphicsHub& drawHub, float x, float y, float ang
   const float centreY = y + t / 2.0f;
   if (angle != 0.0f) drawHub.rotate(centreX, centreY, angle);
   drawPieceText(drawHub, glyphText, x, y + topExtent, -1.0f, showHidden);
-  if (!skipLinks) {
+  if (!skipLinks && hasLinkLists()) {
     const float linksTop = (y + topExtent) - fontHeight;
-    links2.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, x - links2.totalWidth, linksTop, kLinks2Mode,
+    ConnectorPainter& before = editLinks(2);
+    before.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, x - before.totalWidth, linksTop, kLinks2Mode,
                        showHidden);
-    links3.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight,
-                       ((x + mainWidth) + rightWidth) + extraAdvance, linksTop, kLinks3Mode, showHidden);
+    editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight,
+                             ((x + mainWidth) + rightWidth) + extraAdvance, linksTop, kLinks3Mode,
+                             showHidden);
   }
   if (angle != 0.0f) drawHub.rotate(centreX, centreY, -angle);
 }
@@ -130,10 +132,10 @@ void ElementPainter::drawMarkRotated(GraphicsHub& drawHub, float x, float y, flo
 }
 
 int ElementPainter::drawLinkItem(GraphicsHub& drawHub, int code, float x, float y) {
-  ConnectorPainter* list = linkList(code);
-  if (list == nullptr) return code;
+  const int slot = PositionRecord::connectorSlot(code);
+  if (slot < 0) return code;
   const int index = PositionRecord::connectorItemIndex(code);
-  list->drawItem(drawHub, index, true, x, y);
+  if (ConnectorPainter* list = madeLinks(slot)) list->drawItem(drawHub, index, true, x, y);
   return index;
 }
 

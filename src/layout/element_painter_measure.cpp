@@ -102,21 +102,25 @@ struct PitchSpec {
 
 float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->zoom.load() : 0.0f; }
 
-ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) {
+ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) const {
   GlyphPieces cut;
   Text whole(text);
   cut.dash = whole.size() > 1 && whole.back() == u'-';
   if (cut.dash) whole.pop_back();
-  cut.count = splitPieces(whole);
+  Pieces split = splitPieces(whole);
+  cut.count = split.count;
+  std::vector<Text>& pieces = split.kept;
   if (cut.count >= 3) {
-    cut.prefix = pieces[0];
-    cut.main = pieces[1];
-    cut.suffix = pieces[2];
+    cut.prefix = std::move(pieces[0]);
+    cut.main = std::move(pieces[1]);
+    cut.suffix = std::move(pieces[2]);
+    cut.decorations.assign(std::make_move_iterator(pieces.begin() + 3),
+                           std::make_move_iterator(pieces.end()));
   } else if (cut.count == 2) {
-    cut.main = pieces[0];
-    cut.suffix = pieces[1];
+    cut.main = std::move(pieces[0]);
+    cut.suffix = std::move(pieces[1]);
   } else if (cut.count == 1) {
-    cut.main = pieces[0];
+    cut.main = std::move(pieces[0]);
   }
   std::array<Text, 3> affixes;
   if (appState != nullptr) {
@@ -133,10 +137,13 @@ ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) {
 void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType,
                              int valueCode, TextView substitutionText) {
   scale = zoomScale;
-  links0.measureItems(drawHub, kSideLinkSize, zoomScale);
-  links1.measureItems(drawHub, kSideLinkSize, zoomScale);
-  links2.measureItems(drawHub, kOwnLinkSize, zoomScale);
-  links3.measureItems(drawHub, kOwnLinkSize, zoomScale);
+  // A part without lists has nothing to measure, and reads as empty lists do.
+  if (hasLinkLists()) {
+    editLinks(0).measureItems(drawHub, kSideLinkSize, zoomScale);
+    editLinks(1).measureItems(drawHub, kSideLinkSize, zoomScale);
+    editLinks(2).measureItems(drawHub, kOwnLinkSize, zoomScale);
+    editLinks(3).measureItems(drawHub, kOwnLinkSize, zoomScale);
+  }
   const float fontSizeNow = zoomScale * size;
 
   // Notes of the special rows are drawn in the staff or small note font.

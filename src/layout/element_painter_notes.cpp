@@ -253,14 +253,15 @@ void ElementPainter::drawLinkTexts(GraphicsHub& drawHub, const NoteDrawing& note
   const float columnLeft = (note.x + mainWidth / 2.0f) - note.columnWidth / 2.0f;
   const float textTop = (top + topExtent) - fontHeight;
   const float right = (columnLeft + note.columnWidth) + note.dotWidth;
-  links2.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, links2Left(0.0f) + columnLeft, textTop,
-                     kLinks2Mode, highlight);
-  links3.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance, textTop,
-                     kLinks3Mode, highlight);
-  links0.drawBetween(drawHub, kSideLinkSize, scale, fontHeight, links0Left(0.0f) + columnLeft,
-                     textTop - links0.totalHeight, kLinks0Mode, highlight);
-  links1.drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance,
-                     textTop - links1.totalHeight, kLinks1Mode, highlight);
+  if (!hasLinkLists()) return;  // empty lists draw nothing
+  editLinks(2).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, links2Left(0.0f) + columnLeft, textTop,
+                           kLinks2Mode, highlight);
+  editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance,
+                           textTop, kLinks3Mode, highlight);
+  editLinks(0).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, links0Left(0.0f) + columnLeft,
+                           textTop - links(0).totalHeight, kLinks0Mode, highlight);
+  editLinks(1).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance,
+                           textTop - links(1).totalHeight, kLinks1Mode, highlight);
 }
 
 // ---- Piece texts ---------------------------------------------------------------
@@ -309,18 +310,18 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
     }
     drawHub.drawText(texts::kDashText, after + std::max(centring, 0.0f), y);
   }
-  drawDecorations(drawHub, count, x, y);
+  drawDecorations(drawHub, cut.decorations, x, y);
   drawHub.setDrawingEnabled(wasEnabled);
   return (w - mainWidth) / 2.0f;
 }
 
-void ElementPainter::drawDecorations(GraphicsHub& drawHub, int pieceCount, float x, float y) {
+void ElementPainter::drawDecorations(GraphicsHub& drawHub, std::span<const Text> decorations, float x,
+                                     float y) {
   const float s = drawHub.strokeWidth();
   const float left = (x - leftWidth) - 3.0f * s;
   const float top = (y - bottomExtent) - 3.0f * s;
   const int keptMode = drawHub.paintMode();
-  for (int i = 3; i < std::min(pieceCount, kPieceCount); ++i) {
-    const Text& piece = pieces[static_cast<std::size_t>(i)];
+  for (const Text& piece : decorations) {
     if (piece == texts::kRoundFramePiece) {
       drawHub.setPaintMode(1);
       drawHub.drawRoundRect(left, top, ((leftWidth + mainWidth) + rightWidth) + 6.0f * s,
@@ -383,8 +384,8 @@ void ElementPainter::drawStrikeLine(GraphicsHub& drawHub, float x) const {
   drawHub.drawLine(std::min(bounds.x1, x) - e, lineY, bounds.x2 + e, lineY);
 }
 
-float ElementPainter::links2Left(float x) const { return (x - links2.totalWidth) - leftWidth; }
+float ElementPainter::links2Left(float x) const { return (x - links(2).totalWidth) - leftWidth; }
 
-float ElementPainter::links0Left(float x) const { return (x - links0.totalWidth) - leftWidth; }
+float ElementPainter::links0Left(float x) const { return (x - links(0).totalWidth) - leftWidth; }
 
 }  // namespace vexnor

@@ -224,16 +224,16 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   const float dotShift = (event.dotRoom - part->mainWidth) / 2.0f;
   const float links2Left = part->links2Left(x) - dotShift;
   shapes.addShape(reader, span.kind, span.startPos, span.endPos, links2Left, y,
-                  links2Left + part->links2.totalWidth, y + part->links2.totalHeight);
+                  links2Left + part->links(2).totalWidth, y + part->links(2).totalHeight);
   const float links0Left = part->links0Left(x) - dotShift;
   const float links0Top = part->links0Top(y);
   shapes.addShape(reader, span.kind, span.startPos, span.endPos, links0Left, links0Top,
-                  links0Left + part->links0.totalWidth, links0Top + part->links0.totalHeight);
+                  links0Left + part->links(0).totalWidth, links0Top + part->links(0).totalHeight);
   const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance;
   const float rightTop = part->links1Top(y);
   shapes.addShape(reader, span.kind, span.startPos, span.endPos, rightLeft, rightTop,
-                  rightLeft + part->links3.totalWidth + part->links1.totalWidth,
-                  rightTop + part->links3.totalHeight + part->links1.totalHeight);
+                  rightLeft + part->links(3).totalWidth + part->links(1).totalWidth,
+                  rightTop + part->links(3).totalHeight + part->links(1).totalHeight);
 }
 
 }  // namespace vexnor

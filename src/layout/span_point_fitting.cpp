@@ -109,10 +109,10 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
         if (q == nullptr) continue;
         const float a = q->links0Top(topOf(event, *q, member.offset));
         const float reach =
-            std::max(kLeftLinkShare * q->links2.totalWidth, q->links0.totalWidth) + q->leftWidth;
+            std::max(kLeftLinkShare * q->links(2).totalWidth, q->links(0).totalWidth) + q->leftWidth;
         float left = x - reach;
         const float boxTop = a + gap;
-        const float bottom = a + q->bottomExtent + q->links0.totalHeight + q->links2.totalHeight;
+        const float bottom = a + q->bottomExtent + q->links(0).totalHeight + q->links(2).totalHeight;
         float sum = 0.0f;
         float g = 0.0f;
         for (;;) {
@@ -153,8 +153,8 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
 
     const float ty = part->links1Top(top);
     const float xr = xu + part->mainWidth + part->rightWidth;
-    const float rightWidth = part->links3.totalWidth + part->links1.totalWidth;
-    const float rightHeight = part->links3.totalHeight + part->links1.totalHeight;
+    const float rightWidth = part->links(3).totalWidth + part->links(1).totalWidth;
+    const float rightHeight = part->links(3).totalHeight + part->links(1).totalHeight;
     const float z = shapes.overhangInBox(row, xr, ty + gap, xr + rightWidth, ty + rightHeight, extents);
     part->extraAdvance = z;
     shapes.addShape(reader, span.kind, span.startPos, span.endPos, xr, ty, xr + rightWidth + z,

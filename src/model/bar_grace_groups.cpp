@@ -24,7 +24,7 @@ struct GraceGroup {
   void add(const LayoutNode& grace, float sizePercent) {
     const ElementPainter* main = grace.mainPart;
     float room = grace.width + grace.headExtent2;
-    if (main != nullptr) room = room + main->links2.totalWidth + main->links3.totalWidth;
+    if (main != nullptr) room = room + main->links(2).totalWidth + main->links(3).totalWidth;
     totalWidth = totalWidth + room;
     offset = std::max(offset, kGraceSizeRatio * sizePercent * grace.flagStackHeight / 100.0f);
     if (main == nullptr || main->nameText != texts::kDefaultGlyphText) defaultText = false;

@@ -358,7 +358,7 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
         event.columnWidth2 = grid.extent(t);
         t += d;
       }
-      if (isMainEvent(event) && event.mainPart != nullptr) tail = event.mainPart->links1.totalWidth;
+      if (isMainEvent(event) && event.mainPart != nullptr) tail = event.mainPart->links(1).totalWidth;
     }
     if (cell.events.empty()) {
       if (contentWidth > 0.0f) cell.width = contentWidth;
@@ -366,7 +366,7 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
     } else {
       const ElementPainter* lastMain = cell.events.back()->mainPart;
       const float after =
-          lastMain != nullptr ? lastMain->links3.totalWidth + lastMain->links1.totalWidth : 0.0f;
+          lastMain != nullptr ? lastMain->links(3).totalWidth + lastMain->links(1).totalWidth : 0.0f;
       cell.width = tail + x + after;
       cell.height = 0.0f;
       cell.lowerHeight = depth;

@@ -16,13 +16,17 @@ ElementRecord* cellAt(ImportConnectorRun::CellList cells, int index) {
   return cells[static_cast<std::size_t>(index)].get();
 }
 
-// One connector item on the main part of the event, in the list.
-void mark(LayoutNode& node, ConnectorPainter ElementPainter::*list, TextView text) {
+// The lists of the main part that open and close a run.
+constexpr int kStartList = 2;
+constexpr int kEndList = 3;
+
+// One connector item on the main part of the event, in the numbered list.
+void mark(LayoutNode& node, int list, TextView text) {
   node.findMainPart();
   if (node.mainPart == nullptr) return;
-  (node.mainPart->*list)
-      .insertItem(ConnectorPainter::kAppend, 0, 0, 0, text, texts::kImportRunFontSpec,
-                  numbers::formatFloat(CommonUtil::symbolFontSize.load()));
+  node.mainPart->editLinks(list).insertItem(ConnectorPainter::kAppend, 0, 0, 0, text,
+                                            texts::kImportRunFontSpec,
+                                            numbers::formatFloat(CommonUtil::symbolFontSize.load()));
 }
 
 }  // namespace
@@ -40,14 +44,14 @@ void ImportConnectorRun::addBar(CellList cells) {
 
   if (hasContent && !inRun_) {
     if (head != nullptr && !head->events.empty() && !content->events.empty()) {
-      mark(*head->events.front(), &ElementPainter::links2, texts::kImportRunHeadStartText);
-      mark(*content->events.front(), &ElementPainter::links2, texts::kImportRunContentStartText);
+      mark(*head->events.front(), kStartList, texts::kImportRunHeadStartText);
+      mark(*content->events.front(), kStartList, texts::kImportRunContentStartText);
     }
   } else if (!hasContent && inRun_ && !firstBar_) {
     if (lastHead_ != nullptr && lastContent_ != nullptr && !lastHead_->events.empty() &&
         !lastContent_->events.empty()) {
-      mark(*lastHead_->events.back(), &ElementPainter::links3, texts::kImportRunHeadEndText);
-      mark(*lastContent_->events.back(), &ElementPainter::links3, texts::kImportRunContentEndText);
+      mark(*lastHead_->events.back(), kEndList, texts::kImportRunHeadEndText);
+      mark(*lastContent_->events.back(), kEndList, texts::kImportRunContentEndText);
     }
   }
   inRun_ = hasContent;

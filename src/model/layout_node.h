@@ -143,7 +143,7 @@ class LayoutNode {
                                                  GraphicsHub* graphics);
   // A part read from its element (its attributes and connector items),
   // appended to the parts; the main part is left as it is.
-  ElementPainter& readPart(const XmlNode& node, TextView version);
+  ElementPainter& readPart(XmlNode node, TextView version);
 
   // ---- Pitches and notation forms ----
   // Heads are named (text a step, number an octave, an accidental code: 0

@@ -90,23 +90,27 @@ void drawSubText(GraphicsHub& hub, const ElementPainter* main, const ConnectorPa
 }  // namespace
 
 void LayoutNode::setSubObjectOneValues(int suppress, float show, float position) {
-  setSubValues(mainPart != nullptr ? &mainPart->links0 : nullptr, suppress, show, position);
+  setSubValues(mainPart != nullptr ? &mainPart->editLinks(0) : nullptr, suppress, show, position);
 }
 
 void LayoutNode::setSubObjectTwoValues(int suppress, float show, float position) {
-  setSubValues(mainPart != nullptr ? &mainPart->links1 : nullptr, suppress, show, position);
+  setSubValues(mainPart != nullptr ? &mainPart->editLinks(1) : nullptr, suppress, show, position);
 }
 
-bool LayoutNode::hasFirstSubText() const { return mainPart != nullptr && mainPart->links0.showValue > 0.0f; }
+bool LayoutNode::hasFirstSubText() const {
+  return mainPart != nullptr && mainPart->links(0).showValue > 0.0f;
+}
 
-bool LayoutNode::hasSecondSubText() const { return mainPart != nullptr && mainPart->links1.showValue > 0.0f; }
+bool LayoutNode::hasSecondSubText() const {
+  return mainPart != nullptr && mainPart->links(1).showValue > 0.0f;
+}
 
 void LayoutNode::drawFirstSubText(GraphicsHub& hub, float x, float y) const {
-  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links0, texts::kFirstSubSymbol, x, y);
+  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links(0), texts::kFirstSubSymbol, x, y);
 }
 
 void LayoutNode::drawSecondSubText(GraphicsHub& hub, float x, float y) const {
-  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links1, texts::kSecondSubSymbol, x, y);
+  if (mainPart != nullptr) drawSubText(hub, mainPart, mainPart->links(1), texts::kSecondSubSymbol, x, y);
 }
 
 void LayoutNode::drawHeadFrame(GraphicsHub& hub) const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "foundation/attribute_text.h"
 #include "foundation/common_util.h"
@@ -466,9 +467,9 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   return event;
 }
 
-ElementPainter& LayoutNode::readPart(const XmlNode& node, TextView version) {
+ElementPainter& LayoutNode::readPart(XmlNode node, TextView version) {
   ElementPainter& part = addPart(kAppend, 0, 0, 0, Text());
-  part.readAttributes(node, version);
+  part.readAttributes(std::move(node), version);
   return part;
 }
 

@@ -77,34 +77,38 @@ TEST_F(MarkDrawingTest, ATurnedMarkTurnsAboutItsMiddleAndBack) {
 
 TEST_F(MarkDrawingTest, AMarkDrawsItsThirdAndFourthLinkListsBesideIt) {
   auto mark = makePart(4, u"mf");
-  mark->links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", texts::kElementDefaultFontSpec, u"36");
-  mark->links3.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u")", texts::kElementDefaultFontSpec, u"36");
-  mark->links0.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec, u"36");
+  mark->editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", texts::kElementDefaultFontSpec,
+                                u"36");
+  mark->editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u")", texts::kElementDefaultFontSpec,
+                                u"36");
+  mark->editLinks(0).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
+                                u"36");
   measure(*mark);
   mark->extraAdvance = 5.0f;
   mark->drawMark(*hub_, 100.0f, 50.0f, false);
   // The top of the texts: the baseline less the font height, that is the part's top.
-  EXPECT_EQ(mark->links2.item(0)->bounds.x1, 100.0f - 18.0f);
-  EXPECT_EQ(mark->links2.item(0)->bounds.y1, (50.0f + mark->topExtent) - 21.0f);
-  EXPECT_EQ(mark->links3.item(0)->bounds.x1, 100.0f + 36.0f + 5.0f);
-  EXPECT_FALSE(mark->links0.item(0)->drawn) << "marks draw no first or second list";
+  EXPECT_EQ(mark->links(2).item(0)->bounds.x1, 100.0f - 18.0f);
+  EXPECT_EQ(mark->links(2).item(0)->bounds.y1, (50.0f + mark->topExtent) - 21.0f);
+  EXPECT_EQ(mark->links(3).item(0)->bounds.x1, 100.0f + 36.0f + 5.0f);
+  EXPECT_FALSE(mark->links(0).item(0)->drawn) << "marks draw no first or second list";
   EXPECT_EQ(glyphBoxes().size(), 3u);
 }
 
 TEST_F(MarkDrawingTest, ALinkItemIsDrawnByItsSubPartCode) {
   auto part = makePart(3, u"5");
   for (int i = 0; i < 501; ++i) {
-    part->links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec, u"36");
+    part->editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec,
+                                  u"36");
   }
   measure(*part);
-  part->links2.drawBetween(*hub_, 1.0f, 1.0f, 21.0f, 0.0f, 0.0f, 3, false);
+  part->editLinks(2).drawBetween(*hub_, 1.0f, 1.0f, 21.0f, 0.0f, 0.0f, 3, false);
   surface_->clear();
 
   EXPECT_EQ(part->drawLinkItem(*hub_, 2500, 300.0f, 400.0f), 500);
   const std::vector<RectF> drawn = glyphBoxes();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_NEAR(drawn[0].left, 300.0f + kInset, 1e-3);
-  EXPECT_EQ(drawn[0].bottom, 400.0f + part->links2.aboveExtent) << "relative to the list";
+  EXPECT_EQ(drawn[0].bottom, 400.0f + part->links(2).aboveExtent) << "relative to the list";
   surface_->clear();
 
   EXPECT_EQ(part->drawLinkItem(*hub_, -1, 300.0f, 400.0f), -1);
@@ -115,7 +119,8 @@ TEST_F(MarkDrawingTest, ALinkItemIsDrawnByItsSubPartCode) {
 
 TEST_F(MarkDrawingTest, AMarkIsReplayedFromItsDrawingKey) {
   auto mark = makePart(4, u"mf");
-  mark->links3.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u")", texts::kElementDefaultFontSpec, u"36");
+  mark->editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u")", texts::kElementDefaultFontSpec,
+                                u"36");
   measure(*mark);
   hub_->setStrokeWidth(2.0f);
   mark->drawMark(*hub_, 100.0f, 50.0f, false);

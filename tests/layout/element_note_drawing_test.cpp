@@ -38,12 +38,13 @@ TEST_F(NoteDrawingTest, PieceTextsDrawPrefixMainGlyphSuffixAndFrames) {
     Call::Kind frame;          // a frame round the whole text, or FillPath for none
   };
   const Case cases[] = {
-      {u"5`b", {100.0f}, Call::Kind::FillPath},                   // the digit with its suffix
-      {u"a`5`b`()", {82.0f, 100.0f}, Call::Kind::StrokePath},     // a before, a rounded frame
-      {u"a`5`b`[]", {82.0f, 100.0f}, Call::Kind::StrokeRect},     // a plain frame
-      {u"a`5`b`x`()", {82.0f, 100.0f}, Call::Kind::StrokePath},   // any piece from the fourth on
-      {u"a`5`b`x", {82.0f, 100.0f}, Call::Kind::FillPath},        // no frame of that name
-      {u"a`5`b`[]`()", {82.0f, 100.0f}, Call::Kind::StrokeRect},  // both frames
+      {u"5`b", {100.0f}, Call::Kind::FillPath},                            // the digit with its suffix
+      {u"a`5`b`()", {82.0f, 100.0f}, Call::Kind::StrokePath},              // a before, a rounded frame
+      {u"a`5`b`[]", {82.0f, 100.0f}, Call::Kind::StrokeRect},              // a plain frame
+      {u"a`5`b`x`()", {82.0f, 100.0f}, Call::Kind::StrokePath},            // any piece from the fourth on
+      {u"a`5`b`x", {82.0f, 100.0f}, Call::Kind::FillPath},                 // no frame of that name
+      {u"a`5`b`[]`()", {82.0f, 100.0f}, Call::Kind::StrokeRect},           // both frames
+      {u"a`5`b`x`x`x`x`x`x`x`()", {82.0f, 100.0f}, Call::Kind::FillPath},  // past the tenth piece
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
@@ -74,6 +75,15 @@ TEST_F(NoteDrawingTest, PieceTextsDrawPrefixMainGlyphSuffixAndFrames) {
     EXPECT_EQ(hub_->paintMode(), 0) << "frames leave the paint mode as it was";
     surface_->clear();
   }
+}
+
+TEST_F(NoteDrawingTest, MeasuringAndDrawingMakeNoLinkListsForAPartWithoutItems) {
+  auto part = makePart(3, u"a`5`b`()");
+  measure(*part);
+  part->drawNoteName(*hub_, at(100.0f, 50.0f), false);
+  part->drawGlyph(*hub_, 100.0f, 50.0f, 0.0f, false, false);
+  EXPECT_EQ(part->drawLinkItem(*hub_, 0, 0.0f, 0.0f), 0);
+  EXPECT_FALSE(part->hasLinkLists());
 }
 
 TEST_F(NoteDrawingTest, AnAlternativeGlyphIsCentredOnTheMainWidth) {
@@ -403,8 +413,9 @@ TEST_F(NoteDrawingTest, PlaceholderNotesDrawTheirBarOrReplacementOrNothing) {
 
 TEST_F(NoteDrawingTest, LinkTextsStandAroundTheNoteColumn) {
   auto part = makePart(3, u"5");
-  for (ConnectorPainter* list : {&part->links0, &part->links1, &part->links2, &part->links3}) {
-    list->insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec, u"36");
+  for (int list = 0; list < ElementPainter::kLinkListCount; ++list) {
+    part->editLinks(list).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec,
+                                     u"36");
   }
   measure(*part);
   hub_->setStrokeWidth(1.5f);
@@ -415,27 +426,27 @@ TEST_F(NoteDrawingTest, LinkTextsStandAroundTheNoteColumn) {
   // The column's left edge: 100 + 9 - 15 = 94; the texts' top: the baseline less the font
   // height. The side lists are measured at 0.7 of the size (13 wide) and stand above it.
   const float top = (50.0f + part->topExtent) - 21.0f;
-  EXPECT_EQ(part->links2.item(0)->bounds.x1, 94.0f - 18.0f);
-  EXPECT_EQ(part->links2.item(0)->bounds.y1, top);
-  EXPECT_EQ(part->links3.item(0)->bounds.x1, 94.0f + 30.0f + 4.0f - 4.0f);
-  EXPECT_EQ(part->links0.item(0)->bounds.x1, 94.0f - 13.0f);
-  EXPECT_EQ(part->links0.item(0)->bounds.y1, top - part->links0.totalHeight);
-  EXPECT_EQ(part->links1.item(0)->bounds.x1, 94.0f + 30.0f + 4.0f);
-  EXPECT_EQ(part->links1.item(0)->bounds.y1, top - part->links1.totalHeight);
+  EXPECT_EQ(part->links(2).item(0)->bounds.x1, 94.0f - 18.0f);
+  EXPECT_EQ(part->links(2).item(0)->bounds.y1, top);
+  EXPECT_EQ(part->links(3).item(0)->bounds.x1, 94.0f + 30.0f + 4.0f - 4.0f);
+  EXPECT_EQ(part->links(0).item(0)->bounds.x1, 94.0f - 13.0f);
+  EXPECT_EQ(part->links(0).item(0)->bounds.y1, top - part->links(0).totalHeight);
+  EXPECT_EQ(part->links(1).item(0)->bounds.x1, 94.0f + 30.0f + 4.0f);
+  EXPECT_EQ(part->links(1).item(0)->bounds.y1, top - part->links(1).totalHeight);
   EXPECT_EQ(hub_->strokeWidth(), 1.5f) << "the stroke width comes back";
 }
 
 TEST_F(NoteDrawingTest, APairAcrossTwoNotesIsDrawnOncePerPass) {
   auto first = makePart(3, u"5");
   auto second = makePart(3, u"3");
-  first->links3.insertItem(ConnectorPainter::kAppend, 0, 0, 0, texts::kBracketOpenLabel,
-                           texts::kElementDefaultFontSpec, u"36");
-  second->links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, texts::kBracketCloseLabel,
-                            texts::kElementDefaultFontSpec, u"36");
+  first->editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, texts::kBracketOpenLabel,
+                                 texts::kElementDefaultFontSpec, u"36");
+  second->editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, texts::kBracketCloseLabel,
+                                  texts::kElementDefaultFontSpec, u"36");
   measure(*first);
   measure(*second);
-  ConnectorSpec& opening = *first->links3.item(0);
-  ConnectorSpec& closing = *second->links2.item(0);
+  ConnectorSpec& opening = *first->links(3).item(0);
+  ConnectorSpec& closing = *second->links(2).item(0);
   opening.partner = &closing;
   closing.partner = &opening;
   opening.alignCode = closing.alignCode = 2;
@@ -475,7 +486,8 @@ TEST_F(NoteDrawingTest, AStrikeLineRunsThroughThePartOrANeighbour) {
 TEST_F(NoteDrawingTest, ANoteIsReplayedFromItsDrawingKey) {
   auto part = makePart(3, u"5");
   part->level = 1;
-  part->links3.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec, u"36");
+  part->editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec,
+                                u"36");
   measure(*part);
   ElementPainter::NoteDrawing note = at(100.0f, 50.0f);
   note.dotCount = 1;

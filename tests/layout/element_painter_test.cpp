@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
@@ -31,8 +32,7 @@ TEST(ElementPainterTest, NewPartHasItsDefaults) {
   EXPECT_EQ(part.sizeRatio, 1.0f);
   EXPECT_EQ(part.scaleX, 0.0f);
   EXPECT_FALSE(part.bounds.isSet);
-  EXPECT_TRUE(part.links0.empty() && part.links3.empty());
-  EXPECT_TRUE(part.pieces.empty());
+  EXPECT_TRUE(part.links(0).empty() && part.links(3).empty());
 }
 
 TEST(ElementPainterTest, PropertyTextSetsTheOwnFields) {
@@ -91,18 +91,18 @@ TEST(ElementPainterTest, PropertyTextEdgeCases) {
 
 TEST(ElementPainterTest, SubPartCodesSendSharedKeysToTheLinkItem) {
   ElementPainter part(nullptr, nullptr);
-  addItems(part.links1, 6);
+  addItems(part.editLinks(1), 6);
   EXPECT_FALSE(part.applyAttributes(1005, u"font=Serif;text=x;kind=9"));
-  EXPECT_EQ(part.links1.item(5)->fontSpec, u"Serif");
-  EXPECT_EQ(part.links1.item(5)->text, u"x");
+  EXPECT_EQ(part.links(1).item(5)->fontSpec, u"Serif");
+  EXPECT_EQ(part.links(1).item(5)->text, u"x");
   EXPECT_EQ(part.fontSpec, texts::kElementDefaultFontSpec);
   EXPECT_EQ(part.nameText, u"");
   // The kind is never forwarded.
   EXPECT_EQ(part.kind, 9);
-  EXPECT_EQ(part.links1.item(4)->fontSpec, texts::kElementDefaultFontSpec);
+  EXPECT_EQ(part.links(1).item(4)->fontSpec, texts::kElementDefaultFontSpec);
 
   EXPECT_TRUE(part.applyAttributes(1000, u"link=2"));
-  EXPECT_EQ(part.links1.item(0)->lineCount, 2);
+  EXPECT_EQ(part.links(1).item(0)->lineCount, 2);
   // An index past the end of its list addresses nothing.
   EXPECT_FALSE(part.applyAttributes(1006, u"link=2"));
   EXPECT_FALSE(part.applyAttributes(1006, u"text=y"));
@@ -111,22 +111,22 @@ TEST(ElementPainterTest, SubPartCodesSendSharedKeysToTheLinkItem) {
 
 TEST(ElementPainterTest, SizeCarriesOverToTheThirdAndFourthLists) {
   ElementPainter part(nullptr, nullptr);
-  addItems(part.links0, 1);
-  addItems(part.links2, 2);
-  addItems(part.links3, 1);
+  addItems(part.editLinks(0), 1);
+  addItems(part.editLinks(2), 2);
+  addItems(part.editLinks(3), 1);
   part.applyAttributes(-1, u"size=30");
   EXPECT_EQ(part.size, 30.0f);
-  EXPECT_EQ(part.links0.item(0)->size, 36.0f);
-  EXPECT_EQ(part.links2.item(0)->size, 30.0f);
-  EXPECT_EQ(part.links2.item(1)->size, 30.0f);
-  EXPECT_EQ(part.links3.item(0)->size, 30.0f);
+  EXPECT_EQ(part.links(0).item(0)->size, 36.0f);
+  EXPECT_EQ(part.links(2).item(0)->size, 30.0f);
+  EXPECT_EQ(part.links(2).item(1)->size, 30.0f);
+  EXPECT_EQ(part.links(3).item(0)->size, 30.0f);
 }
 
 TEST(ElementPainterTest, AttributeValuesOfThePartAndItsLinkItems) {
   ElementPainter part(nullptr, nullptr);
   part.applyAttributes(-1, u"text=7;level=2;accidental=2;style=1;width=#1.5;hidden=1");
-  addItems(part.links3, 1);
-  part.links3.setItemProperties(nullptr, 0, u"level=-1;link=2;size=20");
+  addItems(part.editLinks(3), 1);
+  part.editLinks(3).setItemProperties(nullptr, 0, u"level=-1;link=2;size=20");
   struct Case {
     int code;
     const char16_t* key;
@@ -160,12 +160,12 @@ TEST(ElementPainterTest, AttributeValuesOfThePartAndItsLinkItems) {
     EXPECT_EQ(part.getAttributeValue(c.code, c.key, u"fallback"), c.expected)
         << c.code << " " << toUtf8(c.key);
   }
-  EXPECT_EQ(part.getLinkItem(3000), part.links3.item(0));
+  EXPECT_EQ(part.getLinkItem(3000), part.links(3).item(0));
   EXPECT_EQ(part.getLinkItem(3001), nullptr);
   EXPECT_EQ(part.getLinkItem(-1), nullptr);
   // Codes from 3000 up all address the fourth list.
-  addItems(part.links3, 1000);
-  EXPECT_EQ(part.getLinkItem(4000), part.links3.item(1000));
+  addItems(part.editLinks(3), 1000);
+  EXPECT_EQ(part.getLinkItem(4000), part.links(3).item(1000));
 }
 
 TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
@@ -184,9 +184,9 @@ TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
   part.extraText = u"line\nbreak";
   part.style = 3;
   part.drawFlag = 1;
-  addItems(part.links0, 1);
-  addItems(part.links2, 2);
-  part.links2.setItemProperties(nullptr, 1, u"width=#2.5;height=#-1;text=}");
+  addItems(part.editLinks(0), 1);
+  addItems(part.editLinks(2), 2);
+  part.editLinks(2).setItemProperties(nullptr, 1, u"width=#2.5;height=#-1;text=}");
 
   const Text written = part.toAttributeText();
   EXPECT_TRUE(written.starts_with(texts::kPartOpening));
@@ -209,11 +209,11 @@ TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
   EXPECT_EQ(back.extraText, part.extraText);
   EXPECT_EQ(back.style, part.style);
   EXPECT_EQ(back.drawFlag, part.drawFlag);
-  ASSERT_EQ(back.links0.size(), 1);
-  ASSERT_EQ(back.links2.size(), 2);
-  EXPECT_EQ(back.links2.item(1)->offsetX, 2.5f);
-  EXPECT_EQ(back.links2.item(1)->text, u"}");
-  EXPECT_TRUE(back.links1.empty() && back.links3.empty());
+  ASSERT_EQ(back.links(0).size(), 1);
+  ASSERT_EQ(back.links(2).size(), 2);
+  EXPECT_EQ(back.links(2).item(1)->offsetX, 2.5f);
+  EXPECT_EQ(back.links(2).item(1)->text, u"}");
+  EXPECT_TRUE(back.links(1).empty() && back.links(3).empty());
   EXPECT_EQ(back.toAttributeText(), written);
 }
 
@@ -268,10 +268,10 @@ TEST(ElementPainterTest, ReadingKeepsDefaultsForUnreadableNumbersAndDropsItemsOf
   EXPECT_EQ(part.kind, 0);
   EXPECT_EQ(part.size, 36.0f);
   EXPECT_EQ(part.level, 3);
-  EXPECT_EQ(part.links1.size(), 1);
-  EXPECT_EQ(part.links1.item(0)->level, 2);
-  EXPECT_EQ(part.links1.item(0)->fontSpec, texts::kElementDefaultFontSpec);
-  EXPECT_TRUE(part.links0.empty() && part.links2.empty() && part.links3.empty());
+  EXPECT_EQ(part.links(1).size(), 1);
+  EXPECT_EQ(part.links(1).item(0)->level, 2);
+  EXPECT_EQ(part.links(1).item(0)->fontSpec, texts::kElementDefaultFontSpec);
+  EXPECT_TRUE(part.links(0).empty() && part.links(2).empty() && part.links(3).empty());
 }
 
 TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
@@ -307,26 +307,58 @@ TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
   EXPECT_EQ(note.orderCode, 50);
 }
 
-TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTen) {
-  ElementPainter part(nullptr, nullptr);
-  EXPECT_EQ(part.splitPieces(u"a`b`c`d`e`f`g`h`i`j`k`l`m"), 13);
-  ASSERT_EQ(part.pieces.size(), 10u);
-  EXPECT_EQ(part.pieces[0], u"a");
-  EXPECT_EQ(part.pieces[9], u"j");
-  EXPECT_EQ(part.splitPieces(u"`x`"), 3);
-  EXPECT_EQ(part.pieces[0], u"");
-  EXPECT_EQ(part.pieces[1], u"x");
-  EXPECT_EQ(part.splitPieces(u""), 0);
-  EXPECT_EQ(part.pieces.size(), 10u);
+TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTenAndCountsAll) {
+  struct Case {
+    const char16_t* text;
+    int count;
+    std::vector<Text> kept;
+  };
+  const Case cases[] = {
+      {u"", 0, {}},
+      {u"a", 1, {u"a"}},
+      {u"`x`", 3, {u"", u"x", u""}},
+      {u"a`b`c`d`e`f`g`h`i`j", 10, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+      {u"a`b`c`d`e`f`g`h`i`j`k`l`m", 13, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    const ElementPainter::Pieces pieces = ElementPainter::splitPieces(c.text);
+    EXPECT_EQ(pieces.count, c.count);
+    EXPECT_EQ(pieces.kept, c.kept);
+  }
+}
+
+TEST(ElementPainterTest, LinkListsAreMadeOnlyWhenAnItemComes) {
+  // Most parts never hold a link item; they must not carry four lists.
+  ElementPainter plain(nullptr, nullptr);
+  plain.nameText = u"5";
+  EXPECT_FALSE(plain.applyAttributes(5, u"text=x"));  // no item 5 to take it
+  EXPECT_EQ(plain.getLinkItem(5), nullptr);
+  plain.clearLinks();
+  plain.resetLinkMarks();
+  ElementPainter plainBack(nullptr, nullptr);
+  plainBack.readAttributes(XmlNode(plain.toAttributeText(), texts::kPartTag), texts::kProgramVersion);
+  for (const ElementPainter* part : {&plain, &plainBack}) {
+    EXPECT_FALSE(part->hasLinkLists());
+    for (int list = 0; list < ElementPainter::kLinkListCount; ++list) EXPECT_TRUE(part->links(list).empty());
+  }
+
+  ElementPainter linked(nullptr, nullptr);
+  addItems(linked.editLinks(3), 1);
+  ElementPainter linkedBack(nullptr, nullptr);
+  linkedBack.readAttributes(XmlNode(linked.toAttributeText(), texts::kPartTag), texts::kProgramVersion);
+  ASSERT_TRUE(linkedBack.hasLinkLists());
+  EXPECT_EQ(linkedBack.links(3).size(), 1);
+  EXPECT_TRUE(linkedBack.links(0).empty());
 }
 
 TEST(ElementPainterTest, HitTestOffersEveryLinkItemWithItsCode) {
   ElementPainter part(nullptr, nullptr);
-  addItems(part.links0, 1);
-  addItems(part.links2, 2);
-  part.links0.item(0)->bounds.set(0, 0, 10, 10);
-  part.links2.item(0)->bounds.set(100, 100, 110, 110);
-  part.links2.item(1)->bounds.set(20, 0, 30, 10);
+  addItems(part.editLinks(0), 1);
+  addItems(part.editLinks(2), 2);
+  part.links(0).item(0)->bounds.set(0, 0, 10, 10);
+  part.links(2).item(0)->bounds.set(100, 100, 110, 110);
+  part.links(2).item(1)->bounds.set(20, 0, 30, 10);
 
   PositionRecord inside;
   part.hitTestLinks(25, 5, inside, 1, 2, 3, 4, 0);
@@ -348,15 +380,15 @@ TEST(ElementPainterTest, HitTestOffersEveryLinkItemWithItsCode) {
 TEST(ElementPainterTest, ClearingLinksAndMarks) {
   ElementPainter part(nullptr, nullptr);
   ElementPainter other(nullptr, nullptr);
-  addItems(part.links3, 1);
-  addItems(other.links2, 1);
-  part.links3.item(0)->partner = other.links2.item(0);
-  other.links2.item(0)->partner = part.links3.item(0);
-  part.links3.item(0)->drawn = true;
+  addItems(part.editLinks(3), 1);
+  addItems(other.editLinks(2), 1);
+  part.links(3).item(0)->partner = other.links(2).item(0);
+  other.links(2).item(0)->partner = part.links(3).item(0);
+  part.links(3).item(0)->drawn = true;
   part.clearLinks();
-  EXPECT_EQ(other.links2.item(0)->partner, nullptr);
+  EXPECT_EQ(other.links(2).item(0)->partner, nullptr);
   part.resetLinkMarks();
-  EXPECT_FALSE(part.links3.item(0)->drawn);
+  EXPECT_FALSE(part.links(3).item(0)->drawn);
 
   part.bounds.set(1, 2, 3, 4);
   part.spanDrawn = true;
@@ -370,9 +402,9 @@ TEST(ElementPainterTest, LinkTextTopsLeaveOutEmptyLists) {
   ElementPainter part(nullptr, nullptr);
   part.topExtent = 10.0f;
   part.fontHeight = 4.0f;
-  part.links0.totalHeight = 5.0f;
+  part.editLinks(0).totalHeight = 5.0f;
   EXPECT_EQ(part.links0Top(100.0f), 108.0f);
-  addItems(part.links0, 1);
+  addItems(part.editLinks(0), 1);
   EXPECT_EQ(part.links0Top(100.0f), 103.0f);
   EXPECT_EQ(part.links1Top(100.0f), 108.0f);
 }

@@ -83,7 +83,8 @@ TEST_F(ElementUnitsTest, TypedOffsetsOfConnectorItemsAreInTheItemsFontUnits) {
 
 TEST_F(ElementUnitsTest, OffsetsStoredAndReadBackDoNotDrift) {
   ElementPainter part(state_.get(), hub_.get());
-  part.links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec, u"36");
+  part.editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"a", texts::kElementDefaultFontSpec,
+                               u"36");
   part.applyAttributes(-1, u"width=10;height=5");
   part.applyAttributes(2000, u"width=3;height=4");
   const Text written = part.toAttributeText();
@@ -92,8 +93,8 @@ TEST_F(ElementUnitsTest, OffsetsStoredAndReadBackDoNotDrift) {
   back.readAttributes(XmlNode(written, texts::kPartTag), texts::kProgramVersion);
   EXPECT_EQ(back.scaleX, part.scaleX);
   EXPECT_EQ(back.scaleY, part.scaleY);
-  EXPECT_EQ(back.links2.item(0)->offsetX, part.links2.item(0)->offsetX);
-  EXPECT_EQ(back.links2.item(0)->offsetY, part.links2.item(0)->offsetY);
+  EXPECT_EQ(back.links(2).item(0)->offsetX, part.links(2).item(0)->offsetX);
+  EXPECT_EQ(back.links(2).item(0)->offsetY, part.links(2).item(0)->offsetY);
   EXPECT_EQ(back.toAttributeText(), written);
 }
 

@@ -144,8 +144,8 @@ TEST_F(PartPictureTest, MarksLookAsStored) {
   }
   // A text mark with its third and fourth link lists: a label before it and one after.
   auto p = part(4, u"cresc.", u"DejaVu Serif:italic", 14.0f);
-  p->links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"DejaVu Serif:italic", u"14");
-  p->links3.insertItem(ConnectorPainter::kAppend, 0, 0, 1, u"5", texts::kFontPlainText, u"10");
+  p->editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"DejaVu Serif:italic", u"14");
+  p->editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 1, u"5", texts::kFontPlainText, u"10");
   measure(*p);
   hub_->setPaintMode(0);
   p->drawMark(*hub_, x, kBottom + kSpace, false);

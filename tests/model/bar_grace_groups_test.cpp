@@ -32,14 +32,14 @@ TEST(BarGraceGroupsTest, GraceRunsGiveTheirRoomToTheirMainEvent) {
   BarGraceGroups::place(cell, 100.0f);
 
   // The two graces before: their widths and head extents; raised by their flags at 0.7.
-  const ConnectorPainter& before = first.mainPart->links0;
+  const ConnectorPainter& before = first.mainPart->links(0);
   EXPECT_FLOAT_EQ(before.showValue, 12.0f);
   EXPECT_FLOAT_EQ(before.positionValue, 20.0f + 7.0f);
   EXPECT_EQ(before.suppressFlag, 0);
   // The grace after the first note belongs to it, not to the note it precedes.
-  EXPECT_FLOAT_EQ(first.mainPart->links1.showValue, 6.0f);
-  EXPECT_FLOAT_EQ(second.mainPart->links0.showValue, 0.0f);
-  EXPECT_FLOAT_EQ(second.mainPart->links1.showValue, 0.0f);
+  EXPECT_FLOAT_EQ(first.mainPart->links(1).showValue, 6.0f);
+  EXPECT_FLOAT_EQ(second.mainPart->links(0).showValue, 0.0f);
+  EXPECT_FLOAT_EQ(second.mainPart->links(1).showValue, 0.0f);
 }
 
 TEST(BarGraceGroupsTest, GracesOfTheDefaultTextSuppressTheFixedSymbol) {
@@ -48,10 +48,10 @@ TEST(BarGraceGroupsTest, GracesOfTheDefaultTextSuppressTheFixedSymbol) {
   LayoutNode& main = addEvent(cell, 0, 30.0f, u"1");
   addEvent(cell, 2, 4.0f, texts::kDefaultGlyphText);
   BarGraceGroups::place(cell, 100.0f);
-  EXPECT_EQ(main.mainPart->links0.suppressFlag, 1);
-  EXPECT_EQ(main.mainPart->links1.suppressFlag, 1);
+  EXPECT_EQ(main.mainPart->links(0).suppressFlag, 1);
+  EXPECT_EQ(main.mainPart->links(1).suppressFlag, 1);
   // The run after the last note closes at the cell's end.
-  EXPECT_FLOAT_EQ(main.mainPart->links1.showValue, 5.0f);
+  EXPECT_FLOAT_EQ(main.mainPart->links(1).showValue, 5.0f);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void fillSampleDocument(DocumentBody& body, int barCount) {
       LayoutNode* event =
           bar.addNodeDefault(numbered, ElementOps::kAppend, code, 0, i % 2, 0, 0, u"5", Text(), body.rows);
       if (event == nullptr || event->mainPart == nullptr) continue;
-      event->mainPart->links0.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
+      event->mainPart->editLinks(0).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
     }
     bar.addNodeDefault(staff, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), body.rows);
     bar.addNodeDefault(tablature, ElementOps::kAppend, 1, 0, 0, 0, 0, u"3", Text(), body.rows);

@@ -205,7 +205,7 @@ TEST_F(ElementOpsLayoutTest, AGraceBeforeANoteIsMeasuredSmallerAtZoom100) {
   EXPECT_FLOAT_EQ(grace.scale, 1.0f);
   EXPECT_FLOAT_EQ(main.scale, 1.5f);
   // The main event keeps the grace group's room in its first list.
-  EXPECT_GT(main.mainPart->links0.showValue, 0.0f);
+  EXPECT_GT(main.mainPart->links(0).showValue, 0.0f);
 }
 
 // ---- Zoom, skipping and the time grid's end ----

@@ -383,8 +383,8 @@ class ElementReaderPositionTest : public ElementReaderTest {
     }
     ElementPainter& part = *firstEvent().mainPart;
     part.bounds.set(11.0f, 1.0f, 14.0f, 4.0f);
-    part.links2.insertItem(ConnectorPainter::kAppend, 1, 0, 0, u"x", Text(), u"20");
-    part.links2.item(0)->bounds.set(12.0f, 2.0f, 13.0f, 3.0f);
+    part.editLinks(2).insertItem(ConnectorPainter::kAppend, 1, 0, 0, u"x", Text(), u"20");
+    part.links(2).item(0)->bounds.set(12.0f, 2.0f, 13.0f, 3.0f);
   }
 
   LayoutNode& firstEvent() const { return *cell_->events[0]; }
@@ -419,7 +419,7 @@ TEST_F(ElementReaderPositionTest, PositionsResolveToTheirObjects) {
       {at(0, 0, 1), &cell, cell.events[1].get(), cell.events[1]->mainPart, &cell.events[1]->box},
       {at(0, 0, 0, mainIndex()), &cell, &firstEvent(), firstEvent().mainPart, &firstEvent().mainPart->bounds},
       {at(0, 0, 0, mainIndex(), 2000), &cell, &firstEvent(), firstEvent().mainPart,
-       &firstEvent().mainPart->links2.item(0)->bounds},
+       &firstEvent().mainPart->links(2).item(0)->bounds},
       // A connector item past its list gives the part's box.
       {at(0, 0, 0, mainIndex(), 2005), &cell, &firstEvent(), firstEvent().mainPart,
        &firstEvent().mainPart->bounds},

@@ -187,14 +187,14 @@ TEST_F(ElementReaderXmlTest, PartIsAppendedWithItsConnectorItems) {
   ElementPainter written(state_.get(), hub_.get());
   written.kind = LayoutNode::kTextKind;
   written.nameText = u"dolce \"<&>\"";
-  written.links2.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
+  written.editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
   ElementPainter& read =
       ElementReader::readPartXml(event, XmlNode(written.toAttributeText(), texts::kPartTag), kVersion);
   ASSERT_EQ(event.partCount(), 2);
   EXPECT_EQ(&read, event.getPart(1));
   EXPECT_EQ(event.mainPart, event.getPart(0));
   EXPECT_EQ(read.toAttributeText(), written.toAttributeText());
-  EXPECT_EQ(read.links2.items.size(), 1u);
+  EXPECT_EQ(read.links(2).items.size(), 1u);
 }
 
 // ---- Copying a row ----

@@ -35,7 +35,7 @@ class ImportConnectorRunTest : public test_support::DocumentStateTest {
     LayoutNode& node = *bars_[static_cast<std::size_t>(bar)][static_cast<std::size_t>(row)]
                             ->events[static_cast<std::size_t>(event)];
     node.findMainPart();
-    const ConnectorPainter& links = list == 2 ? node.mainPart->links2 : node.mainPart->links3;
+    const ConnectorPainter& links = list == 2 ? node.mainPart->links(2) : node.mainPart->links(3);
     Text out;
     for (int i = 0; i < links.size(); ++i) out += links.item(i)->text;
     return out;

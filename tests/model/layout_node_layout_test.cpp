@@ -200,7 +200,7 @@ TEST_F(LayoutNodeLayoutTest, ConnectorItemsPairByKeyAndKindOldestFirst) {
       events.back()->addMainPart(0, 0, u"1");
     }
     for (const Item& item : c.items) {
-      ConnectorPainter& list = events[static_cast<std::size_t>(item.event)]->mainPart->links2;
+      ConnectorPainter& list = events[static_cast<std::size_t>(item.event)]->mainPart->editLinks(2);
       list.insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"", u"", u"");
       items.push_back(list.items.back().get());
       items.back()->kind = item.kind;

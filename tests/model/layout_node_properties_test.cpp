@@ -45,7 +45,7 @@ TEST(LayoutNodeProperties, ValueCodeSetsOrStepsUpAndDown) {
 
 TEST(LayoutNodeProperties, ValueCodeForALinkItemLeavesTheEvent) {
   LayoutNode node = chord();
-  node.getPart(2)->links0.insertItem(-4, 1, 0, 0, u"", u"", u"36.0");
+  node.getPart(2)->editLinks(0).insertItem(-4, 1, 0, 0, u"", u"", u"36.0");
   node.valueCode = 1;
   node.applyProperties(2, 0, u"link=4", 1);
   EXPECT_EQ(node.valueCode, 1);
@@ -210,12 +210,12 @@ TEST(LayoutNodeProperties, ReadBackFillsSlotsInOrder) {
 TEST(LayoutNodeProperties, ValueCodeReadBackOfALinkItem) {
   LayoutNode node = chord();
   node.valueCode = 1;
-  node.getPart(2)->links1.insertItem(-4, 3, 0, 0, u"", u"", u"36.0");
+  node.getPart(2)->editLinks(1).insertItem(-4, 3, 0, 0, u"", u"", u"36.0");
   std::array<Text, 2> slots;
   node.getPropertyValues(2, -1, u"link", slots);
   EXPECT_EQ(slots[0], u"1");
   node.getPropertyValues(2, 1000, u"link", slots);
-  EXPECT_EQ(slots[0], node.getPart(2)->links1.getItemProperty(0, u"link"));
+  EXPECT_EQ(slots[0], node.getPart(2)->links(1).getItemProperty(0, u"link"));
 }
 
 TEST(LayoutNodeProperties, ElementOfAnEventWithoutParts) {

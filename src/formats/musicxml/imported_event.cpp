@@ -98,12 +98,10 @@ void ImportedEvent::appendTo(ElementRecord& cell) const {
     part->accidentalShown = record.accidental;
     part->wholeText = record.wholeText;
     part->style = record.level;
-    ConnectorPainter* lists[NoteRecord::kSpanSlotCount] = {&part->links0, &part->links1, &part->links2,
-                                                           &part->links3};
     for (int slot = 0; slot < NoteRecord::kSpanSlotCount; ++slot) {
       for (const NoteRecord::SpanEntry& entry : record.spanSlots[slot]) {
-        lists[slot]->insertItem(ConnectorPainter::kAppend, 0, entry.value, 0, entry.text, record.font,
-                                numbers::formatFloat(entry.size));
+        part->editLinks(slot).insertItem(ConnectorPainter::kAppend, 0, entry.value, 0, entry.text,
+                                         record.font, numbers::formatFloat(entry.size));
       }
     }
     part->computeOrderCode();
