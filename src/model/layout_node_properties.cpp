@@ -112,28 +112,6 @@ Text itemText(TextView key, TextView value) {
 
 int clampedToInt(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
 
-// Keys whose item is handed on whole, to the parts; the others take only the value.
-bool needsItemText(Key key) {
-  switch (key) {
-    case Key::kListedKinds:
-    case Key::kAllParts:
-    case Key::kAllPartsSecond:
-    case Key::kAllPartsThird:
-    case Key::kValueCode:
-    case Key::kPartFirst:
-    case Key::kGlyph:
-    case Key::kPartSecond:
-    case Key::kPartThird:
-    case Key::kPartFourth:
-    case Key::kPartFifth:
-    case Key::kPartSixth:
-    case Key::kPartSeventh:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
@@ -144,7 +122,8 @@ void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
 void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, int protect) {
   const std::optional<Key> key = keyOf(itemKey);
   if (!key) return;
-  const Text item = needsItemText(*key) ? itemText(itemKey, value) : Text();
+  // The whole item, built only by the keys that hand it on to the parts.
+  const auto item = [&] { return itemText(itemKey, value); };
   const auto forward = [&](const char16_t* partKey) { applyToPart(p, s, itemText(partKey, value), protect); };
   const auto setInt = [&](int& field) {
     if (auto number = CommonUtil::integerValue(value)) field = *number;
@@ -152,12 +131,12 @@ void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, i
 
   switch (*key) {
     case Key::kListedKinds:
-      applyToKinds(texts::kListedKinds, item);
+      applyToKinds(texts::kListedKinds, item());
       break;
     case Key::kAllParts:
     case Key::kAllPartsSecond:
     case Key::kAllPartsThird:
-      applyToKinds(TextView(), item);
+      applyToKinds(TextView(), item());
       break;
     case Key::kForwardFirst:
       forward(texts::kKeyLevel);
@@ -182,16 +161,16 @@ void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, i
       }
       break;
     case Key::kValueCode:
-      if (applyToPart(p, s, item, 1)) break;
+      if (applyToPart(p, s, item(), 1)) break;
       if (eventKind == kRestEvent && value == texts::kKeepWord) break;
       applyValueCode(value);
       break;
     case Key::kPartFirst:
-      if (eventKind != kFirstPartKeyExempt) applyToPart(p, s, item, 1);
+      if (eventKind != kFirstPartKeyExempt) applyToPart(p, s, item(), 1);
       break;
     case Key::kGlyph:
       if (eventKind != kRestEvent) {
-        applyToPart(p, s, item, 1);
+        applyToPart(p, s, item(), 1);
       } else if (value != texts::kKeepWord) {
         // A rest's glyph follows its note value, whatever was typed.
         applyToPart(p, s, itemText(texts::kKeyText, Text(texts::kRestGlyphPrefix) + valueCodeName(valueCode)),
@@ -204,7 +183,7 @@ void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, i
     case Key::kPartFifth:
     case Key::kPartSixth:
     case Key::kPartSeventh:
-      applyToPart(p, s, item, 1);
+      applyToPart(p, s, item(), 1);
       break;
     case Key::kTuplet:
       setInt(tupletCode);
