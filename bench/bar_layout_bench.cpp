@@ -3,10 +3,11 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|bars|pages]: with a score XML file it first
-// times importing it, writing our document text, reading that back and writing it again
-// (document_text_stages.cpp). Then it times the page layout of a document of as many bars: a
-// cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp).
+// vexnor_bench [bars] [score.xml] [--stage=text|export|bars|pages]: with a score XML file it
+// first times importing it, writing our document text, reading that back and writing it again
+// (document_text_stages.cpp), then a cold layout of that document and the export of all its
+// pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
+// a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp).
 //
 // Without a stage argument each stage runs in a process of its own (the program starts
 // itself with the stage argument), so that each stage's peak memory is its own.
@@ -37,6 +38,7 @@
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "page_layout_stage.h"
+#include "pdf_export_stage.h"
 #include "platform/graphics/system_font_source.h"
 
 namespace {
@@ -92,6 +94,7 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 
 constexpr std::string_view kStageFlag = "--stage=";
 constexpr const char* kTextStage = "text";
+constexpr const char* kExportStage = "export";
 constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 
@@ -149,7 +152,10 @@ int main(int argc, char** argv) {
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
-  if (!args.scorePath.empty()) stages.push_back(kTextStage);
+  if (!args.scorePath.empty()) {
+    stages.push_back(kTextStage);
+    stages.push_back(kExportStage);
+  }
   stages.push_back(kBarsStage);
   stages.push_back(kPagesStage);
   for (const char* stage : stages) {
@@ -162,8 +168,10 @@ namespace {
 
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
-  if (args.stage != kTextStage && args.stage != kBarsStage && args.stage != kPagesStage) {
-    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, bars or pages)\n", args.stage.c_str());
+  if (args.stage != kTextStage && args.stage != kExportStage && args.stage != kBarsStage &&
+      args.stage != kPagesStage) {
+    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, export, bars or pages)\n",
+                 args.stage.c_str());
     return 1;
   }
   const std::string userFolder = makeUserFolder();
@@ -190,6 +198,8 @@ int runStage(const Arguments& args) {
   if (args.stage == kTextStage) {
     result = vexnor::bench::runDocumentTextStages(args.scorePath, state, hub) ? 0 : 1;
     std::printf("peak memory after the document stages: %.1f MB\n", vexnor::bench::peakMemoryMb());
+  } else if (args.stage == kExportStage) {
+    result = vexnor::bench::runPdfExportStage(args.scorePath, state, hub) ? 0 : 1;
   } else if (args.stage == kBarsStage) {
     runBarLayoutStage(barCount, state, hub);
   } else {

@@ -28,6 +28,24 @@ configure() {
 }
 step "build" configure
 
+# The printing test prints to a queue of the cups-pdf driver: a CUPS server is started where none
+# runs and the queue added once, so running this again changes nothing.
+print_queue() {
+  local queue=VexnorPDF
+  if ! lpstat -r 2>/dev/null | grep -q "scheduler is running"; then
+    cupsd || return 1
+    for _ in $(seq 50); do
+      lpstat -r 2>/dev/null | grep -q "scheduler is running" && break
+      sleep 0.1
+    done
+  fi
+  lpstat -p "$queue" >/dev/null 2>&1 ||
+    lpadmin -p "$queue" -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd || return 1
+  # Ghostscript's PostScript step turns text into outlines; poppler's keeps it for the test to read.
+  lpadmin -p "$queue" -o pdftops-renderer-default=pdftops
+}
+step "print queue" print_queue
+
 unit_tests() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -138,6 +138,8 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   Guarded<Text> settingsText;
   // Flags as ";name;" and integer options as "key=value;".
   Guarded<Text> optionText;
+  // The printer the next print goes to; a print that ran sets it back to empty.
+  Guarded<Text> printerName;
   Guarded<Text> currentStyle;
   Guarded<Text> defaultStyle;
   std::atomic<int> pointerMode{0};

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
+#include "foundation/atomic_file_writer.h"
 #include "foundation/diagnostics.h"
 #include "platform/graphics/raster_image.h"
 
@@ -25,8 +27,13 @@ Format formatOf(std::string_view name) {
   return Format::Unknown;
 }
 
-bool writePng(const RasterImage& image, const std::string& path) {
-  const cairo_status_t status = cairo_surface_write_to_png(image.cairoSurface(), path.c_str());
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool encodePng(const RasterImage& image, const std::string& path, std::string& bytes) {
+  const cairo_status_t status = cairo_surface_write_to_png_stream(image.cairoSurface(), appendBytes, &bytes);
   if (status == CAIRO_STATUS_SUCCESS) return true;
   diagnostics::report("PNG file could not be written (" + std::string(cairo_status_to_string(status)) +
                       "): " + path);
@@ -68,21 +75,34 @@ GdkPixbuf* flattenOnWhite(const RasterImage& image) {
   return pixbuf;
 }
 
-bool writeWithPixbuf(const RasterImage& image, const std::string& path, Format format) {
+bool encodeWithPixbuf(const RasterImage& image, const std::string& path, Format format, std::string& bytes) {
   GdkPixbuf* pixbuf = flattenOnWhite(image);
   if (!pixbuf) {
     diagnostics::report("image could not be prepared for writing: " + path);
     return false;
   }
   GError* error = nullptr;
-  const gboolean saved = format == Format::Jpeg
-                             ? gdk_pixbuf_save(pixbuf, path.c_str(), "jpeg", &error, "quality", "90", nullptr)
-                             : gdk_pixbuf_save(pixbuf, path.c_str(), "bmp", &error, nullptr);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  const gboolean saved =
+      format == Format::Jpeg
+          ? gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", &error, "quality", "90", nullptr)
+          : gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "bmp", &error, nullptr);
   g_object_unref(pixbuf);
+  if (saved) bytes.assign(buffer, size);
+  g_free(buffer);
   if (saved) return true;
   diagnostics::report("image file could not be written (" +
                       std::string(error && error->message ? error->message : "unknown error") + "): " + path);
   if (error) g_error_free(error);
+  return false;
+}
+
+// Beside the file first and renamed over it once complete: a failure leaves no part of an image.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+  AtomicFileWriter file;
+  if (file.open(path) && file.write(bytes) && file.commit()) return true;
+  diagnostics::report("image file could not be written: " + path);
   return false;
 }
 
@@ -101,7 +121,10 @@ bool ImageFileWriter::write(const RasterImage& image, const std::string& path, s
     return false;
   }
   cairo_surface_flush(image.cairoSurface());
-  return kind == Format::Png ? writePng(image, path) : writeWithPixbuf(image, path, kind);
+  std::string bytes;
+  const bool encoded =
+      kind == Format::Png ? encodePng(image, path, bytes) : encodeWithPixbuf(image, path, kind, bytes);
+  return encoded && writeWhole(path, bytes);
 }
 
 }  // namespace vexnor

@@ -11,8 +11,9 @@ class RasterImage;
 
 class ImageFileWriter {
  public:
-  // Format names compare without regard to case. False (with a diagnostic) for an unknown
-  // format, an empty image or a file that cannot be written.
+  // Format names compare without regard to case. The file is written beside its name and
+  // renamed, so it is whole or not there. False (with a diagnostic) for an unknown format, an
+  // empty image or a file that cannot be written.
   static bool write(const RasterImage& image, const std::string& path, std::string_view format);
   static bool isSupported(std::string_view format);
 };
