@@ -7,21 +7,18 @@
 #include <random>
 #include <vector>
 
+#include "a4_pages.h"
 #include "document_text_stages.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "graphics/graphics_hub.h"
-#include "layout/area_record.h"
 #include "layout/page_renderer.h"
 #include "model/document_settings.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
-#include "model/index_table.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
-#include "model/selection_list.h"
-#include "model/span_shape_list.h"
 #include "model/text_block_list.h"
 
 namespace vexnor::bench {
@@ -31,10 +28,6 @@ constexpr int kRounds = 5;
 constexpr int kStaffHeads = 9;
 constexpr int kEighth = 1;
 constexpr int kQuarter = 0;
-// A4 portrait at 240 units per inch.
-constexpr float kPaperWidthMm = 210.0f;
-constexpr float kPaperHeightMm = 297.0f;
-constexpr float kMarginMm = 20.0f;
 // The same score for every run.
 constexpr unsigned kSeed = 20240501;
 
@@ -112,26 +105,8 @@ void runPageLayoutStage(int barCount, CommonUtil& state, GraphicsHub& hub) {
     fillBar(*root.getPart(b), rows, random);
   }
 
-  IndexTable index;
-  SpanShapeList shapes;
-  SelectionList selection(root, &shapes, blocks);
-  const AreaRecord area(kPaperWidthMm, kPaperHeightMm, kMarginMm, kMarginMm, kMarginMm, kMarginMm);
-  PageRenderer renderer;
-  renderer.reader = &root;
-  renderer.rows = &rows;
-  renderer.textBlocks = &blocks;
-  renderer.indexTable = &index;
-  renderer.spanShapes = &shapes;
-  renderer.appState = &state;
-  renderer.hub = &hub;
-  renderer.selection = &selection;
-  renderer.settings = state.documentSettings;
-  renderer.pageArea = &area;
-  renderer.paperWidthMm = kPaperWidthMm;
-  renderer.paperHeightMm = kPaperHeightMm;
-  const float unitsPerMm = static_cast<float>(state.uiScaleBase) / 25.4f;
-  renderer.pageWidth = static_cast<float>(static_cast<int>(kPaperWidthMm * unitsPerMm));
-  renderer.pageHeight = static_cast<float>(static_cast<int>(kPaperHeightMm * unitsPerMm));
+  A4Pages pages(state, hub, root, rows, blocks);
+  PageRenderer& renderer = pages.renderer;
 
   const Timing cold = timePasses(renderer, [&] { renderer.invalidateLines(); });
   const Timing unchanged = timePasses(renderer, [] {});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "a4_pages.h"
 #include "document_text_stages.h"
 #include "formats/export/export_engine.h"
 #include "formats/export/print_exporter.h"
@@ -14,23 +15,15 @@
 #include "foundation/text.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/platform_vector_targets.h"
-#include "layout/area_record.h"
 #include "layout/page_renderer.h"
 #include "model/document_body_text.h"
 #include "model/element_builder.h"
 #include "model/element_reader.h"
-#include "model/index_table.h"
-#include "model/selection_list.h"
-#include "model/span_shape_list.h"
 #include "model/text_block_list.h"
 #include "platform/desktop/print_service.h"
 
 namespace vexnor::bench {
 namespace {
-
-constexpr int kPaperWidthMm = 210;
-constexpr int kPaperHeightMm = 297;
-constexpr float kMarginMm = 20.0f;
 
 // The engine's side of the export, as the engine changes its zoom.
 class BenchEngine final : public ExportEngine {
@@ -93,30 +86,10 @@ bool runPdfExportStage(const std::string& scorePath, CommonUtil& state, Graphics
 
   PlatformVectorTargets targets;
   hub.setVectorTargets(&targets);
-  IndexTable index;
-  SpanShapeList shapes;
-  SelectionList selection(root, &shapes, blocks);
-  const AreaRecord area(static_cast<float>(kPaperWidthMm), static_cast<float>(kPaperHeightMm), kMarginMm,
-                        kMarginMm, kMarginMm, kMarginMm);
-  const float unitsPerMm = static_cast<float>(state.uiScaleBase) / 25.4f;
-  const ExportPaper paper{kPaperWidthMm, kPaperHeightMm,
-                          static_cast<int>(static_cast<float>(kPaperWidthMm) * unitsPerMm),
-                          static_cast<int>(static_cast<float>(kPaperHeightMm) * unitsPerMm)};
-  PageRenderer renderer;
-  renderer.reader = &root;
-  renderer.rows = &rows;
-  renderer.textBlocks = &blocks;
-  renderer.indexTable = &index;
-  renderer.spanShapes = &shapes;
-  renderer.appState = &state;
-  renderer.hub = &hub;
-  renderer.selection = &selection;
-  renderer.settings = state.documentSettings;
-  renderer.pageArea = &area;
-  renderer.paperWidthMm = static_cast<float>(kPaperWidthMm);
-  renderer.paperHeightMm = static_cast<float>(kPaperHeightMm);
-  renderer.pageWidth = static_cast<float>(paper.widthUnits);
-  renderer.pageHeight = static_cast<float>(paper.heightUnits);
+  A4Pages pages(state, hub, root, rows, blocks);
+  PageRenderer& renderer = pages.renderer;
+  const ExportPaper paper{A4Pages::kPaperWidthMm, A4Pages::kPaperHeightMm,
+                          static_cast<int>(renderer.pageWidth), static_cast<int>(renderer.pageHeight)};
   BenchEngine engine(state, hub, renderer, paper);
   engine.applyZoom(static_cast<float>(state.dpi * 100) / static_cast<float>(state.uiScaleBase));
 

@@ -76,7 +76,15 @@ void GraphicsHub::drawTextRun(TextView text, float x, float y, float sx, float s
   if (!std::isfinite(sx) || !std::isfinite(sy)) return;
   const GlyphRun run = font_.layout(text);
   if (run.glyphs.empty()) return;
-  paintOutline(font_.outline(run, rounded(x), rounded(y), sx, sy));
+  const float baselineX = rounded(x);
+  const float baselineY = rounded(y);
+  if (paintMode_ == 0) {
+    // As drawText: vector files show filled runs through an embedded font, far smaller and
+    // quicker to write than one path per glyph; other targets fill the same outline.
+    target_->fillGlyphRun(font_, run, baselineX, baselineY, sx, sy);
+  } else {
+    paintOutline(font_.outline(run, baselineX, baselineY, sx, sy));
+  }
 }
 
 void GraphicsHub::drawSymbolGlyph(TextView text, float x1, float y1, float x2, float y2) {

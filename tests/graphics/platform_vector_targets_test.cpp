@@ -60,6 +60,22 @@ TEST_F(PlatformVectorTargetsTest, PdfTargetOpensItsFirstPageAndEmbedsTheTextFont
   EXPECT_NE(test_support::runTool({"pdfinfo", path}).output.find("377 x 188 pts"), std::string::npos);
 }
 
+TEST_F(PlatformVectorTargetsTest, ScaledSymbolGlyphsReachPdfAsAnEmbeddedFont) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
+  ASSERT_TRUE(hub_.openTarget(GraphicsHub::kPdfTarget, 100.0f, 50.0f, file("glyphs.pdf")));
+  hub_.setPaintMode(0);
+  // A stretched clef and a run scaled across: one path per glyph would embed no font.
+  hub_.drawSymbolGlyph(u"\uE050", 10.0f, 10.0f, 40.0f, 80.0f);
+  hub_.setFont(texts::kFontSymbol);
+  hub_.drawTextRun(u"\uE062", 60.0f, 60.0f, 0.8f, 1.3f);
+  ASSERT_TRUE(targets_.finish(*hub_.target()));
+  if (!test_support::findProgram("pdffonts")) {
+    VEXNOR_MISSING_PREREQUISITE("poppler-utils is not installed (listed in scripts/packages.txt)");
+  }
+  EXPECT_NE(test_support::runTool({"pdffonts", toUtf8(file("glyphs.pdf"))}).output.find("+Bravura"),
+            std::string::npos);
+}
+
 TEST_F(PlatformVectorTargetsTest, EmfTargetIsFinishedByTheDrawingContext) {
   ASSERT_TRUE(hub_.openTarget(GraphicsHub::kEmfTarget, 50.0f, 20.0f, file("pic.emf")));
   ASSERT_NE(dynamic_cast<EmfSurface*>(hub_.target()), nullptr);
