@@ -113,39 +113,58 @@ Text formatReal(Real value) {
   if (std::isnan(value)) return u"NaN";
   if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
   if (value == 0) return std::signbit(value) ? u"-0.0" : u"0.0";
-  // Shortest round-trip digits in scientific form: d[.ddd]e[+-]xx
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  bool negative = false;
-  if (sci[0] == '-') {
-    negative = true;
-    sci.erase(0, 1);
+  // Shortest round-trip digits in scientific form, d[.ddd]e[+-]xx, rearranged in place: this
+  // runs for every number of every written document and drawing key.
+  char sci[64];
+  const char* sciEnd =
+      std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
+  char digits[32];
+  std::size_t digitCount = 0;
+  const char* p = sci;
+  for (; p < sciEnd && *p != 'e'; ++p) {
+    if (*p != '.') digits[digitCount++] = *p;
   }
-  const auto ePos = sci.find('e');
-  std::string digits = sci.substr(0, ePos);
-  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-  int exponent = std::stoi(sci.substr(ePos + 1));
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
 
-  std::string out = negative ? "-" : "";
+  Text out;
+  out.reserve(digitCount + 8);
+  if (value < 0) out += u'-';
+  const auto appendDigits = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) out += static_cast<char16_t>(digits[i]);
+  };
   const Real magnitude = std::fabs(value);
   if (magnitude >= Real(1e-3) && magnitude < Real(1e7)) {
     if (exponent >= 0) {
       const std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() <= intLen) {
-        out += digits + std::string(intLen - digits.size(), '0') + ".0";
+      if (digitCount <= intLen) {
+        appendDigits(0, digitCount);
+        out.append(intLen - digitCount, u'0');
+        out += u".0";
       } else {
-        out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+        appendDigits(0, intLen);
+        out += u'.';
+        appendDigits(intLen, digitCount);
       }
     } else {
-      out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+      out += u"0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), u'0');
+      appendDigits(0, digitCount);
     }
   } else {
-    out += digits.substr(0, 1) + ".";
-    out += digits.size() > 1 ? digits.substr(1) : "0";
-    out += "E" + std::to_string(exponent);
+    appendDigits(0, 1);
+    out += u'.';
+    if (digitCount > 1) {
+      appendDigits(1, digitCount);
+    } else {
+      out += u'0';
+    }
+    out += u'E';
+    char exponentText[8];
+    const char* exponentEnd = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr;
+    for (const char* e = exponentText; e < exponentEnd; ++e) out += static_cast<char16_t>(*e);
   }
-  return fromAscii(out);
+  return out;
 }
 
 template <typename Int, typename Real>

@@ -65,10 +65,18 @@ TEST(FormatFloat, ShortestTextInBothForms) {
       {0.1f, u"0.1"},
       {100.0f, u"100.0"},
       {3.14159274f, u"3.1415927"},
+      {-7.25e12f, u"-7.25E12"},
+      {-0.001f, u"-0.001"},
+      {0.00123f, u"0.00123"},
+      {1234.5f, u"1234.5"},
+      {1e-45f, u"1.0E-45"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value), c.expected) << c.value;
   EXPECT_EQ(formatDouble(0.1), u"0.1");
   EXPECT_EQ(formatDouble(1234567.125), u"1234567.125");
+  EXPECT_EQ(formatDouble(1e-300), u"1.0E-300");
+  EXPECT_EQ(formatDouble(-2.5e100), u"-2.5E100");
+  EXPECT_EQ(formatDouble(0.1 + 0.2), u"0.30000000000000004");
   EXPECT_EQ(formatFloat(std::numeric_limits<float>::quiet_NaN()), u"NaN");
 }
 
