@@ -14,7 +14,11 @@
 //
 // score_engine.cpp holds construction, the shared operations and the handlers
 // registered here; score_engine_loop.cpp the thread and its turn;
-// score_engine_posting.cpp the posting operations.
+// score_engine_posting.cpp the posting operations; score_engine_input.cpp the
+// input edits at the selection; score_engine_selection.cpp the selection
+// commands; score_engine_queries.cpp the selection queries and row texts;
+// score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
+// typed text.
 #pragma once
 
 #include <array>

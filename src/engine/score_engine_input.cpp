@@ -8,6 +8,7 @@
 #include "engine/engine_texts.h"
 #include "engine/input_edit_lists.h"
 #include "engine/score_engine.h"
+#include "engine/selection_path.h"
 #include "engine/selector_words.h"
 #include "engine/status_overlay.h"
 #include "foundation/text_helpers.h"
@@ -24,14 +25,6 @@ namespace vexnor {
 namespace words = selector_words;
 
 namespace {
-
-using Path = std::array<int, SelectionList::kPathDepth>;
-
-Path unsetPath() {
-  Path path;
-  path.fill(PositionRecord::kUnset);
-  return path;
-}
 
 bool holds(TextView text, TextView marker) { return text.find(marker) != TextView::npos; }
 
@@ -57,7 +50,7 @@ struct ScoreEngine::InputPass {
   TextView input;
   InputEditLists lists;
   Text description;
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   const PositionRecord* entry = nullptr;
   bool rebuildAll = false;
   bool advance = false;
@@ -111,7 +104,7 @@ void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
   }
 
   if (selection.size() == 1) {
-    Path path = unsetPath();
+    SelectionPath path = unsetSelectionPath();
     selection.getAnchorPath(path);
     if (pass.advance) advanceIfBarFull(path);
     if (pass.reselect) {
@@ -125,7 +118,7 @@ void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
 
 void ScoreEngine::applyInputToEntry(InputPass& pass, int entry) {
   pass.description = selection.describeEntry(entry);
-  pass.path = unsetPath();
+  pass.path = unsetSelectionPath();
   selection.getEntryPath(entry, pass.path);
   pass.entry = selection.get(entry);
   const TextView d = pass.description;

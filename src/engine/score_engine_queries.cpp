@@ -8,6 +8,7 @@
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
 #include "engine/score_engine.h"
+#include "engine/selection_path.h"
 #include "engine/selector_words.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
@@ -22,20 +23,13 @@ namespace words = selector_words;
 
 namespace {
 
-using Path = std::array<int, SelectionList::kPathDepth>;
 constexpr int kUnset = PositionRecord::kUnset;
 // The caret side at which the event under it counts as passed.
 constexpr int kCaretAfterSide = 2;
 
-Path unsetPath() {
-  Path path;
-  path.fill(kUnset);
-  return path;
-}
-
 // Levels 0 to 4 of the position, else of the anchor.
-Path pathOf(const PositionRecord* position, const SelectionList& selection) {
-  Path path = unsetPath();
+SelectionPath pathOf(const PositionRecord* position, const SelectionList& selection) {
+  SelectionPath path = unsetSelectionPath();
   if (position == nullptr) {
     selection.getAnchorPath(path);
     return path;
@@ -73,7 +67,7 @@ ItemRecord* ScoreEngine::selectedRecord() {
 int ScoreEngine::selectionOffset() {
   const int side = links_.window != nullptr ? links_.window->cursorSide() : 0;
   const ModelLock::Hold hold = modelLock.hold();
-  const Path path = pathOf(nullptr, selection);
+  const SelectionPath path = pathOf(nullptr, selection);
   if (path[0] < 0 || path[1] < 0 || path[2] < 0) return 0;
   const ElementOps* bar = root.getPart(path[0]);
   const ElementRecord* cell = bar != nullptr ? bar->getRecord(path[1]) : nullptr;
@@ -106,7 +100,7 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
     if (row != nullptr) row->getAttributeValues(names, result);
   } else if (words::has(d, texts::kSelectedRow) && words::has(kind, texts::kIndexEntryKind)) {
     if (first != nullptr) {
-      const Path path = pathOf(first, selection);
+      const SelectionPath path = pathOf(first, selection);
       const int page = renderer.findPageOfElement(first->barIndex);
       const int key = renderer.findBlockOfPosition(page, path);
       copyInto(indexTable.getValues(paperWidthMm, paperHeightMm, page, key, first->rowIndex, names), result);
@@ -161,7 +155,7 @@ Text ScoreEngine::subRowOfSelection(TextView key, TextView kind) {
 
 Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* position) {
   const ModelLock::Hold hold = modelLock.hold();
-  const Path path = pathOf(position, selection);
+  const SelectionPath path = pathOf(position, selection);
   const int anchorBar = path[0];
   const int row = path[1];
   if (anchorBar < 0 || row < 0) return Text();
@@ -185,7 +179,7 @@ Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* p
 
 void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, TextView text, int advance) {
   const ModelLock::Hold hold = modelLock.hold();
-  const Path path = pathOf(position, selection);
+  const SelectionPath path = pathOf(position, selection);
   const int anchorBar = path[0];
   const int row = path[1];
   if (anchorBar < 0 || row < 0) return;

@@ -4,25 +4,19 @@
 
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
+#include "engine/selection_path.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 
 namespace vexnor {
 namespace {
 
-using Path = std::array<int, SelectionList::kPathDepth>;
 constexpr int kUnset = PositionRecord::kUnset;
 
 // Scope codes of the selection.
 constexpr int kRowScope = 1;
 constexpr int kBarScope = 2;
 constexpr int kAllScope = 3;
-
-Path unsetPath() {
-  Path path;
-  path.fill(kUnset);
-  return path;
-}
 
 int eventCountAt(const ElementReader& root, int bar, int row) {
   const ElementOps* target = root.getPart(bar);
@@ -53,7 +47,7 @@ void toggleEvent(SelectionList& selection, int bar, int row, int event) {
 
 void ScoreEngine::selectRowCells(bool dropAnchor) {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   if (selection.getAnchorPath(path) < 2) return;
   const int row = path[1];
   selection.clearEntries(dropAnchor);
@@ -66,7 +60,7 @@ void ScoreEngine::selectRowCells(bool dropAnchor) {
 
 void ScoreEngine::selectWholeBar() {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   if (selection.getAnchorPath(path) < 2) return;
   const int bar = path[0];
   selection.clearEntries(false);
@@ -98,7 +92,7 @@ void ScoreEngine::selectAll() {
 
 void ScoreEngine::selectAnchorEvent() {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   if (selection.getAnchorPath(path) < 2) return;
   selection.clearEntries(false);
   toggleEvent(selection, path[0], path[1], path[2]);
@@ -106,7 +100,7 @@ void ScoreEngine::selectAnchorEvent() {
 
 void ScoreEngine::selectNextBar() {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   if (selection.getAnchorPath(path) < 1) return;
   moveToNextBar(path[0], path[1]);
 }
@@ -122,7 +116,7 @@ void ScoreEngine::moveToNextBar(int bar, int row) {
 
 void ScoreEngine::selectNextRow() {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   if (selection.getAnchorPath(path) < 2) return;
   if (path[1] + 1 < rows.itemCount()) {
     selection.clearEntries(true);
@@ -134,7 +128,7 @@ void ScoreEngine::selectNextRow() {
 
 void ScoreEngine::advanceSelection(int count) {
   const ModelLock::Hold hold = modelLock.hold();
-  Path path = unsetPath();
+  SelectionPath path = unsetSelectionPath();
   selection.getAnchorPath(path);
   int bar = path[0] < 0 ? 0 : path[0];
   const int row = path[1] < 0 ? 0 : path[1];

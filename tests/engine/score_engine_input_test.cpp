@@ -123,6 +123,20 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
          select(1, 0, -1);
        },
        [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
+      {"line entry of the second page size",
+       [this] {
+         // Entries of another page size come first in the table: the record
+         // must name the entry by its place in the whole table.
+         engine_->indexTable.selectGroup(100, 100);
+         for (int key = -1; key < 2; ++key) engine_->indexTable.findOrAdd(100, 100, 0, key);
+         engine_->indexTable.selectGroup(engine_->paperWidthMm, engine_->paperHeightMm);
+         const int entry =
+             engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
+         for (const auto& e : engine_->indexTable.allEntries()) e->numberText = u"2.5";
+         ASSERT_EQ(entry, 0);
+         select(1, 0, -1);
+       },
+       [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
       {"cell", [this] { select(2, 1, -1); },
        [this] { engine_->applyInput(u"cellinput;", u"cellnumber=5", true); }},
       {"bar", [this] { select(1, 0, -1); }, [this] { engine_->applyInput(u"bar;", u"numbered=0", true); }},
@@ -152,6 +166,27 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
     }
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(InputTest, TypedTextInABlockReachesTheDocumentSettingsUnlessExcluded) {
+  struct Case {
+    Text input;
+    Text docText;
+  };
+  const std::vector<Case> cases = {
+      {Text(u"text=Hello;") + texts::kTypedInputMarker, u"Hello"},
+      {Text(u"text=Hello") + texts::kSettingsExclusionMarker + u";" + texts::kTypedInputMarker, u""},
+      {u"text=Hello", u""},
+  };
+  for (const Case& c : cases) {
+    restart();
+    engine_->textBlocks.at(0)->name = texts::kDocumentTextKeys[0];
+    select(-1, -1, -1, -1, 0);
+    engine_->applyInput(u"block;", c.input, true);
+    EXPECT_EQ(engine_->docTexts[0], c.docText) << toUtf8(c.input);
+    // A block edit keeps the selection.
+    EXPECT_EQ(engine_->selection.get(0)->textBlockIndex, 0);
   }
 }
 
