@@ -16,6 +16,7 @@
 #include "engine/status_overlay.h"
 #include "foundation/numbers.h"
 #include "layout/shape_text_painter.h"
+#include "layout/text_block.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -482,6 +483,61 @@ TEST_F(InputTest, QueriesOfTheSelection) {
   EXPECT_EQ(engine_->querySelectionDefault(), u"c");
 }
 
+TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
+  ItemRecord& member = *engine_->rows.getItem(1);
+  member.groupId = engine_->rows.getItem(0)->id;
+  engine_->rows.getItem(0)->name = u"Head";
+  member.name = u"Member";
+  engine_->root.getPart(0)->showNumber = 0;
+  engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
+  engine_->textBlocks.at(1)->templateText = u"Subtitle";
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+    Text kind;
+    Text names;
+    Text value;
+  };
+  const std::vector<Case> cases = {
+      {"text block", [this] { select(-1, -1, -1, -1, 1); }, u"block;", texts::kBlockKeyTemplate, u"Subtitle"},
+      {"row", [this] { select(2, 1, -1); }, u"row;", texts::kRowKeyName, u"Member"},
+      {"row's group head", [this] { select(2, 1, -1); }, Text(texts::kGroupHeadPrefix) + u"row;",
+       texts::kRowKeyName, u"Head"},
+      {"cell", [this] { select(2, 1, -1); }, Text(texts::kCellKind) + u";", texts::kCellKeyFlag, u"1"},
+      {"bar", [this] { select(0, 0, 1); }, u"bar;", texts::kBarKeyShowNumber, u"0"},
+      {"opening group stands for the bar before", [this] { select(1, PositionRecord::kOpeningGroup, -1); },
+       u"bar;", texts::kBarKeyShowNumber, u"0"},
+      {"event", [this] { select(1, 0, 3); }, texts::kDefaultQueryKind, texts::kKeyText, u"d"},
+      {"no rule: untouched", [this] { select(1, 0, 3); }, u"nothing;", texts::kKeyText, u"untouched"},
+      {"no anchor: untouched", [this] { engine_->selection.clear(); }, u"row;", texts::kRowKeyName,
+       u"untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.select();
+    std::array<Text, 2> result = {u"untouched", u""};
+    EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
+  }
+}
+
+TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {
+  struct Case {
+    bool insert;
+    int records;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    restart();
+    recordCodes({ScoreEngine::kRelayoutCode});
+    select(1, 0, 2);
+    engine_->postEdit(u"event;", u"dots=1", c.insert);
+    turns(2);
+    EXPECT_EQ(event(1, 0, 2).dots, 1);
+    EXPECT_EQ(engine_->history.size(), c.records);
+    EXPECT_EQ(window_.events(), std::vector<int>{ScoreEngine::kInputNotification});
+    EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
+  }
+}
+
 TEST_F(InputTest, SelectionOffsetCountsTheEventsBefore) {
   struct Case {
     int event;
@@ -525,28 +581,34 @@ TEST_F(InputTest, TypedTextBecomesOneRowTextEdit) {
   struct Case {
     const char* name;
     Text typed;
+    int side;
+    std::array<int, 3> selectedAt;
     Text rowText;
+    int tokens;
   };
+  // Selected on the last event of the score unless said: no row text follows.
   const std::vector<Case> cases = {
-      {"a lone line feed", u"\n", u" "},
-      {"wide, space, letter", u"\u4E2D x", u"\u4E2Dx "},
-      {"letter, two spaces, letter", u"a  b", u"a b "},
-      {"nothing: the blank entry", u"", u"  "},
+      {"a lone line feed", u"\n", 0, {3, 0, 3}, u" ", 0},
+      {"wide, space, letter", u"\u4E2D x", 0, {3, 0, 3}, u"\u4E2Dx ", 2},
+      {"letter, two spaces, letter", u"a  b", 0, {3, 0, 3}, u"a b ", 2},
+      {"nothing: the blank entry", u"", 0, {3, 0, 3}, u"  ", 0},
+      {"the row text after the event follows", u"x", 0, {3, 0, 1}, u"x c d", 1},
+      {"caret after the event: one event on", u"x", 2, {3, 0, 1}, u"x c d", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
     recordCodes({ScoreEngine::kRelayoutCode, ScoreEngine::kPropertyCode});
-    // Selected on the last event of the score: no row text follows.
-    select(3, 0, 3);
+    window_.side = c.side;
+    select(c.selectedAt[0], c.selectedAt[1], c.selectedAt[2]);
     engine_->postCode(ScoreEngine::kRelayoutCode);
     engine_->postTypedText(c.typed);
     turns(3);
+    // The queued layout is replaced by one behind the edit.
     ASSERT_EQ(handledCodes(), (std::vector<int>{ScoreEngine::kPropertyCode, ScoreEngine::kRelayoutCode}));
-    const Text expected = texts::kRowTextPrefix + c.rowText + texts::kPropertyFieldSeparator +
-                          numbers::formatInt(ElementRecord::countTokens(c.rowText, *state_));
     EXPECT_EQ(handled_[0].value, texts::kRowTextPropertyName);
-    EXPECT_EQ(handled_[0].a, expected);
+    EXPECT_EQ(handled_[0].a, texts::kRowTextPrefix + c.rowText + texts::kPropertyFieldSeparator +
+                                 numbers::formatInt(c.tokens));
   }
 }
 
