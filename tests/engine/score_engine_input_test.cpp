@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/edit_record.h"
@@ -409,6 +410,24 @@ TEST_F(InputTest, TheShiftMovesTheListedGroupOnlyAndIsUndoneAtOnce) {
   EXPECT_TRUE(engine_->modified.load());
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+TEST_F(InputTest, TheShiftingWayNeedsAnAnchor) {
+  listShiftGroup(0);
+  engine_->selection.clear();
+  const Text before = engine_->serialiseState();
+  engine_->insertBar(1);
+  EXPECT_EQ(engine_->serialiseState(), before);
+  EXPECT_EQ(engine_->history.size(), 0);
+}
+
+TEST_F(InputTest, DefaultBarLabelIsTheSecondItemOfTheBarDefaults) {
+  const std::vector<std::pair<Text, Text>> cases = {
+      {u"first,3/4", u"3/4"}, {u"first", texts::kDefaultFraction}, {u"", texts::kDefaultFraction}};
+  for (const auto& [defaults, label] : cases) {
+    engine_->docTexts[texts::kBarDefaultsIndex] = defaults;
+    EXPECT_EQ(engine_->defaultBarLabel(), label) << toUtf8(defaults);
+  }
 }
 
 TEST_F(InputTest, SelectionCommands) {
