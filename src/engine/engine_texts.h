@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "layout/layout_texts.h"
 
 namespace vexnor::texts {
 
@@ -47,5 +48,88 @@ inline constexpr char16_t kBarDefaultsSeparator = u',';
 inline constexpr char16_t kPaperSizeSeparator[] = u":";
 // A zoom message: shown zoom, fixed x, fixed y and mode, in this order.
 inline constexpr char16_t kZoomTextSeparator = u',';
+
+// ---- Input edits at the selection ---------------------------------------------
+// Selector words. A selector lists words each followed by the property item
+// separator; the kind words are those the selection's descriptions use
+// (model_texts.h), and words are matched whole, so "bar" never matches inside
+// another word.
+inline constexpr char16_t kRefreshWord[] = u"refreshall";
+inline constexpr char16_t kLineEntryWord[] = u"lineentry";
+inline constexpr char16_t kCellWord[] = u"cellinput";
+inline constexpr char16_t kGroupTargetWord[] = u"grouptarget";
+inline constexpr char16_t kNextBarWord[] = u"nextbar";
+inline constexpr char16_t kPreviousBarWord[] = u"previousbar";
+// Markers looked for inside the input text. Each is a whole property item
+// with a key no model object reads, so the objects skip it; no marker is a
+// substring of another.
+inline constexpr char16_t kTypedInputMarker[] = u"typedinput=1;";
+inline constexpr char16_t kPageKeyMarker[] = u"wholepage=1;";
+inline constexpr char16_t kAdvanceMarker[] = u"advancenext=1;";
+inline constexpr char16_t kAdvanceWhenFullMarker[] = u"advancefull=1;";
+// Put in front of a row command: the command goes to the head of the row's
+// group. Taken off before the command is applied.
+inline constexpr char16_t kGroupHeadPrefix[] = u"grouphead:";
+// A text block whose name=value text holds it is never applied to the
+// document settings when typed into.
+inline constexpr char16_t kSettingsExclusionMarker[] = u"~nosettings";
+// Shown on the render overlay while a long input edit runs.
+inline constexpr char16_t kBusyText[] = u"Working\u2026";
+// An input edit running longer than this shows the busy text.
+inline constexpr int kBusyAfterMillis = 300;
+// What a bar group edit puts in place of the cell placeholder of its text:
+// which of the bar's two groups it came through.
+inline constexpr char16_t kOpeningGroupMode[] = u"start";
+inline constexpr char16_t kClosingGroupMode[] = u"end";
+// Selector of the dispatcher's typed-input commands, and what they add to
+// their text: note entry moves on when the cell is full.
+inline constexpr char16_t kTypedInputSelector[] = u"event;block;span;";
+inline constexpr const char16_t* kTypedInputSuffix = kAdvanceWhenFullMarker;
+
+// ---- Selection commands and queries -----------------------------------------
+// Put into the selection's mode text while a bulk selection adds entries, so
+// that no entry is toggled off; at least five characters.
+inline constexpr char16_t kBulkModeText[] = u"bulkselect";
+// Kind words of the value queries beside the selection's own kind words
+// (matched whole, like them).
+inline constexpr char16_t kIndexEntryKind[] = u"lineindex";
+inline constexpr char16_t kCellKind[] = u"cellvalues";
+inline constexpr char16_t kGroupValueKind[] = u"groupvalues";
+inline constexpr char16_t kNodeKind[] = u"node";
+// The key of subRowOfSelection.
+inline constexpr char16_t kSubRowKey[] = u"subrow";
+// What querySelectionDefault asks for: the main text of the selected event.
+inline constexpr char16_t kDefaultQueryKind[] = u"node;";
+inline constexpr const char16_t* kDefaultQueryNames = kKeyText;
+// The row-text property that selectNextRow posts at the last row: it is no
+// style word and not the duplicate word, so the edit inserts no row.
+inline constexpr char16_t kNextRowPropertyText[] = u"insert-row-group\u001Cnone";
+// Follows each bar's tokens in a gathered row text.
+inline constexpr char16_t kRowTextBarSeparator[] = u" ";
+// Trailing characters of a gathered row text that say nothing.
+inline constexpr char16_t kRowTextBlankMark = u'/';
+
+// ---- Bar insertion -----------------------------------------------------------
+// The shift-group list names row groups by their head's id, each between two
+// of these; it counts as set from this length on, and names groups only when
+// longer than kShiftListUnset.
+inline constexpr char16_t kShiftGroupSeparator[] = u",";
+inline constexpr std::size_t kShiftListSetLength = 5;
+inline constexpr std::size_t kShiftListUnset = 3;
+// What the leading flag of a bar inserted as a line start is set to.
+inline constexpr int kLeadingBarLineMode = 1;
+
+// ---- Typed text --------------------------------------------------------------
+// Typed text that is missing, empty or this marker stands for a blank entry.
+inline constexpr char16_t kEmptyEntryMarker[] = u"<empty>";
+inline constexpr const char16_t* kBlankEntryText = kBlankText;
+// The property edit a typed text becomes: its value names it, its text is the
+// prefix, the row text, the field separator and the token count.
+inline constexpr char16_t kRowTextPropertyName[] = u"rowtext";
+inline constexpr char16_t kRowTextPrefix[] = u"rowtext=";
+// What a typed text starting with punctuation asks of the selected event: its
+// leading text.
+inline constexpr char16_t kLeadingTextKind[] = u"node;";
+inline constexpr const char16_t* kLeadingTextNames = kKeyText;
 
 }  // namespace vexnor::texts

@@ -48,6 +48,7 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kSecondUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
   registerViewHandlers();
+  registerInputHandlers();
 }
 
 void ScoreEngine::markChanged() {

@@ -14,7 +14,11 @@
 //
 // score_engine.cpp holds construction, the shared operations and the handlers
 // registered here; score_engine_loop.cpp the thread and its turn;
-// score_engine_posting.cpp the posting operations.
+// score_engine_posting.cpp the posting operations; score_engine_input.cpp the
+// input edits at the selection; score_engine_selection.cpp the selection
+// commands; score_engine_queries.cpp the selection queries and row texts;
+// score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
+// typed text.
 #pragma once
 
 #include <array>
@@ -40,6 +44,7 @@
 #include "model/element_builder.h"
 #include "model/element_reader.h"
 #include "model/index_table.h"
+#include "model/position_record.h"
 #include "model/selection_list.h"
 #include "model/span_shape_list.h"
 #include "model/text_block_list.h"
@@ -51,6 +56,7 @@ class CommonUtil;
 class DocumentSettings;
 class EngineWindow;
 class FontRegistry;
+class ItemRecord;
 class StatusOverlay;
 
 class ScoreEngine {
@@ -69,6 +75,7 @@ class ScoreEngine {
   static constexpr int kDeferredCommandCode = 106;
   // Notifications to the window.
   static constexpr int kRepaintNotification = 1;
+  static constexpr int kInputNotification = 2;
   static constexpr int kUndoNotification = 65;
   // Every turn pauses this long; autosaveLimit idle turns are three minutes.
   static constexpr int kTurnPauseMillis = 10;
@@ -177,6 +184,79 @@ class ScoreEngine {
   // The page areas by paper size; under modelLock.
   AreaList areas;
 
+  // ---- Input edits at the selection (score_engine_input.cpp) ----
+  // Applies the input to every selected object whose kind the selector
+  // names (selector words, engine_texts.h), records what it changes as one
+  // input edit when record is set, lays the touched bars out once and keeps a
+  // single selection in step. Holds the model lock throughout; a bar that
+  // fills up may be appended, in the same undo group.
+  void applyInput(TextView selector, TextView input, bool record);
+  // Selects exactly the nearest valid position to the path (bar past the
+  // end: the last bar's last event; event -2 or lower: the previous bar's
+  // last event). The caller clears the selection where it wants it alone.
+  void selectPosition(int bar, int row, int event, int part, int subPart);
+  // Shorthand of selectPosition without part levels.
+  void selectEvent(int bar, int row, int event) { selectPosition(bar, row, event, -1, -1); }
+  // The next layout pass rebuilds every line.
+  void clearPageLines();
+  // The label (time signature text) of bars the engine creates.
+  Text defaultBarLabel() const;
+
+  // ---- Selection commands (score_engine_selection.cpp) ----
+  // Each needs an anchor this deep (bar, row, event ...) and does nothing
+  // otherwise.
+  void selectRowCells(bool dropAnchor);
+  void selectWholeBar();
+  void selectAll();
+  void selectAnchorEvent();
+  // The same row of the next bar; at the last bar a bar is appended after it.
+  void selectNextBar();
+  // The next row of the same bar; at the last row the row-group property
+  // edit is posted and the selection stays.
+  void selectNextRow();
+  // Steps count events on from the anchor, into the next bars at cell ends.
+  void advanceSelection(int count);
+  // path is bar, row, event. When it stands on the last event of a full cell
+  // the selection moves to the same row of the next bar (appending a bar at
+  // the end) and the path becomes (bar + 1, row, -1).
+  void advanceIfBarFull(std::span<int> path);
+
+  // ---- Queries (score_engine_queries.cpp) ----
+  // The anchor's row; none without an anchor or outside the rows. The
+  // pointer is valid while the row list does not change.
+  ItemRecord* selectedRecord();
+  // Duration units before the anchor's event in its cell (with the event
+  // itself when the caret stands after it and it is not the last).
+  int selectionOffset();
+  // Fills result by the first rule matching the anchor's description and the
+  // kind; result[0], or the empty text without slots.
+  Text visitSelection(TextView kind, TextView names, std::span<Text> result);
+  Text querySelection(TextView kind, TextView names);
+  Text querySelectionDefault();
+  // The anchor row's sub-row as decimal text (-1 in a group, 0 without one);
+  // empty unless the anchor is a row and the key is the sub-row key.
+  Text subRowOfSelection(TextView key, TextView kind);
+  // The row's tokens from the position (else the anchor): mode 0 its bar,
+  // 1 from its bar on, 2 from bar 0.
+  Text collectRowTextAt(int offset, int mode, const PositionRecord* position);
+  Text rowTextFromSelection(int offset) { return collectRowTextAt(offset, 1, nullptr); }
+  Text rowTextOfSelection() { return collectRowTextAt(0, 1, nullptr); }
+  // Spreads the text over the row from the position (else the anchor),
+  // recorded as a row-text change; then advances the selection.
+  void distributeRowText(const PositionRecord* position, int mode, TextView text, int advance);
+  // A typed-input command of the dispatcher.
+  void applyInputWithSuffix(TextView text);
+
+  // ---- Bar insertion (score_engine_bar_insert.cpp) ----
+  // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
+  // after it as a line start; other modes insert nothing. With a shift-group
+  // list the listed groups' cells move one bar on from the anchor instead.
+  void insertBar(int mode);
+
+  // ---- Typed text (score_engine_typed_text.cpp) ----
+  // Typed or pasted text becomes one row-text property edit, then a layout.
+  void postTypedText(TextView text);
+
   // ---- Fields ----
   // Read and written on several threads.
   std::atomic<bool> layoutDirty{false};
@@ -231,6 +311,21 @@ class ScoreEngine {
   void runDeferredCommand(const WorkMessage& message);
 
   void registerViewHandlers();
+  void registerInputHandlers();
+  // One selected entry of applyInput (score_engine_input.cpp).
+  struct InputPass;
+  void applyInputToEntry(InputPass& pass, int entry);
+  void applyRowInput(InputPass& pass, int row);
+  void applyLineEntryInput(InputPass& pass);
+  void applyGroupInput(InputPass& pass);
+  void applyEventInput(InputPass& pass);
+  // Steps of insertBar.
+  void insertBarShifting(int mode);
+  void insertWholeBar(int mode);
+  // selectNextBar's move, for callers that checked the anchor themselves.
+  void moveToNextBar(int bar, int row);
+  // The default time signature of new bars.
+  Text defaultTimeSignature() const;
   void applySettingsItem(TextView key, TextView value, int sizeOverride);
 
   mutable std::mutex viewMutex_;

@@ -12,6 +12,9 @@ class StatusOverlay {
 
   // The item text keeps the same notice from being shown twice in a row.
   virtual void postText(TextView text, TextView itemText) = 0;
+  // The same without the overlay's pause after a post: the caller holds the
+  // model lock, under which nothing may sleep.
+  virtual void postBusyText(TextView text) = 0;
 };
 
 }  // namespace vexnor

@@ -187,9 +187,9 @@ class ElementRecord {
   // How many tokens the text holds, by the same rules without the extra set
   // and the leading punctuation.
   static int countTokens(TextView text, const CommonUtil& state);
-  // The events' texts joined back into one running text, each marked up so
-  // that it reads back as one token.
-  Text cellText(bool tokenizerFlag) const;
+  // The events' texts from the start index on joined back into one running
+  // text, each marked up so that it reads back as one token.
+  Text cellText(bool tokenizerFlag, int start = 0) const;
 
   // ---- Fields, in the order of the cell record ----
   float width = 200.0f;

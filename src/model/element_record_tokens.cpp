@@ -159,11 +159,11 @@ int ElementRecord::countTokens(TextView text, const CommonUtil& state) {
   return tokens;
 }
 
-Text ElementRecord::cellText(bool tokenizerFlag) const {
+Text ElementRecord::cellText(bool tokenizerFlag, int start) const {
   const TextView trailing =
       model != nullptr ? TextView(model->trailingPunctuation) : texts::kTrailingPunctuation;
   std::vector<const ElementPainter*> shown;
-  for (int i = 0; i < eventCount(); ++i) {
+  for (int i = std::max(start, 0); i < eventCount(); ++i) {
     const LayoutNode& node = *events[static_cast<std::size_t>(i)];
     if (node.zeroDuration == 0 && node.mainPart != nullptr) shown.push_back(node.mainPart);
   }

@@ -86,5 +86,65 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   EXPECT_GT(reads.load(), 0);
 }
 
+// Typed input on one thread and selection commands on another while the
+// engine thread applies posted edits: every edit is recorded whole, so undoing
+// all of them gives back the starting document.
+TEST_F(EngineTest, TypedInputAndSelectionCommandsBesideTheEngineThread) {
+  constexpr int kEdits = 12;
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    ElementOps& target = *engine_->root.getPart(bar);
+    for (int i = 0; i < 4; ++i)
+      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
+    target.layout(engine_->rows);
+  }
+  engine_->selection.toggle(0, 0, 0, -1, -1, -1, -1);
+  const Text start = engine_->serialiseState();
+  std::atomic<bool> drained{false};
+  engine_->setHandler(kDrainedCode, [&drained](const WorkMessage&) { drained = true; });
+  engine_->start();
+
+  std::thread typing([this] {
+    for (int i = 0; i < kEdits; ++i) engine_->applyInput(u"event;", i % 2 == 0 ? u"dots=1" : u"dots=0", true);
+  });
+  std::thread commands([this] {
+    for (int i = 0; i < 4 * kEdits; ++i) {
+      switch (i % 4) {
+        case 0:
+          engine_->selectWholeBar();
+          break;
+        case 1:
+          engine_->advanceSelection(1);
+          break;
+        case 2:
+          engine_->selectAnchorEvent();
+          break;
+        default:
+          EXPECT_GE(engine_->selectionOffset(), 0);
+          engine_->collectRowTextAt(0, 1, nullptr);
+          break;
+      }
+    }
+  });
+  for (int i = 0; i < kEdits; ++i) engine_->postEdit(u"event;", u"tuplet=3", true);
+  typing.join();
+  commands.join();
+  engine_->postCode(kDrainedCode);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!drained && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(engine_->stop(std::chrono::seconds(10)));
+  ASSERT_TRUE(drained.load());
+
+  const ModelLock::Hold hold = engine_->modelLock.hold();
+  EXPECT_EQ(engine_->history.size(), 2 * kEdits);
+  EXPECT_LT(engine_->history.size(), EditHistory::kCapacity);
+  while (engine_->history.size() > 0) {
+    engine_->history.undo(engine_->root, engine_->rows, engine_->selection, engine_->textBlocks,
+                          engine_->indexTable);
+  }
+  EXPECT_EQ(engine_->serialiseState(), start);
+}
+
 }  // namespace
 }  // namespace vexnor

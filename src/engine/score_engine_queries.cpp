@@ -1,0 +1,210 @@
+// What the controller, the panels and the importers read of the selected
+// object, and the row text gathered from the selection and spread back.
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/engine_texts.h"
+#include "engine/engine_window.h"
+#include "engine/score_engine.h"
+#include "engine/selection_path.h"
+#include "engine/selector_words.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+
+namespace vexnor {
+
+namespace words = selector_words;
+
+namespace {
+
+constexpr int kUnset = PositionRecord::kUnset;
+// The caret side at which the event under it counts as passed.
+constexpr int kCaretAfterSide = 2;
+
+// Levels 0 to 4 of the position, else of the anchor.
+SelectionPath pathOf(const PositionRecord* position, const SelectionList& selection) {
+  SelectionPath path = unsetSelectionPath();
+  if (position == nullptr) {
+    selection.getAnchorPath(path);
+    return path;
+  }
+  for (int level = 0; level < SelectionList::kPathDepth; ++level) {
+    path[static_cast<std::size_t>(level)] = position->level(level);
+  }
+  return path;
+}
+
+// The bars a row text covers: from the anchor's bar (mode 0 that bar alone,
+// 1 on to the last), or every bar (mode 2).
+struct BarRange {
+  int first;
+  int last;
+};
+BarRange barRange(int mode, int bar, int barCount) {
+  if (mode == 0) return {bar, bar};
+  if (mode == 2) return {0, barCount - 1};
+  return {bar, barCount - 1};
+}
+
+void copyInto(const std::vector<Text>& values, std::span<Text> result) {
+  for (std::size_t i = 0; i < values.size() && i < result.size(); ++i) result[i] = values[i];
+}
+
+}  // namespace
+
+ItemRecord* ScoreEngine::selectedRecord() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  return anchor != nullptr ? rows.getItem(anchor->rowIndex) : nullptr;
+}
+
+int ScoreEngine::selectionOffset() {
+  const int side = links_.window != nullptr ? links_.window->cursorSide() : 0;
+  const ModelLock::Hold hold = modelLock.hold();
+  const SelectionPath path = pathOf(nullptr, selection);
+  if (path[0] < 0 || path[1] < 0 || path[2] < 0) return 0;
+  const ElementOps* bar = root.getPart(path[0]);
+  const ElementRecord* cell = bar != nullptr ? bar->getRecord(path[1]) : nullptr;
+  if (cell == nullptr) return 0;
+  const int count = cell->eventCount();
+  int end = std::min(path[2], count);
+  if (side == kCaretAfterSide && path[2] + 1 < count) ++end;
+  int offset = 0;
+  for (int i = 0; i < end; ++i) offset += cell->getNode(i)->effectiveDuration;
+  return offset;
+}
+
+Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> result) {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  if (anchor == nullptr || result.empty()) return result.empty() ? Text() : result[0];
+  const Text d = selection.describeAnchor();
+  const bool groupHead = kind.starts_with(texts::kGroupHeadPrefix);
+  if (groupHead) kind.remove_prefix(TextView(texts::kGroupHeadPrefix).size());
+  const PositionRecord* first = selection.get(0);
+
+  if (words::both(d, kind, texts::kSelectedTextBlock)) {
+    if (first != nullptr) textBlocks.getBlockValues(first->textBlockIndex, names, result);
+  } else if (words::both(d, kind, texts::kSelectedShape)) {
+    // The named glyph values of a span shape's part are not read yet.
+    result[0].clear();
+  } else if (words::both(d, kind, texts::kSelectedRow)) {
+    const ItemRecord* row = first != nullptr ? rows.getItem(first->rowIndex) : nullptr;
+    if (row != nullptr && groupHead) row = rows.groupHead(first->rowIndex);
+    if (row != nullptr) row->getAttributeValues(names, result);
+  } else if (words::has(d, texts::kSelectedRow) && words::has(kind, texts::kIndexEntryKind)) {
+    if (first != nullptr) {
+      const SelectionPath path = pathOf(first, selection);
+      const int page = renderer.findPageOfElement(first->barIndex);
+      const int key = renderer.findBlockOfPosition(page, path);
+      copyInto(indexTable.getValues(paperWidthMm, paperHeightMm, page, key, first->rowIndex, names), result);
+    }
+  } else if (words::has(d, texts::kSelectedRow) && words::has(kind, texts::kCellKind)) {
+    const ElementOps* bar = first != nullptr ? root.getPart(first->barIndex) : nullptr;
+    if (ElementRecord* cell = bar != nullptr ? bar->getRecord(first->rowIndex) : nullptr) {
+      cell->getAttributeValues(names, result, rows.getItemType(first->rowIndex) != 0);
+    }
+  } else if (words::both(d, kind, texts::kSelectedBar)) {
+    if (first != nullptr) {
+      int barIndex = first->barIndex;
+      const bool groupEntry = words::has(d, texts::kSelectedPart) || words::has(d, texts::kSelectedGroup);
+      if (groupEntry && first->rowIndex == PositionRecord::kOpeningGroup && barIndex > 0) --barIndex;
+      if (ElementOps* bar = root.getPart(barIndex)) bar->getPropertyValues(names, result);
+    }
+  } else if (words::has(d, texts::kSelectedPart) && words::has(kind, texts::kGroupValueKind)) {
+    // The playback values of a bar group are not read yet: result stays.
+  } else if (words::has(d, texts::kSelectedEvent) && words::has(kind, texts::kNodeKind)) {
+    if (first != nullptr) {
+      std::array<int, PositionRecord::kLevelCount> levels{};
+      first->toArray(levels);
+      if (const LayoutNode* node = root.resolveNodeByPath(levels)) {
+        node->getPropertyValues(first->partIndex, first->subPartCode, names, result);
+      }
+    }
+  }
+  return result[0];
+}
+
+Text ScoreEngine::querySelection(TextView kind, TextView names) {
+  std::array<Text, 2> result;
+  return visitSelection(kind, names, result);
+}
+
+Text ScoreEngine::querySelectionDefault() {
+  std::array<Text, 1> result;
+  return visitSelection(texts::kDefaultQueryKind, texts::kDefaultQueryNames, result);
+}
+
+Text ScoreEngine::subRowOfSelection(TextView key, TextView kind) {
+  const ModelLock::Hold hold = modelLock.hold();
+  if (key != texts::kSubRowKey || !words::both(selection.describeAnchor(), kind, texts::kSelectedRow)) {
+    return Text();
+  }
+  const int row = selection.getAnchor()->rowIndex;
+  const ItemRecord* item = rows.getItem(row);
+  if (item == nullptr) return Text();
+  if (item->groupId != 0) return numbers::formatInt(-1);
+  return numbers::formatInt(rows.nextSubRow(row));
+}
+
+Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* position) {
+  const ModelLock::Hold hold = modelLock.hold();
+  const SelectionPath path = pathOf(position, selection);
+  const int anchorBar = path[0];
+  const int row = path[1];
+  if (anchorBar < 0 || row < 0) return Text();
+  const bool tokenizerFlag = rows.getItemType(row) != ItemRecord::kNumberedType;
+  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
+  Text text;
+  for (int b = range.first; b <= range.last; ++b) {
+    const ElementOps* bar = root.getPart(b);
+    const ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
+    if (cell == nullptr) continue;
+    // The offset counts from the anchor's event, in the anchor's bar only.
+    const int start = b == anchorBar ? std::max(offset + path[2], 0) : 0;
+    text += cell->cellText(tokenizerFlag, start);
+    text += texts::kRowTextBarSeparator;
+  }
+  while (!text.empty() && (text.back() == texts::kRowTextBlankMark || text.back() == texts::kBlankText[0])) {
+    text.pop_back();
+  }
+  return text;
+}
+
+void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, TextView text, int advance) {
+  const ModelLock::Hold hold = modelLock.hold();
+  const SelectionPath path = pathOf(position, selection);
+  const int anchorBar = path[0];
+  const int row = path[1];
+  if (anchorBar < 0 || row < 0) return;
+  EditSlots slots;
+  EditSlots::addIndex(slots.rowIndices, row);
+  EditSlots::addItem(slots.rowTexts, root.collectRowText(row));
+  history.record(EditKind::kRowTextChanged, std::move(slots), selection);
+
+  const bool tokenizerFlag = rows.getItemType(row) != ItemRecord::kNumberedType;
+  // Mode 0 fills the anchor's bar: the bar collectRowTextAt reads in mode 0.
+  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
+  Text rest(text);
+  for (int b = range.first; b <= range.last && !TextHelpers::trim(rest).empty(); ++b) {
+    ElementOps* bar = root.getPart(b);
+    ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
+    if (cell == nullptr) continue;
+    rest = cell->assignTokens(rest, b == anchorBar ? std::max(path[2], 0) : 0, tokenizerFlag);
+    bar->layout(rows);
+  }
+  advanceSelection(advance);
+  markChanged();
+}
+
+void ScoreEngine::applyInputWithSuffix(TextView text) {
+  applyInput(texts::kTypedInputSelector, Text(text) + texts::kTypedInputSuffix, true);
+}
+
+}  // namespace vexnor

@@ -1,0 +1,645 @@
+// Input edits at the selection, the selection commands and queries, bar
+// insertion and typed text, on the engine's small score (two rows, four full
+// bars in row 0).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/edit_record.h"
+#include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
+#include "engine/input_edit_lists.h"
+#include "engine/score_engine.h"
+#include "engine/status_overlay.h"
+#include "foundation/numbers.h"
+#include "layout/shape_text_painter.h"
+#include "layout/text_block.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::EngineTest;
+
+// Four quarters fill a 4/4 bar.
+constexpr int kQuarter = 0;
+constexpr int kFullBar = 4;
+
+// The first line where two documents differ, for a readable failure.
+std::string firstDifference(const Text& a, const Text& b) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t endA = a.find(u'\n', start);
+    const std::size_t endB = b.find(u'\n', start);
+    const Text lineA = a.substr(start, endA == Text::npos ? Text::npos : endA - start);
+    const Text lineB = b.substr(start, endB == Text::npos ? Text::npos : endB - start);
+    if (lineA != lineB) return toUtf8(lineA) + "\n  against\n" + toUtf8(lineB);
+    if (endA == Text::npos || endB == Text::npos) return endA == endB ? "" : "lengths differ";
+    start = endA + 1;
+  }
+}
+
+#define EXPECT_SAME_DOCUMENT(a, b) EXPECT_EQ(firstDifference(a, b), "")
+
+class InputTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (int bar = 0; bar < kBarCount; ++bar) addEvents(bar, 0, kFullBar);
+    addEvents(0, 1, 2);
+  }
+  void restart() {
+    TearDown();
+    SetUp();
+  }
+  void addEvents(int bar, int row, int count) {
+    ElementOps& target = *engine_->root.getPart(bar);
+    for (int i = 0; i < count; ++i) {
+      const std::u16string text = std::u16string(1, static_cast<char16_t>(u'a' + i));
+      target.addNodeDefault(row, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, text, Text(), engine_->rows);
+    }
+    target.layout(engine_->rows);
+  }
+  void select(int bar, int row, int event, int part = -1, int block = -1) {
+    engine_->selection.clear();
+    engine_->selection.toggle(bar, row, event, part, -1, -1, block);
+  }
+  // Bar, row and event of the single selected entry.
+  std::array<int, 3> selected() const {
+    EXPECT_EQ(engine_->selection.size(), 1);
+    const PositionRecord* p = engine_->selection.get(0);
+    if (p == nullptr) return {-9, -9, -9};
+    return {p->barIndex, p->rowIndex, p->eventIndex};
+  }
+  void undo() {
+    engine_->postCode(ScoreEngine::kUndoCode);
+    engine_->turn();
+  }
+  LayoutNode& event(int bar, int row, int index) {
+    return *engine_->root.getPart(bar)->getRecord(row)->getNode(index);
+  }
+  Text mainText(int bar, int row, int index) { return event(bar, row, index).mainPart->nameText; }
+  int barCount() const { return engine_->root.getPartCount(); }
+  void listShiftGroup(int row) {
+    settings_->paramList = Text(texts::kShiftGroupSeparator) +
+                           numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
+                           texts::kShiftGroupSeparator;
+  }
+};
+
+TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> edit;
+  };
+  const std::vector<Case> cases = {
+      {"text block", [this] { select(-1, -1, -1, -1, 0); },
+       [this] { engine_->applyInput(u"block;", u"text=Title", true); }},
+      {"span shape",
+       [this] {
+         PositionRecord start;
+         start.fromArray(std::array<int, 7>{0, 0, 0, 0, -1, -1, -1});
+         PositionRecord end;
+         end.fromArray(std::array<int, 7>{1, 0, 1, 0, -1, -1, -1});
+         ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 1, start, end, 0, 0, 10, 10), nullptr);
+         engine_->selection.clear();
+         engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+       },
+       [this] { engine_->applyInput(u"span;", u"text=3", true); }},
+      {"row", [this] { select(0, 1, -1); }, [this] { engine_->applyInput(u"row;", u"topgap=80", true); }},
+      {"line entry",
+       [this] {
+         // The entry exists: an entry the edit adds would stay after undo.
+         const int entry =
+             engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
+         // An empty number text would read back as the filler text.
+         engine_->indexTable.currentGroup()[static_cast<std::size_t>(entry)]->numberText = u"2.5";
+         select(1, 0, -1);
+       },
+       [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
+      {"line entry of the second page size",
+       [this] {
+         // Entries of another page size come first in the table: the record
+         // must name the entry by its place in the whole table.
+         engine_->indexTable.selectGroup(100, 100);
+         for (int key = -1; key < 2; ++key) engine_->indexTable.findOrAdd(100, 100, 0, key);
+         engine_->indexTable.selectGroup(engine_->paperWidthMm, engine_->paperHeightMm);
+         const int entry =
+             engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
+         for (const auto& e : engine_->indexTable.allEntries()) e->numberText = u"2.5";
+         ASSERT_EQ(entry, 0);
+         select(1, 0, -1);
+       },
+       [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
+      {"cell", [this] { select(2, 1, -1); },
+       [this] { engine_->applyInput(u"cellinput;", u"cellnumber=5", true); }},
+      {"bar", [this] { select(1, 0, -1); }, [this] { engine_->applyInput(u"bar;", u"numbered=0", true); }},
+      {"bar group", [this] { select(2, -11, -1); },
+       [this] { engine_->applyInput(u"grouptarget;nextbar;", u"barline=3", true); }},
+      {"event", [this] { select(1, 0, 2); }, [this] { engine_->applyInput(u"event;", u"dots=1", true); }},
+      {"refresh", [this] { select(1, 0, 2); }, [this] { engine_->applyInput(u"refreshall;", u"", true); }},
+      {"whole bar inserted", [this] { select(1, 0, -1); }, [this] { engine_->insertBar(1); }},
+      {"shifting insert",
+       [this] {
+         listShiftGroup(0);
+         select(1, 0, 0);
+       },
+       [this] { engine_->insertBar(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    c.prepare();
+    const Text before = engine_->serialiseState();
+    const int records = engine_->history.size();
+    c.edit();
+    EXPECT_GT(engine_->history.size(), records);
+    EXPECT_TRUE(engine_->modified.load());
+    if (std::string(c.name) != "refresh") {
+      EXPECT_NE(engine_->serialiseState(), before);
+    }
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(InputTest, TypedTextInABlockReachesTheDocumentSettingsUnlessExcluded) {
+  struct Case {
+    Text input;
+    Text docText;
+  };
+  const std::vector<Case> cases = {
+      {Text(u"text=Hello;") + texts::kTypedInputMarker, u"Hello"},
+      {Text(u"text=Hello") + texts::kSettingsExclusionMarker + u";" + texts::kTypedInputMarker, u""},
+      {u"text=Hello", u""},
+  };
+  for (const Case& c : cases) {
+    restart();
+    engine_->textBlocks.at(0)->name = texts::kDocumentTextKeys[0];
+    select(-1, -1, -1, -1, 0);
+    engine_->applyInput(u"block;", c.input, true);
+    EXPECT_EQ(engine_->docTexts[0], c.docText) << toUtf8(c.input);
+    // A block edit keeps the selection.
+    EXPECT_EQ(engine_->selection.get(0)->textBlockIndex, 0);
+  }
+}
+
+TEST_F(InputTest, TwoEventsOfOneBarAreChangedAndTheBarRecordedOnce) {
+  engine_->selection.clear();
+  engine_->selection.toggle(1, 0, 0, -1, -1, -1, -1);
+  engine_->selection.toggle(1, 0, 2, -1, -1, -1, -1);
+  engine_->applyInput(u"event;", u"dots=1", true);
+  EXPECT_EQ(event(1, 0, 0).dots, 1);
+  EXPECT_EQ(event(1, 0, 2).dots, 1);
+  EXPECT_EQ(event(1, 0, 1).dots, 0);
+  const EditRecord& record = engine_->history.records().back();
+  EXPECT_EQ(record.kind, EditKind::kInputEdit);
+  EXPECT_EQ(record.slots.barIndices, u"1" + Text(texts::kHistoryItemSeparator));
+  // Two entries: the selection is left as it is.
+  EXPECT_EQ(engine_->selection.size(), 2);
+}
+
+TEST_F(InputTest, AnEmptySelectionAddsOneEmptyRecord) {
+  engine_->selection.clear();
+  const Text before = engine_->serialiseState();
+  engine_->applyInput(u"event;bar;row;", u"dots=1", true);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  ASSERT_EQ(engine_->history.size(), 1);
+  const EditSlots& slots = engine_->history.records().back().slots;
+  EXPECT_TRUE(slots.barIndices.empty() && slots.rowIndices.empty() && slots.blockIndices.empty() &&
+              slots.entryIndices.empty());
+}
+
+TEST_F(InputTest, KindWordsMatchOnlyWholeWords) {
+  select(1, 0, 2);
+  // "events" and "rowbar" name no kind.
+  engine_->applyInput(u"events;rowbar;", u"dots=1", true);
+  EXPECT_EQ(event(1, 0, 2).dots, 0);
+}
+
+TEST_F(InputTest, WhichEditsKeepTheSelectionAndWhichReselect) {
+  // The event edit reselects through selectPosition: a part is filled in.
+  select(1, 0, 2);
+  engine_->applyInput(u"event;", u"dots=1", true);
+  ASSERT_EQ(engine_->selection.size(), 1);
+  EXPECT_GE(engine_->selection.get(0)->partIndex, 0);
+  // A header-node edit leaves the selection as it was.
+  select(1, 0, PositionRecord::kHeaderNode);
+  engine_->applyInput(u"event;", u"dots=1", true);
+  EXPECT_EQ(engine_->selection.get(0)->partIndex, -1);
+}
+
+TEST_F(InputTest, ApplyWithoutRecordingChangesBarsToo) {
+  select(1, 0, -1);
+  const int records = engine_->history.size();
+  engine_->applyInput(u"bar;", u"numbered=0", false);
+  EXPECT_EQ(engine_->root.getPart(1)->showNumber, 0);
+  EXPECT_EQ(engine_->history.size(), records);
+}
+
+TEST_F(InputTest, GroupHeadPrefixGoesToTheHeadAndIsTakenOff) {
+  ItemRecord& member = *engine_->rows.getItem(1);
+  member.groupId = engine_->rows.getItem(0)->id;
+  select(0, 1, -1);
+  engine_->applyInput(u"row;", Text(texts::kGroupHeadPrefix) + u"name=Lead", true);
+  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Lead");
+}
+
+TEST_F(InputTest, BusyTextIsPostedOnceAfterTheLimitWithoutPause) {
+  struct Overlay : StatusOverlay {
+    void postText(TextView, TextView) override { ++paused; }
+    void postBusyText(TextView text) override { busy.emplace_back(text); }
+    int paused = 0;
+    std::vector<Text> busy;
+  } overlay;
+  // Every clock reading is 200 ms later than the one before.
+  struct SlowClock : WorkerClock {
+    std::int64_t nowMillis() const override { return now += 200; }
+    void sleepMillis(int) const override {}
+    mutable std::int64_t now = 0;
+  } clock;
+  ScoreEngine engine(*state_, *settings_, *registry_, ScoreEngine::Links{nullptr, nullptr, &overlay}, clock);
+  engine.rows.insertDefaultItem(ElementBuilder::kAppend, engine.textBlocks);
+  for (int i = 0; i < 3; ++i) engine.root.insertPart(ElementReader::kAppend, u"4/4");
+  for (int i = 0; i < 3; ++i) engine.selection.toggle(i, 0, -1, -1, -1, -1, -1);
+  engine.applyInput(u"bar;", u"numbered=0", true);
+  EXPECT_EQ(overlay.busy, std::vector<Text>{texts::kBusyText});
+  EXPECT_EQ(overlay.paused, 0);
+}
+
+TEST_F(InputTest, SelectPositionClampsToTheScore) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> asked;
+    std::array<int, 3> selected;
+  };
+  const std::vector<Case> cases = {
+      {"bar past the end: the last event of the last bar", {10, 0, 0}, {3, 0, 3}},
+      {"event -2 in bar 3: the last event of bar 2", {3, 0, -2}, {2, 0, 3}},
+      {"event -2 into an empty cell: that cell", {1, 1, -2}, {0, 1, 1}},
+      {"event -2 in bar 0: the cell", {0, 0, -2}, {0, 0, -1}},
+      {"event past the cell: its last event", {1, 0, 9}, {1, 0, 3}},
+      {"row past the rows: the last row", {0, 5, 0}, {0, 1, 0}},
+      {"event -1: the cell", {2, 0, -1}, {2, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_->selection.clear();
+    engine_->selectPosition(c.asked[0], c.asked[1], c.asked[2], -1, -1);
+    EXPECT_EQ(selected(), c.selected);
+  }
+}
+
+TEST_F(InputTest, AdvanceSelectionStepsIntoTheNextBars) {
+  struct Case {
+    std::array<int, 3> from;
+    int count;
+    std::array<int, 3> to;
+  };
+  const std::vector<Case> cases = {
+      {{1, 0, 3}, 3, {2, 0, 2}},
+      {{1, 0, 0}, 1, {1, 0, 1}},
+      {{3, 0, 3}, 1, {3, 0, 3}},  // past the last bar: clamped back
+  };
+  for (const Case& c : cases) {
+    select(c.from[0], c.from[1], c.from[2]);
+    engine_->advanceSelection(c.count);
+    EXPECT_EQ(selected(), c.to) << c.from[0] << "," << c.from[2] << " + " << c.count;
+  }
+}
+
+TEST_F(InputTest, AnAdvanceMarkerAtAFullBarMovesOnOrAppendsABar) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> from;
+    int bars;
+    std::array<int, 3> to;
+  };
+  const std::vector<Case> cases = {
+      {"middle bar", {1, 0, 3}, kBarCount, {2, 0, -1}},
+      {"last bar appends one", {3, 0, 3}, kBarCount + 1, {4, 0, -1}},
+      {"not the last event", {1, 0, 2}, kBarCount, {1, 0, 2}},
+      {"cell not full", {0, 1, 1}, kBarCount, {0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    select(c.from[0], c.from[1], c.from[2]);
+    const Text before = engine_->serialiseState();
+    engine_->applyInput(u"event;", Text(u"dots=0;") + texts::kAdvanceWhenFullMarker, true);
+    EXPECT_EQ(barCount(), c.bars);
+    EXPECT_EQ(selected(), c.to);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(InputTest, InsertBarWholeWay) {
+  struct Case {
+    const char* name;
+    int mode;
+    int anchorBar;  // -1: no selection
+    int insertedAt;
+    int copiedFrom;
+    int lineMode;
+  };
+  const std::vector<Case> cases = {
+      {"past the end", -20, -1, 8, 7, 0},  {"at an index", -3, -1, 3, 2, 0},
+      {"after the anchor", 1, 3, 4, 3, 0}, {"before the anchor", 0, 3, 3, 3, 0},
+      {"as a line start", 2, 5, 6, 5, 1},  {"without a selection", 1, -1, 8, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    for (int i = 0; i < 4; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    for (int i = 0; i < 8; ++i)
+      engine_->root.getPart(i)->applyProperties(u"time=" + numbers::formatInt(i + 2) + u"/4");
+    engine_->selection.clear();
+    if (c.anchorBar >= 0) engine_->selection.toggle(c.anchorBar, 1, -1, -1, -1, -1, -1);
+    const Text before = engine_->serialiseState();
+    engine_->insertBar(c.mode);
+    ASSERT_EQ(barCount(), 9);
+    const ElementOps& inserted = *engine_->root.getPart(c.insertedAt);
+    const Text expectedTime = c.copiedFrom >= 0 ? numbers::formatInt(c.copiedFrom + 2) + u"/4" : Text(u"4/4");
+    EXPECT_EQ(inserted.timeSignature.text, expectedTime);
+    EXPECT_EQ(inserted.lineMode, c.lineMode);
+    EXPECT_TRUE(inserted.getRecord(0)->isEmpty);
+    const std::array<int, 3> cell =
+        c.anchorBar >= 0 ? std::array<int, 3>{c.insertedAt, 1, -1} : std::array<int, 3>{0, 0, -1};
+    EXPECT_EQ(selected(), cell);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(InputTest, AnUnknownModeInsertsAndRecordsNothing) {
+  select(1, 0, -1);
+  const Text before = engine_->serialiseState();
+  engine_->insertBar(3);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_FALSE(engine_->modified.load());
+}
+
+TEST_F(InputTest, TheShiftMovesTheListedGroupOnlyAndIsUndoneAtOnce) {
+  engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+  addEvents(4, 0, 1);
+  for (int bar = 0; bar < 5; ++bar) addEvents(bar, 1, 1);
+  // Each cell's first text names its bar.
+  for (int bar = 0; bar < 5; ++bar) {
+    event(bar, 0, 0).mainPart->nameText = u"r0b" + numbers::formatInt(bar);
+    event(bar, 1, 0).mainPart->nameText = u"r1b" + numbers::formatInt(bar);
+  }
+  listShiftGroup(0);
+  select(2, 0, 0);
+  const Text before = engine_->serialiseState();
+  engine_->insertBar(0);
+  ASSERT_EQ(barCount(), 6);
+  EXPECT_TRUE(engine_->root.getPart(2)->getRecord(0)->isEmpty);
+  for (int bar = 3; bar <= 5; ++bar) EXPECT_EQ(mainText(bar, 0, 0), u"r0b" + numbers::formatInt(bar - 1));
+  for (int bar = 0; bar < 5; ++bar) EXPECT_EQ(mainText(bar, 1, 0), u"r1b" + numbers::formatInt(bar));
+  EXPECT_TRUE(engine_->root.getPart(5)->getRecord(1)->isEmpty);
+  EXPECT_TRUE(engine_->modified.load());
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+TEST_F(InputTest, TheShiftingWayNeedsAnAnchor) {
+  listShiftGroup(0);
+  engine_->selection.clear();
+  const Text before = engine_->serialiseState();
+  engine_->insertBar(1);
+  EXPECT_EQ(engine_->serialiseState(), before);
+  EXPECT_EQ(engine_->history.size(), 0);
+}
+
+TEST_F(InputTest, DefaultBarLabelIsTheSecondItemOfTheBarDefaults) {
+  const std::vector<std::pair<Text, Text>> cases = {
+      {u"first,3/4", u"3/4"}, {u"first", texts::kDefaultFraction}, {u"", texts::kDefaultFraction}};
+  for (const auto& [defaults, label] : cases) {
+    engine_->docTexts[texts::kBarDefaultsIndex] = defaults;
+    EXPECT_EQ(engine_->defaultBarLabel(), label) << toUtf8(defaults);
+  }
+}
+
+TEST_F(InputTest, SelectionCommands) {
+  // The whole bar lists an already selected event once.
+  select(1, 0, 2);
+  engine_->selectWholeBar();
+  EXPECT_EQ(engine_->selection.size(), kFullBar);
+  EXPECT_EQ(engine_->selection.selectionKind, 2);
+  EXPECT_TRUE(engine_->selection.modeText.empty());
+
+  engine_->selectAll();
+  EXPECT_EQ(engine_->selection.size(), kBarCount * kFullBar + 2);
+
+  select(0, 1, 0);
+  engine_->selectRowCells(true);
+  EXPECT_EQ(engine_->selection.size(), 2);
+  EXPECT_EQ(engine_->selection.selectionKind, 1);
+
+  select(1, 0, 2, 0);
+  engine_->selectAnchorEvent();
+  EXPECT_EQ(selected(), (std::array<int, 3>{1, 0, 2}));
+  EXPECT_EQ(engine_->selection.get(0)->partIndex, -1);
+
+  select(1, 0, 2);
+  engine_->selectNextBar();
+  EXPECT_EQ(selected(), (std::array<int, 3>{2, 0, -1}));
+  select(3, 0, 2);
+  engine_->selectNextBar();
+  EXPECT_EQ(barCount(), kBarCount + 1);
+  EXPECT_EQ(selected(), (std::array<int, 3>{4, 0, -1}));
+
+  select(1, 0, 2);
+  engine_->selectNextRow();
+  EXPECT_EQ(selected(), (std::array<int, 3>{1, 1, -1}));
+  recordCodes({ScoreEngine::kPropertyCode});
+  engine_->selectNextRow();
+  EXPECT_EQ(selected(), (std::array<int, 3>{1, 1, -1}));
+  engine_->turn();
+  EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kPropertyCode});
+}
+
+TEST_F(InputTest, CommandsNeedTheirAnchorDepth) {
+  engine_->selection.clear();
+  engine_->selectWholeBar();
+  engine_->selectNextBar();
+  engine_->selectNextRow();
+  engine_->selectRowCells(false);
+  EXPECT_EQ(engine_->selection.size(), 0);
+  EXPECT_EQ(barCount(), kBarCount);
+}
+
+TEST_F(InputTest, QueriesOfTheSelection) {
+  ItemRecord& sub = *engine_->rows.getItem(1);
+  sub.kind = ItemRecord::kSubRowKind;
+  sub.groupId = engine_->rows.getItem(0)->id;
+  select(0, 0, -1);
+  EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"1");
+  EXPECT_EQ(engine_->subRowOfSelection(u"other", u"row;"), u"");
+  select(0, 1, -1);
+  EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"-1");
+  sub.groupId = 0;
+  sub.kind = ItemRecord::kHeadKind;
+  select(0, 0, -1);
+  EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"0");
+
+  EXPECT_EQ(engine_->selectedRecord(), engine_->rows.getItem(0));
+  engine_->rows.getItem(0)->name = u"Melody";
+  EXPECT_EQ(engine_->querySelection(u"row;", texts::kRowKeyName), u"Melody");
+  engine_->root.getPart(0)->showNumber = 0;
+  EXPECT_EQ(engine_->querySelection(u"bar;", texts::kBarKeyShowNumber), u"0");
+  select(1, 0, 2);
+  EXPECT_EQ(engine_->querySelectionDefault(), u"c");
+}
+
+TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
+  ItemRecord& member = *engine_->rows.getItem(1);
+  member.groupId = engine_->rows.getItem(0)->id;
+  engine_->rows.getItem(0)->name = u"Head";
+  member.name = u"Member";
+  engine_->root.getPart(0)->showNumber = 0;
+  engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
+  engine_->textBlocks.at(1)->templateText = u"Subtitle";
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+    Text kind;
+    Text names;
+    Text value;
+  };
+  const std::vector<Case> cases = {
+      {"text block", [this] { select(-1, -1, -1, -1, 1); }, u"block;", texts::kBlockKeyTemplate, u"Subtitle"},
+      {"row", [this] { select(2, 1, -1); }, u"row;", texts::kRowKeyName, u"Member"},
+      {"row's group head", [this] { select(2, 1, -1); }, Text(texts::kGroupHeadPrefix) + u"row;",
+       texts::kRowKeyName, u"Head"},
+      {"cell", [this] { select(2, 1, -1); }, Text(texts::kCellKind) + u";", texts::kCellKeyFlag, u"1"},
+      {"bar", [this] { select(0, 0, 1); }, u"bar;", texts::kBarKeyShowNumber, u"0"},
+      {"opening group stands for the bar before", [this] { select(1, PositionRecord::kOpeningGroup, -1); },
+       u"bar;", texts::kBarKeyShowNumber, u"0"},
+      {"event", [this] { select(1, 0, 3); }, texts::kDefaultQueryKind, texts::kKeyText, u"d"},
+      {"no rule: untouched", [this] { select(1, 0, 3); }, u"nothing;", texts::kKeyText, u"untouched"},
+      {"no anchor: untouched", [this] { engine_->selection.clear(); }, u"row;", texts::kRowKeyName,
+       u"untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.select();
+    std::array<Text, 2> result = {u"untouched", u""};
+    EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
+  }
+}
+
+TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {
+  struct Case {
+    bool insert;
+    int records;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    restart();
+    recordCodes({ScoreEngine::kRelayoutCode});
+    select(1, 0, 2);
+    engine_->postEdit(u"event;", u"dots=1", c.insert);
+    turns(2);
+    EXPECT_EQ(event(1, 0, 2).dots, 1);
+    EXPECT_EQ(engine_->history.size(), c.records);
+    EXPECT_EQ(window_.events(), std::vector<int>{ScoreEngine::kInputNotification});
+    EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
+  }
+}
+
+TEST_F(InputTest, SelectionOffsetCountsTheEventsBefore) {
+  struct Case {
+    int event;
+    int side;
+    int offset;
+  };
+  const int q = event(1, 0, 0).effectiveDuration;
+  ASSERT_GT(q, 0);
+  const std::vector<Case> cases = {{0, 0, 0}, {2, 0, 2 * q}, {2, 2, 3 * q}, {3, 2, 3 * q}, {-1, 2, 0}};
+  for (const Case& c : cases) {
+    select(1, 0, c.event);
+    window_.side = c.side;
+    EXPECT_EQ(engine_->selectionOffset(), c.offset) << c.event << " side " << c.side;
+  }
+}
+
+TEST_F(InputTest, RowTextIsGatheredAndSpreadBack) {
+  event(1, 0, 1).zeroDuration = 1;
+  engine_->root.getPart(1)->layout(engine_->rows);
+  event(3, 0, 3).mainPart->nameText = texts::kBlankText;
+  select(1, 0, 0);
+  // Mode 0 reads the anchor's bar; zero-duration events give no token.
+  EXPECT_EQ(engine_->collectRowTextAt(0, 0, nullptr), u"a c d");
+  EXPECT_EQ(engine_->collectRowTextAt(2, 0, nullptr), u"c d");
+  const Text all = engine_->collectRowTextAt(0, 2, nullptr);
+  EXPECT_EQ(all.back(), u'c');
+
+  const Text before = engine_->serialiseState();
+  select(2, 0, 1);
+  engine_->distributeRowText(nullptr, 0, u"x y", 1);
+  EXPECT_EQ(mainText(2, 0, 0), u"a");
+  EXPECT_EQ(mainText(2, 0, 1), u"x");
+  EXPECT_EQ(mainText(2, 0, 2), u"y");
+  EXPECT_EQ(mainText(3, 0, 0), u"a");
+  EXPECT_EQ(selected(), (std::array<int, 3>{2, 0, 2}));
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+TEST_F(InputTest, TypedTextBecomesOneRowTextEdit) {
+  struct Case {
+    const char* name;
+    Text typed;
+    int side;
+    std::array<int, 3> selectedAt;
+    Text rowText;
+    int tokens;
+  };
+  // Selected on the last event of the score unless said: no row text follows.
+  const std::vector<Case> cases = {
+      {"a lone line feed", u"\n", 0, {3, 0, 3}, u" ", 0},
+      {"wide, space, letter", u"\u4E2D x", 0, {3, 0, 3}, u"\u4E2Dx ", 2},
+      {"letter, two spaces, letter", u"a  b", 0, {3, 0, 3}, u"a b ", 2},
+      {"nothing: the blank entry", u"", 0, {3, 0, 3}, u"  ", 0},
+      {"the row text after the event follows", u"x", 0, {3, 0, 1}, u"x c d", 1},
+      {"caret after the event: one event on", u"x", 2, {3, 0, 1}, u"x c d", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    recordCodes({ScoreEngine::kRelayoutCode, ScoreEngine::kPropertyCode});
+    window_.side = c.side;
+    select(c.selectedAt[0], c.selectedAt[1], c.selectedAt[2]);
+    engine_->postCode(ScoreEngine::kRelayoutCode);
+    engine_->postTypedText(c.typed);
+    turns(3);
+    // The queued layout is replaced by one behind the edit.
+    ASSERT_EQ(handledCodes(), (std::vector<int>{ScoreEngine::kPropertyCode, ScoreEngine::kRelayoutCode}));
+    EXPECT_EQ(handled_[0].value, texts::kRowTextPropertyName);
+    EXPECT_EQ(handled_[0].a, texts::kRowTextPrefix + c.rowText + texts::kPropertyFieldSeparator +
+                                 numbers::formatInt(c.tokens));
+  }
+}
+
+TEST_F(InputTest, InputEditListsMatchWholeItems) {
+  Text list;
+  EditSlots::addIndex(list, 12);
+  EditSlots::addIndex(list, 3);
+  EXPECT_TRUE(InputEditLists::holds(list, 12));
+  EXPECT_TRUE(InputEditLists::holds(list, 3));
+  EXPECT_FALSE(InputEditLists::holds(list, 2));
+  EXPECT_FALSE(InputEditLists::holds(list, 1));
+}
+
+}  // namespace
+}  // namespace vexnor
