@@ -7,10 +7,14 @@
 namespace vexnor {
 
 std::optional<Text> FontSpec::name(TextView spec) {
+  // As the first piece of a split, without the pieces: fonts are set for every bar laid out.
+  // A spec of separators only has no piece.
+  const TextView separator = texts::kFontSpecSeparator;
   if (spec.empty()) return std::nullopt;
-  std::vector<Text> parts = TextHelpers::split(spec, texts::kFontSpecSeparator);
-  if (parts.empty()) return std::nullopt;
-  return std::move(parts.front());
+  std::size_t at = 0;
+  while (spec.substr(at).starts_with(separator)) at += separator.size();
+  if (at == spec.size()) return std::nullopt;
+  return Text(spec.substr(0, spec.find(separator)));
 }
 
 int FontSpec::style(TextView spec) {

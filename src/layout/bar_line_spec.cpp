@@ -1,5 +1,7 @@
 #include "layout/bar_line_spec.h"
 
+#include <array>
+
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "layout/layout_texts.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kRepeatStartStyle = 4;
 constexpr int kRepeatEndStyle = 5;
+constexpr int kStyleCount = 8;
 
 BarLineItem::Kind kindOf(TextView name) {
   if (name == texts::kSpecSolidWord) return BarLineItem::Kind::kSolid;
@@ -24,7 +27,7 @@ BarLineItem::Kind kindOf(TextView name) {
 TextView BarLineSpec::forStyle(int index, bool joined) {
   if (joined && index == kRepeatStartStyle) return texts::kJoinedRepeatStartSpec;
   if (joined && index == kRepeatEndStyle) return texts::kJoinedRepeatEndSpec;
-  if (index < 1 || index > 8) return {};
+  if (index < 1 || index > kStyleCount) return {};
   return texts::kBarLineSpecs[index - 1];
 }
 
@@ -58,6 +61,17 @@ BarLineMeasure BarLineSpec::measure(TextView spec) {
     m.total = m.total + item.width;
   }
   return m;
+}
+
+BarLineMeasure BarLineSpec::measureStyle(int index) {
+  // The patterns are constants, so the table never goes stale.
+  static const std::array<BarLineMeasure, kStyleCount> measured = [] {
+    std::array<BarLineMeasure, kStyleCount> out{};
+    for (int i = 1; i <= kStyleCount; ++i) out[static_cast<std::size_t>(i - 1)] = measure(forStyle(i));
+    return out;
+  }();
+  if (index < 1 || index > kStyleCount) return {0.0f, 0.0f, 0.0f};
+  return measured[static_cast<std::size_t>(index - 1)];
 }
 
 }  // namespace vexnor

@@ -36,6 +36,9 @@ class BarLineSpec {
   static std::vector<BarLineItem> items(TextView part);
   // Part 0's widths.
   static BarLineMeasure measure(TextView spec);
+  // measure(forStyle(index)), worked out once per style: every bar of every pass asks for it.
+  // Zero widths for a number without a pattern.
+  static BarLineMeasure measureStyle(int index);
 };
 
 }  // namespace vexnor

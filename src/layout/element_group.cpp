@@ -120,9 +120,7 @@ float ElementGroup::measureSpecTotal(TextView spec) { return BarLineSpec::measur
 void ElementGroup::measureStyle(float scale) {
   const int r = numbers::remainder(effectiveStyle, 100);
   // A negative code measures as nothing, except that -2 stands for the double line.
-  const TextView spec = BarLineSpec::forStyle(r == -2 ? 2 : r);
-  BarLineMeasure m{0.0f, 0.0f, 0.0f};
-  if (!spec.empty()) m = BarLineSpec::measure(spec);
+  const BarLineMeasure m = BarLineSpec::measureStyle(r == -2 ? 2 : r);
   const auto whole = [scale](float v) { return static_cast<float>(numbers::roundToInt(scale * v)); };
   width = whole(m.total);
   leadIn = whole(m.leadIn);

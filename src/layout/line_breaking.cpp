@@ -1,7 +1,9 @@
 // Where each line of bars ends: a fixed count per line, a length stored in the line index,
 // or automatic breaking that evens out the widths of the lines, steered by the bars' break
 // codes. The pass calls one strategy at the start of every line.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/numbers.h"
 #include "layout/page_renderer.h"
@@ -31,14 +33,26 @@ void setMark(ElementReader& reader, int bar, bool value) {
 
 void PageRenderer::readBreakInputs() {
   const int count = reader != nullptr ? reader->getPartCount() : 0;
-  breakCodes_.assign(static_cast<std::size_t>(count), 0);
-  breakWidths_.assign(static_cast<std::size_t>(count), 0.0f);
-  for (int b = 0; b < count; ++b) {
-    ElementOps& bar = *reader->getPart(b);
-    breakCodes_[static_cast<std::size_t>(b)] = bar.getKeyedNumber();
-    const float width = bar.contentWidth + bar.tailGap;
-    breakWidths_[static_cast<std::size_t>(b)] = width * kWidthEstimateFactor;
+  const std::size_t size = static_cast<std::size_t>(count);
+  // A scan from a bar holds while nothing from that bar on changed.
+  if (breakScans_.size() != size) breakScans_.assign(size, BreakScan{});
+  const bool compare = breakCodes_.size() == size && breakWidths_.size() == size;
+  breakCodes_.resize(size);
+  breakWidths_.resize(size);
+  std::size_t changedEnd = compare ? 0 : size;
+  for (std::size_t b = 0; b < size; ++b) {
+    ElementOps& bar = *reader->getPart(static_cast<int>(b));
+    const int code = bar.getKeyedNumber();
+    const float width = (bar.contentWidth + bar.tailGap) * kWidthEstimateFactor;
+    // Compared bit for bit, so that a NaN counts as a change.
+    if (breakCodes_[b] != code ||
+        std::bit_cast<std::uint32_t>(breakWidths_[b]) != std::bit_cast<std::uint32_t>(width)) {
+      changedEnd = b + 1;
+    }
+    breakCodes_[b] = code;
+    breakWidths_[b] = width;
   }
+  for (std::size_t b = 0; b < changedEnd; ++b) breakScans_[b].known = false;
 }
 
 void PageRenderer::applyFixedLineBreak(int n, int first) {
@@ -101,11 +115,25 @@ void PageRenderer::balanceLineBreaks(float availableWidth, int first) {
     }
   };
 
-  float sum = 0.0f;
-  for (int i = first; i < count; ++i) {
-    sum += breakWidths_[static_cast<std::size_t>(i)];
+  if (breakScans_.size() != static_cast<std::size_t>(count))
+    breakScans_.assign(static_cast<std::size_t>(count), BreakScan{});
+  BreakScan& scan = breakScans_[static_cast<std::size_t>(first)];
+  if (!scan.known) {
+    scan = {.known = true, .end = count, .sum = 0.0f};
+    for (int i = first; i < count; ++i) {
+      scan.sum += breakWidths_[static_cast<std::size_t>(i)];
+      const int code = breakCodes_[static_cast<std::size_t>(i)];
+      if (code >= kBalanceCode && code <= kLastBreakCode) {
+        scan.end = i;
+        break;
+      }
+    }
+  }
+
+  const float sum = scan.sum;
+  if (scan.end < count) {
+    const int i = scan.end;
     const int code = breakCodes_[static_cast<std::size_t>(i)];
-    if (code < kBalanceCode || code > kLastBreakCode) continue;
     if (code == kClearBackCode) {
       for (int b = i - 1; b >= 0 && breakCodes_[static_cast<std::size_t>(b)] <= 0; --b)
         setMark(*reader, b, false);

@@ -32,6 +32,7 @@ namespace vexnor {
 
 class CommonUtil;
 class ElementOps;
+class ElementRecord;
 class DocumentSettings;
 class ElementBuilder;
 class ElementReader;
@@ -112,7 +113,10 @@ class PageRenderer {
                                        TextView passInputs = {});
   // The next pass measures every line again: for changes the lines' reuse key cannot see
   // (document settings, a row's properties, the paper).
-  void invalidateLines() { lineCache.clear(); }
+  void invalidateLines() {
+    lineCache.clear();
+    breakScans_.clear();
+  }
   // What measuring a line takes from outside its bars: the spans each row carries in from
   // the line before, and the selected row when the selection lies in the line's bars.
   Text outsideKeyOf(int first, int last, const LayoutLine* previous) const;
@@ -258,6 +262,19 @@ class PageRenderer {
   // Per bar, for the pass's line breaking: break codes and estimated widths.
   std::vector<int> breakCodes_;
   std::vector<float> breakWidths_;
+  // What balanced breaking found scanning on from each bar: the sum of the widths up to the
+  // next bar with a break code (end), or to the last bar (end = the bar count). A line
+  // starts at most bars and the scan can run to the end of the score, so the scans are kept
+  // from pass to pass while the codes and widths from their bar on stay the same.
+  struct BreakScan {
+    bool known = false;
+    int end = 0;
+    float sum = 0.0f;
+  };
+  std::vector<BreakScan> breakScans_;
+  // The cells of each bar, handed to the row list at the start of a pass; kept between
+  // passes so that the lists keep their storage.
+  std::vector<std::vector<const ElementRecord*>> barCells_;
   int measuredLines_ = 0;
 };
 

@@ -56,7 +56,7 @@ void PageRenderer::placeLineLabels(int first, int last, int key, LayoutLine& lin
     ElementRecord* cell = bar0 != nullptr ? bar0->getRecord(i) : nullptr;
     if (cell != nullptr) {
       clearLabel(*cell);
-      ElementPainter* nameItem = cell->findHeaderItem(ElementRecord::kNameItem);
+      ElementPainter* nameItem = cell->nameItem();
       int mode = kShortLabel;
       if (nameItem != nullptr && !same && !alwaysShort) {
         line.labelMode = 0;
@@ -91,7 +91,7 @@ void PageRenderer::labelLaterBars(int first, int last, int row) const {
     ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
     if (cell == nullptr) continue;
     clearLabel(*cell);
-    ElementPainter* nameItem = cell->findHeaderItem(ElementRecord::kNameItem);
+    ElementPainter* nameItem = cell->nameItem();
     if (nameItem == nullptr) continue;
     std::array<float, 2> size{};
     item.selectText(*textBlocks, nameItem, true, size, kShortLabel);

@@ -94,11 +94,10 @@ Text withoutChar(TextView text, char16_t c) {
 // A 64-bit digest of what the pass wrote into bars, for the line cache's reuse key.
 class Digest {
  public:
+  // A word at a time: every bar's values are added on every pass.
   void add(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ ^= (v >> (i * 8)) & 0xffU;
-      hash_ *= 0x100000001b3ULL;
-    }
+    hash_ = (hash_ ^ v) * 0x9e3779b97f4a7c15ULL;
+    hash_ ^= hash_ >> 32;
   }
   void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
   void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
@@ -228,12 +227,17 @@ int LayoutPass::run() {
   }
 
   barCount_ = reader_.getPartCount();
-  std::vector<std::vector<const ElementRecord*>> barCells(static_cast<std::size_t>(barCount_));
+  auto& barCells = r_.barCells_;
+  barCells.resize(static_cast<std::size_t>(barCount_));
   for (int b = 0; b < barCount_; ++b) {
     const ElementOps& bar = *reader_.getPart(b);
     auto& cells = barCells[static_cast<std::size_t>(b)];
-    cells.reserve(bar.cells.size());
-    for (const auto& cell : bar.cells) cells.push_back(cell.get());
+    cells.clear();
+    for (const auto& cell : bar.cells) {
+      // Read again for the bars changed since the last pass, before anything asks.
+      cell->noteHeaderPresence(bar.relaidOut);
+      cells.push_back(cell.get());
+    }
   }
   rows_.prepareLayout(barCells);
 
@@ -440,7 +444,7 @@ void LayoutPass::inheritHeaders(ElementOps& bar, const ElementOps* before) {
     if (before != nullptr) {
       const ElementRecord* carried = before->getRecord(i);
       if (carried == nullptr) continue;
-      if (!cell.getHeaderText(ElementRecord::kClefItem).empty()) {
+      if (cell.hasClefText()) {
         changed = changed || cell.headerText != carried->headerText;
       } else {
         cell.headerText = carried->headerText;

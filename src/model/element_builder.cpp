@@ -7,6 +7,7 @@
 #include "foundation/file_util.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "layout/element_painter.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
@@ -283,8 +284,8 @@ Text ElementBuilder::nameFromCells(std::span<const std::vector<const ElementReco
   for (const auto& cells : barCells) {
     if (static_cast<std::size_t>(index) >= cells.size() || cells[static_cast<std::size_t>(index)] == nullptr)
       continue;
-    Text name = cells[static_cast<std::size_t>(index)]->getHeaderText(ElementRecord::kNameItem);
-    if (!name.empty()) return name;
+    const ElementPainter* item = cells[static_cast<std::size_t>(index)]->nameItem();
+    if (item != nullptr && !item->nameText.empty()) return item->nameText;
   }
   return Text();
 }

@@ -96,6 +96,8 @@ Text ElementOps::layoutKey() const {
 }
 
 int ElementOps::getKeyedNumber() {
+  // Most bars hold no code: answered without the list's pieces or the layout key's text.
+  if (breakList.empty()) return 0;
   if (TextHelpers::isInteger(breakList)) breakList = keyedEntry(texts::kDefaultLayoutKey, breakList);
   const std::optional<Text> value = keyedValue(breakList, layoutKey());
   if (!value) return 0;

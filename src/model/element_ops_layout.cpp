@@ -58,9 +58,13 @@ int spacingValueOf(const CommonUtil& state) {
 
 // What the event's text marks fill in for the keys: the previous key and this one.
 Text keySubstitutions(const ElementRecord& cell) {
-  return Text(texts::kFromKey) + texts::kValueSeparator + ElementRecord::secondField(cell.previousKeyText) +
-         texts::kSubstitutionItemSeparator + texts::kToKey + texts::kValueSeparator +
-         ElementRecord::secondField(cell.extraText);
+  Text out = Text(texts::kFromKey) + texts::kValueSeparator;
+  out += ElementRecord::secondField(cell.previousKeyText);
+  out += texts::kSubstitutionItemSeparator;
+  out += texts::kToKey;
+  out += texts::kValueSeparator;
+  out += ElementRecord::secondField(cell.extraText);
+  return out;
 }
 
 // The bar length of a time signature that is not a fraction: the default fraction's.
@@ -270,7 +274,7 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
     cell.fillEmpty(rowList, i, barLength, head ? restCount : 0, timeSignature.text,
                    head ? texts::kRestText : texts::kDefaultGlyphText);
     RowMeasure values{sizePercent, row,  keySubstitutions(cell),
-                      barLength,   cell, ElementRecord::secondField(cell.extraText)};
+                      barLength,   cell, Text(ElementRecord::secondField(cell.extraText))};
     measureEvents(cell, values);
     BarGraceGroups::place(cell, sizePercent);
 

@@ -142,6 +142,25 @@ Text ElementRecord::getHeaderText(int itemNumber) const {
   return item != nullptr ? item->nameText : Text();
 }
 
+void ElementRecord::noteHeaderPresence(bool barChanged) {
+  if (headerPresence.known && !barChanged) return;
+  const ElementPainter* clef = findHeaderItem(kClefItem);
+  headerPresence = {.known = true,
+                    .clefText = clef != nullptr && !clef->nameText.empty(),
+                    .nameItem = findHeaderItem(kNameItem) != nullptr};
+}
+
+bool ElementRecord::hasClefText() const {
+  if (headerPresence.known) return headerPresence.clefText;
+  const ElementPainter* clef = findHeaderItem(kClefItem);
+  return clef != nullptr && !clef->nameText.empty();
+}
+
+ElementPainter* ElementRecord::nameItem() const {
+  if (headerPresence.known && !headerPresence.nameItem) return nullptr;
+  return findHeaderItem(kNameItem);
+}
+
 ElementPainter& ElementRecord::getOrCreateHeaderItem(int itemNumber) {
   if (ElementPainter* item = findHeaderItem(itemNumber)) return *item;
   return headerNode->addPart(LayoutNode::kAppend, kHeaderItemKind, itemNumber, 0, Text());
@@ -159,9 +178,13 @@ int ElementRecord::getHeaderNumber(const ItemRecord* row) {
   return getOrCreateHeaderItem(kFirstNumberItem).accidentalShown - 1;
 }
 
-Text ElementRecord::secondField(TextView text) {
-  const std::vector<Text> fields = TextHelpers::split(text, texts::kCellFieldSeparator);
-  return fields.size() < 2 ? Text() : fields[1];
+TextView ElementRecord::secondField(TextView text) {
+  // Found in place: every bar of every layout pass asks for its cells' keys.
+  const TextView separator = texts::kCellFieldSeparator;
+  const std::size_t start = text.find(separator);
+  if (start == TextView::npos) return {};
+  const TextView rest = text.substr(start + separator.size());
+  return rest.substr(0, rest.find(separator));
 }
 
 // ---- Layout -------------------------------------------------------------------------

@@ -95,14 +95,23 @@ class ElementRecord {
   ElementPainter* findHeaderItem(int number) const;
   // The item's text; the empty text when the cell has no such item.
   Text getHeaderText(int number) const;
+  // Which header items the cell holds, as last read by noteHeaderPresence: the layout pass
+  // asks for every cell of every bar on each pass and reads the items again only for a bar
+  // marked changed (an edit lays the bar out again or marks it). Before the first reading
+  // both read the items themselves.
+  void noteHeaderPresence(bool barChanged);
+  // The clef item (1) holds text.
+  bool hasClefText() const;
+  // The name item (2), found only where the cell holds one.
+  ElementPainter* nameItem() const;
   // The item, made (kind 30, value 0, at the end) when missing.
   ElementPainter& getOrCreateHeaderItem(int number);
   // Header item 3's number; -1 for a sub-row (kind not 0) of a staff or
   // tablature row.
   int getHeaderNumber(const ItemRecord* row);
   // The second field of the text at the cell field separator; the empty text
-  // when there is none.
-  static Text secondField(TextView text);
+  // when there is none. A view into the text.
+  static TextView secondField(TextView text);
 
   // ---- Properties and document element (element_record_attributes.cpp) ----
   // Applies the key=value items of the text one by one; an item with an
@@ -204,6 +213,12 @@ class ElementRecord {
   std::unique_ptr<LayoutNode> firstNode;
   std::unique_ptr<LayoutNode> secondNode;
   std::unique_ptr<LayoutNode> headerNode;
+  struct HeaderPresence {
+    bool known = false;
+    bool clefText = false;
+    bool nameItem = false;
+  };
+  HeaderPresence headerPresence;
   // 0 or 1.
   int flagValue = 0;
   float verticalOffset = 0.0f;

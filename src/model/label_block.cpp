@@ -1,6 +1,7 @@
 #include "model/label_block.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,15 +24,71 @@ TextView keyPositionsOf(TextView clef) {
   return texts::kTrebleKeyPositions;
 }
 
-int indexIn(const std::vector<Text>& list, TextView entry) {
-  const auto found = std::find(list.begin(), list.end(), entry);
-  return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+// Calls f(piece, index) for the pieces of a fixed list between separators (empty pieces
+// included) until f returns true; read in place, since bars ask for their keys on every pass.
+template <typename F>
+void forEachPiece(TextView list, F f) {
+  std::size_t start = 0;
+  for (int index = 0;; ++index) {
+    const std::size_t end = list.find(texts::kKeyListSeparator, start);
+    if (f(list.substr(start, end == TextView::npos ? TextView::npos : end - start), index)) return;
+    if (end == TextView::npos) return;
+    start = end + 1;
+  }
 }
 
-std::vector<Text> entriesOf(TextView accidentals) {
-  std::vector<Text> entries = CommonUtil::split(accidentals, texts::kPropertyItemSeparator);
-  std::erase(entries, Text());
-  return entries;
+int pieceIndex(TextView list, TextView entry) {
+  int found = -1;
+  forEachPiece(list, [&](TextView piece, int index) {
+    if (piece != entry) return false;
+    found = index;
+    return true;
+  });
+  return found;
+}
+
+// The accidentals of a key on a clef: the glyph and each one's key position index.
+struct KeyAccidentals {
+  static constexpr int kMost = 7;
+  TextView glyph;
+  int count = 0;
+  std::array<int, kMost> positions{};
+
+  bool holds(TextView otherGlyph, int position) const {
+    if (otherGlyph != glyph) return false;
+    return std::find(positions.begin(), positions.begin() + count, position) != positions.begin() + count;
+  }
+};
+
+KeyAccidentals accidentalEntries(TextView clef, TextView key) {
+  KeyAccidentals out;
+  TextView order = texts::kSharpOrder;
+  out.glyph = texts::kKeySharpGlyph;
+  int last = pieceIndex(texts::kSharpKeys, key);
+  if (last < 0) {
+    order = texts::kFlatOrder;
+    out.glyph = texts::kKeyFlatGlyph;
+    last = pieceIndex(texts::kFlatKeys, key);
+  }
+  if (last < 0) return {};
+  const TextView positions = keyPositionsOf(clef);
+  int position = 0;
+  forEachPiece(order, [&](TextView step, int j) {
+    if (j > last || out.count == KeyAccidentals::kMost) return true;
+    // A step the clef's list lacks keeps the position of the step before.
+    const int found = pieceIndex(positions, step);
+    if (found >= 0) position = found;
+    out.positions[static_cast<std::size_t>(out.count++)] = position;
+    return false;
+  });
+  return out;
+}
+
+void appendEntry(Text& out, TextView glyph, int position) {
+  out += glyph;
+  out += texts::kKeyListSeparator;
+  out += numbers::formatInt(position);
+  out += texts::kPropertyItemSeparator;
 }
 
 }  // namespace
@@ -93,44 +150,35 @@ void LabelBlock::applyFieldsText(TextView text) {
 // ---- Static key operations ----------------------------------------------------
 
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
-  TextView order = texts::kSharpOrder;
-  TextView glyph = texts::kKeySharpGlyph;
-  int count = indexIn(CommonUtil::split(texts::kSharpKeys, texts::kKeyListSeparator), key);
-  if (count < 0) {
-    order = texts::kFlatOrder;
-    glyph = texts::kKeyFlatGlyph;
-    count = indexIn(CommonUtil::split(texts::kFlatKeys, texts::kKeyListSeparator), key);
-  }
-  if (count < 0) return Text();
-
-  const std::vector<Text> steps = CommonUtil::split(order, texts::kKeyListSeparator);
-  const std::vector<Text> positions = CommonUtil::split(keyPositionsOf(clef), texts::kKeyListSeparator);
+  const KeyAccidentals accidentals = accidentalEntries(clef, key);
   Text out;
-  int position = 0;
-  for (int j = 0; j <= count && j < static_cast<int>(steps.size()); ++j) {
-    // A step the clef's list lacks keeps the position of the step before.
-    const int found = indexIn(positions, steps[static_cast<std::size_t>(j)]);
-    if (found >= 0) position = found;
-    out += glyph;
-    out += texts::kKeyListSeparator;
-    out += numbers::formatInt(position);
-    out += texts::kPropertyItemSeparator;
+  for (int j = 0; j < accidentals.count; ++j) {
+    appendEntry(out, accidentals.glyph, accidentals.positions[static_cast<std::size_t>(j)]);
   }
   return out;
 }
 
 Text LabelBlock::keyChangeText(TextView clef, TextView oldKey, TextView newKey) {
-  const Text added = accidentalsOf(clef, newKey);
-  const std::vector<Text> kept = entriesOf(added);
+  const KeyAccidentals added = accidentalEntries(clef, newKey);
+  const KeyAccidentals dropped = accidentalEntries(clef, oldKey);
   Text out;
-  for (const Text& entry : entriesOf(accidentalsOf(clef, oldKey))) {
-    if (indexIn(kept, entry) >= 0) continue;
-    const std::size_t comma = entry.find(texts::kKeyListSeparator);
-    out += texts::kKeyNaturalGlyph;
-    out += TextView(entry).substr(comma == Text::npos ? entry.size() : comma);
-    out += texts::kPropertyItemSeparator;
+  for (int j = 0; j < dropped.count; ++j) {
+    const int position = dropped.positions[static_cast<std::size_t>(j)];
+    if (!added.holds(dropped.glyph, position)) appendEntry(out, texts::kKeyNaturalGlyph, position);
   }
-  return out + added;
+  for (int j = 0; j < added.count; ++j)
+    appendEntry(out, added.glyph, added.positions[static_cast<std::size_t>(j)]);
+  return out;
+}
+
+int LabelBlock::keyChangeCount(TextView clef, TextView oldKey, TextView newKey) {
+  const KeyAccidentals added = accidentalEntries(clef, newKey);
+  const KeyAccidentals dropped = accidentalEntries(clef, oldKey);
+  int count = added.count;
+  for (int j = 0; j < dropped.count; ++j) {
+    if (!added.holds(dropped.glyph, dropped.positions[static_cast<std::size_t>(j)])) ++count;
+  }
+  return count;
 }
 
 float LabelBlock::measureKeyText(GraphicsHub& graphics, TextView text, TextView fontSpec) {

@@ -84,6 +84,8 @@ class LabelBlock {
   // Naturals (same positions) for the old key's accidentals that the new
   // key has not, then the new key's whole list.
   static Text keyChangeText(TextView clef, TextView oldKey, TextView newKey);
+  // The number of entries of keyChangeText, worked out without building it.
+  static int keyChangeCount(TextView clef, TextView oldKey, TextView newKey);
   // The staff position (0 the bottom line, counting steps upward) at which a
   // key accidental of the key position index is drawn on the clef: the place
   // of its step in the conventional signature of sharps or of flats.

@@ -18,16 +18,30 @@ namespace vexnor {
 
 namespace {
 
-// The number of accidental entries of a key change.
-int entryCount(TextView accidentals) {
-  return static_cast<int>(
-      std::count(accidentals.begin(), accidentals.end(), texts::kPropertyItemSeparator[0]));
-}
+// The pieces of a row-keys text in order, as splitting it at the row separator gives them
+// (trailing empty pieces dropped, the empty text one empty piece), read in place: every bar
+// of every layout pass reads two of them.
+class RowKeyPieces {
+ public:
+  explicit RowKeyPieces(TextView text) {
+    const std::size_t last = text.find_last_not_of(kSeparator);
+    left_ = text.empty() || last != TextView::npos;
+    if (last != TextView::npos) rest_ = text.substr(0, last + 1);
+  }
+  // The next piece into piece; piece is kept when no piece is left.
+  void takeNext(TextView& piece) {
+    if (!left_) return;
+    const std::size_t end = rest_.find(kSeparator);
+    piece = rest_.substr(0, end);
+    left_ = end != TextView::npos;
+    if (left_) rest_ = rest_.substr(end + 1);
+  }
 
-// Piece i of a row-keys text; the previous piece when the text has none there.
-void takePiece(const std::vector<Text>& pieces, std::size_t i, Text& piece) {
-  if (i < pieces.size()) piece = pieces[i];
-}
+ private:
+  static constexpr char16_t kSeparator = texts::kKeyRowSeparator[0];
+  TextView rest_;
+  bool left_ = false;
+};
 
 }  // namespace
 
@@ -49,7 +63,7 @@ void LabelBlock::layoutKeys(GraphicsHub& graphics, const ElementBuilder& rows, i
     }
     joined += texts::kKeyRowSeparator;
   }
-  keys = joined;
+  keys = std::move(joined);
   oldKeys = before != nullptr ? before->label.keys : keys;
 
   width = 0.0f;
@@ -62,18 +76,18 @@ void LabelBlock::layoutKeys(GraphicsHub& graphics, const ElementBuilder& rows, i
     return;
   }
 
-  const std::vector<Text> oldPieces = CommonUtil::split(oldKeys, texts::kKeyRowSeparator);
-  const std::vector<Text> newPieces = CommonUtil::split(keys, texts::kKeyRowSeparator);
+  RowKeyPieces oldPieces(oldKeys);
+  RowKeyPieces newPieces(keys);
   const float zoom = rows.appState != nullptr ? rows.appState->zoom.load() : 0.0f;
   const std::size_t rowCount =
       std::min(static_cast<std::size_t>(std::max(rows.itemCount(), 0)), cells.size());
-  Text oldKey;
-  Text newKey;
+  TextView oldKey;
+  TextView newKey;
   for (std::size_t i = 0; i < rowCount; ++i) {
     const ItemRecord* row = rows.getItem(static_cast<int>(i));
     const ElementRecord* cell = cells[i].get();
-    takePiece(oldPieces, i, oldKey);
-    takePiece(newPieces, i, newKey);
+    oldPieces.takeNext(oldKey);
+    newPieces.takeNext(newKey);
     if (row == nullptr || cell == nullptr) continue;
     fontName = row->fontSpec;
     fontSize = scale * row->fontSize;
@@ -82,7 +96,7 @@ void LabelBlock::layoutKeys(GraphicsHub& graphics, const ElementBuilder& rows, i
     float rowWidth = 0.0f;
     if (row->type == ItemRecord::kStaffType) {
       // Which accidentals a change shows does not depend on the clef.
-      const int count = entryCount(keyChangeText(Text(), oldKey, newKey));
+      const int count = keyChangeCount(TextView(), oldKey, newKey);
       if (count > 0) {
         graphics.setFont(texts::kKeySymbolFontSpec);
         graphics.setFontSize(StaffGeometry::glyphSizeOf(row->lineHeight));

@@ -20,7 +20,7 @@ constexpr int kSlurKind = 5;
 // What a pass leaves behind that drawing reads.
 struct LineShot {
   int first, last, key;
-  float top, bottom, height, spread, columns, topSpacing;
+  float top, bottom, height, spread, columns, topSpacing, indent;
   bool operator==(const LineShot&) const = default;
 };
 struct BarShot {
@@ -70,7 +70,7 @@ class LayoutPassCacheTest : public test_support::LayoutPassTest {
       auto& lines = s.pages.emplace_back();
       for (const auto& l : page.lines) {
         lines.push_back({l->firstIndex, l->lastIndex, l->lineKey, l->top, l->bottom, l->height, l->spread,
-                         l->columnWidth, l->topSpacing});
+                         l->columnWidth, l->topSpacing, l->indent});
       }
     }
     for (int b = 0; b < root_->getPartCount(); ++b) {
@@ -158,7 +158,9 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kCarriedSlurRemoved,
     kBarNumber,
     kRestart,
-    kTimeSignatureAtLineEnd
+    kTimeSignatureAtLineEnd,
+    kWiderLateBar,
+    kLateBreakCode
   };
   struct Case {
     const char* name;
@@ -175,6 +177,9 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       {"a line restart", Edit::kRestart},
       // The next line's first bar shows the old time signature again.
       {"a time signature at a line end", Edit::kTimeSignatureAtLineEnd},
+      // Line breaking looks ahead from each line's first bar: every earlier line may move.
+      {"a wider bar near the end", Edit::kWiderLateBar},
+      {"a page break code near the end", Edit::kLateBreakCode},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,6 +233,13 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       case Edit::kRestart:
         score_->bar(5).lineMode = 1;
         score_->bar(5).relaidOut = true;
+        break;
+      case Edit::kWiderLateBar:
+        for (int i = 0; i < 4; ++i) score_->addEvent(kBars - 3, 0);
+        break;
+      case Edit::kLateBreakCode:
+        score_->bar(kBars - 4).setKeyedNumber(2);
+        score_->bar(kBars - 4).relaidOut = true;
         break;
     }
     renderer_->layoutPages(u"4/4", u"");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,25 @@ TEST(LabelBlockKeys, KeyChangeGivesNaturalsFirst) {
   EXPECT_EQ(LabelBlock::keyChangeText(texts::kClefTreble, u"F", u"G"),
             entries(natural, {5}) + entries(sharp, {8}));
   EXPECT_EQ(LabelBlock::keyChangeText(texts::kClefTreble, u"x", u"y"), u"");
+}
+
+TEST(LabelBlockKeys, KeyChangeCountMatchesTheEntriesOfTheChange) {
+  struct Case {
+    TextView clef, oldKey, newKey;
+  } cases[] = {
+      {texts::kClefTreble, u"A", u"G"},   {texts::kClefTreble, u"C", u"D"},
+      {texts::kClefTreble, u"D", u"C"},   {texts::kClefTreble, u"F", u"G"},
+      {texts::kClefTreble, u"x", u"y"},   {texts::kClefTreble, u"E", u"E"},
+      {texts::kClefTreble, u"C#", u"Cb"}, {texts::kClefBass, u"Bb", u"Eb"},
+      {texts::kClefAlto, u"Gb", u"B"},    {u"", u"", u"F#"},
+      {texts::kClefTenor, u"Db", u""},
+  };
+  for (const auto& c : cases) {
+    const Text change = LabelBlock::keyChangeText(c.clef, c.oldKey, c.newKey);
+    const auto entries = std::count(change.begin(), change.end(), texts::kPropertyItemSeparator[0]);
+    EXPECT_EQ(LabelBlock::keyChangeCount(c.clef, c.oldKey, c.newKey), entries)
+        << toUtf8(c.oldKey) << " to " << toUtf8(c.newKey);
+  }
 }
 
 // Fixed metrics: every character advances half the font size.
