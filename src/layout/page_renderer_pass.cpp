@@ -221,7 +221,10 @@ int LayoutPass::run() {
                  : 1.0f;
 
   for (int i = 0; i < rows_.itemCount(); ++i) {
-    const ItemRecord& item = *rows_.getItem(i);
+    ItemRecord& item = *rows_.getItem(i);
+    // A row's name is remembered from line to line within a pass; one left from the last pass
+    // would make the labels depend on what was laid out before.
+    item.namePart.reset();
     typeMinus3_ = typeMinus3_ || item.type == ItemRecord::kStaffType;
     if (item.kind == ItemRecord::kHeadKind) ++headRows_;
   }

@@ -160,7 +160,8 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kRestart,
     kTimeSignatureAtLineEnd,
     kWiderLateBar,
-    kLateBreakCode
+    kLateBreakCode,
+    kLaterRowName
   };
   struct Case {
     const char* name;
@@ -180,6 +181,8 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       // Line breaking looks ahead from each line's first bar: every earlier line may move.
       {"a wider bar near the end", Edit::kWiderLateBar},
       {"a page break code near the end", Edit::kLateBreakCode},
+      // The name a row shows is remembered from line to line, never from the pass before.
+      {"a row name in a later bar", Edit::kLaterRowName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +243,10 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       case Edit::kLateBreakCode:
         score_->bar(kBars - 4).setKeyedNumber(2);
         score_->bar(kBars - 4).relaidOut = true;
+        break;
+      case Edit::kLaterRowName:
+        score_->bar(10).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText = u"Piano";
+        score_->bar(10).relaidOut = true;
         break;
     }
     renderer_->layoutPages(u"4/4", u"");
