@@ -117,7 +117,7 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
       {"row", [this] { select(0, 1, -1); }, [this] { engine_->applyInput(u"row;", u"topgap=80", true); }},
       {"line entry",
        [this] {
-         // The entry exists: an entry the edit adds would stay after undo.
+         // The entry exists: the undo reads its old texts back.
          const int entry =
              engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
          // An empty number text would read back as the filler text.
