@@ -21,6 +21,8 @@ enum class EditKind : int {
   kBlocksDeleted = 17,
   kInputEdit = 19,
   kRowTextChanged = 21,
+  // Added line-index entries (entry indices, lowest first); undo removes them.
+  kEntriesInserted = 23,
 };
 
 // The four index lists of a record and their saved texts: item k of a text

@@ -81,6 +81,9 @@ void EditUndo::apply(const EditRecord& record) {
     case EditKind::kRowTextChanged:
       redistributeRowTexts(record);
       break;
+    case EditKind::kEntriesInserted:
+      removeInsertedEntries(record);
+      break;
     case EditKind::kNone:
       break;
   }
@@ -165,6 +168,10 @@ void EditUndo::recreateDeletedBlocks(const EditRecord& record) {
     if (index < 0) return;
     blocks_.loadBlockFromText(blocks_.insertDefaultBlock(index), text, texts::kHistoryTextVersion);
   });
+}
+
+void EditUndo::removeInsertedEntries(const EditRecord& record) {
+  forEachIndex(record.slots.entryIndices, [this](int index) { index_.removeEntry(index); });
 }
 
 void EditUndo::redistributeRowTexts(const EditRecord& record) {

@@ -37,6 +37,7 @@ class EditUndo {
   void recreateDeletedBlocks(const EditRecord& record);
   void removeInsertedBlocks(const EditRecord& record);
   void redistributeRowTexts(const EditRecord& record);
+  void removeInsertedEntries(const EditRecord& record);
 
   ElementReader& root_;
   ElementBuilder& rows_;

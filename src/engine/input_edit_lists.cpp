@@ -39,9 +39,13 @@ void InputEditLists::addBar(int index, const ElementReader& root) {
   const ElementOps* bar = root.getPart(index);
   if (bar == nullptr) return;
   touchBar(index);
-  if (!record_ || holds(slots_.barIndices, index)) return;
+  if (record_) recordBar(index, *bar);
+}
+
+void InputEditLists::recordBar(int index, const ElementOps& bar) {
+  if (holds(slots_.barIndices, index)) return;
   EditSlots::addIndex(slots_.barIndices, index);
-  EditSlots::addItem(slots_.barTexts, bar->toPropertyText());
+  EditSlots::addItem(slots_.barTexts, bar.toPropertyText());
 }
 
 void InputEditLists::touchBar(int index) {
@@ -50,6 +54,20 @@ void InputEditLists::touchBar(int index) {
 
 void InputEditLists::addAllBars(const ElementReader& root) {
   for (int i = 0; i < root.getPartCount(); ++i) addBar(i, root);
+}
+
+void InputEditLists::addBarsFrom(int first, const ElementReader& root) {
+  if (!record_) return;
+  for (int i = std::max(first, 0); i < root.getPartCount(); ++i) recordBar(i, *root.getPart(i));
+}
+
+Text InputEditLists::savedBarText(int index) const {
+  const std::vector<Text> indices = TextHelpers::split(slots_.barIndices, texts::kHistoryItemSeparator);
+  const std::vector<Text> saved = TextHelpers::split(slots_.barTexts, texts::kHistoryItemSeparator);
+  for (std::size_t k = 0; k < indices.size() && k < saved.size(); ++k) {
+    if (TextHelpers::integerValue(indices[k]) == index) return saved[k];
+  }
+  return Text();
 }
 
 bool InputEditLists::addBlock(int index, TextView blockText) {
@@ -62,6 +80,10 @@ bool InputEditLists::addEntry(int index, TextView entryText) {
   if (!addOnce(slots_.entryIndices, index)) return false;
   if (record_) EditSlots::addItem(slots_.entryTexts, entryText);
   return true;
+}
+
+void InputEditLists::addCreatedEntry(int index) {
+  if (record_) addOnce(createdEntries_, index);
 }
 
 bool InputEditLists::addCell(int bar, int row) { return addOnce(cellKeys_, bar * kCellKeyRowSpan + row); }

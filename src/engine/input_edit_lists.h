@@ -12,6 +12,7 @@
 namespace vexnor {
 
 class ElementBuilder;
+class ElementOps;
 class ElementReader;
 
 class InputEditLists {
@@ -34,11 +35,20 @@ class InputEditLists {
   const std::vector<int>& touchedBars() const { return touched_; }
   // Records every bar not yet recorded (a row edit reaches all of them).
   void addAllBars(const ElementReader& root);
+  // Records (without marking for the layout) every bar from the index to the
+  // end not yet recorded.
+  void addBarsFrom(int first, const ElementReader& root);
+  // The saved text of a recorded bar; empty when the bar is not recorded.
+  Text savedBarText(int index) const;
 
   // True the first time: the text block is listed (with its text when recording).
   bool addBlock(int index, TextView blockText);
   // The line-index entry, likewise; the index counts in the whole table.
   bool addEntry(int index, TextView entryText);
+  // An entry the edit itself added to the table (its whole-table index), to be
+  // removed again by the undo; listed in the history's slot form.
+  void addCreatedEntry(int index);
+  const Text& createdEntries() const { return createdEntries_; }
   // The cell (bar x 1000 + row), listed without a text: its bar holds it.
   bool addCell(int bar, int row);
   // The bar's own properties, applied once per edit.
@@ -51,11 +61,14 @@ class InputEditLists {
   bool addRows(int row, const ElementBuilder& rows);
 
  private:
+  void recordBar(int index, const ElementOps& bar);
+
   bool record_;
   EditSlots slots_;
   Text rowList_;
   Text cellKeys_;
   Text barInputs_;
+  Text createdEntries_;
   std::vector<int> touched_;
 };
 

@@ -56,6 +56,7 @@ class CommonUtil;
 class DocumentSettings;
 class EngineWindow;
 class FontRegistry;
+class InputEditLists;
 class ItemRecord;
 class StatusOverlay;
 
@@ -319,6 +320,9 @@ class ScoreEngine {
   void applyLineEntryInput(InputPass& pass);
   void applyGroupInput(InputPass& pass);
   void applyEventInput(InputPass& pass);
+  // Records, in the input edit's group, the line entries it added and the
+  // bars its time signatures added or removed.
+  void recordInputAddedOrRemoved(const InputEditLists& lists, int barsBefore, int barsAfter);
   // Steps of insertBar.
   void insertBarShifting(int mode);
   void insertWholeBar(int mode);

@@ -79,6 +79,7 @@ void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
   const std::int64_t start = clock_.nowMillis();
   InputPass pass(selector, input, record);
   bool busyShown = false;
+  const int barsBefore = root.getPartCount();
 
   if (words::has(selector, texts::kRefreshWord)) {
     selection.clear();
@@ -94,6 +95,7 @@ void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
       applyInputToEntry(pass, i);
     }
   }
+  const int barsAfter = root.getPartCount();
 
   if (pass.rebuildAll) {
     for (int i = 0; i < root.getPartCount(); ++i) root.getPart(i)->layout(rows);
@@ -112,8 +114,37 @@ void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
       selectPosition(path[0], path[1], path[2], path[3], path[4]);
     }
   }
-  if (record) history.record(EditKind::kInputEdit, pass.lists.slots(), selection);
+  if (record) {
+    // Older in the group than the input record, so undone after it: the bars
+    // and entries are first read back, then the count is set right.
+    recordInputAddedOrRemoved(pass.lists, barsBefore, barsAfter);
+    history.record(EditKind::kInputEdit, pass.lists.slots(), selection);
+  }
   markChanged();
+}
+
+void ScoreEngine::recordInputAddedOrRemoved(const InputEditLists& lists, int barsBefore, int barsAfter) {
+  if (!lists.createdEntries().empty()) {
+    EditSlots created;
+    created.entryIndices = lists.createdEntries();
+    history.record(EditKind::kEntriesInserted, std::move(created), selection);
+  }
+  if (barsAfter == barsBefore) return;
+  // A time signature poured the events into more or fewer bars. Which bars
+  // went or came does not matter: every bar from the first changed one on is
+  // recorded (a bar input records every bar from its own on), so only the
+  // count is set right here, at the end of the score.
+  EditSlots bars;
+  if (barsAfter > barsBefore) {
+    for (int i = barsBefore; i < barsAfter; ++i) EditSlots::addIndex(bars.barIndices, i);
+    history.record(EditKind::kBarsInserted, std::move(bars), selection);
+  } else {
+    for (int i = barsBefore - 1; i >= barsAfter; --i) {
+      EditSlots::addIndex(bars.barIndices, i);
+      EditSlots::addItem(bars.barTexts, lists.savedBarText(i));
+    }
+    history.record(EditKind::kBarsDeleted, std::move(bars), selection);
+  }
 }
 
 void ScoreEngine::applyInputToEntry(InputPass& pass, int entry) {
@@ -167,6 +198,18 @@ void ScoreEngine::applyInputToEntry(InputPass& pass, int entry) {
     }
     // Applied once per bar, also without recording (an apply-only message).
     if (root.getPart(bar) != nullptr && pass.lists.addBarInput(bar)) {
+      // Every bar the input may reach is recorded before it changes, so that
+      // the undo also gives back bars the time signature poured into.
+      switch (ElementReader::barPropertiesReach(pass.input)) {
+        case ElementReader::BarPropertiesReach::kThisBar:
+          break;
+        case ElementReader::BarPropertiesReach::kFollowingBars:
+          pass.lists.addBarsFrom(bar, root);
+          break;
+        case ElementReader::BarPropertiesReach::kEveryBar:
+          pass.lists.addBarsFrom(0, root);
+          break;
+      }
       pass.lists.addBar(bar, root);
       root.applyBarPropertiesText(bar, pass.path[1], pass.input);
     }
@@ -196,7 +239,10 @@ void ScoreEngine::applyLineEntryInput(InputPass& pass) {
   const int page = renderer.findPageOfElement(pass.path[0]);
   int key = renderer.findBlockOfPosition(page, pass.path);
   if (holds(pass.input, texts::kPageKeyMarker)) key = -10 - page;
+  const std::size_t entries = indexTable.allEntries().size();
   if (indexTable.findOrAdd(paperWidthMm, paperHeightMm, page, key) < 0) return;
+  // A new entry is appended to the table; the undo takes it out again.
+  if (indexTable.allEntries().size() > entries) pass.lists.addCreatedEntry(static_cast<int>(entries));
   // The entry setEntryAttributes changes, by its place in the whole table
   // (the history reads entries back there).
   const auto& current = indexTable.currentGroup();

@@ -77,6 +77,11 @@ class ElementReader {
   // group-copy key copies one bar's bar-line symbol to every bar. The row
   // index names the cell of the key text.
   void applyBarPropertiesText(int barIndex, int rowIndex, TextView text);
+  // Which bars applyBarPropertiesText may change besides the one it is given:
+  // those after it (a carried time signature, key or key text; the pouring
+  // may add or remove bars there) or every bar (the group copy).
+  enum class BarPropertiesReach { kThisBar, kFollowingBars, kEveryBar };
+  static BarPropertiesReach barPropertiesReach(TextView text);
 
   // ---- Row text (element_reader.cpp) ----
   // Spreads the text over the row's events bar after bar and lays the bars

@@ -61,6 +61,18 @@ void ElementReader::applyBarPropertiesText(int barIndex, int rowIndex, TextView 
   if (otherKeys) layoutBar(*bar);
 }
 
+ElementReader::BarPropertiesReach ElementReader::barPropertiesReach(TextView text) {
+  BarPropertiesReach reach = BarPropertiesReach::kThisBar;
+  for (const PropertyItem& item : PropertyItem::parse(text)) {
+    if (item.key == texts::kBarKeyGroupCopy) return BarPropertiesReach::kEveryBar;
+    if (item.key == texts::kBarKeyTime || item.key == texts::kBarKeyLabel ||
+        item.key == texts::kCellKeyExtraText) {
+      reach = BarPropertiesReach::kFollowingBars;
+    }
+  }
+  return reach;
+}
+
 // ---- Time signature ------------------------------------------------------------------
 
 void ElementReader::applyTimeSignature(int barIndex, TextView value) {

@@ -177,6 +177,10 @@ void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents
     readEvent(kAppend, eventNode, version);
   }
   ensureHeaderNode();
+  // The element leaves these texts out when they are empty, and an empty value
+  // applies nothing: a cell read back in place (an undo) must lose them.
+  numberText.clear();
+  extraText.clear();
 
   // After the header node, whose items the header numbers live in. The flag
   // comes first: the header numbers read after it replace what the flag

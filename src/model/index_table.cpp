@@ -182,6 +182,13 @@ bool IndexTable::readEntryXml(int index, const XmlNode& node, TextView version) 
   return complete;
 }
 
+void IndexTable::removeEntry(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= allEntries_.size()) return;
+  const auto entry = allEntries_.begin() + index;
+  std::erase(currentGroup_, entry->get());
+  allEntries_.erase(entry);
+}
+
 void IndexTable::clear() {
   currentGroup_.clear();
   allEntries_.clear();

@@ -53,6 +53,10 @@ class IndexTable {
   // read (that field keeps its value; the others are taken).
   bool readEntryXml(int index, const XmlNode& node, TextView version);
 
+  // Removes the entry at the index of the whole table from both lists;
+  // nothing outside the table.
+  void removeEntry(int index);
+
   // Empties both lists, as clearing the document does.
   void clear();
 

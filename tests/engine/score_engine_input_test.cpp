@@ -117,7 +117,7 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
       {"row", [this] { select(0, 1, -1); }, [this] { engine_->applyInput(u"row;", u"topgap=80", true); }},
       {"line entry",
        [this] {
-         // The entry exists: an entry the edit adds would stay after undo.
+         // The entry exists: the undo reads its old texts back.
          const int entry =
              engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
          // An empty number text would read back as the filler text.
@@ -125,6 +125,12 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
          select(1, 0, -1);
        },
        [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
+      {"line entry the edit adds", [this] { select(1, 0, -1); },
+       [this] {
+         const std::size_t entries = engine_->indexTable.allEntries().size();
+         engine_->applyInput(u"lineentry;", u"count=3", true);
+         EXPECT_EQ(engine_->indexTable.allEntries().size(), entries + 1);
+       }},
       {"line entry of the second page size",
        [this] {
          // Entries of another page size come first in the table: the record
@@ -142,6 +148,41 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
       {"cell", [this] { select(2, 1, -1); },
        [this] { engine_->applyInput(u"cellinput;", u"cellnumber=5", true); }},
       {"bar", [this] { select(1, 0, -1); }, [this] { engine_->applyInput(u"bar;", u"numbered=0", true); }},
+      // A new time signature reaches the following bars that had the old one;
+      // when the content no longer fits, it is poured into more or fewer bars.
+      {"bar time signature carried on", [this] { select(1, 0, -1); },
+       [this] {
+         engine_->applyInput(u"bar;", u"time=8/8", true);
+         EXPECT_EQ(engine_->root.getPart(3)->timeSignature.text, u"8/8");
+         EXPECT_EQ(barCount(), kBarCount);
+       }},
+      {"bar time signature adding bars", [this] { select(0, 0, -1); },
+       [this] {
+         engine_->applyInput(u"bar;", u"time=2/4", true);
+         EXPECT_EQ(barCount(), 2 * kBarCount);
+       }},
+      {"bar time signature removing bars", [this] { select(1, 0, -1); },
+       [this] {
+         engine_->applyInput(u"bar;", u"time=6/4", true);
+         EXPECT_EQ(barCount(), 3);
+       }},
+      {"bar key carried on", [this] { select(1, 0, -1); },
+       [this] { engine_->applyInput(u"bar;", u"key=256,D", true); }},
+      {"bar key text carried along the row", [this] { select(0, 1, -1); },
+       [this] { engine_->applyInput(u"bar;", u"keytext=0,G", true); }},
+      {"bar-line symbol copied to every bar",
+       [this] {
+         engine_->root.getPart(2)->openingGroup.symbolPart.nameText = u"||";
+         select(3, 0, -1);
+       },
+       [this] { engine_->applyInput(u"bar;", u"copysymbol=2", true); }},
+      {"time signatures of two selected bars",
+       [this] {
+         engine_->selection.clear();
+         engine_->selection.toggle(2, 0, -1, -1, -1, -1, -1);
+         engine_->selection.toggle(0, 0, -1, -1, -1, -1, -1);
+       },
+       [this] { engine_->applyInput(u"bar;", u"time=3/4", true); }},
       {"bar group", [this] { select(2, -11, -1); },
        [this] { engine_->applyInput(u"grouptarget;nextbar;", u"barline=3", true); }},
       {"event", [this] { select(1, 0, 2); }, [this] { engine_->applyInput(u"event;", u"dots=1", true); }},

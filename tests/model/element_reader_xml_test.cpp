@@ -106,6 +106,17 @@ TEST_F(ElementReaderXmlTest, CellReadsReplaceTheEventsOnlyOfACellThatIsThere) {
   EXPECT_EQ(source.getRecord(0)->toAttributeText(), written);
 }
 
+TEST_F(ElementReaderXmlTest, ACellReadInPlaceLosesTheTextsItsElementLeavesOut) {
+  makeGrid(1, 1, {u"1"});
+  ElementRecord& cell = *bar(0).getRecord(0);
+  const Text written = cell.toAttributeText();
+  cell.applyAttributes(u"keytext=0,G;numbertext=7", rows_.getItem(0), false);
+  ASSERT_NE(cell.toAttributeText(), written);
+  XmlNode node(written, texts::kCellTag);
+  root_->readCellXml(&bar(0), 0, node, kVersion);
+  EXPECT_EQ(cell.toAttributeText(), written);
+}
+
 TEST_F(ElementReaderXmlTest, AppendedBarCellsTakeTheReadHeaderNodeElseTheDefaultOne) {
   makeGrid(3, 1, {u"1"});
   ElementOps& source = bar(0);

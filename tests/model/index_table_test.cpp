@@ -79,6 +79,21 @@ TEST_F(IndexTableTest, SelectGroupKeepsThePageSizesEntriesInOrder) {
   EXPECT_EQ(table.currentGroup()[0]->lineKey, 2);
 }
 
+TEST_F(IndexTableTest, RemovingAnEntryTakesItOutOfTheCurrentGroupToo) {
+  add(1);
+  add(2);
+  add(3);
+  table.removeEntry(1);
+  table.removeEntry(3);   // past the table: nothing
+  table.removeEntry(-1);  // likewise
+  ASSERT_EQ(table.allEntries().size(), 2u);
+  ASSERT_EQ(table.currentGroup().size(), 2u);
+  EXPECT_EQ(table.currentGroup()[0]->lineKey, 1);
+  EXPECT_EQ(table.currentGroup()[1]->lineKey, 3);
+  // The group lookups no longer find the removed entry.
+  EXPECT_EQ(table.findOrAdd(kWidth, kHeight, 0, 2), 2);
+}
+
 TEST_F(IndexTableTest, SetsPieces) {
   const struct {
     Text oldPieces;
