@@ -31,7 +31,8 @@ enum class GlyphSet {
   None,    // text fonts: rule 2 only
   Staff,   // the staff font: flags at 65 + n (stem up) and 111 + n (stem down), note heads
            // a and o (filled), b (half), c (whole); engraved to fit the staff (see shape)
-  Small,   // the small note fonts: the staff font's rows at the font's own size and height
+  Small,   // the small note fonts: fret digits of their own, then the staff font's rows, at
+           // the font's own size and half an em high (see shape)
   Symbol,  // the symbol fonts: SMuFL code points through rule 2, except the bracket ends
            // (U+E003..U+E006), sized and placed for the staff-group brackets
 };
