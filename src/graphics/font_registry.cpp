@@ -17,7 +17,7 @@ struct Registration {
 // In registration order. The Liberation Mono request is made twice; the second is dropped.
 constexpr Registration kRegistrations[] = {
     {texts::kFontPlainText, texts::kFileDejaVuSans, false, GlyphSet::None},
-    {texts::kFontNotes, texts::kFileBravura, true, GlyphSet::Staff},
+    {texts::kFontNotes, texts::kFileBravura, true, GlyphSet::Small},
     {texts::kFontSymbol, texts::kFileBravura, false, GlyphSet::Symbol},
     {texts::kFontSerif, texts::kFileDejaVuSerif, false, GlyphSet::None},
     {texts::kFontMono, texts::kFileDejaVuMono, false, GlyphSet::None},
@@ -29,7 +29,7 @@ constexpr Registration kRegistrations[] = {
     {texts::kFontLiberationMono, texts::kNoFontFile, false, GlyphSet::None},
     {texts::kFontLiberationMono, texts::kNoFontFile, false, GlyphSet::None},
     {texts::kFontStaff, texts::kFileBravura, false, GlyphSet::Staff},
-    {texts::kFontSmall, texts::kFileBravura, false, GlyphSet::Staff},
+    {texts::kFontSmall, texts::kFileBravura, false, GlyphSet::Small},
     {texts::kFontNotoSans, texts::kNoFontFile, false, GlyphSet::None},
     {texts::kFontPanel, texts::kFileDejaVuSans, false, GlyphSet::None},
     {texts::kFontNotoSerif, texts::kNoFontFile, false, GlyphSet::None},

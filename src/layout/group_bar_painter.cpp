@@ -6,6 +6,7 @@
 
 #include "foundation/common_util.h"
 #include "graphics/graphics_hub.h"
+#include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
@@ -127,6 +128,15 @@ void drawRightStubs(GraphicsHub& hub, const BarShape& shape, const StemItem& r, 
   }
 }
 
+// A staff stem stands on the edge of its heads as they were drawn: the right edge pointing
+// up, the left edge pointing down.
+void standOnHeads(StemItem& item) {
+  const ElementPainter* head = item.upperHeadPart();
+  if (head == nullptr || !(head->bounds.x2 > head->bounds.x1)) return;
+  item.x = head->bounds.x1;
+  item.headWidth = head->bounds.x2 - head->bounds.x1;
+}
+
 }  // namespace
 
 GroupBarPainter::GroupBarPainter(const CommonUtil& state) : appState(state) {}
@@ -200,6 +210,9 @@ void GroupBarPainter::drawGroups(GraphicsHub& hub, const ItemRecord& row) {
   const float barFontSize = static_cast<float>(percent) / 100.0f * row.fontSize;
   hub.setStrokeWidth(CommonUtil::thinLineWidth(appState));
   if (row.barShiftPercent == ItemRecord::kNoGroupBars) return;
+  if (row.type == ItemRecord::kStaffType) {
+    for (StemItem& item : items) standOnHeads(item);
+  }
 
   std::size_t groupStart = 0;
   bool runOpen = false;
@@ -287,7 +300,12 @@ void GroupBarPainter::drawSingle(GraphicsHub& hub, StemItem& item, float barFont
   item.computeStemEnd(row, endA, endB);
   const bool staff = row.type == ItemRecord::kStaffType;
   if (staff) item.stemEnd = item.stemEnd + shift;
-  hub.pushFont(staff ? texts::kStaffFontSpec : texts::kSmallFontSpec, barFontSize);
+  float flagSize = barFontSize;
+  // A staff flag is engraved at the size of its heads.
+  const LayoutNode* owner = item.owner;
+  if (staff && owner != nullptr && owner->mainPart != nullptr)
+    flagSize = owner->mainPart->size * owner->scale;
+  hub.pushFont(staff ? texts::kStaffFontSpec : texts::kSmallFontSpec, flagSize);
   item.drawStem(hub, row, appState);
   if (item.valueCode > 0) {
     // The fonts' glyph map draws these codes as the flags of n bars.

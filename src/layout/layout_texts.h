@@ -191,9 +191,10 @@ inline constexpr const char16_t* kSmallFontSpec = kFontSmall;
 // A blank note of a group-member row shows as this.
 inline constexpr char16_t kGapSubstituteText[] = u"-";
 // The note head of staff rows as letters of the staff font, for its glyph map
-// to draw as engraving glyphs: black, and its forms for the longest value (-2)
-// and the second longest (-1), the latter spelled as the flat mark.
-inline constexpr char16_t kStaffGlyphText[] = u"a";
+// to draw as engraving glyphs: black (the head as entered on a staff), and its
+// forms for the longest value (-2) and the second longest (-1), the latter
+// spelled as the flat mark.
+inline constexpr const char16_t* kStaffGlyphText = kNoteHeadText;
 inline constexpr char16_t kStaffGlyphLongest[] = u"c";
 inline constexpr char16_t kStaffGlyphSecondLongest[] = {kFlatMark, u'\0'};
 // A text mark of this text takes no room of its own: it becomes the gap text.

@@ -25,6 +25,11 @@ namespace {
 
 constexpr ArgbColor kInk = 0xFF000000;
 constexpr ArgbColor kHiddenInk = 0xFFCCCCCC;
+
+// A bar's own extent along the line: its aligned columns and its total width. The line's
+// spread is what the content width leaves of both over all bars, so a line of bars drawn
+// with it fills the content width.
+float ownExtent(const ElementOps& bar) { return bar.alignedWidth + bar.width; }
 constexpr ArgbColor kMarkerRed = 0xFFFF0000;
 constexpr int kSelectedCellTint = 0xFF888888;
 constexpr int kIncompleteCellTint = 0xFFFF0000;
@@ -120,10 +125,10 @@ float PageRenderer::drawBarLine(GraphicsHub& target, int x, int y, float content
     const int duration = bar->contentLength;
     float w = 0.0f;
     if (fixedWidths) {
-      unitSpread = perUnit(averageWidth - (bar->alignedWidth + bar->tailGap), duration);
+      unitSpread = perUnit(averageWidth - (ownExtent(*bar) + bar->tailGap), duration);
       w = bar->width + averageWidth - line.averageBarWidth;
     } else {
-      w = bar->alignedWidth + bar->tailGap + bar->width - line.averageBarWidth +
+      w = ownExtent(*bar) + bar->tailGap + bar->width - line.averageBarWidth +
           static_cast<float>(duration) * unitSpread;
     }
     d.barLeft.push_back(barX);
@@ -429,12 +434,13 @@ void PageRenderer::drawBarEdges(const LineDrawing& d) {
         ElementGroup::isRepeatJoin(d.bars[static_cast<std::size_t>(l - 1)]->closingGroup.effectiveStyle,
                                    bar.openingGroup.effectiveStyle);
     bar.drawBar(d.hub, 0, *rows, false, 0.0f, 0.0f, start);
-    if (l + 1 == count) continue;
+    // The line's last bar closes the line with its end edge too: a line of bars ends on its
+    // bar line, and nothing after it on the line joins it.
     BarEdgeFlags end;
     end.highlight = d.highlight;
-    end.joined =
-        ElementGroup::isRepeatJoin(bar.closingGroup.effectiveStyle,
-                                   d.bars[static_cast<std::size_t>(l + 1)]->openingGroup.effectiveStyle);
+    end.joined = l + 1 < count && ElementGroup::isRepeatJoin(
+                                      bar.closingGroup.effectiveStyle,
+                                      d.bars[static_cast<std::size_t>(l + 1)]->openingGroup.effectiveStyle);
     bar.drawBar(d.hub, 1, *rows, false, 0.0f, 0.0f, end);
   }
 }

@@ -141,6 +141,7 @@ class LayoutPass {
   void setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next);
   void chooseLineEnd(int p);
   void showTimeSignature(ElementOps& bar);
+  static void markHeaderCells(ElementOps& bar);
   void showLabel(ElementOps& bar, const ElementOps* before, bool firstOfLine);
   void placeOnLine(int p, ElementOps& bar, ElementOps* before, const ElementOps* next);
   // ---- Closing lines ----
@@ -272,6 +273,7 @@ int LayoutPass::run() {
     showTimeSignature(bar);
     bar.drawLabel(rows_, defaultKey_, before);
     showLabel(bar, before, firstOfLine);
+    markHeaderCells(bar);
     placeOnLine(p, bar, before, next);
     lineWidth_ += bar.width;
     lineDuration_ += bar.contentLength;
@@ -508,6 +510,13 @@ void LayoutPass::showTimeSignature(ElementOps& bar) {
     bar.timeSignatureColumn = bar.timeSignatureWidth;
     runningTimeSignature_ = bar.timeSignature.text;
   }
+}
+
+// The bar drawing draws keys and time signatures only in cells marked for them: every cell
+// of a bar that the pass gives a time-signature or key column.
+void LayoutPass::markHeaderCells(ElementOps& bar) {
+  const bool shows = bar.timeSignatureColumn > 0.0f || bar.labelWidth != 0.0f || bar.labelWidthSecond > 0.0f;
+  for (int i = 0; i < bar.cellCount(); ++i) bar.getRecord(i)->headerFlag = shows;
 }
 
 void LayoutPass::showLabel(ElementOps& bar, const ElementOps* before, bool firstOfLine) {

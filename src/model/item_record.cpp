@@ -94,16 +94,42 @@ float lengthFrom(TextView lengthText, float lineHeight) {
   return numberOrZero(text);
 }
 
+// The margin, in zoom units, that the bar drawing keeps in a head column before its clef.
+constexpr float kClefMarginZooms = 1.5f;
+
 // A staff or tablature row's head column holds any clef at the staff's size
-// and a staff space after it.
-float clefColumnWidth(GraphicsHub& hub, float lineHeight) {
+// after the drawing's margin, and a staff space after it.
+float clefColumnWidth(GraphicsHub& hub, const CommonUtil* state, float lineHeight) {
   hub.pushFont(CommonUtil::symbolFontSpec.get(), StaffGeometry::glyphSizeOf(lineHeight));
   float widest = 0.0f;
   for (const texts::ClefGlyph& clef : texts::kClefGlyphs) {
     widest = std::max(widest, static_cast<float>(hub.getTextWidth(clef.glyph)));
   }
   hub.popFont();
-  return widest + StaffGeometry::spaceOf(lineHeight);
+  const float margin = state != nullptr ? kClefMarginZooms * state->zoom.load() : 0.0f;
+  return margin + widest + StaffGeometry::spaceOf(lineHeight);
+}
+
+// The heads of staff and tablature rows stack in slots of their font's height and two gaps
+// at the note size. A staff's lines are two slots apart (a head on every line and space), a
+// tablature row's strings one; the line height is what gives those lines by StaffGeometry, so
+// that the lines drawn from it pass through the heads drawn in the row.
+// A part's size at 100 percent, in units of 36.
+constexpr float kNormalNoteSize = 36.0f;
+
+float slottedLineHeight(GraphicsHub& hub, const CommonUtil* state, float scalePercent, int type) {
+  const bool staff = type == ItemRecord::kStaffType;
+  const float size = kNormalNoteSize * scalePercent / 100.0f;
+  hub.pushFont(staff ? texts::kStaffFontSpec : texts::kSmallFontSpec, size);
+  const float fontHeight = static_cast<float>(hub.getFontHeight());
+  hub.popFont();
+  const float zoom = state != nullptr ? state->zoom.load() : 1.0f;
+  const float slot = fontHeight + 2.0f * UnitHelpers::gapWidth(zoom, size);
+  const int lines = staff ? StaffGeometry::kStaffLines : StaffGeometry::kTablatureLines;
+  const float lineGap = (staff ? 2.0f : 1.0f) * slot;
+  // The lines' span for a line height of one.
+  const float share = StaffGeometry::around(0.0f, 1.0f, lines).height();
+  return lineGap * static_cast<float>(lines - 1) / share;
 }
 
 float lineHeightFactor(int type) {
@@ -231,11 +257,18 @@ void ItemRecord::applyFont(GraphicsHub* hub) {
   const float size = static_cast<float>(scalePercent()) * fontSize / 100.0f;
   float fontHeight = 0.0f;
   if (hub != nullptr) {
-    hub->setFont(fontSpec);
+    // A row without a font of its own measures in the element font, not in whatever font
+    // was selected last.
+    hub->setFont(fontSpec.empty() ? TextView(texts::kElementDefaultFontSpec) : TextView(fontSpec));
     hub->setFontSize(size);
     fontHeight = static_cast<float>(hub->getFontHeight());
   }
   lineHeight = fontHeight * lineHeightFactor(type);
+  if (hub != nullptr && (type == kStaffType || isTablatureType(type))) {
+    // Without a zoom or a note font to size the heads by, the row's own font decides.
+    const float slotted = slottedLineHeight(*hub, appState, static_cast<float>(scalePercent()), type);
+    if (slotted > 0.0f) lineHeight = slotted;
+  }
   const float gap = numberOrZero(topGapPercent) * lineHeight / 100.0f;
   topGap = groupId > 0 || !std::isfinite(gap) ? 0.0f : gap;
   lengthA = lengthFrom(lengthTextA, lineHeight);
@@ -249,7 +282,7 @@ void ItemRecord::applyFont(GraphicsHub* hub) {
   }
   if (hub == nullptr) return;
   headWidth = static_cast<float>(hub->getTextWidth(texts::kRowHeadMeasureText)) * 1.2f;
-  if (isNegativeType(type)) headWidth = std::max(headWidth, clefColumnWidth(*hub, lineHeight));
+  if (isNegativeType(type)) headWidth = std::max(headWidth, clefColumnWidth(*hub, appState, lineHeight));
 }
 
 Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* part, bool keepRemembered,

@@ -11,6 +11,7 @@
 #include "layout/connector_painter.h"
 #include "layout/element_painter.h"
 #include "layout/group_bar_painter.h"
+#include "layout/staff_geometry.h"
 #include "layout/stem_item.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
@@ -224,10 +225,16 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
         length = kGraceStemRows * rowSize;
       } else if (valueCode > 2) {
         length = kStemRows * rowSize + kStemRowsPerFlag * rowSize * static_cast<float>(valueCode);
+      } else {
+        // Beyond its outer head a staff stem reaches its engraved length.
+        length = StaffGeometry::around(0.0f, rowSize).stemLength();
       }
     }
   }
-  const int direction = drawAll ? StemItem::kForcedDown : stemMode;
+  // The mark of a beat's last event shares its code with a forced direction; it only ends a
+  // group and leaves the direction to the group.
+  const int ownMode = stemMode == kGroupEndStemMode ? StemItem::kAutomatic : stemMode;
+  const int direction = drawAll ? StemItem::kForcedDown : ownMode;
   StemItem& item = collector.items.emplace_back();
   item.initInstance(this, valueCode, stemRecordCode, headX, headExtent - hairLine, length,
                     headsBeforeFirst - headsBeforeOffsetHead,

@@ -52,6 +52,8 @@ TEST_F(FontFolderFixture, RegistersTwentyThreeNamedEntriesWithTheirRoles) {
   for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].flagged(), i == 1) << i;
   EXPECT_EQ(entries[2].glyphSet(), GlyphSet::Symbol);
   EXPECT_EQ(registry.find(texts::kFontStaff)->glyphSet(), GlyphSet::Staff);
+  EXPECT_EQ(registry.find(texts::kFontSmall)->glyphSet(), GlyphSet::Small);
+  EXPECT_EQ(registry.find(texts::kFontNotes)->glyphSet(), GlyphSet::Small);
 }
 
 TEST_F(FontFolderFixture, FileNamesWithAFolderPartLieDirectlyUnderTheFontFolder) {

@@ -3,6 +3,7 @@
 // quarter), so widths are easy to predict; the size unit is 36.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
 #include "model/document_state_fixture.h"
+#include "platform/graphics/glyph_map.h"
 #include "support/fixed_font_source.h"
 #include "support/recording_surface.h"
 
@@ -357,13 +359,14 @@ TEST_F(ElementMeasureTest, AccidentalsWidenTheLeftSide) {
   EXPECT_EQ(plain->leftWidth, kDigit);
 
   // Staff rows: the sharp mark in the small font at 4.4 times the size, which
-  // the font's glyph map draws at the note's own size, once per accidental
-  // column; the hub's font is selected again after.
+  // the font's glyph map draws at the staff font's scale of the note's size
+  // (the size of its head), once per accidental column; the hub's font is
+  // selected again after.
   auto staff = makePart(2, texts::kStaffGlyphText);
   staff->accidentalShown = 3;
   staff->accidentalColumn = 2;
   measure(*staff, -3);
-  EXPECT_EQ(staff->accidentalWidth, 2.0f * kDigit);
+  EXPECT_EQ(staff->accidentalWidth, 2.0f * std::round(kDigit * GlyphMap::shape(GlyphSet::Staff).scale));
   EXPECT_EQ(hub_->getFontSpec(), texts::kStaffFontSpec);
   EXPECT_EQ(hub_->getFontSize(), 36.0f);
 

@@ -11,6 +11,7 @@
 #include "layout/layout_texts.h"
 #include "layout/marker_box.h"
 #include "model/document_settings.h"
+#include "platform/graphics/glyph_map.h"
 
 namespace vexnor {
 namespace {
@@ -148,12 +149,14 @@ TEST_F(NoteDrawingTest, ACountNoteDrawsABarWithItsCountOverIt) {
   };
   // The bar 3.6 x 9 thick, its strokes 3.6 x 3 wide and 3.6 x 36 high. The count's size fits
   // the bar's length and 27 hair lines: min(100 x 36 / 18, 97.2 x 36 / 21) = 166.63; a bar of
-  // no length keeps the size (36) and still shows the count.
+  // no length keeps the size (36) and still shows the count. On a staff row the note's font is
+  // the staff font, which has no height and draws its placeholder 1.2 times as wide (22): the
+  // bar is 96 long, centred on the baseline, the count not raised.
   const float fitted = (97.2f * 36.0f) / 21.0f;
   const Case cases[] = {
       {18.0f, 0, 0.0f, 100.0f - 9.0f, 36.0f},
       {118.0f, 0, 100.0f, 109.0f, fitted},
-      {118.0f, -3, 100.0f, 109.0f, fitted},
+      {118.0f, -3, 96.0f, 107.0f, fitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mainWidth);
@@ -165,8 +168,9 @@ TEST_F(NoteDrawingTest, ACountNoteDrawsABarWithItsCountOverIt) {
     hub_->setFontSize(36.0f);
     part->drawCountBar(*hub_, c.rowType, 100.0f, 200.0f);
 
-    const float middle = 200.0f - 10.5f;
-    const float rise = c.rowType == -3 ? 6.0f * 21.0f : 0.0f;
+    const float fontHeight = c.rowType == -3 ? 0.0f : 21.0f;
+    const float middle = 200.0f - fontHeight / 2.0f;
+    const float rise = c.rowType == -3 ? 6.0f * fontHeight : 0.0f;
     const std::vector<Call> bands = surface_->calls(Call::Kind::FillPath);
     ASSERT_EQ(bands.size(), 4u) << "bar, two strokes, the count";
     const RectF bar = *bands[0].path.bounds();
@@ -213,16 +217,19 @@ TEST_F(UnsizedCountTest, ACountWithNothingToSizeByIsNotDrawn) {
 }
 
 TEST_F(NoteDrawingTest, AZeroDurationNoteOfASmallNoteRowIsSmallerAndRecentred) {
-  // Rows of type -2 draw names at 1.2 times the size (font height 26 for 21), lowered by half
-  // the difference; a zero-duration note at 0.7 (height 15) is raised by half of 26 - 15.
-  constexpr float kSmallRowTop = 21.0f + 10.8f;
+  // Rows of type -2 draw names in the small note font, half an em high, at 1.2 times the size
+  // (font height 22 for 18), lowered by half the difference; a zero-duration note at 0.7
+  // (height 13) is raised by half of 22 - 13. Its digits come from the text face at 0.6 of
+  // the size.
+  constexpr float kSmallRowTop = 18.0f + 10.8f;
+  constexpr float kDigitScale = 0.6f;
   struct Case {
     bool zeroDuration;
     float baseline;
     float size;
   };
-  const Case cases[] = {{false, 100.0f + 2.5f + kSmallRowTop, 43.2f},
-                        {true, 100.0f + 2.5f - 5.5f + kSmallRowTop, 25.2f}};
+  const Case cases[] = {{false, 100.0f + 2.0f + kSmallRowTop, 43.2f},
+                        {true, 100.0f + 2.0f - 4.5f + kSmallRowTop, 25.2f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zeroDuration);
     auto part = makePart(3, u"5");
@@ -233,7 +240,7 @@ TEST_F(NoteDrawingTest, AZeroDurationNoteOfASmallNoteRowIsSmallerAndRecentred) {
     const std::vector<RectF> runs = glyphBoxes();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].bottom, static_cast<float>(numbers::roundToInt(c.baseline)));
-    EXPECT_NEAR(runs[0].height(), 0.7f * c.size, 1e-3);
+    EXPECT_NEAR(runs[0].height(), 0.7f * kDigitScale * c.size, 1e-3);
     surface_->clear();
   }
 }
@@ -342,7 +349,8 @@ TEST_F(NoteDrawingTest, AccidentalsStandBeforeTheNote) {
   EXPECT_EQ(hub_->getFontSpec(), part->fontSpec) << "the note's font comes back";
   surface_->clear();
 
-  // Staff rows: the staff-symbol font's sign ends at the right edge given.
+  // Staff rows: the staff-symbol font's sign ends at the right edge given, drawn at the staff
+  // font's scale of the note's size (its ink inset grows with it).
   auto staff = makePart(3, texts::kStaffGlyphText);
   staff->accidental = 2;
   staff->accidentalShown = 2;
@@ -353,7 +361,8 @@ TEST_F(NoteDrawingTest, AccidentalsStandBeforeTheNote) {
   staff->drawNoteName(*hub_, note, true);
   runs = glyphBoxes();
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_NEAR(runs[1].left, 96.0f - staff->accidentalWidth + kInset, 1e-3);
+  EXPECT_NEAR(runs[1].left, 96.0f - staff->accidentalWidth + kInset * GlyphMap::shape(GlyphSet::Staff).scale,
+              1e-3);
 
   // Other rows show none.
   auto other = makePart(3, u"4");

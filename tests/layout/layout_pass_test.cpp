@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -247,6 +248,20 @@ TEST_F(LayoutPassTest, MostlyEmptyLastLineIsNotStretched) {
       EXPECT_FLOAT_EQ(line.spread, (line.indent + line.headerWidthSum) / static_cast<float>(line.duration));
     }
   }
+}
+
+// The drawn bars of a full line end at the content's right edge: the spread shares out what the
+// bars' columns and widths leave, so the drawing gives every bar both back.
+TEST_F(LayoutPassTest, AFullLineOfBarsIsDrawnAcrossTheContentWidth) {
+  buildBars(12);
+  renderer_->pageWidth = 780.0f;
+  renderer_->layoutPages(u"4/4", u"");
+  ASSERT_EQ(lineRanges().front(), (std::pair<int, int>{0, 3}));
+  std::array<float, 2> extent{};
+  renderer_->drawPage(0, -1, 0.0f, 0.0f, extent, false);
+  const LayoutLine& line = *renderer_->findLineOfElement(0);
+  EXPECT_NEAR(score_->bar(0).secondBox.x1, line.indent, 1.0f);
+  EXPECT_NEAR(score_->bar(3).secondBox.x2, 780.0f - line.headerWidthSum, 1.0f);
 }
 
 TEST_F(LayoutPassTest, ScoreWithoutBarsGivesNoPage) {

@@ -87,9 +87,14 @@ class StemTest : public AppStateTest {
   // as parts 0 (upper) and 1 (lower).
   StemItem makeItem(float x, int valueCode, float top = 100.0f, float bottom = 140.0f,
                     float stemLength = 30.0f) {
+    // The heads stand where the item's stem meets them, as drawn heads do.
+    LayoutNode& event = makeEvent(top, bottom);
+    for (int i = 0; i < 2; ++i) {
+      BoxValue& b = event.getPart(i)->bounds;
+      b.set(x, b.y1, x + kHeadWidth, b.y2);
+    }
     StemItem item;
-    item.initInstance(&makeEvent(top, bottom), valueCode, 0, x, kHeadWidth, stemLength, 0,
-                      StemItem::kAutomatic, 0, 1, true);
+    item.initInstance(&event, valueCode, 0, x, kHeadWidth, stemLength, 0, StemItem::kAutomatic, 0, 1, true);
     return item;
   }
 

@@ -195,14 +195,23 @@ TEST_F(ItemRecordTest, LineHeightFollowsTheType) {
   ASSERT_GT(h, 0.0f);
   struct Case {
     int type;
-    float factor;
+    float zoom;
+    float lineHeight;
   };
-  for (const Case& c : {Case{-4, 5.4f}, Case{-3, 5.4f}, Case{-2, 5.4f}, Case{-1, 5.4f}, Case{0, 2.4f},
-                        Case{1, 1.4f}, Case{3, 1.4f}}) {
+  // Staff and tablature rows take the line height whose lines pass through their heads: the
+  // heads stack in slots of the note font's height and two gaps (0.3 zoom each at size 36).
+  // At zoom 10 a staff head's slot is 6 (the staff font has no height), its lines two slots
+  // apart and the staff four fifths of the line height: 60. A tablature head's slot is
+  // 18 + 6 (the small font is half an em high), its strings one slot apart: 5 x 24 / 0.8.
+  // Without a zoom the staff font gives no slot and the row's own font decides.
+  for (const Case& c : {Case{-4, 10.0f, h * 5.4f}, Case{-3, 10.0f, 60.0f}, Case{-2, 10.0f, 150.0f},
+                        Case{-1, 10.0f, 150.0f}, Case{-3, 0.0f, h * 5.4f}, Case{0, 10.0f, h * 2.4f},
+                        Case{1, 10.0f, h * 1.4f}, Case{3, 10.0f, h * 1.4f}}) {
+    state_->zoom = c.zoom;
     ItemRecord row = newRow();
     row.type = c.type;
     row.applyFont(hub_.get());
-    EXPECT_FLOAT_EQ(row.lineHeight, h * c.factor) << c.type;
+    EXPECT_FLOAT_EQ(row.lineHeight, c.lineHeight) << c.type << " at zoom " << c.zoom;
   }
 }
 

@@ -62,9 +62,19 @@ float Font::unitScale(const FontFace& face) const {
   return unitsPerEm > 0 ? size_ / static_cast<float>(unitsPerEm) : 0.0f;
 }
 
-float Font::ascent() const { return valid() ? face_.face->ascender() * unitScale(*face_.face) : 0.0f; }
+float Font::ascent() const {
+  if (!valid()) return 0.0f;
+  const GlyphSetShape shape = GlyphMap::shape(glyphSet_);
+  // A set that names its height stands it on the baseline.
+  if (shape.heightEm) return *shape.heightEm * size_;
+  return face_.face->ascender() * unitScale(*face_.face);
+}
 
-float Font::descent() const { return valid() ? face_.face->descender() * unitScale(*face_.face) : 0.0f; }
+float Font::descent() const {
+  if (!valid()) return 0.0f;
+  if (GlyphMap::shape(glyphSet_).heightEm) return 0.0f;
+  return face_.face->descender() * unitScale(*face_.face);
+}
 
 int Font::wholeAscent() const { return numbers::toInt(std::ceil(ascent())); }
 
@@ -99,7 +109,11 @@ PlacedGlyph Font::place(char32_t character) const {
     }
   }
   if (!placed.face) placed.face = face_.face;  // its missing glyph
-  placed.scale = unitScale(*placed.face) * mapScale;
+  const float setScale = GlyphMap::shape(glyphSet_).scale;
+  placed.scale = unitScale(*placed.face) * mapScale * setScale;
+  placed.dx = placed.dx * setScale;
+  placed.dy = placed.dy * setScale;
+  if (placed.advance) placed.advance = *placed.advance * setScale;
   // Synthetic styles belong to the font's own face; fallback glyphs are drawn as they are.
   const bool ownFace = placed.face == face_.face;
   placed.embolden = ownFace && face_.syntheticBold;

@@ -25,12 +25,24 @@ constexpr float kReversedBracketEndDx = -0.688f;
 constexpr float kBracketTopDy = -0.125f;
 constexpr float kBracketBottomDy = -0.5625f;
 
+// Note heads of staff rows stack in slots of the staff font's height plus two gaps (a gap is
+// 0.3 zoom units per 36 of the size), two slots to a staff space. The staff font claims no
+// height, so a head's baseline, where a SMuFL head has its middle, is its slot's middle, and the
+// staff space is 1.2 zoom x size / 36. The zoom comes from Bravura itself: its five-line staff
+// is 18 units at size 36, halved, 9. A SMuFL head is one space high at a quarter of its font
+// size, so the staff font draws at 4 x 1.2 x 9 / 36 = 1.2 times its size.
+constexpr float kStaffGlyphScale = 4.0f * 1.2f * 9.0f / 36.0f;
+// Fret digits of tablature rows (the small note font): the text face's digits at 0.6 of the
+// size. The small font claims half an em of height, so a digit, whose figures stand about
+// 0.44 em high at that scale, has its middle near the middle of its slot (font height plus a
+// gap above and below) and the strings, one slot apart, run through the digits.
+constexpr float kFretDigitScale = 0.6f;
+constexpr float kSmallFontHeightEm = 0.5f;
 // Accidentals of staff rows: the note painter draws them in the small staff font at 4.4 times
-// the note's size with their baseline 4.4 font heights below the note's (the staff font's height
-// is its size): a scale of 1 / 4.4 and a lift of one em of that size put the engraving
-// accidental at the note's size on the note's line.
-constexpr float kStaffAccidentalScale = 1.0f / 4.4f;
-constexpr float kStaffAccidentalDy = -1.0f;
+// the note's size, on the note's baseline (the staff font's height being none): drawn at the
+// staff font's scale they stand at the head's size on its line.
+constexpr float kStaffAccidentalScale = kStaffGlyphScale / 4.4f;
+constexpr float kStaffAccidentalDy = 0.0f;
 
 // Connector arpeggios (kinds 7 and 8): the symbol-glyph drawing puts the glyph's origin at the
 // top of the span, sets the font size so that the advance is 1.5 times the span's width and
@@ -54,6 +66,10 @@ constexpr GlyphMapRow staffAccidental(char32_t character, char32_t smufl) {
           {GlyphFace::Music, smufl, 0.0f, kStaffAccidentalDy, kStaffAccidentalScale, std::nullopt}};
 }
 
+constexpr GlyphMapRow fret(char32_t digit) {
+  return {GlyphSet::Small, digit, {GlyphFace::Text, digit, 0.0f, 0.0f, kFretDigitScale, std::nullopt}};
+}
+
 constexpr GlyphMapRow bracketEnd(char32_t smufl, float dx, float dy) {
   return {GlyphSet::Symbol, smufl, {GlyphFace::Music, smufl, dx, dy, kBracketEndScale, kBracketEndAdvance}};
 }
@@ -66,7 +82,8 @@ constexpr GlyphMapRow connectorArpeggio(char32_t character, char32_t smufl) {
 
 // Flags of beamed-group items: 'A' + n stem up, 'o' + n stem down, n = 1 (eighth) .. 8 (1024th).
 // SMuFL flags have their origin at the stem's end, where the drawing code puts the text.
-// Note heads of staff rows: 'a' filled, 'b' half, 'c' whole. Accidentals of staff rows: '#'
+// Note heads of staff rows: 'a' and 'o' (a staff head as entered) filled, 'b' half, 'c' whole.
+// Accidentals of staff rows: '#'
 // sharp, 'd' flat, 'n' natural.
 // clang-format off
 constexpr std::array kRows = {
@@ -75,8 +92,11 @@ constexpr std::array kRows = {
     staff(U'F', 0xE248), staff(U'G', 0xE24A), staff(U'H', 0xE24C), staff(U'I', 0xE24E),  //
     staff(U'a', 0xE0A4), staff(U'b', 0xE0A3), staff(U'c', 0xE0A2),                      //
     staffAccidental(U'd', 0xE260), staffAccidental(U'n', 0xE261),                        //
+    staff(U'o', 0xE0A4),                                                                 //
     staff(U'p', 0xE241), staff(U'q', 0xE243), staff(U'r', 0xE245), staff(U's', 0xE247),  //
     staff(U't', 0xE249), staff(U'u', 0xE24B), staff(U'v', 0xE24D), staff(U'w', 0xE24F),  //
+    fret(U'0'), fret(U'1'), fret(U'2'), fret(U'3'), fret(U'4'),                          //
+    fret(U'5'), fret(U'6'), fret(U'7'), fret(U'8'), fret(U'9'),                          //
     // bracketTop, bracketBottom, reversedBracketTop, reversedBracketBottom
     bracketEnd(0xE003, 0.0f, kBracketTopDy),
     bracketEnd(0xE004, 0.0f, kBracketBottomDy),
@@ -98,13 +118,32 @@ static_assert(std::is_sorted(kRows.begin(), kRows.end(), rowLess), "glyph map ro
 
 }  // namespace
 
-std::optional<GlyphMapping> GlyphMap::find(GlyphSet set, char32_t character) {
+namespace {
+
+std::optional<GlyphMapping> findRow(GlyphSet set, char32_t character) {
   const GlyphMapRow key{set, character, {}};
   auto it = std::lower_bound(kRows.begin(), kRows.end(), key, rowLess);
   if (it == kRows.end() || it->set != set || it->character != character) return std::nullopt;
   return it->mapping;
 }
 
+}  // namespace
+
+std::optional<GlyphMapping> GlyphMap::find(GlyphSet set, char32_t character) {
+  // The small note fonts draw their own rows, then the staff font's glyphs.
+  if (set == GlyphSet::Small) {
+    if (auto own = findRow(GlyphSet::Small, character)) return own;
+    set = GlyphSet::Staff;
+  }
+  return findRow(set, character);
+}
+
 std::span<const GlyphMapRow> GlyphMap::rows() { return kRows; }
+
+GlyphSetShape GlyphMap::shape(GlyphSet set) {
+  if (set == GlyphSet::Staff) return {kStaffGlyphScale, 0.0f};
+  if (set == GlyphSet::Small) return {1.0f, kSmallFontHeightEm};
+  return {};
+}
 
 }  // namespace vexnor

@@ -29,10 +29,20 @@ namespace vexnor {
 
 enum class GlyphSet {
   None,    // text fonts: rule 2 only
-  Staff,   // the staff and small note fonts: flags at 65 + n (stem up) and 111 + n (stem down),
-           // note heads a (filled), b (half), c (whole)
+  Staff,   // the staff font: flags at 65 + n (stem up) and 111 + n (stem down), note heads
+           // a and o (filled), b (half), c (whole); engraved to fit the staff (see shape)
+  Small,   // the small note fonts: fret digits of their own, then the staff font's rows, at
+           // the font's own size and half an em high (see shape)
   Symbol,  // the symbol fonts: SMuFL code points through rule 2, except the bracket ends
            // (U+E003..U+E006), sized and placed for the staff-group brackets
+};
+
+// How a glyph set draws every glyph of its fonts, mapped or not: a scale of the font size
+// (applied on top of a row's own scale, offset and advance) and, when set, the font's height
+// in ems of its size in place of the face's ascent and descent.
+struct GlyphSetShape {
+  float scale = 1.0f;
+  std::optional<float> heightEm;
 };
 
 enum class GlyphFace { Music, Text };
@@ -55,6 +65,7 @@ struct GlyphMapRow {
 class GlyphMap {
  public:
   static std::optional<GlyphMapping> find(GlyphSet set, char32_t character);
+  static GlyphSetShape shape(GlyphSet set);
   static std::span<const GlyphMapRow> rows();
 };
 

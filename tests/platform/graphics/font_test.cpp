@@ -94,6 +94,38 @@ TEST_F(FontTest, TheStaffGlyphSetDrawsFlagsFromTheMusicFace) {
   EXPECT_EQ(font(10.0f).layout(u"C").glyphs[0].glyph, static_cast<GlyphId>(U'C'));
 }
 
+// The staff set engraves every glyph, mapped or not, at its shape's scale and stands it on the
+// baseline with no height of its own; the small set draws the same rows at the face's own
+// size, half an em high, and its fret digits from the text face, smaller.
+TEST_F(FontTest, GlyphSetsDrawAtTheirShapesScaleAndHeight) {
+  struct Case {
+    GlyphSet set;
+    float ascent;
+    int height;
+  };
+  for (const Case& c : {Case{GlyphSet::Staff, 0.0f, 0}, Case{GlyphSet::Small, 5.0f, 5}}) {
+    SCOPED_TRACE(static_cast<int>(c.set));
+    const float scale = GlyphMap::shape(c.set).scale;
+    const Font f = font(10.0f, c.set);
+    EXPECT_FLOAT_EQ(f.ascent(), c.ascent);
+    EXPECT_FLOAT_EQ(f.descent(), 0.0f);
+    EXPECT_EQ(f.wholeAscent() - f.wholeDescent(), c.height);
+    const GlyphRun run = f.layout(u"Cz");
+    ASSERT_EQ(run.glyphs.size(), 2u);
+    EXPECT_EQ(run.glyphs[0].glyph, 0xE242u) << "the flag row";
+    EXPECT_FLOAT_EQ(run.glyphs[0].scale, 0.01f * scale);
+    EXPECT_FLOAT_EQ(run.glyphs[1].scale, 0.01f * scale) << "a glyph without a row";
+    EXPECT_FLOAT_EQ(run.advance, 10.0f * scale);
+  }
+  EXPECT_GT(GlyphMap::shape(GlyphSet::Staff).scale, 1.0f);
+  const GlyphRun digit = font(10.0f, GlyphSet::Small).layout(u"7");
+  ASSERT_EQ(digit.glyphs.size(), 1u);
+  EXPECT_EQ(digit.glyphs[0].face->familyName(), "Fixed Sans");
+  EXPECT_FLOAT_EQ(digit.advance, 0.6f * 5.0f);
+  EXPECT_EQ(font(10.0f, GlyphSet::Staff).layout(u"7").glyphs[0].face->familyName(), "Plain")
+      << "the staff font has no fret digits";
+}
+
 // The bracket ends of the symbol set measure as their row's advance while their outline, scaled
 // and moved by the row, overhangs it.
 TEST_F(FontTest, AGlyphMapRowsAdvanceReplacesTheGlyphsOwn) {
