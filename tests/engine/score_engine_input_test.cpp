@@ -89,6 +89,23 @@ class InputTest : public EngineTest {
   }
   Text mainText(int bar, int row, int index) { return event(bar, row, index).mainPart->nameText; }
   int barCount() const { return engine_->root.getPartCount(); }
+  // A visitSelection case: what to select, what to ask, element 0 after it
+  // (it starts as "untouched").
+  struct QueryCase {
+    const char* name;
+    std::function<void()> select;
+    Text kind;
+    Text names;
+    Text value;
+  };
+  void expectQueries(const std::vector<QueryCase>& cases) {
+    for (const QueryCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.select();
+      std::array<Text, 2> result = {u"untouched", u""};
+      EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
+    }
+  }
   void listShiftGroup(int row) {
     settings_->paramList = Text(texts::kShiftGroupSeparator) +
                            numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
@@ -553,14 +570,7 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
   engine_->root.getPart(0)->showNumber = 0;
   engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
   engine_->textBlocks.at(1)->templateText = u"Subtitle";
-  struct Case {
-    const char* name;
-    std::function<void()> select;
-    Text kind;
-    Text names;
-    Text value;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<QueryCase> cases = {
       {"text block", [this] { select(-1, -1, -1, -1, 1); }, u"block;", texts::kBlockKeyTemplate, u"Subtitle"},
       {"row", [this] { select(2, 1, -1); }, u"row;", texts::kRowKeyName, u"Member"},
       {"row's group head", [this] { select(2, 1, -1); }, Text(texts::kGroupHeadPrefix) + u"row;",
@@ -574,12 +584,7 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
       {"no anchor: untouched", [this] { engine_->selection.clear(); }, u"row;", texts::kRowKeyName,
        u"untouched"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.select();
-    std::array<Text, 2> result = {u"untouched", u""};
-    EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
-  }
+  expectQueries(cases);
 }
 
 TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
@@ -604,14 +609,7 @@ TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
       engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
     };
   };
-  struct Case {
-    const char* name;
-    std::function<void()> select;
-    Text kind;
-    Text names;
-    Text value;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<QueryCase> cases = {
       {"shape from an event: its main part", selectShapeFrom(0, 0, 1, -1), u"span;", text, u"b"},
       {"shape from a group part", selectShapeFrom(1, kOpening, ElementGroup::kAboveIndex, -1), u"span;", text,
        u"Allegro"},
@@ -639,12 +637,7 @@ TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
       {"group values of a row: untouched", [this] { select(1, 0, -1); }, texts::kGroupValueKind,
        texts::kGroupKeyThrough, u"untouched"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.select();
-    std::array<Text, 2> result = {u"untouched", u""};
-    EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
-  }
+  expectQueries(cases);
   // Asking never adds a part to a group.
   EXPECT_EQ(opening.partCount(), partsBefore);
 }
