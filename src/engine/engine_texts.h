@@ -96,6 +96,9 @@ inline constexpr char16_t kIndexEntryKind[] = u"lineindex";
 inline constexpr char16_t kCellKind[] = u"cellvalues";
 inline constexpr char16_t kGroupValueKind[] = u"groupvalues";
 inline constexpr char16_t kNodeKind[] = u"node";
+// The note text of something that names no note: a single 0, which the MIDI
+// writer plays as a rest. A part's named value falls back to it.
+inline constexpr char16_t kDefaultNoteText[] = u"0";
 // The key of subRowOfSelection.
 inline constexpr char16_t kSubRowKey[] = u"subrow";
 // What querySelectionDefault asks for: the main text of the selected event.

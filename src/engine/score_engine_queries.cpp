@@ -12,6 +12,9 @@
 #include "engine/selector_words.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "layout/element_group.h"
+#include "layout/element_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -50,6 +53,23 @@ BarRange barRange(int mode, int bar, int barCount) {
   if (mode == 0) return {bar, bar};
   if (mode == 2) return {0, barCount - 1};
   return {bar, barCount - 1};
+}
+
+const ElementGroup* groupAt(const ElementReader& root, int bar, int row) {
+  const ElementOps* owner = root.getPart(bar);
+  if (owner == nullptr || !PositionRecord::isGroupRow(row)) return nullptr;
+  return row == PositionRecord::kOpeningGroup ? &owner->openingGroup : &owner->closingGroup;
+}
+
+// The named value of a group's part. A query leaves the score as it is: a part
+// past the group's list answers what a new part would, without being added.
+Text groupPartValue(const ElementGroup* group, int index, TextView names) {
+  if (group == nullptr) return Text();
+  if (const ElementPainter* part = group->part(index)) {
+    return part->namedValue(texts::kDefaultNoteText, names, -1);
+  }
+  const ElementPainter fresh(group->appState, group->hub);
+  return fresh.namedValue(texts::kDefaultNoteText, names, -1);
 }
 
 void copyInto(const std::vector<Text>& values, std::span<Text> result) {
@@ -92,8 +112,16 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
   if (words::both(d, kind, texts::kSelectedTextBlock)) {
     if (first != nullptr) textBlocks.getBlockValues(first->textBlockIndex, names, result);
   } else if (words::both(d, kind, texts::kSelectedShape)) {
-    // The named glyph values of a span shape's part are not read yet.
     result[0].clear();
+    const ShapeTextPainter* shape = first != nullptr ? spanShapes.getShape(first->shapeIndex) : nullptr;
+    if (shape != nullptr && shape->startPos.barIndex >= 0) {
+      const PositionRecord& start = shape->startPos;
+      if (PositionRecord::isGroupRow(start.rowIndex) && start.eventIndex >= 0) {
+        result[0] = groupPartValue(groupAt(root, start.barIndex, start.rowIndex), start.eventIndex, names);
+      } else if (const ElementPainter* part = root.findElement(start)) {
+        result[0] = part->namedValue(texts::kDefaultNoteText, names, -1);
+      }
+    }
   } else if (words::both(d, kind, texts::kSelectedRow)) {
     const ItemRecord* row = first != nullptr ? rows.getItem(first->rowIndex) : nullptr;
     if (row != nullptr && groupHead) row = rows.groupHead(first->rowIndex);
@@ -117,8 +145,14 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
       if (groupEntry && first->rowIndex == PositionRecord::kOpeningGroup && barIndex > 0) --barIndex;
       if (ElementOps* bar = root.getPart(barIndex)) bar->getPropertyValues(names, result);
     }
-  } else if (words::has(d, texts::kSelectedPart) && words::has(kind, texts::kGroupValueKind)) {
-    // The playback values of a bar group are not read yet: result stays.
+  } else if ((words::has(d, texts::kSelectedPart) || words::has(d, texts::kSelectedGroup)) &&
+             words::has(kind, texts::kGroupValueKind)) {
+    const ElementGroup* group = first != nullptr ? groupAt(root, first->barIndex, first->rowIndex) : nullptr;
+    if (group != nullptr && first->eventIndex < 0) {
+      group->getAttributeValues(names, result);
+    } else if (group != nullptr) {
+      result[0] = groupPartValue(group, first->eventIndex, names);
+    }
   } else if (words::has(d, texts::kSelectedEvent) && words::has(kind, texts::kNodeKind)) {
     if (first != nullptr) {
       std::array<int, PositionRecord::kLevelCount> levels{};

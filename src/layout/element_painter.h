@@ -81,6 +81,11 @@ class ElementPainter {
   void readAttributes(XmlNode node, TextView version);
 
   Text getAttributeValue(int code, TextView key, TextView fallback) const;
+  // The value of the first name among names (split at the property item
+  // separator) that the part answers, read as getAttributeValue reads it
+  // with the code; the fallback when no name answers or the code addresses a
+  // link item that is not there.
+  Text namedValue(TextView fallback, TextView names, int code) const;
   Text ownOrLinkValue(TextView ownValue, TextView key, int code) const;
   ConnectorSpec* getLinkItem(int code) const;
   // The list a sub-part code addresses; none for a negative code. The

@@ -5,6 +5,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
@@ -214,6 +215,16 @@ Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback
   if (attribute->rule.linkAnswers && code >= 0) return ownOrLinkValue(Text(), key, code);
   if (!attributes::hasField(attribute->field)) return Text(fallback);
   return attributes::formatValue(*this, attribute->field);
+}
+
+Text ElementPainter::namedValue(TextView fallback, TextView names, int code) const {
+  // A missing link item has no values at all, not empty ones.
+  if (code >= 0 && getLinkItem(code) == nullptr) return Text(fallback);
+  for (const Text& name : TextHelpers::split(names, texts::kPropertyItemSeparator)) {
+    const Attribute* attribute = attributes::find(kAttributes, name, attributes::Synonyms::kIgnored);
+    if (attribute != nullptr && attribute->answered) return getAttributeValue(code, name, fallback);
+  }
+  return Text(fallback);
 }
 
 }  // namespace vexnor

@@ -14,10 +14,6 @@
 namespace vexnor {
 namespace {
 
-bool isGroupCode(int rowLevel) {
-  return rowLevel == PositionRecord::kOpeningGroup || rowLevel == PositionRecord::kClosingGroup;
-}
-
 ElementGroup& groupOf(ElementOps& bar, int rowLevel) {
   return rowLevel == PositionRecord::kOpeningGroup ? bar.openingGroup : bar.closingGroup;
 }
@@ -71,7 +67,7 @@ LayoutNode* ElementReader::resolveNodeByPath(std::span<const int> levels) const 
 ElementPainter* ElementReader::resolveElement(const PositionRecord* position) {
   if (position == nullptr) return nullptr;
   ElementOps* bar = getPart(position->barIndex);
-  if (bar != nullptr && isGroupCode(position->rowIndex) && position->eventIndex >= 0) {
+  if (bar != nullptr && PositionRecord::isGroupRow(position->rowIndex) && position->eventIndex >= 0) {
     // A group part past the list is the new part an edit of the group adds.
     return groupOf(*bar, position->rowIndex).getOrAppendElement(position->eventIndex);
   }
@@ -83,7 +79,7 @@ ElementPainter* ElementReader::findElement(const PositionRecord& position) const
   if (bar == nullptr) return nullptr;
   const int event = position.eventIndex;
   const int part = position.partIndex;
-  if (isGroupCode(position.rowIndex)) {
+  if (PositionRecord::isGroupRow(position.rowIndex)) {
     return groupOf(*bar, position.rowIndex).part(event);
   }
   const ElementRecord* cell = bar->getRecord(position.rowIndex);
@@ -108,7 +104,7 @@ const BoxValue* ElementReader::resolveBox(const PositionRecord& position) {
   const int event = position.eventIndex;
   const int part = position.partIndex;
   if (row < 0) {
-    if (!isGroupCode(row)) return &bar->secondBox;
+    if (!PositionRecord::isGroupRow(row)) return &bar->secondBox;
     ElementGroup& group = groupOf(*bar, row);
     if (event == PositionRecord::kGlyphBoxes) {
       const GlyphBox* mark = group.glyphs.getMark(part);

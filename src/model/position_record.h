@@ -24,6 +24,7 @@ class PositionRecord {
   // Special codes of level 1 (row).
   static constexpr int kOpeningGroup = -10;
   static constexpr int kClosingGroup = -11;
+  static constexpr bool isGroupRow(int row) { return row == kOpeningGroup || row == kClosingGroup; }
   static constexpr int kWholeBar = -21;
   // Special codes of level 2 (event).
   static constexpr int kHeaderNode = -22;

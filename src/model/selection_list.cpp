@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kUnset = PositionRecord::kUnset;
 
-bool isGroupRow(int row) {
-  return row == PositionRecord::kOpeningGroup || row == PositionRecord::kClosingGroup;
-}
-
 // A header part of the clef or key item, which the panels treat as a group.
 bool isHeaderGroupItem(const PositionRecord& p) {
   return p.eventIndex == PositionRecord::kHeaderNode && (p.partIndex == 3 || p.partIndex == 4);
@@ -160,7 +156,7 @@ Text SelectionList::describeAnchor() const {
   const PositionRecord& a = *anchor;
   if (a.shapeIndex != kUnset) appendWord(out, texts::kSelectedShape);
   if (a.barIndex != kUnset) appendWord(out, texts::kSelectedBar);
-  if (isGroupRow(a.rowIndex)) {
+  if (PositionRecord::isGroupRow(a.rowIndex)) {
     appendWord(out, texts::kSelectedGroup);
     return out;
   }
@@ -182,7 +178,7 @@ Text SelectionList::describeEntry(int index) const {
   const PositionRecord& e = *entry;
   if (e.shapeIndex >= 0) appendWord(out, texts::kSelectedShape);
   if (e.barIndex >= 0) appendWord(out, texts::kSelectedBar);
-  if (isGroupRow(e.rowIndex)) {
+  if (PositionRecord::isGroupRow(e.rowIndex)) {
     appendWord(out, texts::kSelectedGroup);
     return out;
   }
@@ -209,7 +205,8 @@ int SelectionList::hitPart(const PositionRecord* position, float x, float y) con
     const int slot = numbers::divide(position->subPartCode, PositionRecord::kConnectorSlotSpan);
     return slot < PositionRecord::kConnectorSlotCount ? kFirstConnectorHandle + slot : kCentreHandle;
   }
-  if (isGroupRow(position->rowIndex)) return position->eventIndex >= 0 ? kCentreHandle : kRightHandle;
+  if (PositionRecord::isGroupRow(position->rowIndex))
+    return position->eventIndex >= 0 ? kCentreHandle : kRightHandle;
   const ElementPainter* part = root_.resolveElement(position);
   if (part == nullptr) return -1;
 

@@ -16,6 +16,8 @@
 #include "engine/score_engine.h"
 #include "engine/status_overlay.h"
 #include "foundation/numbers.h"
+#include "layout/element_group.h"
+#include "layout/layout_texts.h"
 #include "layout/shape_text_painter.h"
 #include "layout/text_block.h"
 #include "model/element_ops.h"
@@ -87,6 +89,23 @@ class InputTest : public EngineTest {
   }
   Text mainText(int bar, int row, int index) { return event(bar, row, index).mainPart->nameText; }
   int barCount() const { return engine_->root.getPartCount(); }
+  // A visitSelection case: what to select, what to ask, element 0 after it
+  // (it starts as "untouched").
+  struct QueryCase {
+    const char* name;
+    std::function<void()> select;
+    Text kind;
+    Text names;
+    Text value;
+  };
+  void expectQueries(const std::vector<QueryCase>& cases) {
+    for (const QueryCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.select();
+      std::array<Text, 2> result = {u"untouched", u""};
+      EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
+    }
+  }
   void listShiftGroup(int row) {
     settings_->paramList = Text(texts::kShiftGroupSeparator) +
                            numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
@@ -551,14 +570,7 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
   engine_->root.getPart(0)->showNumber = 0;
   engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
   engine_->textBlocks.at(1)->templateText = u"Subtitle";
-  struct Case {
-    const char* name;
-    std::function<void()> select;
-    Text kind;
-    Text names;
-    Text value;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<QueryCase> cases = {
       {"text block", [this] { select(-1, -1, -1, -1, 1); }, u"block;", texts::kBlockKeyTemplate, u"Subtitle"},
       {"row", [this] { select(2, 1, -1); }, u"row;", texts::kRowKeyName, u"Member"},
       {"row's group head", [this] { select(2, 1, -1); }, Text(texts::kGroupHeadPrefix) + u"row;",
@@ -572,12 +584,62 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
       {"no anchor: untouched", [this] { engine_->selection.clear(); }, u"row;", texts::kRowKeyName,
        u"untouched"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.select();
-    std::array<Text, 2> result = {u"untouched", u""};
-    EXPECT_EQ(engine_->visitSelection(c.kind, c.names, result), c.value);
-  }
+  expectQueries(cases);
+}
+
+TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
+  constexpr int kOpening = PositionRecord::kOpeningGroup;
+  constexpr int kClosing = PositionRecord::kClosingGroup;
+  ElementGroup& opening = engine_->root.getPart(1)->openingGroup;
+  opening.abovePart.nameText = u"Allegro";
+  engine_->root.getPart(1)->closingGroup.through = 1;
+  const int partsBefore = opening.partCount();
+  const Text size(texts::kKeySize);
+  const Text text(texts::kKeyText);
+  // The one shape of the score starts at (bar, row, event, part).
+  const auto selectShapeFrom = [this](int bar, int row, int event, int part) {
+    return [this, bar, row, event, part] {
+      engine_->spanShapes.clear();
+      PositionRecord start;
+      start.fromArray(std::array<int, 7>{bar, row, event, part, -1, -1, -1});
+      PositionRecord end;
+      end.fromArray(std::array<int, 7>{2, 0, 1, -1, -1, -1, -1});
+      ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 1, start, end, 0, 0, 10, 10), nullptr);
+      engine_->selection.clear();
+      engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+    };
+  };
+  const std::vector<QueryCase> cases = {
+      {"shape from an event: its main part", selectShapeFrom(0, 0, 1, -1), u"span;", text, u"b"},
+      {"shape from a group part", selectShapeFrom(1, kOpening, ElementGroup::kAboveIndex, -1), u"span;", text,
+       u"Allegro"},
+      {"shape from a group part not made yet", selectShapeFrom(1, kOpening, 9, -1), u"span;", size, u"36.0"},
+      {"shape: a name the part does not answer", selectShapeFrom(0, 0, 1, -1), u"span;", u"nothing",
+       texts::kDefaultNoteText},
+      {"shape from an event that is gone", selectShapeFrom(0, 1, 7, -1), u"span;", text, u""},
+      {"shape from before the first bar", selectShapeFrom(-1, 0, 1, -1), u"span;", text, u""},
+      {"no shape at the index",
+       [this] {
+         engine_->spanShapes.clear();
+         engine_->selection.clear();
+         engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+       },
+       u"span;", text, u""},
+      {"group's own values", [this] { select(1, kClosing, -1); }, texts::kGroupValueKind,
+       texts::kGroupKeyThrough, u"1"},
+      {"group: no name answered", [this] { select(1, kClosing, -1); }, texts::kGroupValueKind, u"nothing",
+       u"untouched"},
+      {"group part", [this] { select(1, kOpening, ElementGroup::kAboveIndex); }, texts::kGroupValueKind, text,
+       u"Allegro"},
+      {"group part not made yet", [this] { select(1, kOpening, 9); }, texts::kGroupValueKind, size, u"36.0"},
+      {"group part: a name it does not answer", [this] { select(1, kOpening, ElementGroup::kAboveIndex); },
+       texts::kGroupValueKind, u"nothing", texts::kDefaultNoteText},
+      {"group values of a row: untouched", [this] { select(1, 0, -1); }, texts::kGroupValueKind,
+       texts::kGroupKeyThrough, u"untouched"},
+  };
+  expectQueries(cases);
+  // Asking never adds a part to a group.
+  EXPECT_EQ(opening.partCount(), partsBefore);
 }
 
 TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {

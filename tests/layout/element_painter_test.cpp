@@ -168,6 +168,45 @@ TEST(ElementPainterTest, AttributeValuesOfThePartAndItsLinkItems) {
   EXPECT_EQ(part.getLinkItem(4000), part.links(3).item(1000));
 }
 
+TEST(ElementPainterTest, NamedValueTakesTheFirstAnsweredNameOrTheFallback) {
+  ElementPainter part(nullptr, nullptr);
+  part.applyAttributes(-1, u"text=7;level=2;width=#1.5");
+  addItems(part.editLinks(3), 1);
+  part.editLinks(3).setItemProperties(nullptr, 0, u"level=-1");
+  const Text text(texts::kKeyText);
+  const Text level(texts::kKeyLevel);
+  const Text sep(texts::kPropertyItemSeparator);
+  struct Case {
+    Text names;
+    int code;
+    Text expected;
+  };
+  const Case cases[] = {
+      {text, -1, u"7"},
+      // Names the part does not answer take no turn.
+      {Text(texts::kKeyKind) + sep + level, -1, u"2"},
+      {u"nothing" + sep + text + sep + level, -1, u"7"},
+      {Text(texts::kKeyFontSynonym), -1, u"fallback"},
+      {u"nothing", -1, u"fallback"},
+      {Text(), -1, u"fallback"},
+      // A sub-part code reads the link item for the keys it shares.
+      {level, 3000, u"-1"},
+      {text, 3000, u"item"},
+      {Text(texts::kKeyWidth), 3000, u"1.5"},
+      // Past the end of a list, or in a list with no items: no values.
+      {text, 3001, u"fallback"},
+      {Text(texts::kKeyWidth), 3001, u"fallback"},
+      {text, 1000, u"fallback"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(part.namedValue(u"fallback", c.names, c.code), c.expected) << toUtf8(c.names) << " " << c.code;
+  }
+  // A part without link lists makes none for the question.
+  const ElementPainter plain(nullptr, nullptr);
+  EXPECT_EQ(plain.namedValue(u"fallback", text, 0), u"fallback");
+  EXPECT_FALSE(plain.hasLinkLists());
+}
+
 TEST(ElementPainterTest, AttributeTextReadsBackAsWritten) {
   ElementPainter part(nullptr, nullptr);
   part.kind = -13;
