@@ -318,7 +318,7 @@ void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subP
   // Each round moves one bar back (event -2 or lower), so the rounds end.
   while (true) {
     const int barCount = root.getPartCount();
-    if (barCount == 0) return;
+    if (barCount == 0) break;
     bool clamped = false;
     if (bar >= barCount) {
       bar = barCount - 1;
@@ -339,7 +339,7 @@ void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subP
       if (event == PositionRecord::kUnset || bar == 0) {
         selection.toggle(bar, row, PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset,
                          PositionRecord::kUnset, PositionRecord::kUnset);
-        return;
+        break;
       }
       --bar;
       const ElementRecord* before = root.getPart(bar)->getRecord(row);
@@ -355,8 +355,11 @@ void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subP
       part = node->findMainPart();
     }
     selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
-    return;
+    break;
   }
+  const ItemRecord* firstRow =
+      selection.entries.empty() ? nullptr : rows.getItem(selection.entries.front().rowIndex);
+  selection.currentRowType = firstRow != nullptr ? firstRow->type : 0;
 }
 
 void ScoreEngine::clearPageLines() {

@@ -133,6 +133,8 @@ class SelectionList {
   std::vector<PositionRecord> entries;
   int entryCounter = 0;
   int selectionKind = 0;
+  // The type of the first selected entry's row, 0 when there is none: the tools offered follow it.
+  int currentRowType = 0;
   Text modeText;
   BoxValue firstBox;
   float scaleValue = 1.0f;

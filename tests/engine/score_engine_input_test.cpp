@@ -358,6 +358,17 @@ TEST_F(InputTest, SelectPositionClampsToTheScore) {
   }
 }
 
+TEST_F(InputTest, SelectPositionSetsTheCurrentRowTypeFromTheSelectedRow) {
+  engine_->rows.getItem(1)->type = ItemRecord::kStaffType;
+  engine_->selection.clear();
+  engine_->selectPosition(0, 1, 0, -1, -1);
+  EXPECT_EQ(engine_->selection.currentRowType, ItemRecord::kStaffType);
+  engine_->selection.clear();
+  engine_->selectPosition(0, 0, 0, -1, -1);
+  EXPECT_EQ(engine_->selection.currentRowType, engine_->rows.getItem(0)->type);
+  EXPECT_NE(engine_->selection.currentRowType, ItemRecord::kStaffType);
+}
+
 TEST_F(InputTest, AdvanceSelectionStepsIntoTheNextBars) {
   struct Case {
     std::array<int, 3> from;
