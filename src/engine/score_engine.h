@@ -247,6 +247,29 @@ class ScoreEngine {
   // A typed-input command of the dispatcher.
   void applyInputWithSuffix(TextView text);
 
+  // ---- Property edits and row groups (score_engine_properties.cpp,
+  // score_engine_row_groups.cpp) ----
+  // Runs the operation the key names (matched whole; the property marker
+  // carries the key as the first field of the value). Every known key marks
+  // the document changed; one call is one undo.
+  void applyProperty(TextView key, TextView value);
+  // A style word (kind after the before or after prefix) inserts a four-row
+  // group before or after the row's group; the duplicate word copies the row
+  // (an attached row) or its whole group right after it. The row index the
+  // new rows start at (the duplicated group's second row for a copied
+  // group), or the row unchanged when nothing was inserted.
+  int insertRowGroup(int row, TextView style, TextView name);
+  // A head row and three sub-rows at the position, without a record.
+  void insertFourRowGroup(int position, int type, TextView name, TextView secondText, TextView firstText,
+                          int sizePoints);
+  // One row at the position with an empty cell in every bar; its index.
+  int insertRowWithCells(int position, int type, int kind, TextView name, TextView secondText,
+                         TextView firstText, int sizePoints, std::int64_t groupId, TextView tail);
+  // Appends a four-row group of the kind the key names; its head row, or
+  // none for a key that names no kind. For the importers: not recorded.
+  ItemRecord* findElementRecord(TextView kindKey, TextView name);
+  ItemRecord* appendRowGroup(TextView kindKey, TextView name) { return findElementRecord(kindKey, name); }
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group
@@ -327,6 +350,12 @@ class ScoreEngine {
   // The default time signature of new bars.
   Text defaultTimeSignature() const;
   void applySettingsItem(TextView key, TextView value, int sizeOverride);
+  // Steps of applyProperty.
+  void insertRowAtAnchor(TextView modeText);
+  void insertRowGroupAtAnchor(TextView style);
+  void insertTextBlock(TextView value);
+  // Takes the row out with its cell in every bar, recorded as deleted.
+  void deleteRowRecorded(int row);
 
   mutable std::mutex viewMutex_;
   ViewState view_;
