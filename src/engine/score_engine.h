@@ -220,6 +220,8 @@ class ScoreEngine {
   // the selection moves to the same row of the next bar (appending a bar at
   // the end) and the path becomes (bar + 1, row, -1).
   void advanceIfBarFull(std::span<int> path);
+  // Whether the event is the last of a cell that fills its bar.
+  bool isFullAtEvent(int bar, int row, int event) const;
 
   // ---- Queries (score_engine_queries.cpp) ----
   // The anchor's row; none without an anchor or outside the rows. The
@@ -269,6 +271,15 @@ class ScoreEngine {
   // none for a key that names no kind. For the importers: not recorded.
   ItemRecord* findElementRecord(TextView kindKey, TextView name);
   ItemRecord* appendRowGroup(TextView kindKey, TextView name) { return findElementRecord(kindKey, name); }
+
+  // ---- Event entry (score_engine_event_entry.cpp) ----
+  // Inserts the listed events (items split at the history's piece
+  // separator, fields at its item separator: value code, main value, dots,
+  // unused, zero-duration flag, text) into the anchor's cell, in list order
+  // when the window's cursor side is 2 and each in front of the one before
+  // otherwise; an event that does not fit a full cell goes to the next bar,
+  // appended when there is none. Recorded as one undo.
+  void insertEventList(TextView list);
 
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2

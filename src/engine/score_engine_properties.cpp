@@ -60,9 +60,10 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     const std::optional<int> advance = count > 2 ? intField(fields[2]) : std::optional<int>(0);
     if (count < 2 || !mode || !advance) return;
     distributeRowText(nullptr, *mode, fields[1], *advance);
-  } else if (key == texts::kInsertEventListKey || key == texts::kInsertElementKey ||
-             key == texts::kEnterEventCharsKey || key == texts::kEnterRhythmKey ||
-             key == texts::kDistributeSubRowTextKey) {
+  } else if (key == texts::kInsertEventListKey) {
+    insertEventList(value);
+  } else if (key == texts::kInsertElementKey || key == texts::kEnterEventCharsKey ||
+             key == texts::kEnterRhythmKey || key == texts::kDistributeSubRowTextKey) {
     // Known keys whose edits are not built yet: they change nothing but
     // still count as an edit of the document.
   } else {

@@ -10,9 +10,12 @@
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
+#include "foundation/numbers.h"
+#include "layout/element_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
+#include "model/layout_node.h"
 
 namespace vexnor {
 namespace {
@@ -262,6 +265,119 @@ TEST_F(PropertyTest, PropertyMessageEditsNotifiesAndAsksForALayout) {
   recordCodes({ScoreEngine::kRelayoutCode});
   engine_->turn();
   EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// An event-list item: a quarter (or the value code given) with the text.
+Text listItem(const Text& text, int valueCode = 0) {
+  Text item;
+  for (const Text& field :
+       {numbers::formatInt(valueCode), Text(u"1"), Text(u"0"), Text(u"0"), Text(u"0"), text}) {
+    item.append(field).append(texts::kHistoryItemSeparator);
+  }
+  return item + texts::kHistoryPieceSeparator;
+}
+
+class EventListTest : public PropertyTest {
+ protected:
+  Text mainText(int bar, int rowIndex, int index) {
+    return engine_->root.getPart(bar)->getRecord(rowIndex)->getNode(index)->mainPart->nameText;
+  }
+  std::vector<Text> texts(int bar, int rowIndex) {
+    std::vector<Text> out;
+    for (int i = 0; i < events(bar, rowIndex); ++i) out.push_back(mainText(bar, rowIndex, i));
+    return out;
+  }
+  void selectEvent(int bar, int rowIndex, int event) {
+    engine_->selection.clear();
+    engine_->selection.toggle(bar, rowIndex, event, -1, -1, -1, -1);
+  }
+};
+
+TEST_F(EventListTest, CursorSideDecidesTheOrder) {
+  struct Case {
+    int side;
+    std::vector<Text> expected;
+  };
+  const std::vector<Case> cases = {
+      {2, {u"x", u"y", u"z"}},
+      {0, {u"z", u"y", u"x"}},
+      {1, {u"z", u"y", u"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    restart();
+    window_.side = c.side;
+    selectEvent(1, 1, -1);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kInsertEventListKey, listItem(u"x") + listItem(u"y") + listItem(u"z"));
+    EXPECT_EQ(texts(1, 1), c.expected);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
+  struct Case {
+    const char* name;
+    int bar;
+    int expectedBars;
+  };
+  const std::vector<Case> cases = {
+      {"into the existing next bar", 1, kBarCount},
+      {"into a bar appended after the last", kBarCount - 1, kBarCount + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    window_.side = 2;
+    selectEvent(c.bar, 1, -1);
+    const Text before = engine_->serialiseState();
+    Text list;
+    for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f"}) list += listItem(text);
+    engine_->applyProperty(texts::kInsertEventListKey, list);
+    EXPECT_EQ(texts(c.bar, 1), (std::vector<Text>{u"a", u"b", u"c", u"d"}));
+    ASSERT_EQ(engine_->root.getPartCount(), c.expectedBars);
+    EXPECT_EQ(texts(c.bar + 1, 1), (std::vector<Text>{u"e", u"f"}));
+    ASSERT_EQ(engine_->selection.size(), 1);
+    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.bar + 1);
+    EXPECT_EQ(engine_->selection.get(0)->eventIndex, 1);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(EventListTest, ListsThatInsertNothing) {
+  struct Case {
+    const char* name;
+    int rowIndex;
+    Text list;
+    int expectedEvents;
+  };
+  const std::vector<Case> cases = {
+      {"one character", 1, u"x", 0},
+      {"staff row", 3, listItem(u"x"), 0},
+      {"item short of fields stops the list", 1, listItem(u"x") + u"0\u001F1\u001F0\u001D" + listItem(u"y"),
+       1},
+      {"empty items are skipped", 1, Text(texts::kHistoryPieceSeparator) + listItem(u"x"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    if (c.rowIndex == 3) {
+      ASSERT_NE(engine_->findElementRecord(texts::kStaffGroupKind, u""), nullptr);
+      selectEvent(0, 6, -1);
+    } else {
+      selectEvent(0, c.rowIndex, -1);
+    }
+    engine_->applyProperty(texts::kInsertEventListKey, c.list);
+    EXPECT_EQ(events(0, c.rowIndex == 3 ? 6 : c.rowIndex), c.expectedEvents);
+  }
 }
 
 }  // namespace
