@@ -169,6 +169,23 @@ inline constexpr char16_t kAddedSubRowTail[] = u"subrow=1;";
 // The font of a row inserted with copied cells: the row list's default.
 inline constexpr char16_t kInsertedRowFont[] = u"";
 
+// ---- Lyric distribution ---------------------------------------------------------
+// Characters that never end a lyric token (an apostrophe joins the word
+// after it).
+inline constexpr char16_t kTokenAttachSet[] = u"'\u2019";
+// Taken out of every token: the token-start mark, and the joining mark that
+// keeps a space-free syllable chain together.
+inline constexpr char16_t kTokenRemovalText[] = u"*";
+inline constexpr char16_t kTokenSecondRemovalText[] = u"+";
+// A token that stands for no text.
+inline constexpr char16_t kEmptyTokenWord[] = u"--";
+// The text of a sub-row event that takes no token.
+inline constexpr char16_t kLyricPlaceholder[] = u"_";
+// What rhythm entry gives a dash event and a zero event: such events take no
+// token.
+inline constexpr char16_t kRhythmDashText[] = u"-";
+inline constexpr char16_t kRhythmZeroText[] = u"0";
+
 // ---- Typed text --------------------------------------------------------------
 // Typed text that is missing, empty or this marker stands for a blank entry.
 inline constexpr char16_t kEmptyEntryMarker[] = u"<empty>";

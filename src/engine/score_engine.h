@@ -57,6 +57,9 @@ class DocumentSettings;
 class EngineWindow;
 class FontRegistry;
 class ItemRecord;
+class LyricTokens;
+class ElementOps;
+class ElementRecord;
 class StatusOverlay;
 
 class ScoreEngine {
@@ -271,6 +274,17 @@ class ScoreEngine {
   // none for a key that names no kind. For the importers: not recorded.
   ItemRecord* findElementRecord(TextView kindKey, TextView name);
   ItemRecord* appendRowGroup(TextView kindKey, TextView name) { return findElementRecord(kindKey, name); }
+
+  // ---- Lyric distribution (score_engine_lyrics.cpp) ----
+  // Fills the sub-row cell with one event per event of the head cell, each
+  // taking the next token after the position (events inside an open mark,
+  // without duration or showing a rhythm dash or zero take the placeholder).
+  // open carries a mark opened in one bar into the next. The new position.
+  int distributeText(ElementOps& bar, const ElementRecord* headCell, ElementRecord* subCell,
+                     const LyricTokens& tokens, int position, TextView defaultText, bool& open);
+  // Spreads the text over the anchor's sub-row from its bar to the last,
+  // following its group head's events. Records the bars it changes.
+  void distributeSubRowText(TextView text);
 
   // ---- Event entry (score_engine_event_entry.cpp) ----
   // Inserts the listed events (items split at the history's piece

@@ -62,8 +62,10 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     distributeRowText(nullptr, *mode, fields[1], *advance);
   } else if (key == texts::kInsertEventListKey) {
     insertEventList(value);
+  } else if (key == texts::kDistributeSubRowTextKey) {
+    distributeSubRowText(value);
   } else if (key == texts::kInsertElementKey || key == texts::kEnterEventCharsKey ||
-             key == texts::kEnterRhythmKey || key == texts::kDistributeSubRowTextKey) {
+             key == texts::kEnterRhythmKey) {
     // Known keys whose edits are not built yet: they change nothing but
     // still count as an edit of the document.
   } else {

@@ -382,3 +382,79 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
 
 }  // namespace
 }  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+class SubRowTextTest : public EventListTest {
+ protected:
+  void SetUp() override {
+    EventListTest::SetUp();
+    ASSERT_TRUE(engine_->rows.setItemValue(3, u"type=1;"));
+    for (int bar = 0; bar < 2; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (const char16_t* text : {u"a", texts::kRhythmZeroText, u"b", u"c"}) {
+        target.getRecord(kHead)->insertNode(0, ElementRecord::kAppend, 0, 1, 0, 0, 0, 0, text, u"", 1);
+      }
+      target.layout(engine_->rows);
+    }
+  }
+};
+
+TEST_F(SubRowTextTest, TokensFollowTheHeadEventsAndUndoAtOnce) {
+  struct Case {
+    const char* name;
+    Text text;
+    bool openInSecondBar;
+    std::vector<Text> firstBar;
+    std::vector<Text> secondBar;
+  };
+  const std::vector<Case> cases = {
+      {"zero events take no token; a text that runs out",
+       u"x y z w",
+       false,
+       {u"x", u"_", u"y", u"z"},
+       {u"w", u"_", u"_", u"_"}},
+      {"an open mark holds back tokens until it closes",
+       u"x y z w v",
+       true,
+       {u"x", u"_", u"y", u"z"},
+       {u"w", u"_", u"_", u"_"}},
+      {"removal texts and the empty-token word",
+       u"x -- y+z",
+       false,
+       {u"x", u"_", u"_", u"yz"},
+       {u"_", u"_", u"_", u"_"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    if (c.openInSecondBar) {
+      ElementRecord& cell = *engine_->root.getPart(1)->getRecord(kHead);
+      cell.getNode(0)->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
+      cell.getNode(3)->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+    }
+    selectEvent(0, 3, -1);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kDistributeSubRowTextKey, c.text);
+    EXPECT_EQ(texts(0, 3), c.firstBar);
+    EXPECT_EQ(texts(1, 3), c.secondBar);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(SubRowTextTest, OnlyMemberRowsOfAGroupTakeText) {
+  for (const int rowIndex : {kHead, 4, 0}) {
+    SCOPED_TRACE(rowIndex);
+    restart();
+    selectEvent(0, rowIndex, -1);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kDistributeSubRowTextKey, u"x y");
+    EXPECT_EQ(engine_->serialiseState(), before);
+    EXPECT_EQ(engine_->history.size(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
