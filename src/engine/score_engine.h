@@ -18,7 +18,9 @@
 // input edits at the selection; score_engine_selection.cpp the selection
 // commands; score_engine_queries.cpp the selection queries and row texts;
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
-// typed text.
+// typed text; score_engine_properties.cpp the property edits,
+// score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
+// lists and score_engine_lyrics.cpp lyric text over a member row.
 #pragma once
 
 #include <array>
