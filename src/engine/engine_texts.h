@@ -5,6 +5,7 @@
 
 #include "foundation/foundation_texts.h"
 #include "layout/layout_texts.h"
+#include "model/model_texts.h"
 
 namespace vexnor::texts {
 
@@ -121,6 +122,72 @@ inline constexpr std::size_t kShiftListSetLength = 5;
 inline constexpr std::size_t kShiftListUnset = 3;
 // What the leading flag of a bar inserted as a line start is set to.
 inline constexpr int kLeadingBarLineMode = 1;
+
+// ---- Property edits ----------------------------------------------------------
+// Property keys of a property edit (code 66), matched whole.
+inline constexpr char16_t kInsertRowKey[] = u"insert-row";
+inline constexpr char16_t kInsertRowGroupKey[] = u"insert-row-group";
+inline constexpr char16_t kInsertBarKey[] = u"insert-bar";
+inline constexpr char16_t kInsertEventListKey[] = u"insert-event-list";
+inline constexpr char16_t kInsertElementKey[] = u"insert-element";
+inline constexpr char16_t kEnterEventCharsKey[] = u"enter-event-chars";
+inline constexpr char16_t kEnterRhythmKey[] = u"enter-rhythm";
+inline constexpr char16_t kInsertTextBlockKey[] = u"insert-text-block";
+inline constexpr char16_t kDistributeRowTextKey[] = u"distribute-row-text";
+inline constexpr char16_t kDistributeSubRowTextKey[] = u"distribute-subrow-text";
+// Row kinds of a four-row group: the style keys of the importers and the
+// suffixes of the group style words.
+inline constexpr char16_t kNumberedGroupKind[] = u"numbered";
+inline constexpr char16_t kStaffGroupKind[] = u"staff";
+inline constexpr char16_t kSixStringGroupKind[] = u"tab6";
+inline constexpr char16_t kFourStringGroupKind[] = u"tab4";
+// A group style word is one of these followed by a kind: the new group goes
+// before or after the anchor row's group.
+inline constexpr char16_t kGroupBeforePrefix[] = u"before-";
+inline constexpr char16_t kGroupAfterPrefix[] = u"after-";
+// Copies the anchor row, or its whole group, right after it.
+inline constexpr char16_t kDuplicateGroupWord[] = u"duplicate";
+// Default names of the four group kinds.
+inline constexpr char16_t kNumberedGroupName[] = u"Voice";
+inline constexpr char16_t kStaffGroupName[] = u"Staff";
+inline constexpr char16_t kSixStringGroupName[] = u"Guitar";
+inline constexpr char16_t kFourStringGroupName[] = u"Bass";
+// Top gap (first text) and clef (second text) of the group kinds; the row
+// list's own default where empty.
+inline constexpr const char16_t* kNumberedGroupGap = kDefaultRowTopGap;
+inline constexpr char16_t kNumberedGroupClef[] = u"";
+inline constexpr char16_t kStaffGroupGap[] = u"80";
+inline constexpr const char16_t* kStaffGroupClef = kClefTreble;
+inline constexpr char16_t kTablatureGroupGap[] = u"80";
+inline constexpr const char16_t* kTablatureGroupClef = kRowDefaultClefA;
+// Items added after an inserted row's own settings: a group head, its first
+// and second sub-row, a row whose cells are copies, an empty row beside a
+// group and a sub-row added under a single row.
+inline constexpr char16_t kHeadRowTail[] = u"";
+inline constexpr char16_t kFirstSubRowTail[] = u"subrow=1;";
+inline constexpr char16_t kSecondSubRowTail[] = u"subrow=2;";
+inline constexpr char16_t kCopiedRowTail[] = u"";
+inline constexpr char16_t kPlainRowTail[] = u"";
+inline constexpr char16_t kAddedSubRowTail[] = u"subrow=1;";
+// The font of a row inserted with copied cells: the row list's default.
+inline constexpr char16_t kInsertedRowFont[] = u"";
+
+// ---- Lyric distribution ---------------------------------------------------------
+// Characters that never end a lyric token (an apostrophe joins the word
+// after it).
+inline constexpr char16_t kTokenAttachSet[] = u"'\u2019";
+// Taken out of every token: the token-start mark, and the joining mark that
+// keeps a space-free syllable chain together.
+inline constexpr char16_t kTokenRemovalText[] = u"*";
+inline constexpr char16_t kTokenSecondRemovalText[] = u"+";
+// A token that stands for no text.
+inline constexpr char16_t kEmptyTokenWord[] = u"--";
+// The text of a sub-row event that takes no token.
+inline constexpr char16_t kLyricPlaceholder[] = u"_";
+// What rhythm entry gives a dash event and a zero event: such events take no
+// token.
+inline constexpr char16_t kRhythmDashText[] = u"-";
+inline constexpr char16_t kRhythmZeroText[] = u"0";
 
 // ---- Typed text --------------------------------------------------------------
 // Typed text that is missing, empty or this marker stands for a blank entry.

@@ -49,6 +49,11 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
   registerViewHandlers();
   registerInputHandlers();
+  setHandler(kPropertyCode, [this](const WorkMessage& message) {
+    applyProperty(message.value, message.a);
+    notify(kInputNotification);
+    postCode(kRelayoutCode);
+  });
 }
 
 void ScoreEngine::markChanged() {

@@ -18,7 +18,9 @@
 // input edits at the selection; score_engine_selection.cpp the selection
 // commands; score_engine_queries.cpp the selection queries and row texts;
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
-// typed text.
+// typed text; score_engine_properties.cpp the property edits,
+// score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
+// lists and score_engine_lyrics.cpp lyric text over a member row.
 #pragma once
 
 #include <array>
@@ -58,6 +60,9 @@ class EngineWindow;
 class FontRegistry;
 class InputEditLists;
 class ItemRecord;
+class LyricTokens;
+class ElementOps;
+class ElementRecord;
 class StatusOverlay;
 
 class ScoreEngine {
@@ -221,6 +226,8 @@ class ScoreEngine {
   // the selection moves to the same row of the next bar (appending a bar at
   // the end) and the path becomes (bar + 1, row, -1).
   void advanceIfBarFull(std::span<int> path);
+  // Whether the event is the last of a cell that fills its bar.
+  bool isFullAtEvent(int bar, int row, int event) const;
 
   // ---- Queries (score_engine_queries.cpp) ----
   // The anchor's row; none without an anchor or outside the rows. The
@@ -247,6 +254,49 @@ class ScoreEngine {
   void distributeRowText(const PositionRecord* position, int mode, TextView text, int advance);
   // A typed-input command of the dispatcher.
   void applyInputWithSuffix(TextView text);
+
+  // ---- Property edits and row groups (score_engine_properties.cpp,
+  // score_engine_row_groups.cpp) ----
+  // Runs the operation the key names (matched whole; the property marker
+  // carries the key as the first field of the value). Every known key marks
+  // the document changed; one call is one undo.
+  void applyProperty(TextView key, TextView value);
+  // A style word (kind after the before or after prefix) inserts a four-row
+  // group before or after the row's group; the duplicate word copies the row
+  // (an attached row) or its whole group right after it. The row index the
+  // new rows start at (the duplicated group's second row for a copied
+  // group), or the row unchanged when nothing was inserted.
+  int insertRowGroup(int row, TextView style, TextView name);
+  // A head row and three sub-rows at the position, without a record.
+  void insertFourRowGroup(int position, int type, TextView name, TextView secondText, TextView firstText,
+                          int sizePoints);
+  // One row at the position with an empty cell in every bar; its index.
+  int insertRowWithCells(int position, int type, int kind, TextView name, TextView secondText,
+                         TextView firstText, int sizePoints, std::int64_t groupId, TextView tail);
+  // Appends a four-row group of the kind the key names; its head row, or
+  // none for a key that names no kind. For the importers: not recorded.
+  ItemRecord* findElementRecord(TextView kindKey, TextView name);
+  ItemRecord* appendRowGroup(TextView kindKey, TextView name) { return findElementRecord(kindKey, name); }
+
+  // ---- Lyric distribution (score_engine_lyrics.cpp) ----
+  // Fills the sub-row cell with one event per event of the head cell, each
+  // taking the next token after the position (events inside an open mark,
+  // without duration or showing a rhythm dash or zero take the placeholder).
+  // open carries a mark opened in one bar into the next. The new position.
+  int distributeText(ElementOps& bar, const ElementRecord* headCell, ElementRecord* subCell,
+                     const LyricTokens& tokens, int position, TextView defaultText, bool& open);
+  // Spreads the text over the anchor's sub-row from its bar to the last,
+  // following its group head's events. Records the bars it changes.
+  void distributeSubRowText(TextView text);
+
+  // ---- Event entry (score_engine_event_entry.cpp) ----
+  // Inserts the listed events (items split at the history's piece
+  // separator, fields at its item separator: value code, main value, dots,
+  // unused, zero-duration flag, text) into the anchor's cell, in list order
+  // when the window's cursor side is 2 and each in front of the one before
+  // otherwise; an event that does not fit a full cell goes to the next bar,
+  // appended when there is none. Recorded as one undo.
+  void insertEventList(TextView list);
 
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
@@ -331,6 +381,12 @@ class ScoreEngine {
   // The default time signature of new bars.
   Text defaultTimeSignature() const;
   void applySettingsItem(TextView key, TextView value, int sizeOverride);
+  // Steps of applyProperty.
+  void insertRowAtAnchor(TextView modeText);
+  void insertRowGroupAtAnchor(TextView style);
+  void insertTextBlock(TextView value);
+  // Takes the row out with its cell in every bar, recorded as deleted.
+  void deleteRowRecorded(int row);
 
   mutable std::mutex viewMutex_;
   ViewState view_;

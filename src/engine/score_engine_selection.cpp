@@ -145,6 +145,15 @@ void ScoreEngine::advanceSelection(int count) {
   selectPosition(bar, row, event, path[3], path[4]);
 }
 
+bool ScoreEngine::isFullAtEvent(int bar, int row, int event) const {
+  const ElementOps* target = root.getPart(bar);
+  const ElementRecord* cell = target != nullptr ? target->getRecord(row) : nullptr;
+  if (cell == nullptr || event + 1 < cell->eventCount()) return false;
+  if (target->measureLength <= 0 || cell->isEmpty) return false;
+  // The bar layout keeps where the cell's content ends (tuplets included).
+  return cell->contentEnd >= target->measureLength;
+}
+
 void ScoreEngine::advanceIfBarFull(std::span<int> path) {
   const ModelLock::Hold hold = modelLock.hold();
   if (path.size() < 3) return;
@@ -152,12 +161,7 @@ void ScoreEngine::advanceIfBarFull(std::span<int> path) {
   const int row = path[1];
   const int event = path[2];
   if (bar < 0 || row < 0) return;
-  const ElementOps* target = root.getPart(bar);
-  const ElementRecord* cell = target != nullptr ? target->getRecord(row) : nullptr;
-  if (cell == nullptr || event + 1 < cell->eventCount()) return;
-  if (target->measureLength <= 0 || cell->isEmpty) return;
-  // The bar layout keeps where the cell's content ends (tuplets included).
-  if (cell->contentEnd < target->measureLength) return;
+  if (!isFullAtEvent(bar, row, event)) return;
   moveToNextBar(bar, row);
   path[0] = bar + 1;
   path[2] = kUnset;

@@ -28,4 +28,8 @@ std::vector<PropertyItem> PropertyItem::parse(TextView text) {
   return items;
 }
 
+void PropertyItem::append(Text& out, TextView key, TextView value) {
+  out.append(key).append(texts::kListKeySeparator).append(value).append(texts::kPropertyItemSeparator);
+}
+
 }  // namespace vexnor

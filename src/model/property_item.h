@@ -26,6 +26,8 @@ struct PropertyItem {
   static constexpr std::size_t kShortestItem = 3;
 
   static std::vector<PropertyItem> parse(TextView text);
+  // Appends one item as parse reads it back: key, '=', value, separator.
+  static void append(Text& out, TextView key, TextView value);
 };
 
 }  // namespace vexnor

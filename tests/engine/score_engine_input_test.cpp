@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/document_difference.h"
 #include "engine/edit_record.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
@@ -33,22 +34,6 @@ using test_support::EngineTest;
 // Four quarters fill a 4/4 bar.
 constexpr int kQuarter = 0;
 constexpr int kFullBar = 4;
-
-// The first line where two documents differ, for a readable failure.
-std::string firstDifference(const Text& a, const Text& b) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t endA = a.find(u'\n', start);
-    const std::size_t endB = b.find(u'\n', start);
-    const Text lineA = a.substr(start, endA == Text::npos ? Text::npos : endA - start);
-    const Text lineB = b.substr(start, endB == Text::npos ? Text::npos : endB - start);
-    if (lineA != lineB) return toUtf8(lineA) + "\n  against\n" + toUtf8(lineB);
-    if (endA == Text::npos || endB == Text::npos) return endA == endB ? "" : "lengths differ";
-    start = endA + 1;
-  }
-}
-
-#define EXPECT_SAME_DOCUMENT(a, b) EXPECT_EQ(firstDifference(a, b), "")
 
 class InputTest : public EngineTest {
  protected:
