@@ -66,10 +66,10 @@ const ElementGroup* groupAt(const ElementReader& root, int bar, int row) {
 Text groupPartValue(const ElementGroup* group, int index, TextView names) {
   if (group == nullptr) return Text();
   if (const ElementPainter* part = group->part(index)) {
-    return part->namedValue(texts::kDefaultNoteText, names, -1);
+    return part->setGlyphByName(texts::kDefaultNoteText, names, -1);
   }
   const ElementPainter fresh(group->appState, group->hub);
-  return fresh.namedValue(texts::kDefaultNoteText, names, -1);
+  return fresh.setGlyphByName(texts::kDefaultNoteText, names, -1);
 }
 
 void copyInto(const std::vector<Text>& values, std::span<Text> result) {
@@ -119,7 +119,7 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
       if (PositionRecord::isGroupRow(start.rowIndex) && start.eventIndex >= 0) {
         result[0] = groupPartValue(groupAt(root, start.barIndex, start.rowIndex), start.eventIndex, names);
       } else if (const ElementPainter* part = root.findElement(start)) {
-        result[0] = part->namedValue(texts::kDefaultNoteText, names, -1);
+        result[0] = part->setGlyphByName(texts::kDefaultNoteText, names, -1);
       }
     }
   } else if (words::both(d, kind, texts::kSelectedRow)) {

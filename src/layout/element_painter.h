@@ -84,8 +84,8 @@ class ElementPainter {
   // The value of the first name among names (split at the property item
   // separator) that the part answers, read as getAttributeValue reads it
   // with the code; the fallback when no name answers or the code addresses a
-  // link item that is not there.
-  Text namedValue(TextView fallback, TextView names, int code) const;
+  // link item that is not there. It only reads, despite its established name.
+  Text setGlyphByName(TextView fallback, TextView names, int code) const;
   Text ownOrLinkValue(TextView ownValue, TextView key, int code) const;
   ConnectorSpec* getLinkItem(int code) const;
   // The list a sub-part code addresses; none for a negative code. The

@@ -217,7 +217,7 @@ Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback
   return attributes::formatValue(*this, attribute->field);
 }
 
-Text ElementPainter::namedValue(TextView fallback, TextView names, int code) const {
+Text ElementPainter::setGlyphByName(TextView fallback, TextView names, int code) const {
   // A missing link item has no values at all, not empty ones.
   if (code >= 0 && getLinkItem(code) == nullptr) return Text(fallback);
   for (const Text& name : TextHelpers::split(names, texts::kPropertyItemSeparator)) {

@@ -199,11 +199,12 @@ TEST(ElementPainterTest, NamedValueTakesTheFirstAnsweredNameOrTheFallback) {
       {text, 1000, u"fallback"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(part.namedValue(u"fallback", c.names, c.code), c.expected) << toUtf8(c.names) << " " << c.code;
+    EXPECT_EQ(part.setGlyphByName(u"fallback", c.names, c.code), c.expected)
+        << toUtf8(c.names) << " " << c.code;
   }
   // A part without link lists makes none for the question.
   const ElementPainter plain(nullptr, nullptr);
-  EXPECT_EQ(plain.namedValue(u"fallback", text, 0), u"fallback");
+  EXPECT_EQ(plain.setGlyphByName(u"fallback", text, 0), u"fallback");
   EXPECT_FALSE(plain.hasLinkLists());
 }
 
