@@ -268,10 +268,7 @@ TEST_F(PagePictureTest, PianoSystemWithBraceAndBracketOverBars) {
 }
 
 // A staff over the tablature that plays it: single notes and a chord, frets on their strings.
-// Disabled: strings and time signatures are engraved, but a bar's drawn width leaves out its
-// header columns (clef and time signature), so the last event of the first bar stands on the
-// bar line; enable it and store its picture once bars make room for their headers.
-TEST_F(PagePictureTest, DISABLED_StaffOverTablature) {
+TEST_F(PagePictureTest, StaffOverTablature) {
   const int staff = addRow(ItemRecord::kStaffType, texts::kClefTreble);
   const int tab = addRow(kTabType, texts::kRowDefaultClefA);
   score_->addBars(2);
