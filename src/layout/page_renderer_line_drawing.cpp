@@ -109,13 +109,8 @@ float PageRenderer::drawBarLine(GraphicsHub& target, int x, int y, float content
   const float lineLeftExact = static_cast<float>(x) + line.indent;
   d.lineLeft = static_cast<float>(numbers::toInt(lineLeftExact));
   const float available = contentWidth - (line.indent - line.headerWidthSum);
-  // The bars' header columns (row names and clefs, time signatures) take their room from the
-  // spread, and each bar's drawn width gives it back to the bar that shows them.
-  float timeColumns = 0.0f;
-  for (const ElementOps* bar : d.bars) timeColumns += bar->timeSignatureColumn;
   float unitSpread = perUnit(
-      line.spread * static_cast<float>(line.duration) - line.indent - line.headerWidthSum - timeColumns,
-      line.duration);
+      line.spread * static_cast<float>(line.duration) - line.indent - line.headerWidthSum, line.duration);
   const float averageWidth =
       d.bars.empty() ? 0.0f : (contentWidth - line.indent) / static_cast<float>(d.bars.size());
   d.lineTop = numbers::toInt(line.topSpacing + static_cast<float>(y));
@@ -133,8 +128,9 @@ float PageRenderer::drawBarLine(GraphicsHub& target, int x, int y, float content
       unitSpread = perUnit(averageWidth - (ownExtent(*bar) + bar->tailGap), duration);
       w = bar->width + averageWidth - line.averageBarWidth;
     } else {
-      // The bar's width holds its tail gap already.
-      w = bar->nameColumn + bar->timeSignatureColumn + ownExtent(*bar) + bar->width - line.averageBarWidth +
+      // The spread leaves out the row-name columns (clefs and names), which each bar gets back;
+      // its width holds its time-signature column and its tail gap already.
+      w = bar->nameColumn + ownExtent(*bar) + bar->width - line.averageBarWidth +
           static_cast<float>(duration) * unitSpread;
     }
     d.barLeft.push_back(barX);
