@@ -28,6 +28,11 @@ bool namesOwnPitch(const ElementPainter& part) {
          part.nameText.find(texts::kCountMarker) == Text::npos;
 }
 
+// A tablature string with no fret in this event: its line runs on through the event.
+bool isOpenString(const ElementPainter& part) {
+  return part.nameText.empty() || part.nameText == texts::kPlaceholderHeadText;
+}
+
 // The left edge of the event's main part; none when the event has no parts.
 const ElementPainter* mainPartOf(LayoutNode& node) {
   node.findMainPart();
@@ -79,13 +84,24 @@ void LayoutLine::drawContent(ElementReader& reader, const ElementBuilder& rows, 
         // Staff rows show every other note name's line, from the first.
         const bool visible = !staff || n % 2 == 1;
         float start = x0;
-        if (current && namesOwnPitch(part) && node.eventKind != kTextEventKind)
-          start = staff ? previousStart : part.bounds.x2 - w;
+        if (current && node.eventKind != kTextEventKind) {
+          if (!staff) {
+            // A string stops before a fret (an open one, 0, too) and goes on after it; a
+            // string without one, or held on, runs through the event.
+            const bool fret =
+                !isOpenString(part) && (namesOwnPitch(part) || part.nameText == texts::kRestText);
+            start = fret ? part.bounds.x2 - w : here;
+          } else if (namesOwnPitch(part)) {
+            start = previousStart;
+          }
+        }
         if (staff) previousStart = start;
         const float y1 = part.bounds.y1 - hh;
         const float y2 = part.bounds.y2 - hh;
         if (merge) {
-          if (firstEvent) groups.addBox(n, x0, y1, here, y2);
+          // The bar's lead-in to its first event (on tablature in every bar, as a fret there
+          // starts its string afresh).
+          if (firstEvent || (!staff && j == 0)) groups.addBox(n, x0, y1, here, y2);
           groups.addBox(n, start, y1, next, y2);
         } else if (current && part.nameText != texts::kRestText && node.eventKind != kNamedEventKind) {
           groups.cutBox(n, part.bounds.x1 - w, y1, part.bounds.x2 - w, y2);

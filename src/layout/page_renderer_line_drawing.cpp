@@ -128,7 +128,9 @@ float PageRenderer::drawBarLine(GraphicsHub& target, int x, int y, float content
       unitSpread = perUnit(averageWidth - (ownExtent(*bar) + bar->tailGap), duration);
       w = bar->width + averageWidth - line.averageBarWidth;
     } else {
-      w = ownExtent(*bar) + bar->tailGap + bar->width - line.averageBarWidth +
+      // The spread leaves out the row-name columns (clefs and names), which each bar gets back;
+      // its width holds its time-signature column and its tail gap already.
+      w = bar->nameColumn + ownExtent(*bar) + bar->width - line.averageBarWidth +
           static_cast<float>(duration) * unitSpread;
     }
     d.barLeft.push_back(barX);

@@ -58,6 +58,10 @@ class StaffGeometry {
   // Tablature glyphs (its clef) are drawn as for lines one and a half of their
   // own spaces apart, which keeps them inside the six lines.
   constexpr float tablatureGlyphSize() const { return kSpacesPerEm * lineGap() / kTablatureGapSpaces; }
+  // The size of the glyphs that stand across the whole row (clef, time signature figures).
+  constexpr float headerGlyphSize() const {
+    return lineCount_ == kTablatureLines ? tablatureGlyphSize() : glyphSize();
+  }
 
  private:
   static constexpr float kSpaceShare = 0.2f;

@@ -91,12 +91,12 @@ struct ClefText {
 // Sets the font size of a staff or tablature row's clef and gives its
 // baseline: the glyph's origin on its line, moved by the clef text's offset in
 // steps; narrower only when the row's head column cannot hold it.
-float placeStaffClef(GraphicsHub& hub, const StaffGeometry& staff, const ItemRecord& row,
-                     const texts::ClefGlyph& glyph, int offset, float partSize, float room) {
+float placeStaffClef(GraphicsHub& hub, const StaffGeometry& staff, const texts::ClefGlyph& glyph, int offset,
+                     float partSize, float room) {
   if (partSize != kUnsizedPart) {
     hub.setFontSize(partSize);
   } else {
-    hub.setFontSize(ItemRecord::isTablatureType(row.type) ? staff.tablatureGlyphSize() : staff.glyphSize());
+    hub.setFontSize(staff.headerGlyphSize());
     const auto width = static_cast<float>(hub.getTextWidth(glyph.glyph));
     if (width > room && room > 0.0f) hub.setFontSize(hub.getFontSize() * room / width);
   }
@@ -216,13 +216,16 @@ void ElementOps::drawTimeSignatures(GraphicsHub& hub, const ElementBuilder& rowL
   }
 }
 
-// Figures of the music font: each fills half the staff, the numerator on the
-// upper half and the denominator on the lower (their glyphs are centred on
-// their origin), a whole-text form on the middle line.
+// Figures of the music font at the row's clef size: each fills half a staff,
+// the numerator above the middle and the denominator below it (their glyphs are
+// centred on their origin), a whole-text form on the middle line.
 void ElementOps::drawEngravedTimeSignature(GraphicsHub& hub, const StaffGeometry& staff, float xs,
                                            float lead) {
   constexpr auto kEngraved = TimeSignature::Figures::kEngraved;
-  hub.pushFont(texts::kStaffTimeSignatureFont, staff.glyphSize());
+  // A figure is half an em high: on a staff, two spaces.
+  const float size = staff.headerGlyphSize();
+  const float figureMiddle = size / 4.0f;
+  hub.pushFont(texts::kStaffTimeSignatureFont, size);
   const std::vector<Text> figures = CommonUtil::split(timeSignature.text, u'/');
   if (figures.size() == 2) {
     const Text numerator = TimeSignature::figureText(figures[0], kEngraved);
@@ -230,8 +233,8 @@ void ElementOps::drawEngravedTimeSignature(GraphicsHub& hub, const StaffGeometry
     const auto wn = static_cast<float>(hub.getTextWidth(numerator));
     const auto wd = static_cast<float>(hub.getTextWidth(denominator));
     const float span = std::max({wn, wd, timeSignatureColumn}) - lead;
-    hub.drawText(numerator, xs + (span - wn) / 2.0f, staff.positionY(StaffGeometry::kMiddleLine + 2));
-    hub.drawText(denominator, xs + (span - wd) / 2.0f, staff.positionY(StaffGeometry::kMiddleLine - 2));
+    hub.drawText(numerator, xs + (span - wn) / 2.0f, staff.middle() - figureMiddle);
+    hub.drawText(denominator, xs + (span - wd) / 2.0f, staff.middle() + figureMiddle);
   } else {
     hub.drawText(TimeSignature::figureText(timeSignature.text, kEngraved), xs,
                  staff.positionY(StaffGeometry::kMiddleLine));
@@ -280,7 +283,7 @@ void ElementOps::drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, floa
     const float partSize = part != nullptr ? part->size : kUnsizedPart;
     const float room = row.headWidth - zoom * kClefMargin;
     const float y = ItemRecord::isNegativeType(row.type)
-                        ? placeStaffClef(hub, staffOf(row, *cell), row, *glyph, clef.offset, partSize, room)
+                        ? placeStaffClef(hub, staffOf(row, *cell), *glyph, clef.offset, partSize, room)
                         : placeRowClef(hub, row, *cell, *glyph, partSize, room);
     const float x = (part != nullptr ? part->getScaledWidth() : 0.0f) + left;
     const float baseline = y + (part != nullptr ? part->getScaledHeight() : 0.0f);

@@ -190,7 +190,8 @@ TEST_F(BarPictureTest, AStaffWithClefKeyTimeAndAChordOverTablatureLooksAsStored)
 
 // The ink of the headers the bar draws with the shipped music font, in staff spaces: the
 // sharp of G major on the top line, the treble clef about seven spaces high around the G
-// line, each time-signature figure filling half the staff, the tablature clef within its lines.
+// line, each time-signature figure half an em of its row's clef size (on the staff, half the
+// staff), the tablature clef within its lines.
 TEST_F(BarPictureTest, HeadersStandOnTheStaffAsEngraved) {
   openPage(120.0f, 75.0f);
   // The bar-line groups draw nothing, so the opening side draws only the headers.
@@ -223,10 +224,12 @@ TEST_F(BarPictureTest, HeadersStandOnTheStaffAsEngraved) {
     StaffGeometry lines;
   };
   for (const Figures& f : {Figures{ink[1], ink[2], staff}, Figures{ink[3], ink[4], tab}}) {
-    EXPECT_NEAR(f.numerator.top, f.lines.top(), near);
+    // Half an em of the row's clef size each: the staff's upper and lower halves.
+    const float figure = f.lines.headerGlyphSize() / 2.0f;
+    EXPECT_NEAR(f.numerator.top, f.lines.middle() - figure, near);
     EXPECT_NEAR(f.numerator.bottom, f.lines.middle(), near);
     EXPECT_NEAR(f.denominator.top, f.lines.middle(), near);
-    EXPECT_NEAR(f.denominator.bottom, f.lines.bottom(), near);
+    EXPECT_NEAR(f.denominator.bottom, f.lines.middle() + figure, near);
   }
 
   const RectF& treble = ink[5];

@@ -128,5 +128,47 @@ TEST_F(GroupLineDrawingTest, StaffRowsShowEveryOtherNoteNameGroup) {
   }
 }
 
+// One tablature event of two strings standing at x 10 to 20 in a bar from 0 to 40: a string
+// runs on through an event without a fret and stops only behind a fret, an open one too.
+TEST_F(GroupLineDrawingTest, TablatureStringsStopOnlyBehindFrets) {
+  struct Case {
+    const char16_t* name;
+    std::vector<std::pair<float, float>> string;  // the second string's extents
+  };
+  for (const Case& c : {Case{u"_", {{0.0f, 40.0f}}}, Case{u"3", {{0.0f, 10.0f}, {20.0f, 40.0f}}},
+                        Case{u"0", {{0.0f, 10.0f}, {20.0f, 40.0f}}}}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.name[0])));
+    startOver();
+    const int row = score_->addRow(-1);
+    score_->addBars(1);
+    score_->addEvent(0, row);
+    LayoutNode& node = score_->event(0, row, 0);
+    node.parts.clear();
+    node.mainPart = nullptr;
+    node.addPart(LayoutNode::kAppend, 3, 0, 0, u"_");
+    node.addPart(LayoutNode::kAppend, 2, 0, 0, c.name);
+    node.findMainPart();
+    float y = 10.0f;
+    for (const auto& p : node.parts) {
+      p->bounds.set(10.0f, y, 20.0f, y + 4.0f);
+      y += 4.0f;
+    }
+    auto l = line(1, 0, 0);
+    ElementOps& bar = score_->bar(0);
+    bar.openingGroup.lastLineBox.set(0.0f, 0.0f, 0.0f, 0.0f);
+    bar.secondBox.set(0.0f, 0.0f, 40.0f, 40.0f);
+    l->drawContent(*root_, rows_, *state_, row, false);
+    const BoxGroupList& groups = l->slots[0].boxGroups;
+    ASSERT_EQ(groups.groupCount(), 3);
+    const auto extents = [&](int n) {
+      std::vector<std::pair<float, float>> out;
+      for (const BoxValue& b : groups.groups[static_cast<std::size_t>(n)].boxes) out.emplace_back(b.x1, b.x2);
+      return out;
+    };
+    EXPECT_EQ(extents(1), (std::vector<std::pair<float, float>>{{0.0f, 40.0f}}));
+    EXPECT_EQ(extents(2), c.string);
+  }
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -251,17 +251,36 @@ TEST_F(LayoutPassTest, MostlyEmptyLastLineIsNotStretched) {
 }
 
 // The drawn bars of a full line end at the content's right edge: the spread shares out what the
-// bars' columns and widths leave, so the drawing gives every bar both back.
+// bars' columns and widths leave, so the drawing gives every bar both back, and a bar that
+// shows a time signature is wider than its like by that column at least.
 TEST_F(LayoutPassTest, AFullLineOfBarsIsDrawnAcrossTheContentWidth) {
-  buildBars(12);
-  renderer_->pageWidth = 780.0f;
-  renderer_->layoutPages(u"4/4", u"");
-  ASSERT_EQ(lineRanges().front(), (std::pair<int, int>{0, 3}));
-  std::array<float, 2> extent{};
-  renderer_->drawPage(0, -1, 0.0f, 0.0f, extent, false);
-  const LayoutLine& line = *renderer_->findLineOfElement(0);
-  EXPECT_NEAR(score_->bar(0).secondBox.x1, line.indent, 1.0f);
-  EXPECT_NEAR(score_->bar(3).secondBox.x2, 780.0f - line.headerWidthSum, 1.0f);
+  struct Case {
+    float name;
+    float signature;
+  };
+  float plain = 0.0f;
+  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.0f, 40.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.signature);
+    startOver();
+    buildBars(12);
+    score_->bar(0).timeSignature.text = u"3/4";
+    score_->bar(0).timeSignatureWidth = c.signature;
+    score_->bar(0).rowNameWidth = c.name;
+    renderer_->pageWidth = 780.0f;
+    renderer_->layoutPages(u"4/4", u"");
+    ASSERT_EQ(lineRanges().front(), (std::pair<int, int>{0, 3}));
+    ASSERT_EQ(score_->bar(0).timeSignatureColumn, c.signature);
+    std::array<float, 2> extent{};
+    renderer_->drawPage(0, -1, 0.0f, 0.0f, extent, false);
+    const LayoutLine& line = *renderer_->findLineOfElement(0);
+    const BoxValue& first = score_->bar(0).secondBox;
+    const BoxValue& second = score_->bar(1).secondBox;
+    EXPECT_NEAR(first.x1, line.indent, 1.0f);
+    EXPECT_NEAR(score_->bar(3).secondBox.x2, 780.0f, 1.0f);
+    const float wider = (first.x2 - first.x1) - (second.x2 - second.x1);
+    if (c.name == 0.0f && c.signature == 0.0f) plain = wider;
+    EXPECT_GE(wider, plain + c.name + c.signature - 1.0f);
+  }
 }
 
 TEST_F(LayoutPassTest, ScoreWithoutBarsGivesNoPage) {

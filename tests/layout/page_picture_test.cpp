@@ -268,11 +268,7 @@ TEST_F(PagePictureTest, PianoSystemWithBraceAndBracketOverBars) {
 }
 
 // A staff over the tablature that plays it: single notes and a chord, frets on their strings.
-// Disabled: the frets stand on their strings, but the tablature row is not engraved yet (the
-// white boxes behind its digits cut strings where there is no digit, its time signature is
-// drawn twice the staff's size, the last event of a bar stands on the bar line); enable it and
-// store its picture once it is.
-TEST_F(PagePictureTest, DISABLED_StaffOverTablature) {
+TEST_F(PagePictureTest, StaffOverTablature) {
   const int staff = addRow(ItemRecord::kStaffType, texts::kClefTreble);
   const int tab = addRow(kTabType, texts::kRowDefaultClefA);
   score_->addBars(2);
