@@ -65,11 +65,18 @@ gboolean collectPrinter(GtkPrinter* printer, gpointer data) {
   return FALSE;
 }
 
-// GTK thread only.
+// GTK thread only. The CUPS backend's first listing in a process can end before the server
+// has answered, with no printers at all; a few more listings catch the late answer, so a
+// named printer is not refused as unknown. A machine without printers pays for them once a call.
 std::vector<std::string> enumeratePrinters() {
   chooseBackendsOnce();
+  constexpr int kListings = 4;
+  constexpr gulong kPauseMicroseconds = 250'000;
   std::vector<std::string> names;
-  gtk_enumerate_printers(collectPrinter, &names, nullptr, TRUE);
+  for (int listing = 0; listing < kListings && names.empty(); ++listing) {
+    if (listing > 0) g_usleep(kPauseMicroseconds);
+    gtk_enumerate_printers(collectPrinter, &names, nullptr, TRUE);
+  }
   return names;
 }
 
