@@ -20,8 +20,12 @@ namespace {
 constexpr ArgbColor kEmptyCellGrey = 0xFFCCCCCCu;
 constexpr int kFillMode = 0;
 
-bool hasEventLevels(const PositionRecord& p) {
-  return p.barIndex >= 0 && p.rowIndex >= 0 && p.eventIndex >= 0;
+// A span end at a cell's line-start or line-end node has no event of its own, but its
+// bar, cell and row still resolve: a span carried in from the line before starts there.
+bool hasCellLevels(const PositionRecord& p) {
+  return p.barIndex >= 0 && p.rowIndex >= 0 &&
+         (p.eventIndex >= 0 || p.eventIndex == span_positions::kLineStartEvent ||
+          p.eventIndex == span_positions::kLineEndEvent);
 }
 
 bool isFiller(TextView text) { return text == texts::kFillerText; }
@@ -78,18 +82,18 @@ SpanDrawPass::Ends SpanDrawPass::resolveEnds(const SpanRecord& span) const {
   Ends ends;
   ends.startElement = span_positions::partAt(reader, span.startPos);
   ends.endElement = span_positions::partAt(reader, span.endPos);
-  if (hasEventLevels(span.startPos)) {
+  if (hasCellLevels(span.startPos)) {
     ends.startBar = reader.getPart(span.startPos.barIndex);
     ends.startCell = span_positions::cellAt(reader, span.startPos);
     ends.item = request_.rows->getItem(span.startPos.rowIndex);
-    ends.startEvent = span_positions::nodeAt(reader, span.startPos);
+    if (span.startPos.eventIndex >= 0) ends.startEvent = span_positions::nodeAt(reader, span.startPos);
     if (ends.startEvent != nullptr) ends.nextEvent = findNextEvent(span.startPos);
   }
-  if (hasEventLevels(span.endPos)) {
+  if (hasCellLevels(span.endPos)) {
     if (ends.item == nullptr) ends.item = request_.rows->getItem(span.endPos.rowIndex);
     ends.endBar = reader.getPart(span.endPos.barIndex);
     ends.endCell = span_positions::cellAt(reader, span.endPos);
-    ends.endEvent = span_positions::nodeAt(reader, span.endPos);
+    if (span.endPos.eventIndex >= 0) ends.endEvent = span_positions::nodeAt(reader, span.endPos);
   }
   return ends;
 }

@@ -136,7 +136,9 @@ void SpanDrawPass::drawSpanningShape(const SpanRecord& span, const Ends& ends) {
 
   if (!startSet && endSet) {
     if (const ElementOps* first = r.reader->getPart(r.firstBar)) {
-      x1 = r.lineLeft + first->leadGap;
+      // The line's first bar shows the clef and time signature in its header columns; a span
+      // carried in starts after them, not through them.
+      x1 = r.lineLeft + first->leadGap + first->nameColumn + first->timeSignatureColumn;
       const ElementGroup& group = first->openingGroup;
       if (group.effectiveStyle > 0) x1 += group.width - group.tail;
     }

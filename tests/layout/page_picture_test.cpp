@@ -221,10 +221,9 @@ TEST_F(PagePictureTest, StaffWithTitleAndBarNumbers) {
 }
 
 // The same staff with a slur and a crescendo hairpin that both run from the first line's last
-// bar into the second line. Disabled: the spans' bands do not follow the engraved staff yet
-// (the slur rises from the line's end to the header, the hairpin runs through the staff and
-// neither carries on into the second line); enable it and store its picture once they do.
-TEST_F(PagePictureTest, DISABLED_StaffWithSlurAndHairpinOverALineEnd) {
+// bar into the second line: each is drawn to the first line's end and carried on after the
+// second line's clef.
+TEST_F(PagePictureTest, StaffWithSlurAndHairpinOverALineEnd) {
   const int staff = layOutTitledMelody();
   ASSERT_FALSE(HasFatalFailure());
   const int end = firstLineEnd();

@@ -139,6 +139,32 @@ TEST_F(SpanDrawingTest, SpansRunToAndFromTheLineEdges) {
   EXPECT_FLOAT_EQ(open[0].x1 + open[0].width, 3 * ScoreBuilder::kBarWidth - end.width + end.leadIn);
 }
 
+// A wedge left open at the end of one line is carried into the next line's line-start node
+// and drawn there from after the first bar's clef and time-signature columns to its end.
+TEST_F(SpanDrawingTest, SpanCarriedInFromTheLineBeforeStartsAfterTheHeaderColumns) {
+  const int row = makeScore(2);
+  score_->addPart(0, row, 1, 5);
+  score_->addPart(1, row, 1, -5);
+  ElementOps& second = score_->bar(1);
+  second.nameColumn = 30.0f;
+  second.timeSignatureColumn = 12.0f;
+  score_->setPartSizes(kPartHeight, 20.0f);
+  score_->placeBoxes();
+  SpanLayout before;
+  before.collectSpans(*root_, rows_, 0, 0, row, 1.0f, nullptr, 4.0f, 0);
+  layout_.collectSpans(*root_, rows_, 1, 1, row, 1.0f, &before, 4.0f, 0);
+  firstBar_ = 1;
+  lastBar_ = 1;
+  draw(0);
+  const auto shapes = drawnShapes(5);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].startBar, -1);
+  EXPECT_EQ(shapes[0].endBar, 1);
+  const float groupRoom =
+      second.openingGroup.effectiveStyle > 0 ? second.openingGroup.width - second.openingGroup.tail : 0.0f;
+  EXPECT_FLOAT_EQ(shapes[0].x1, second.leadGap + 30.0f + 12.0f + groupRoom);
+}
+
 TEST_F(SpanDrawingTest, LabelTakesTheEndText) {
   const int row = makeScore(1);
   const Text label = Text(u"from ") + texts::kSpanEndTextPlaceholder;
