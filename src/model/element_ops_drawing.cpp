@@ -32,7 +32,6 @@ constexpr float kFigureRaise = 0.1f;
 constexpr float kSymbolFontSize = 36.0f;
 // The size of a part that was never resized: its clef is fitted to its box.
 constexpr float kUnsizedPart = 36.0f;
-constexpr float kClefMargin = 1.5f;
 // A numbered row's clef stands this share of half its line below the middle.
 constexpr float kNumberedClefDrop = 0.4f;
 constexpr float kBreakMarkShare = 0.8f;
@@ -281,7 +280,7 @@ void ElementOps::drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, floa
     ElementPainter* part =
         cell->headerNode ? cell->headerNode->findTextPart(ElementRecord::kClefItem, false) : nullptr;
     const float partSize = part != nullptr ? part->size : kUnsizedPart;
-    const float room = row.headWidth - zoom * kClefMargin;
+    const float room = row.headWidth - zoom * ItemRecord::kClefMarginZooms;
     const float y = ItemRecord::isNegativeType(row.type)
                         ? placeStaffClef(hub, staffOf(row, *cell), *glyph, clef.offset, partSize, room)
                         : placeRowClef(hub, row, *cell, *glyph, partSize, room);

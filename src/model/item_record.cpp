@@ -94,9 +94,6 @@ float lengthFrom(TextView lengthText, float lineHeight) {
   return numberOrZero(text);
 }
 
-// The margin, in zoom units, that the bar drawing keeps in a head column before its clef.
-constexpr float kClefMarginZooms = 1.5f;
-
 // A staff or tablature row's head column holds any clef at the staff's size
 // after the drawing's margin, and a staff space after it.
 float clefColumnWidth(GraphicsHub& hub, const CommonUtil* state, float lineHeight) {
@@ -106,7 +103,7 @@ float clefColumnWidth(GraphicsHub& hub, const CommonUtil* state, float lineHeigh
     widest = std::max(widest, static_cast<float>(hub.getTextWidth(clef.glyph)));
   }
   hub.popFont();
-  const float margin = state != nullptr ? kClefMarginZooms * state->zoom.load() : 0.0f;
+  const float margin = state != nullptr ? ItemRecord::kClefMarginZooms * state->zoom.load() : 0.0f;
   return margin + widest + StaffGeometry::spaceOf(lineHeight);
 }
 

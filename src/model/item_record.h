@@ -31,6 +31,9 @@ class ItemRecord {
   static constexpr int kSubRowKind = 2;
   // Row types with a special treatment.
   static constexpr int kStaffType = -3;
+  // The margin, in zoom units, kept in a head column before its clef: measured into the
+  // column and taken off again where the clef is drawn.
+  static constexpr float kClefMarginZooms = 1.5f;
   static constexpr int kNumberedType = 0;
   // Bar shift percent that switches the group bars of the row off.
   static constexpr int kNoGroupBars = -100000;
