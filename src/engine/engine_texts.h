@@ -189,6 +189,29 @@ inline constexpr char16_t kLyricPlaceholder[] = u"_";
 inline constexpr char16_t kRhythmDashText[] = u"-";
 inline constexpr char16_t kRhythmZeroText[] = u"0";
 
+// ---- Settings items ------------------------------------------------------------
+// A settings key is this prefix and the position of the setting in the
+// document's settings line.
+inline constexpr char16_t kSettingsPositionPrefix[] = u"settings-";
+// Stores its value in the list of the settings line under the current
+// paper size.
+inline constexpr char16_t kSettingsAreaValueKey[] = u"settings-area-value";
+// As the value of a switch setting: flips it between 0 and 1.
+inline constexpr char16_t kSettingsToggleWord[] = u"toggle";
+// Shown when an area value is refused because it holds a separator of the
+// list it would go into (it would split into entries of its own).
+inline constexpr char16_t kAreaValueRefusedText[] = u"Value not stored: it holds a list separator";
+inline constexpr char16_t kAreaValueRefusedItem[] = u"areavaluerefused";
+
+// ---- Text rows -------------------------------------------------------------------
+// A line of a text-row text that starts with the prefix, a bar index and the
+// suffix holds that bar's text.
+inline constexpr char16_t kTextRowBarPrefix[] = u"[";
+inline constexpr char16_t kTextRowBarSuffix[] = u"]";
+// Makes an added text row a member row (type 1) attached to its group
+// (kind 1); the group id follows it.
+inline constexpr char16_t kTextRowTail[] = u"type=1;kind=1;";
+
 // ---- Typed text --------------------------------------------------------------
 // Typed text that is missing, empty or this marker stands for a blank entry.
 inline constexpr char16_t kEmptyEntryMarker[] = u"<empty>";

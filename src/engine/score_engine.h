@@ -304,6 +304,22 @@ class ScoreEngine {
   // list the listed groups' cells move one bar on from the anchor instead.
   void insertBar(int mode);
 
+  // ---- Settings items and text rows (score_engine_settings_items.cpp,
+  // score_engine_text_rows.cpp) ----
+  // Items key=value, split at the property item separator: a position key
+  // sets that int of the settings line (the toggle word flips a switch), the
+  // area-value key stores its value in the line's list under the current
+  // paper size. Clears the selection; a setting the bars measure with lays
+  // every bar out again. From any thread. An area value holding a list
+  // separator is refused: it stores nothing and a status text says so.
+  void applySettingsItems(TextView items);
+  // Adds a text row right after the row, attached to the row's group, and
+  // fills each bar's cell with one event per event of the group head's cell,
+  // its text the next token of the bar's line of the text (or of the lines
+  // before it). Recorded as one inserted row. The new row's index, or -1
+  // for a row out of range.
+  int buildTextElements(TextView name, TextView rowText, int row);
+
   // ---- Typed text (score_engine_typed_text.cpp) ----
   // Typed or pasted text becomes one row-text property edit, then a layout.
   void postTypedText(TextView text);

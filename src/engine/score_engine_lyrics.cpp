@@ -5,6 +5,7 @@
 #include "engine/lyric_tokens.h"
 #include "engine/score_engine.h"
 #include "engine/selection_path.h"
+#include "engine/token_events.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
@@ -21,13 +22,6 @@ namespace {
 // Part kinds that open and close a run whose events take no token.
 constexpr int kOpensRun = 1;
 constexpr int kClosesRun = -1;
-
-bool takesNoToken(const LayoutNode& event) {
-  if (event.zeroDuration != 0) return true;
-  if (event.mainPart == nullptr) return false;
-  const Text& text = event.mainPart->nameText;
-  return text == texts::kRhythmDashText || text == texts::kRhythmZeroText;
-}
 
 bool hasPartOfKind(const LayoutNode& event, int kind) {
   for (const auto& part : event.parts) {

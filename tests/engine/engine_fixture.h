@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,7 @@ class EngineTest : public DocumentStateTest {
     commands_.clear();
     clock_.pauses = 0;
     handled_.clear();
+    drained_ = false;
     engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
                                             ScoreEngine::Links{&window_, &commands_, nullptr}, clock_);
     for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
@@ -126,6 +128,23 @@ class EngineTest : public DocumentStateTest {
   void turns(int count) {
     for (int i = 0; i < count; ++i) engine_->turn();
   }
+  // Before start(): the handler of a marker code whose turn shows that
+  // everything posted before it has run.
+  static constexpr int kDrainedCode = 50;
+  void handleDrainMarker() {
+    engine_->setHandler(kDrainedCode, [this](const WorkMessage&) { drained_ = true; });
+  }
+  // Posts the marker, waits for its turn (a minute at most) and stops the
+  // running engine; whether the marker was handled.
+  bool drainAndStop() {
+    engine_->postCode(kDrainedCode);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!drained_ && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(engine_->stop(std::chrono::seconds(10)));
+    return drained_.load();
+  }
 
   FakeEngineWindow window_;
   FakeCommandSink commands_;
@@ -133,6 +152,7 @@ class EngineTest : public DocumentStateTest {
   std::unique_ptr<ScoreEngine> engine_;
   std::mutex handledMutex_;
   std::vector<Handled> handled_;
+  std::atomic<bool> drained_{false};
 };
 
 }  // namespace vexnor::test_support

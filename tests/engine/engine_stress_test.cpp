@@ -21,7 +21,6 @@ using test_support::EngineTest;
 
 constexpr int kPosters = 3;
 constexpr int kEditsPerPoster = 60;
-constexpr int kDrainedCode = 50;
 
 TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   std::atomic<int> edits{0};
@@ -99,8 +98,7 @@ TEST_F(EngineTest, TypedInputAndSelectionCommandsBesideTheEngineThread) {
   }
   engine_->selection.toggle(0, 0, 0, -1, -1, -1, -1);
   const Text start = engine_->serialiseState();
-  std::atomic<bool> drained{false};
-  engine_->setHandler(kDrainedCode, [&drained](const WorkMessage&) { drained = true; });
+  handleDrainMarker();
   engine_->start();
 
   std::thread typing([this] {
@@ -128,13 +126,7 @@ TEST_F(EngineTest, TypedInputAndSelectionCommandsBesideTheEngineThread) {
   for (int i = 0; i < kEdits; ++i) engine_->postEdit(u"event;", u"tuplet=3", true);
   typing.join();
   commands.join();
-  engine_->postCode(kDrainedCode);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!drained && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(engine_->stop(std::chrono::seconds(10)));
-  ASSERT_TRUE(drained.load());
+  ASSERT_TRUE(drainAndStop());
 
   const ModelLock::Hold hold = engine_->modelLock.hold();
   EXPECT_EQ(engine_->history.size(), 2 * kEdits);

@@ -1,0 +1,118 @@
+// A text row built on the engine's small score: row 0 holds four events in
+// every bar (the second of bar 0 shows the rhythm zero), and a numbered group
+// (rows 2 to 5) follows whose head holds two events in every bar.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/document_difference.h"
+#include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "layout/element_painter.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::EngineTest;
+using BarTexts = std::vector<std::vector<Text>>;
+
+constexpr int kGroupHead = 2;
+
+class TextRowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_NE(engine_->findElementRecord(texts::kNumberedGroupKind, u""), nullptr);
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (int i = 0; i < 4; ++i) {
+        const Text text = bar == 0 && i == 1 ? texts::kRhythmZeroText : u"1";
+        target.getRecord(0)->insertNode(0, ElementRecord::kAppend, 2, 1, 0, 0, 0, 0, text, u"", 1);
+      }
+      for (int i = 0; i < 2; ++i) {
+        target.getRecord(kGroupHead)->insertNode(0, ElementRecord::kAppend, 1, 1, 0, 0, 0, 0, u"1", u"", 1);
+      }
+      target.layout(engine_->rows);
+    }
+  }
+  std::vector<Text> texts(int bar, int row) {
+    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(row);
+    std::vector<Text> out;
+    for (int i = 0; i < cell.eventCount(); ++i) out.push_back(cell.getNode(i)->mainPart->nameText);
+    return out;
+  }
+};
+
+TEST_F(TextRowTest, FillsTheRowBarByBarAndUndoesAtOnce) {
+  struct Case {
+    const char* name;
+    int row;
+    Text rowName;
+    Text text;
+    int head;
+    BarTexts expected;
+  };
+  const std::vector<Case> cases = {
+      {"CJK one character a token; a bar without a line reads on; two spaces end a word",
+       0,
+       u"Lyrics",
+       u"[0]\u4F60\u597D\u4E16\u754C\u548C\u5E73\n[2]la  la",
+       0,
+       {{u"\u4F60", u"_", u"\u597D", u"\u4E16"},
+        {u"\u754C", u"\u548C", u"\u5E73", u"_"},
+        {u"la ", u" la", u"_", u"_"},
+        {u"_", u"_", u"_", u"_"}}},
+      {"a sub-row's text row follows the group head; surrogate pairs; lines out of order",
+       4,
+       u"",
+       u"[1]\U00020000\U00020001\r\n[0]ab  c*d\r\n[0]unused",
+       kGroupHead,
+       {{u"ab ", u" cd"}, {u"\U00020000", u"\U00020001"}, {u"_", u"_"}, {u"_", u"_"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const Text before = engine_->serialiseState();
+    const int rowsBefore = engine_->rows.itemCount();
+    const int records = engine_->history.size();
+
+    const int at = engine_->buildTextElements(c.rowName, c.text, c.row);
+    ASSERT_EQ(at, c.row + 1);
+    ASSERT_EQ(engine_->rows.itemCount(), rowsBefore + 1);
+    const ItemRecord& added = *engine_->rows.getItem(at);
+    EXPECT_EQ(added.type, 1);
+    EXPECT_EQ(added.kind, ItemRecord::kAttachedKind);
+    EXPECT_EQ(added.groupId, engine_->rows.getItem(c.head)->id);
+    EXPECT_EQ(added.name, c.rowName.empty() ? Text(texts::kDefaultRowName) : c.rowName);
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      SCOPED_TRACE(bar);
+      EXPECT_EQ(engine_->root.getPart(bar)->cellCount(), engine_->rows.itemCount());
+      EXPECT_EQ(texts(bar, at), c.expected[static_cast<std::size_t>(bar)]);
+    }
+    // The row's name is the font of its events' texts.
+    const LayoutNode& first = *engine_->root.getPart(0)->getRecord(at)->getNode(0);
+    EXPECT_EQ(first.mainPart->fontSpec, added.name);
+    EXPECT_EQ(engine_->history.size(), records + 1);
+
+    engine_->postCode(ScoreEngine::kUndoCode);
+    turns(1);
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(TextRowTest, ARowOutOfRangeAddsNothing) {
+  const Text before = engine_->serialiseState();
+  EXPECT_EQ(engine_->buildTextElements(u"x", u"[0]a", engine_->rows.itemCount()), -1);
+  EXPECT_EQ(engine_->buildTextElements(u"x", u"[0]a", -1), -1);
+  EXPECT_EQ(engine_->serialiseState(), before);
+  EXPECT_EQ(engine_->history.size(), 0);
+}
+
+}  // namespace
+}  // namespace vexnor
