@@ -32,7 +32,7 @@ bool isShifted(TextView list, const ElementBuilder& rows, int row) {
 
 void ScoreEngine::insertBar(int mode) {
   const ModelLock::Hold hold = modelLock.hold();
-  if (settings.paramList.size() >= texts::kShiftListSetLength) {
+  if (settings.shiftGroups.size() >= texts::kShiftListSetLength) {
     insertBarShifting(mode);
   } else {
     insertWholeBar(mode);
@@ -61,7 +61,7 @@ void ScoreEngine::insertBarShifting(int mode) {
   if (root.getPartCount() < 2) return;
 
   for (int row = 0; row < rows.itemCount(); ++row) {
-    if (!isShifted(settings.paramList, rows, row)) continue;
+    if (!isShifted(settings.shiftGroups, rows, row)) continue;
     auto& lastCells = root.getPart(last)->cells;
     if (row >= static_cast<int>(lastCells.size())) continue;
     const auto slot = static_cast<std::size_t>(row);

@@ -182,7 +182,7 @@ void ScoreEngine::insertRowGroupAtAnchor(TextView style) {
   if (anchor == nullptr || anchor->barIndex < 0 || anchor->rowIndex < 0) return;
   const int bar = anchor->barIndex;
   // New rows belong to no shift list yet.
-  settings.paramList.clear();
+  settings.shiftGroups.clear();
   const int row = insertRowGroup(anchor->rowIndex, style, u"");
   selection.clear();
   selectPosition(bar, row, kUnset, kUnset, kUnset);

@@ -92,6 +92,11 @@ class DocumentSettings {
   int value24 = 0;
   // Row ids in id-list form; fewer than four characters shows every row.
   Text shownRows;
+  // The row groups a bar insertion or deletion shifts cells of: head row ids
+  // between list separators; set from five characters on. Not part of the
+  // line: the list text at position 1 is the layout's, and a value stored
+  // there must not switch bar insertion into shifting.
+  Text shiftGroups;
   int value26 = 0;
   int value28 = 0;
 

@@ -92,9 +92,9 @@ class InputTest : public EngineTest {
     }
   }
   void listShiftGroup(int row) {
-    settings_->paramList = Text(texts::kShiftGroupSeparator) +
-                           numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
-                           texts::kShiftGroupSeparator;
+    settings_->shiftGroups = Text(texts::kShiftGroupSeparator) +
+                             numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
+                             texts::kShiftGroupSeparator;
   }
 };
 

@@ -154,6 +154,20 @@ TEST_F(SettingsItemsTest, AreaValueGoesUnderThePaperSize) {
   EXPECT_TRUE(overlay_.texts().empty());
 }
 
+// The list at the area value's position is the layout's: bar insertion does
+// not read it as a list of row groups to shift, and a row-group edit keeps it.
+TEST_F(SettingsItemsTest, AnAreaValueLeavesBarInsertionAndRowGroupsAlone) {
+  engine_->applySettingsItems(u"settings-area-value=4;");
+  engine_->selectEvent(1, 0, -1);
+  engine_->applyProperty(texts::kInsertBarKey, u"0");
+  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  EXPECT_EQ(engine_->root.getPart(1)->getRecord(0)->eventCount(), 0);
+  EXPECT_EQ(engine_->root.getPart(2)->getRecord(0)->eventCount(), 4);
+  engine_->applyProperty(texts::kInsertRowGroupKey, u"after-staff");
+  EXPECT_EQ(engine_->rows.itemCount(), 6);
+  EXPECT_EQ(areaValue(), u"4");
+}
+
 TEST_F(SettingsItemsTest, AnAreaValueWithAListSeparatorIsRefused) {
   for (const Text& value : {Text(u"5|210.0x297.0=9"), Text(u"5=9"), Text(u"5\t9")}) {
     SCOPED_TRACE(toUtf8(value));
