@@ -34,6 +34,7 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   renderer.appState = &appState;
   renderer.hub = &backHub;
   renderer.selection = &selection;
+  renderer.settings = &settings;
   registerOwnHandlers();
 }
 

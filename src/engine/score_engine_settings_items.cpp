@@ -81,9 +81,10 @@ void ScoreEngine::applySettingsItems(TextView items) {
           refused = true;
           continue;
         }
-        const Text areaKey = numbers::formatFloat(static_cast<float>(paperWidthMm)) +
-                             texts::kPaperKeySeparator +
-                             numbers::formatFloat(static_cast<float>(paperHeightMm));
+        // The paper size as the layout reads the list by: a size of
+        // fractional millimetres keeps its fraction.
+        const Text areaKey = numbers::formatFloat(renderer.paperWidthMm) + texts::kPaperKeySeparator +
+                             numbers::formatFloat(renderer.paperHeightMm);
         settings.paramList = TextHelpers::setListParam(settings.paramList, areaKey, value);
         continue;
       }

@@ -154,6 +154,17 @@ TEST_F(SettingsItemsTest, AreaValueGoesUnderThePaperSize) {
   EXPECT_TRUE(overlay_.texts().empty());
 }
 
+TEST_F(SettingsItemsTest, TheLayoutReadsTheAreaValueOfItsPaper) {
+  for (const float width : {210.0f, 215.9f}) {
+    SCOPED_TRACE(width);
+    SetUp();
+    engine_->setPageArea(width, 279.4f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+    engine_->applySettingsItems(u"settings-area-value=2;");
+    engine_->renderer.layoutPages(u"4/4", u"");
+    EXPECT_EQ(engine_->renderer.barsPerLine, 2);
+  }
+}
+
 // The list at the area value's position is the layout's: bar insertion does
 // not read it as a list of row groups to shift, and a row-group edit keeps it.
 TEST_F(SettingsItemsTest, AnAreaValueLeavesBarInsertionAndRowGroupsAlone) {
