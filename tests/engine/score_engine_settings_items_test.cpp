@@ -62,6 +62,11 @@ class SettingsItemsTest : public EngineTest {
     }
     engine_->setPageArea(210.0f, 297.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
   }
+  // A fresh score for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+  }
   // The field at the position of the settings line as written.
   Text field(int position) {
     const std::vector<Text> fields = TextHelpers::split(settings_->toText(), texts::kSettingsFieldSeparator);
@@ -110,7 +115,7 @@ TEST_F(SettingsItemsTest, ItemsAndTheSettingsTheyLeave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    restart();
     engine_->applySettingsItems(c.items);
     EXPECT_EQ(field(c.position), c.expected);
     EXPECT_TRUE(engine_->modified.load());
@@ -157,7 +162,7 @@ TEST_F(SettingsItemsTest, AreaValueGoesUnderThePaperSize) {
 TEST_F(SettingsItemsTest, TheLayoutReadsTheAreaValueOfItsPaper) {
   for (const float width : {210.0f, 215.9f}) {
     SCOPED_TRACE(width);
-    SetUp();
+    restart();
     engine_->setPageArea(width, 279.4f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
     engine_->applySettingsItems(u"settings-area-value=2;");
     engine_->renderer.layoutPages(u"4/4", u"");
@@ -182,7 +187,7 @@ TEST_F(SettingsItemsTest, AnAreaValueLeavesBarInsertionAndRowGroupsAlone) {
 TEST_F(SettingsItemsTest, AnAreaValueWithAListSeparatorIsRefused) {
   for (const Text& value : {Text(u"5|210.0x297.0=9"), Text(u"5=9"), Text(u"5\t9")}) {
     SCOPED_TRACE(toUtf8(value));
-    SetUp();
+    restart();
     engine_->applySettingsItems(u"settings-area-value=4;");
     const Text list = settings_->paramList;
     engine_->applySettingsItems(u"settings-area-value=" + value + u";" + item(8, u"80"));

@@ -41,6 +41,11 @@ class TextRowTest : public EngineTest {
       target.layout(engine_->rows);
     }
   }
+  // A fresh score for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+  }
   std::vector<Text> texts(int bar, int row) {
     const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(row);
     std::vector<Text> out;
@@ -77,7 +82,7 @@ TEST_F(TextRowTest, FillsTheRowBarByBarAndUndoesAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    restart();
     const Text before = engine_->serialiseState();
     const int rowsBefore = engine_->rows.itemCount();
     const int records = engine_->history.size();
