@@ -128,6 +128,14 @@ class EngineTest : public DocumentStateTest {
   void turns(int count) {
     for (int i = 0; i < count; ++i) engine_->turn();
   }
+  // Every recorded edit undone, newest first, under the model lock.
+  void undoAll() {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    while (engine_->history.size() > 0) {
+      engine_->history.undo(engine_->root, engine_->rows, engine_->selection, engine_->textBlocks,
+                            engine_->indexTable);
+    }
+  }
   // Before start(): the handler of a marker code whose turn shows that
   // everything posted before it has run.
   static constexpr int kDrainedCode = 50;

@@ -232,10 +232,7 @@ TEST_F(SettingsItemsTest, SettingsFromAnotherThreadBesideTheEngineThread) {
   const ModelLock::Hold hold = engine_->modelLock.hold();
   EXPECT_GE(engine_->history.size(), kEdits);
   EXPECT_LT(engine_->history.size(), EditHistory::kCapacity);
-  while (engine_->history.size() > 0) {
-    engine_->history.undo(engine_->root, engine_->rows, engine_->selection, engine_->textBlocks,
-                          engine_->indexTable);
-  }
+  undoAll();
   EXPECT_EQ(engine_->serialiseState(), start);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "layout/element_painter.h"
+#include "model/document_body_text.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -45,6 +46,18 @@ class TextRowTest : public EngineTest {
   void restart() {
     TearDown();
     SetUp();
+  }
+  // The document's body, written and read back into the emptied score,
+  // gives the same document text.
+  void expectReadsBack() {
+    const Text written = engine_->serialiseState();
+    const Text body = DocumentBodyText::write(engine_->textBlocks, engine_->rows, engine_->root);
+    engine_->root.clearParts();
+    engine_->rows.clear();
+    engine_->textBlocks.clearBlocks();
+    DocumentBodyText(engine_->textBlocks, engine_->rows, engine_->root)
+        .read(body, texts::kProgramVersion, *state_, engine_->backHub, {});
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), written);
   }
   std::vector<Text> texts(int bar, int row) {
     const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(row);
@@ -104,6 +117,7 @@ TEST_F(TextRowTest, FillsTheRowBarByBarAndUndoesAtOnce) {
     const LayoutNode& first = *engine_->root.getPart(0)->getRecord(at)->getNode(0);
     EXPECT_EQ(first.mainPart->fontSpec, added.name);
     EXPECT_EQ(engine_->history.size(), records + 1);
+    expectReadsBack();
 
     engine_->postCode(ScoreEngine::kUndoCode);
     turns(1);
