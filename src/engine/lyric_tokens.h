@@ -32,8 +32,6 @@ class LyricTokens {
   int size() const { return static_cast<int>(chars_.size()); }
 
  private:
-  static std::u32string codePoints(TextView text);
-
   std::u32string chars_;
   std::u32string attach_;
   std::u32string punctuation_;

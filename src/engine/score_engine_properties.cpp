@@ -64,11 +64,13 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     insertEventList(value);
   } else if (key == texts::kDistributeSubRowTextKey) {
     distributeSubRowText(value);
-  } else if (key == texts::kInsertElementKey || key == texts::kEnterEventCharsKey ||
-             key == texts::kEnterRhythmKey) {
-    // Known keys whose edits are not built yet: they change nothing but
-    // still count as an edit of the document.
+  } else if (key == texts::kEnterRhythmKey) {
+    enterRhythm(value, u"", u"");
+  } else if (key == texts::kEnterEventCharsKey) {
+    enterEventChars(value);
   } else {
+    // Element insertion is not built yet: it changes nothing, so it does not
+    // count as an edit.
     return;
   }
   markChanged();

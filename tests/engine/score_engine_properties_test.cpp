@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/document_difference.h"
@@ -12,6 +13,7 @@
 #include "engine/score_engine.h"
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -454,6 +456,268 @@ TEST_F(SubRowTextTest, OnlyMemberRowsOfAGroupTakeText) {
     EXPECT_EQ(engine_->serialiseState(), before);
     EXPECT_EQ(engine_->history.size(), 0);
   }
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+class RhythmTest : public EventListTest {
+ protected:
+  // Value code, a '.' per dot and "/3" for a tuplet code of 3, per event.
+  std::vector<std::string> rhythm(int bar, int rowIndex) {
+    std::vector<std::string> out;
+    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(rowIndex);
+    for (int i = 0; i < cell.eventCount(); ++i) {
+      const LayoutNode& event = *cell.getNode(i);
+      std::string text =
+          std::to_string(event.valueCode) + std::string(static_cast<std::size_t>(event.dots), '.');
+      if (event.tupletCode != 0) text += "/" + std::to_string(event.tupletCode);
+      out.push_back(text);
+    }
+    return out;
+  }
+  // The kinds of the event's parts other than its heads.
+  std::vector<int> markKinds(int bar, int rowIndex, int index) {
+    std::vector<int> kinds;
+    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(rowIndex)->getNode(index);
+    for (const auto& part : event.parts) {
+      if (!LayoutNode::isHeadKind(part->kind)) kinds.push_back(part->kind);
+    }
+    return kinds;
+  }
+  void expectSelected(int bar, int event) {
+    ASSERT_EQ(engine_->selection.size(), 1);
+    EXPECT_EQ(engine_->selection.get(0)->barIndex, bar);
+    EXPECT_EQ(engine_->selection.get(0)->eventIndex, event);
+  }
+};
+
+TEST_F(RhythmTest, RhythmTextsBecomeEventsUndoneAtOnce) {
+  struct Case {
+    const char* name;
+    const char16_t* rhythm;
+    // Events in the cell (row 1 of bar 1) before, and the one selected.
+    int eventsBefore;
+    int anchorEvent;
+    std::vector<std::string> expected;
+    std::vector<Text> texts;
+    std::vector<std::vector<int>> marks;
+    int selectedBar;
+    int selectedEvent;
+  };
+  const std::vector<Case> cases = {
+      {"a dotted quarter and an eighth after the first event, the caret on the eighth",
+       u"#.$",
+       2,
+       0,
+       {"0", "0.", "1", "0"},
+       {u"q", u" ", u" ", u"q"},
+       {{}, {}, {}, {}},
+       1,
+       2},
+      {"a run of three after 'u' under one bracket",
+       u"u$$$",
+       0,
+       -1,
+       {"1/3", "1/3", "1/3"},
+       {u" ", u" ", u" "},
+       {{ShapeTextPainter::kTupletKind}, {}, {-ShapeTextPainter::kTupletKind}},
+       1,
+       2},
+      {"a run of one has no bracket", u"#u$", 0, -1, {"0", "1/3"}, {u" ", u" "}, {{}, {}}, 1, 1},
+      {"unknown characters repeat the value before, a surrogate pair counting once",
+       u"x%y\U0002000B$.",
+       0,
+       -1,
+       {"0", "2", "2", "2", "1."},
+       {u" ", u" ", u" ", u" ", u" "},
+       {{}, {}, {}, {}, {}},
+       1,
+       4},
+      {"dash and zero events", u"^-0", 0, -1, {"3", "0", "0"}, {u" ", u"-", u"0"}, {{}, {}, {}}, 1, 2},
+      {"a rhythm that fills the bar moves on to the next bar",
+       u"####",
+       0,
+       -1,
+       {"0", "0", "0", "0"},
+       {u" ", u" ", u" ", u" "},
+       {{}, {}, {}, {}},
+       2,
+       -1},
+      {"a full bar drops the rest",
+       u"#####",
+       1,
+       0,
+       {"0", "0", "0", "0"},
+       {u"q", u" ", u" ", u" "},
+       {{}, {}, {}, {}},
+       2,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ElementOps& bar = *engine_->root.getPart(1);
+    for (int i = 0; i < c.eventsBefore; ++i) {
+      bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"q", Text(), engine_->rows);
+    }
+    bar.layout(engine_->rows);
+    selectEvent(1, 1, c.anchorEvent);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
+    EXPECT_EQ(rhythm(1, 1), c.expected);
+    EXPECT_EQ(texts(1, 1), c.texts);
+    for (std::size_t i = 0; i < c.marks.size(); ++i) {
+      EXPECT_EQ(markKinds(1, 1, static_cast<int>(i)), c.marks[i]) << "event " << i;
+    }
+    expectSelected(c.selectedBar, c.selectedEvent);
+    EXPECT_TRUE(engine_->modified.load());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(RhythmTest, BracketCarriesItsNumberAndTimesTheRun) {
+  selectEvent(1, 1, -1);
+  engine_->applyProperty(texts::kEnterRhythmKey, u"u$$$");
+  const ElementRecord& cell = *engine_->root.getPart(1)->getRecord(1);
+  EXPECT_EQ(cell.getNode(0)->parts.back()->nameText, texts::kRhythmBracketText);
+  int total = 0;
+  for (int i = 0; i < 3; ++i) total += cell.getNode(i)->effectiveDuration;
+  // Three eighths in the time of two.
+  EXPECT_EQ(total, 128);
+}
+
+TEST_F(RhythmTest, StaffRowEventsTakeTheRowsFreeHeads) {
+  ASSERT_NE(engine_->findElementRecord(texts::kStaffGroupKind, u""), nullptr);
+  selectEvent(0, 6, -1);
+  engine_->applyProperty(texts::kEnterRhythmKey, u"$");
+  const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(6);
+  ASSERT_EQ(cell.eventCount(), 1);
+  int heads = 0;
+  for (const auto& part : cell.getNode(0)->parts) heads += LayoutNode::isHeadKind(part->kind) ? 1 : 0;
+  EXPECT_EQ(heads, 9);
+}
+
+TEST_F(RhythmTest, RhythmsThatEnterNothingRecordNothing) {
+  struct Case {
+    const char* name;
+    const char16_t* rhythm;
+    int anchorRow;
+  };
+  const std::vector<Case> cases = {
+      {"empty rhythm", u"", 1},
+      {"the tuplet marker alone", u"u", 1},
+      {"a full cell", u"#", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    selectEvent(1, c.anchorRow, -1);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
+    EXPECT_EQ(engine_->serialiseState(), before);
+    EXPECT_EQ(engine_->history.size(), 0);
+  }
+}
+
+TEST_F(RhythmTest, SpecialWordsEditTheSelectedEvent) {
+  struct Case {
+    const char16_t* word;
+    int dotsBefore;
+    int dotsAfter;
+  };
+  const std::vector<Case> cases = {
+      {texts::kRhythmDottedWord, 0, 1},
+      {texts::kRhythmPlainWord, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.word));
+    restart();
+    ElementOps& bar = *engine_->root.getPart(1);
+    bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, c.dotsBefore, 0, 0, u"q", Text(), engine_->rows);
+    bar.layout(engine_->rows);
+    selectEvent(1, 1, 0);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.word);
+    turns(1);
+    EXPECT_EQ(events(1, 1), 1);
+    EXPECT_EQ(bar.getRecord(1)->getNode(0)->dots, c.dotsAfter);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+class EventCharsTest : public RhythmTest {
+ protected:
+  void SetUp() override {
+    RhythmTest::SetUp();
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (int i = 0; i < 2; ++i) {
+        target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, texts::kRhythmNoteText, Text(),
+                              engine_->rows);
+      }
+      target.layout(engine_->rows);
+    }
+  }
+  // Text and octave of each head of the event, main part first.
+  std::vector<std::string> heads(int bar, int index) {
+    std::vector<std::string> out;
+    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(1)->getNode(index);
+    for (const auto& part : event.parts) {
+      if (LayoutNode::isHeadKind(part->kind))
+        out.push_back(toUtf8(part->nameText) + "@" + std::to_string(part->level));
+    }
+    return out;
+  }
+};
+
+TEST_F(EventCharsTest, CharactersFillTheEventThenTheSelectionStepsOn) {
+  struct Case {
+    const char* name;
+    int bar;
+    int anchorEvent;
+    const char16_t* text;
+    int changedEvent;
+    std::vector<std::string> expected;
+    int selectedBar;
+    int selectedEvent;
+  };
+  const std::vector<Case> cases = {
+      {"octave mark, then a chord of three", 1, 0, u"8123", 0, {"1@1", "2@1", "3@1"}, 1, 1},
+      {"octave marks change for the characters after them", 1, 0, u"(5)6", 0, {"5@-1", "6@-2"}, 1, 1},
+      {"a selected cell takes the characters on its first event", 1, -1, u"97", 0, {"7@2"}, 1, 1},
+      {"the cell's last event moves on to the next bar", 1, 1, u"4", 1, {"4@0"}, 2, -1},
+      {"the score's last event stays on it", kBarCount - 1, 1, u"4", 1, {"4@0"}, kBarCount - 1, 1},
+      {"the item separator is passed over", 1, 0, u"2;", 0, {"2@0"}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    selectEvent(c.bar, 1, c.anchorEvent);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterEventCharsKey, c.text);
+    EXPECT_EQ(heads(c.bar, c.changedEvent), c.expected);
+    EXPECT_EQ(heads(c.bar, 1 - c.changedEvent), std::vector<std::string>{" @0"});
+    expectSelected(c.selectedBar, c.selectedEvent);
+    EXPECT_TRUE(engine_->modified.load());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(EventCharsTest, ElementInsertionIsNotBuiltAndChangesNothing) {
+  selectEvent(1, 1, 0);
+  const Text before = engine_->serialiseState();
+  engine_->modified = false;
+  engine_->applyProperty(texts::kInsertElementKey, u"1\u001C2\u001C3\u001C4\u001C5\u001C6\u001C7");
+  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(engine_->serialiseState(), before);
 }
 
 }  // namespace
