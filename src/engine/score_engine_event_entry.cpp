@@ -121,7 +121,9 @@ void ScoreEngine::insertEventList(TextView list) {
     EditSlots::addItem(barTexts, root.getPart(index)->toPropertyText());
     history.recordBars(indices, EditKind::kBarsChanged, barTexts, selection);
   };
-  recordBar(bar);
+  // Recorded before the first event goes in: a list that enters nothing
+  // records nothing.
+  bool recorded = false;
 
   int event = path[2];
   for (const Text& piece : TextHelpers::split(list, texts::kHistoryPieceSeparator)) {
@@ -130,6 +132,8 @@ void ScoreEngine::insertEventList(TextView list) {
     if (!listed) break;
     // The room left in a bar is counted from laid-out durations.
     const auto add = [&] {
+      if (!recorded) recordBar(bar);
+      recorded = true;
       ElementOps& target = *root.getPart(bar);
       const bool added =
           target.addNodeDefault(row, std::max(event, 0), listed->valueCode, listed->mainValue, listed->dots,
@@ -153,6 +157,7 @@ void ScoreEngine::insertEventList(TextView list) {
     if (keepOrder) ++event;
     add();
   }
+  if (!recorded) return;
   root.getPart(bar)->layout(rows);
   selection.clear();
   selectPosition(bar, row, event, path[3], path[4]);

@@ -327,28 +327,43 @@ TEST_F(EventListTest, CursorSideDecidesTheOrder) {
 TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
   struct Case {
     const char* name;
+    int side;
     int bar;
     int expectedBars;
+    std::vector<Text> first;
+    std::vector<Text> next;
+    int selectedBar;
+    int selectedEvent;
   };
   const std::vector<Case> cases = {
-      {"into the existing next bar", 1, kBarCount},
-      {"into a bar appended after the last", kBarCount - 1, kBarCount + 1},
+      {"into the existing next bar", 2, 1, kBarCount, {u"a", u"b", u"c", u"d"}, {u"e", u"f"}, 2, 1},
+      {"into a bar appended after the last",
+       2,
+       kBarCount - 1,
+       kBarCount + 1,
+       {u"a", u"b", u"c", u"d"},
+       {u"e", u"f"},
+       kBarCount,
+       1},
+      // In front of the events before, a full cell's front is never its
+      // last event: what does not fit is dropped.
+      {"front entry stays in its bar", 0, 1, kBarCount, {u"d", u"c", u"b", u"a"}, {}, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    window_.side = 2;
+    window_.side = c.side;
     selectEvent(c.bar, 1, -1);
     const Text before = engine_->serialiseState();
     Text list;
     for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f"}) list += listItem(text);
     engine_->applyProperty(texts::kInsertEventListKey, list);
-    EXPECT_EQ(texts(c.bar, 1), (std::vector<Text>{u"a", u"b", u"c", u"d"}));
+    EXPECT_EQ(texts(c.bar, 1), c.first);
     ASSERT_EQ(engine_->root.getPartCount(), c.expectedBars);
-    EXPECT_EQ(texts(c.bar + 1, 1), (std::vector<Text>{u"e", u"f"}));
+    EXPECT_EQ(texts(c.bar + 1, 1), c.next);
     ASSERT_EQ(engine_->selection.size(), 1);
-    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.bar + 1);
-    EXPECT_EQ(engine_->selection.get(0)->eventIndex, 1);
+    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.selectedBar);
+    EXPECT_EQ(engine_->selection.get(0)->eventIndex, c.selectedEvent);
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -363,6 +378,7 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
   };
   const std::vector<Case> cases = {
       {"one character", 1, u"x", 0},
+      {"first item short of fields", 1, u"0\u001F1\u001D", 0},
       {"staff row", 3, listItem(u"x"), 0},
       {"item short of fields stops the list", 1, listItem(u"x") + u"0\u001F1\u001F0\u001D" + listItem(u"y"),
        1},
@@ -379,6 +395,7 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
     }
     engine_->applyProperty(texts::kInsertEventListKey, c.list);
     EXPECT_EQ(events(0, c.rowIndex == 3 ? 6 : c.rowIndex), c.expectedEvents);
+    EXPECT_EQ(engine_->history.size(), c.expectedEvents > 0 ? 1 : 0);
   }
 }
 
