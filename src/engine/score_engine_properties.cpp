@@ -183,9 +183,13 @@ void ScoreEngine::insertRowGroupAtAnchor(TextView style) {
   const PositionRecord* anchor = selection.getAnchor();
   if (anchor == nullptr || anchor->barIndex < 0 || anchor->rowIndex < 0) return;
   const int bar = anchor->barIndex;
-  // New rows belong to no shift list yet.
+  // New rows belong to no shift list yet. The list is recorded with the rows,
+  // so that their undo gives it back.
+  const Text shiftList = settings.paramList;
+  const int rowsBefore = rows.itemCount();
   settings.paramList.clear();
   const int row = insertRowGroup(anchor->rowIndex, style, u"");
+  if (rows.itemCount() != rowsBefore && !shiftList.empty()) history.recordShiftList(shiftList, selection);
   selection.clear();
   selectPosition(bar, row, kUnset, kUnset, kUnset);
 }

@@ -739,3 +739,37 @@ TEST_F(EventCharsTest, ElementInsertionIsNotBuiltAndChangesNothing) {
 
 }  // namespace
 }  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// A row group inserted while a shift-group list is set empties the list; one
+// undo brings back the document as it was, list included.
+TEST_F(PropertyTest, RowGroupUndoGivesBackTheShiftList) {
+  struct Case {
+    const char* name;
+    int anchorRow;
+    const char16_t* style;
+  };
+  const std::vector<Case> cases = {
+      {"group before the listed group", 3, u"before-numbered"},
+      {"group after a single row", 0, u"after-tab6"},
+      {"duplicated group", kHead, texts::kDuplicateGroupWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    settings_->paramList =
+        Text(texts::kShiftGroupSeparator) + numbers::formatInt(row(kHead).id) + texts::kShiftGroupSeparator;
+    select(1, c.anchorRow);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kInsertRowGroupKey, c.style);
+    EXPECT_TRUE(settings_->paramList.empty());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+    expectCellsForEveryRow();
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
