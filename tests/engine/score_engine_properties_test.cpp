@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/document_difference.h"
+#include "engine/document_reload.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
@@ -768,6 +769,72 @@ TEST_F(PropertyTest, RowGroupUndoGivesBackTheShiftList) {
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
     expectCellsForEveryRow();
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// Every property edit through the document writer and the model's readers:
+// the text written after the edit reads back to the same text, and after one
+// undo the engine writes the text from before the edit.
+class RoundTripTest : public SubRowTextTest {
+ protected:
+  void SetUp() override {
+    SubRowTextTest::SetUp();
+    // The settings as a read document has them: a new settings object's
+    // empty shown-row list reads back as the list separator alone (the same
+    // empty list).
+    settings_->parse(0, true, settings_->toText());
+  }
+  Text reloaded(const Text& document) {
+    test_support::DocumentReloader reloader(*state_, *registry_, clock_);
+    return reloader.reloaded(document);
+  }
+};
+
+TEST_F(RoundTripTest, EditsReadBackAndUndoToTheTextBefore) {
+  Text overflowList;
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"}) overflowList += listItem(text);
+  struct Case {
+    const char* name;
+    int bar;
+    int row;
+    int event;
+    const char16_t* key;
+    Text value;
+  };
+  const std::vector<Case> cases = {
+      {"row with copied cells", 1, 0, -1, texts::kInsertRowKey, u"0"},
+      {"empty row before a group", 1, 4, -1, texts::kInsertRowKey, u"2"},
+      {"sub-row under a single row", 1, 1, -1, texts::kInsertRowKey, u"4"},
+      {"row group after a group", 1, 3, -1, texts::kInsertRowGroupKey, u"after-tab6"},
+      {"duplicated group", 1, 4, -1, texts::kInsertRowGroupKey, texts::kDuplicateGroupWord},
+      {"bar", 1, 0, -1, texts::kInsertBarKey, u"1"},
+      {"text block", 1, 0, -1, texts::kInsertTextBlockKey, Text(u"1\u001Ctext=x")},
+      {"event list into the next bar", 1, 1, -1, texts::kInsertEventListKey, overflowList},
+      {"rhythm with a bracket", 1, 1, -1, texts::kEnterRhythmKey, u"u$$$"},
+      {"rhythm with dots, dash and zero", 0, 1, -1, texts::kEnterRhythmKey, u"#.-0"},
+      {"event characters", 1, 0, 0, texts::kEnterEventCharsKey, u"8123"},
+      {"lyric text over a member row", 0, 3, -1, texts::kDistributeSubRowTextKey, u"x y+z -- w"},
+      {"row text", 1, 0, 1, texts::kDistributeRowTextKey, Text(u"0\u001Cx y")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    window_.side = 2;
+    selectEvent(c.bar, c.row, c.event);
+    const Text before = engine_->serialiseState();
+    EXPECT_SAME_DOCUMENT(reloaded(before), before);
+    engine_->applyProperty(c.key, c.value);
+    const Text after = engine_->serialiseState();
+    EXPECT_NE(after, before);
+    EXPECT_SAME_DOCUMENT(reloaded(after), after);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
 }
 
