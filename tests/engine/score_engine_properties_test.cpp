@@ -598,6 +598,16 @@ TEST_F(RhythmTest, RhythmTextsBecomeEventsUndoneAtOnce) {
   }
 }
 
+TEST_F(RhythmTest, RhythmFillingTheLastBarAppendsABarUndoneWithIt) {
+  selectEvent(kBarCount - 1, 1, -1);
+  const Text before = engine_->serialiseState();
+  engine_->applyProperty(texts::kEnterRhythmKey, u"$$$$$$$$");
+  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  expectSelected(kBarCount, -1);
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
 TEST_F(RhythmTest, BracketCarriesItsNumberAndTimesTheRun) {
   selectEvent(1, 1, -1);
   engine_->applyProperty(texts::kEnterRhythmKey, u"u$$$");
