@@ -11,7 +11,7 @@ namespace vexnor {
 
 void EditHistory::record(EditKind kind, EditSlots slots, const SelectionList& selection) {
   records_.push_back(
-      EditRecord{kind, std::move(slots), SelectionText::write(selection), groupMode_ != kJoinGroup});
+      EditRecord{kind, std::move(slots), SelectionText::write(selection), Text(), groupMode_ != kJoinGroup});
   if (groupMode_ == kOpenGroup) groupMode_ = kJoinGroup;
   // A group whose opening record goes here is undone with the next older
   // group, or to the end of the history.
@@ -59,13 +59,19 @@ void EditHistory::recordBarChange(const SelectionList& selection, int barIndex, 
   record(EditKind::kBarsChanged, std::move(slots), selection);
 }
 
+void EditHistory::recordShiftList(TextView list, const SelectionList& selection) {
+  record(EditKind::kShiftListChanged, EditSlots{}, selection);
+  records_.back().shiftList = Text(list);
+}
+
 void EditHistory::undo(ElementReader& root, ElementBuilder& rows, SelectionList& selection,
-                       TextBlockList& blocks, IndexTable& index) {
+                       TextBlockList& blocks, IndexTable& index, Text* shiftList) {
   EditUndo action(root, rows, blocks, index);
   while (!records_.empty()) {
     const EditRecord newest = std::move(records_.back());
     records_.pop_back();
     action.apply(newest);
+    if (newest.kind == EditKind::kShiftListChanged && shiftList != nullptr) *shiftList = newest.shiftList;
     SelectionText::restore(newest.selectionText, selection);
     if (newest.opensGroup) break;
   }

@@ -48,12 +48,15 @@ class EditHistory final : public BarEditRecorder {
   // them takes a cell out of every bar.
   void recordWithAllBars(EditKind kind, const ElementReader& root, TextView rowIndices, TextView rowTexts,
                          TextView blockIndices, TextView blockTexts, const SelectionList& selection);
+  // The shift-group list's text from before it changes.
+  void recordShiftList(TextView list, const SelectionList& selection);
   // A paste reports the bar it changes: recorded as a bar changed in place.
   void recordBarChange(const SelectionList& selection, int barIndex, TextView barText) override;
 
-  // Undoes the newest group; nothing when the history is empty.
+  // Undoes the newest group; nothing when the history is empty. A recorded
+  // shift-group list is put back into shiftList.
   void undo(ElementReader& root, ElementBuilder& rows, SelectionList& selection, TextBlockList& blocks,
-            IndexTable& index);
+            IndexTable& index, Text* shiftList = nullptr);
   void clear() { records_.clear(); }
 
   // Use EditGroupScope rather than setting the mode by hand, so that an

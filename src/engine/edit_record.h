@@ -23,6 +23,8 @@ enum class EditKind : int {
   kRowTextChanged = 21,
   // Added line-index entries (entry indices, lowest first); undo removes them.
   kEntriesInserted = 23,
+  // The document's shift-group list changed; undo puts its text back.
+  kShiftListChanged = 25,
 };
 
 // The four index lists of a record and their saved texts: item k of a text
@@ -47,6 +49,8 @@ struct EditRecord {
   EditKind kind = EditKind::kNone;
   EditSlots slots;
   Text selectionText;
+  // kShiftListChanged: the list's text from before.
+  Text shiftList;
   // The oldest record of its undo group.
   bool opensGroup = true;
 };

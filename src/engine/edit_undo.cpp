@@ -84,6 +84,8 @@ void EditUndo::apply(const EditRecord& record) {
     case EditKind::kEntriesInserted:
       removeInsertedEntries(record);
       break;
+    // The list belongs to the settings, which the history puts back.
+    case EditKind::kShiftListChanged:
     case EditKind::kNone:
       break;
   }

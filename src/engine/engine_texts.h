@@ -212,6 +212,27 @@ inline constexpr char16_t kTextRowBarSuffix[] = u"]";
 // (kind 1); the group id follows it.
 inline constexpr char16_t kTextRowTail[] = u"type=1;kind=1;";
 
+// ---- Rhythm and event-character entry -------------------------------------------
+// A rhythm note's text: a head without a pitch, which the characters entered
+// later fill.
+inline constexpr const char16_t* kRhythmNoteText = kBlankText;
+// The heads of a rhythm event in a staff or tablature row: the row type's
+// free heads.
+inline constexpr const char16_t* kRhythmHeadsText = kDefaultPitchesMarker;
+// The tuplet bracket over a rhythm's 'u' run: its number (three in the time of
+// two, as a span's bracket text gives it), the closing end's text and the
+// size both ends take.
+inline constexpr char16_t kRhythmBracketText[] = u"3";
+inline constexpr const char16_t* kRhythmBracketEndText = kFillerText;
+inline constexpr float kRhythmBracketSize = 24.0f;
+// Whole rhythm values that make the selected event dotted or plain instead.
+inline constexpr char16_t kRhythmDottedWord[] = u"dotted";
+inline constexpr char16_t kRhythmPlainWord[] = u"plain";
+inline constexpr char16_t kRhythmDottedInput[] = u"dots=1;";
+inline constexpr char16_t kRhythmPlainInput[] = u"dots=0;";
+// The selector of event-character and rhythm input edits.
+inline constexpr char16_t kEventSelector[] = u"event;";
+
 // ---- Typed text --------------------------------------------------------------
 // Typed text that is missing, empty or this marker stands for a blank entry.
 inline constexpr char16_t kEmptyEntryMarker[] = u"<empty>";

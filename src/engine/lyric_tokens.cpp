@@ -14,21 +14,9 @@ constexpr char32_t kNone = 0;
 }  // namespace
 
 LyricTokens::LyricTokens(TextView text, TextView attachSet, TextView punctuation)
-    : chars_(codePoints(text)), attach_(codePoints(attachSet)), punctuation_(codePoints(punctuation)) {}
-
-std::u32string LyricTokens::codePoints(TextView text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unicode::isHighSurrogate(unit) && i + 1 < text.size() && unicode::isLowSurrogate(text[i + 1])) {
-      out.push_back(unicode::combineSurrogates(unit, text[i + 1]));
-      ++i;
-    } else {
-      out.push_back(unit);
-    }
-  }
-  return out;
-}
+    : chars_(unicode::codePoints(text)),
+      attach_(unicode::codePoints(attachSet)),
+      punctuation_(unicode::codePoints(punctuation)) {}
 
 LyricTokens::Token LyricTokens::next(int position) const {
   Token token;

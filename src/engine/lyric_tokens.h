@@ -31,9 +31,6 @@ class LyricTokens {
   Token next(int position) const;
   int size() const { return static_cast<int>(chars_.size()); }
 
-  // The text's code points; a lone surrogate stays one character.
-  static std::u32string codePoints(TextView text);
-
  private:
   std::u32string chars_;
   std::u32string attach_;

@@ -91,7 +91,7 @@ void ScoreEngine::notify(int code) {
 void ScoreEngine::undoNewestGroup() {
   {
     const ModelLock::Hold hold = modelLock.hold();
-    history.undo(root, rows, selection, textBlocks, indexTable);
+    history.undo(root, rows, selection, textBlocks, indexTable, &settings.shiftGroups);
     markChanged();
   }
   notify(kUndoNotification);

@@ -20,7 +20,8 @@
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
 // typed text; score_engine_properties.cpp the property edits,
 // score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
-// lists and score_engine_lyrics.cpp lyric text over a member row.
+// lists, rhythms and event characters, and score_engine_lyrics.cpp lyric text
+// over a member row.
 #pragma once
 
 #include <array>
@@ -258,8 +259,8 @@ class ScoreEngine {
   // ---- Property edits and row groups (score_engine_properties.cpp,
   // score_engine_row_groups.cpp) ----
   // Runs the operation the key names (matched whole; the property marker
-  // carries the key as the first field of the value). Every known key marks
-  // the document changed; one call is one undo.
+  // carries the key as the first field of the value). Every key with an
+  // operation marks the document changed; one call is one undo.
   void applyProperty(TextView key, TextView value);
   // A style word (kind after the before or after prefix) inserts a four-row
   // group before or after the row's group; the duplicate word copies the row
@@ -297,6 +298,18 @@ class ScoreEngine {
   // otherwise; an event that does not fit a full cell goes to the next bar,
   // appended when there is none. Recorded as one undo.
   void insertEventList(TextView list);
+  // Inserts one event per character of the rhythm after the anchor's event
+  // ('#', '$', '%', '^' a quarter to a thirty-second, '-' a dash, '0' a
+  // zero, any other character the value before; a '.' after a character
+  // dots it; from a 'u' on, events are triplets under one bracket). The
+  // dotted and plain words post an input edit of the selected event instead.
+  // Empty font texts take the anchor row's. Recorded as one undo.
+  void enterRhythm(TextView rhythm, TextView fontName, TextView fontSize);
+  // Applies the characters one by one to the anchor's event (the first
+  // fills a head without a pitch, each later one adds a head), '(' ')' '8'
+  // '9' setting the octave of those after them; then steps on to the next
+  // event. One undo.
+  void enterEventChars(TextView text);
 
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2

@@ -64,11 +64,13 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     insertEventList(value);
   } else if (key == texts::kDistributeSubRowTextKey) {
     distributeSubRowText(value);
-  } else if (key == texts::kInsertElementKey || key == texts::kEnterEventCharsKey ||
-             key == texts::kEnterRhythmKey) {
-    // Known keys whose edits are not built yet: they change nothing but
-    // still count as an edit of the document.
+  } else if (key == texts::kEnterRhythmKey) {
+    enterRhythm(value, u"", u"");
+  } else if (key == texts::kEnterEventCharsKey) {
+    enterEventChars(value);
   } else {
+    // Element insertion is not built yet: it changes nothing, so it does not
+    // count as an edit.
     return;
   }
   markChanged();
@@ -181,9 +183,13 @@ void ScoreEngine::insertRowGroupAtAnchor(TextView style) {
   const PositionRecord* anchor = selection.getAnchor();
   if (anchor == nullptr || anchor->barIndex < 0 || anchor->rowIndex < 0) return;
   const int bar = anchor->barIndex;
-  // New rows belong to no shift list yet.
+  // New rows belong to no shift list yet. The list is recorded with the rows,
+  // so that their undo gives it back.
+  const Text shiftList = settings.shiftGroups;
+  const int rowsBefore = rows.itemCount();
   settings.shiftGroups.clear();
   const int row = insertRowGroup(anchor->rowIndex, style, u"");
+  if (rows.itemCount() != rowsBefore && !shiftList.empty()) history.recordShiftList(shiftList, selection);
   selection.clear();
   selectPosition(bar, row, kUnset, kUnset, kUnset);
 }

@@ -8,7 +8,7 @@
 namespace vexnor {
 
 TextRowTokens::TextRowTokens(TextView text, TextView attachSet)
-    : chars_(LyricTokens::codePoints(text)), attach_(LyricTokens::codePoints(attachSet)) {}
+    : chars_(unicode::codePoints(text)), attach_(unicode::codePoints(attachSet)) {}
 
 bool TextRowTokens::isSeparator(char32_t c) const {
   if (c != U' ' && c < kFirstCjk) return false;

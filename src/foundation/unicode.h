@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vexnor::unicode {
 
@@ -24,6 +25,28 @@ inline void appendCodePoint(std::u16string& out, char32_t cp) {
     out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
+}
+
+// The text's characters as code points: a surrogate pair is one character,
+// an unpaired surrogate stays as it is.
+inline std::u32string codePoints(std::u16string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      out.push_back(combineSurrogates(unit, text[i + 1]));
+      ++i;
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+inline std::u16string fromCodePoint(char32_t cp) {
+  std::u16string out;
+  appendCodePoint(out, cp);
+  return out;
 }
 
 // Value 0-9 of a decimal digit of Unicode category Nd in the basic

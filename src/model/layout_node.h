@@ -328,6 +328,9 @@ class LayoutNode {
   ElementPainter* selectedPart(int p) const;
   // A value-code value: a number, or a step after the increase or decrease marker.
   void applyValueCode(TextView value);
+  // An entered character (octave, separator, character): it becomes the main
+  // head's text and octave while that head holds no pitch, else a new head.
+  void applyEventChar(TextView value);
 };
 
 }  // namespace vexnor

@@ -49,6 +49,7 @@ enum class Key {
   kAuxMarker,
   kHeadFrame,
   kPartSeventh,
+  kEventChar,
 };
 
 struct KeyText {
@@ -83,6 +84,7 @@ constexpr KeyText kKeys[] = {
     {Key::kAuxMarker, texts::kEventKeyAuxMarker},
     {Key::kHeadFrame, texts::kEventKeyHeadFrame},
     {Key::kPartSeventh, texts::kKeyStyle},
+    {Key::kEventChar, texts::kEventKeyChar},
 };
 
 std::optional<Key> keyOf(TextView text) {
@@ -213,7 +215,31 @@ void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, i
     case Key::kHeadFrame:
       setInt(headFrame);
       break;
+    case Key::kEventChar:
+      applyEventChar(value);
+      break;
   }
+}
+
+void LayoutNode::applyEventChar(TextView value) {
+  const std::size_t cut = value.find(texts::kEventCharSeparator);
+  if (cut == TextView::npos || cut + 1 >= value.size()) return;
+  const std::optional<int> octave = CommonUtil::integerValue(value.substr(0, cut));
+  if (!octave) return;
+  const TextView text = value.substr(cut + 1);
+  ElementPainter* main = selectedPart(-1);
+  if (main == nullptr) return;
+  if (main->nameText.empty() || main->nameText == texts::kBlankText ||
+      main->nameText == texts::kPlaceholderHeadText) {
+    main->nameText = Text(text);
+    main->level = *octave;
+    return;
+  }
+  // The new head draws in the main head's font, as the event's heads do.
+  // Appended, so that the cached main part index stays right.
+  ElementPainter& head = addPart(kAppend, kHeadKind, *octave, 0, text);
+  head.fontSpec = main->fontSpec;
+  head.size = main->size;
 }
 
 void LayoutNode::applyValueCode(TextView value) {
@@ -336,6 +362,7 @@ void LayoutNode::getPropertyValues(int p, int s, TextView names, std::span<Text>
       case Key::kSwitch:
       case Key::kPartThird:
       case Key::kAllPartsThird:
+      case Key::kEventChar:
         break;
     }
     if (!value) continue;

@@ -54,6 +54,11 @@ inline constexpr char16_t kEventKeyStemRecord[] = u"stemrecord";
 inline constexpr char16_t kEventKeyStemLength[] = u"stemlength";
 inline constexpr char16_t kEventKeyAuxMarker[] = u"slope";
 inline constexpr char16_t kEventKeyHeadFrame[] = u"frame";
+// A character entered into the event: the octave (a decimal number), this
+// separator, then the character. It fills a head that holds no pitch yet,
+// else it adds a head (a chord is entered one character at a time).
+inline constexpr char16_t kEventKeyChar[] = u"eventchar";
+inline constexpr char16_t kEventCharSeparator = u',';
 
 // Part kinds that the listed-kinds key reaches: the heads. Each kind stands
 // between two property item separators.

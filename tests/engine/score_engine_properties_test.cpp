@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/document_difference.h"
+#include "engine/document_reload.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -325,28 +328,43 @@ TEST_F(EventListTest, CursorSideDecidesTheOrder) {
 TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
   struct Case {
     const char* name;
+    int side;
     int bar;
     int expectedBars;
+    std::vector<Text> first;
+    std::vector<Text> next;
+    int selectedBar;
+    int selectedEvent;
   };
   const std::vector<Case> cases = {
-      {"into the existing next bar", 1, kBarCount},
-      {"into a bar appended after the last", kBarCount - 1, kBarCount + 1},
+      {"into the existing next bar", 2, 1, kBarCount, {u"a", u"b", u"c", u"d"}, {u"e", u"f"}, 2, 1},
+      {"into a bar appended after the last",
+       2,
+       kBarCount - 1,
+       kBarCount + 1,
+       {u"a", u"b", u"c", u"d"},
+       {u"e", u"f"},
+       kBarCount,
+       1},
+      // In front of the events before, a full cell's front is never its
+      // last event: what does not fit is dropped.
+      {"front entry stays in its bar", 0, 1, kBarCount, {u"d", u"c", u"b", u"a"}, {}, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    window_.side = 2;
+    window_.side = c.side;
     selectEvent(c.bar, 1, -1);
     const Text before = engine_->serialiseState();
     Text list;
     for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f"}) list += listItem(text);
     engine_->applyProperty(texts::kInsertEventListKey, list);
-    EXPECT_EQ(texts(c.bar, 1), (std::vector<Text>{u"a", u"b", u"c", u"d"}));
+    EXPECT_EQ(texts(c.bar, 1), c.first);
     ASSERT_EQ(engine_->root.getPartCount(), c.expectedBars);
-    EXPECT_EQ(texts(c.bar + 1, 1), (std::vector<Text>{u"e", u"f"}));
+    EXPECT_EQ(texts(c.bar + 1, 1), c.next);
     ASSERT_EQ(engine_->selection.size(), 1);
-    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.bar + 1);
-    EXPECT_EQ(engine_->selection.get(0)->eventIndex, 1);
+    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.selectedBar);
+    EXPECT_EQ(engine_->selection.get(0)->eventIndex, c.selectedEvent);
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -361,6 +379,7 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
   };
   const std::vector<Case> cases = {
       {"one character", 1, u"x", 0},
+      {"first item short of fields", 1, u"0\u001F1\u001D", 0},
       {"staff row", 3, listItem(u"x"), 0},
       {"item short of fields stops the list", 1, listItem(u"x") + u"0\u001F1\u001F0\u001D" + listItem(u"y"),
        1},
@@ -377,6 +396,7 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
     }
     engine_->applyProperty(texts::kInsertEventListKey, c.list);
     EXPECT_EQ(events(0, c.rowIndex == 3 ? 6 : c.rowIndex), c.expectedEvents);
+    EXPECT_EQ(engine_->history.size(), c.expectedEvents > 0 ? 1 : 0);
   }
 }
 
@@ -453,6 +473,380 @@ TEST_F(SubRowTextTest, OnlyMemberRowsOfAGroupTakeText) {
     engine_->applyProperty(texts::kDistributeSubRowTextKey, u"x y");
     EXPECT_EQ(engine_->serialiseState(), before);
     EXPECT_EQ(engine_->history.size(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+class RhythmTest : public EventListTest {
+ protected:
+  // Value code, a '.' per dot and "/3" for a tuplet code of 3, per event.
+  std::vector<std::string> rhythm(int bar, int rowIndex) {
+    std::vector<std::string> out;
+    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(rowIndex);
+    for (int i = 0; i < cell.eventCount(); ++i) {
+      const LayoutNode& event = *cell.getNode(i);
+      std::string text =
+          std::to_string(event.valueCode) + std::string(static_cast<std::size_t>(event.dots), '.');
+      if (event.tupletCode != 0) text += "/" + std::to_string(event.tupletCode);
+      out.push_back(text);
+    }
+    return out;
+  }
+  // The kinds of the event's parts other than its heads.
+  std::vector<int> markKinds(int bar, int rowIndex, int index) {
+    std::vector<int> kinds;
+    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(rowIndex)->getNode(index);
+    for (const auto& part : event.parts) {
+      if (!LayoutNode::isHeadKind(part->kind)) kinds.push_back(part->kind);
+    }
+    return kinds;
+  }
+  void expectSelected(int bar, int event) {
+    ASSERT_EQ(engine_->selection.size(), 1);
+    EXPECT_EQ(engine_->selection.get(0)->barIndex, bar);
+    EXPECT_EQ(engine_->selection.get(0)->eventIndex, event);
+  }
+};
+
+TEST_F(RhythmTest, RhythmTextsBecomeEventsUndoneAtOnce) {
+  struct Case {
+    const char* name;
+    const char16_t* rhythm;
+    // Events in the cell (row 1 of bar 1) before, and the one selected.
+    int eventsBefore;
+    int anchorEvent;
+    std::vector<std::string> expected;
+    std::vector<Text> texts;
+    std::vector<std::vector<int>> marks;
+    int selectedBar;
+    int selectedEvent;
+  };
+  const std::vector<Case> cases = {
+      {"a dotted quarter and an eighth after the first event, the caret on the eighth",
+       u"#.$",
+       2,
+       0,
+       {"0", "0.", "1", "0"},
+       {u"q", u" ", u" ", u"q"},
+       {{}, {}, {}, {}},
+       1,
+       2},
+      {"a run of three after 'u' under one bracket",
+       u"u$$$",
+       0,
+       -1,
+       {"1/3", "1/3", "1/3"},
+       {u" ", u" ", u" "},
+       {{ShapeTextPainter::kTupletKind}, {}, {-ShapeTextPainter::kTupletKind}},
+       1,
+       2},
+      {"a run of one has no bracket", u"#u$", 0, -1, {"0", "1/3"}, {u" ", u" "}, {{}, {}}, 1, 1},
+      {"unknown characters repeat the value before, a surrogate pair counting once",
+       u"x%y\U0002000B$.",
+       0,
+       -1,
+       {"0", "2", "2", "2", "1."},
+       {u" ", u" ", u" ", u" ", u" "},
+       {{}, {}, {}, {}, {}},
+       1,
+       4},
+      {"dash and zero events", u"^-0", 0, -1, {"3", "0", "0"}, {u" ", u"-", u"0"}, {{}, {}, {}}, 1, 2},
+      {"a rhythm that fills the bar moves on to the next bar",
+       u"####",
+       0,
+       -1,
+       {"0", "0", "0", "0"},
+       {u" ", u" ", u" ", u" "},
+       {{}, {}, {}, {}},
+       2,
+       -1},
+      {"a full bar drops the rest",
+       u"#####",
+       1,
+       0,
+       {"0", "0", "0", "0"},
+       {u"q", u" ", u" ", u" "},
+       {{}, {}, {}, {}},
+       2,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ElementOps& bar = *engine_->root.getPart(1);
+    for (int i = 0; i < c.eventsBefore; ++i) {
+      bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"q", Text(), engine_->rows);
+    }
+    bar.layout(engine_->rows);
+    selectEvent(1, 1, c.anchorEvent);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
+    EXPECT_EQ(rhythm(1, 1), c.expected);
+    EXPECT_EQ(texts(1, 1), c.texts);
+    for (std::size_t i = 0; i < c.marks.size(); ++i) {
+      EXPECT_EQ(markKinds(1, 1, static_cast<int>(i)), c.marks[i]) << "event " << i;
+    }
+    expectSelected(c.selectedBar, c.selectedEvent);
+    EXPECT_TRUE(engine_->modified.load());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(RhythmTest, RhythmFillingTheLastBarAppendsABarUndoneWithIt) {
+  selectEvent(kBarCount - 1, 1, -1);
+  const Text before = engine_->serialiseState();
+  engine_->applyProperty(texts::kEnterRhythmKey, u"$$$$$$$$");
+  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  expectSelected(kBarCount, -1);
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+TEST_F(RhythmTest, BracketCarriesItsNumberAndTimesTheRun) {
+  selectEvent(1, 1, -1);
+  engine_->applyProperty(texts::kEnterRhythmKey, u"u$$$");
+  const ElementRecord& cell = *engine_->root.getPart(1)->getRecord(1);
+  EXPECT_EQ(cell.getNode(0)->parts.back()->nameText, texts::kRhythmBracketText);
+  int total = 0;
+  for (int i = 0; i < 3; ++i) total += cell.getNode(i)->effectiveDuration;
+  // Three eighths in the time of two.
+  EXPECT_EQ(total, 128);
+}
+
+TEST_F(RhythmTest, StaffRowEventsTakeTheRowsFreeHeads) {
+  ASSERT_NE(engine_->findElementRecord(texts::kStaffGroupKind, u""), nullptr);
+  selectEvent(0, 6, -1);
+  engine_->applyProperty(texts::kEnterRhythmKey, u"$");
+  const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(6);
+  ASSERT_EQ(cell.eventCount(), 1);
+  int heads = 0;
+  for (const auto& part : cell.getNode(0)->parts) heads += LayoutNode::isHeadKind(part->kind) ? 1 : 0;
+  EXPECT_EQ(heads, 9);
+}
+
+TEST_F(RhythmTest, RhythmsThatEnterNothingRecordNothing) {
+  struct Case {
+    const char* name;
+    const char16_t* rhythm;
+    int anchorRow;
+  };
+  const std::vector<Case> cases = {
+      {"empty rhythm", u"", 1},
+      {"the tuplet marker alone", u"u", 1},
+      {"a full cell", u"#", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    selectEvent(1, c.anchorRow, -1);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
+    EXPECT_EQ(engine_->serialiseState(), before);
+    EXPECT_EQ(engine_->history.size(), 0);
+  }
+}
+
+TEST_F(RhythmTest, SpecialWordsEditTheSelectedEvent) {
+  struct Case {
+    const char16_t* word;
+    int dotsBefore;
+    int dotsAfter;
+  };
+  const std::vector<Case> cases = {
+      {texts::kRhythmDottedWord, 0, 1},
+      {texts::kRhythmPlainWord, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.word));
+    restart();
+    ElementOps& bar = *engine_->root.getPart(1);
+    bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, c.dotsBefore, 0, 0, u"q", Text(), engine_->rows);
+    bar.layout(engine_->rows);
+    selectEvent(1, 1, 0);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterRhythmKey, c.word);
+    turns(1);
+    EXPECT_EQ(events(1, 1), 1);
+    EXPECT_EQ(bar.getRecord(1)->getNode(0)->dots, c.dotsAfter);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+class EventCharsTest : public RhythmTest {
+ protected:
+  void SetUp() override {
+    RhythmTest::SetUp();
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (int i = 0; i < 2; ++i) {
+        target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, texts::kRhythmNoteText, Text(),
+                              engine_->rows);
+      }
+      target.layout(engine_->rows);
+    }
+  }
+  // Text and octave of each head of the event, main part first.
+  std::vector<std::string> heads(int bar, int index) {
+    std::vector<std::string> out;
+    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(1)->getNode(index);
+    for (const auto& part : event.parts) {
+      if (LayoutNode::isHeadKind(part->kind))
+        out.push_back(toUtf8(part->nameText) + "@" + std::to_string(part->level));
+    }
+    return out;
+  }
+};
+
+TEST_F(EventCharsTest, CharactersFillTheEventThenTheSelectionStepsOn) {
+  struct Case {
+    const char* name;
+    int bar;
+    int anchorEvent;
+    const char16_t* text;
+    int changedEvent;
+    std::vector<std::string> expected;
+    int selectedBar;
+    int selectedEvent;
+  };
+  const std::vector<Case> cases = {
+      {"octave mark, then a chord of three", 1, 0, u"8123", 0, {"1@1", "2@1", "3@1"}, 1, 1},
+      {"octave marks change for the characters after them", 1, 0, u"(5)6", 0, {"5@-1", "6@-2"}, 1, 1},
+      {"a selected cell takes the characters on its first event", 1, -1, u"97", 0, {"7@2"}, 1, 1},
+      {"the cell's last event moves on to the next bar", 1, 1, u"4", 1, {"4@0"}, 2, -1},
+      {"the score's last event stays on it", kBarCount - 1, 1, u"4", 1, {"4@0"}, kBarCount - 1, 1},
+      {"the item separator is passed over", 1, 0, u"2;", 0, {"2@0"}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    selectEvent(c.bar, 1, c.anchorEvent);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kEnterEventCharsKey, c.text);
+    EXPECT_EQ(heads(c.bar, c.changedEvent), c.expected);
+    EXPECT_EQ(heads(c.bar, 1 - c.changedEvent), std::vector<std::string>{" @0"});
+    expectSelected(c.selectedBar, c.selectedEvent);
+    EXPECT_TRUE(engine_->modified.load());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(EventCharsTest, ElementInsertionIsNotBuiltAndChangesNothing) {
+  selectEvent(1, 1, 0);
+  const Text before = engine_->serialiseState();
+  engine_->modified = false;
+  engine_->applyProperty(texts::kInsertElementKey, u"1\u001C2\u001C3\u001C4\u001C5\u001C6\u001C7");
+  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(engine_->serialiseState(), before);
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// A row group inserted while a shift-group list is set empties the list; one
+// undo brings back the document as it was, list included.
+TEST_F(PropertyTest, RowGroupUndoGivesBackTheShiftList) {
+  struct Case {
+    const char* name;
+    int anchorRow;
+    const char16_t* style;
+  };
+  const std::vector<Case> cases = {
+      {"group before the listed group", 3, u"before-numbered"},
+      {"group after a single row", 0, u"after-tab6"},
+      {"duplicated group", kHead, texts::kDuplicateGroupWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const Text list =
+        Text(texts::kShiftGroupSeparator) + numbers::formatInt(row(kHead).id) + texts::kShiftGroupSeparator;
+    settings_->shiftGroups = list;
+    select(1, c.anchorRow);
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kInsertRowGroupKey, c.style);
+    EXPECT_TRUE(settings_->shiftGroups.empty());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+    EXPECT_EQ(settings_->shiftGroups, list);
+    expectCellsForEveryRow();
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// Every property edit through the document writer and the model's readers:
+// the text written after the edit reads back to the same text, and after one
+// undo the engine writes the text from before the edit.
+class RoundTripTest : public SubRowTextTest {
+ protected:
+  void SetUp() override {
+    SubRowTextTest::SetUp();
+    // The settings as a read document has them: a new settings object's
+    // empty shown-row list reads back as the list separator alone (the same
+    // empty list).
+    settings_->parse(0, true, settings_->toText());
+  }
+  Text reloaded(const Text& document) {
+    test_support::DocumentReloader reloader(*state_, *registry_, clock_);
+    return reloader.reloaded(document);
+  }
+};
+
+TEST_F(RoundTripTest, EditsReadBackAndUndoToTheTextBefore) {
+  Text overflowList;
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"}) overflowList += listItem(text);
+  struct Case {
+    const char* name;
+    int bar;
+    int row;
+    int event;
+    const char16_t* key;
+    Text value;
+  };
+  const std::vector<Case> cases = {
+      {"row with copied cells", 1, 0, -1, texts::kInsertRowKey, u"0"},
+      {"empty row before a group", 1, 4, -1, texts::kInsertRowKey, u"2"},
+      {"sub-row under a single row", 1, 1, -1, texts::kInsertRowKey, u"4"},
+      {"row group after a group", 1, 3, -1, texts::kInsertRowGroupKey, u"after-tab6"},
+      {"duplicated group", 1, 4, -1, texts::kInsertRowGroupKey, texts::kDuplicateGroupWord},
+      {"bar", 1, 0, -1, texts::kInsertBarKey, u"1"},
+      {"text block", 1, 0, -1, texts::kInsertTextBlockKey, Text(u"1\u001Ctext=x")},
+      {"event list into the next bar", 1, 1, -1, texts::kInsertEventListKey, overflowList},
+      {"rhythm with a bracket", 1, 1, -1, texts::kEnterRhythmKey, u"u$$$"},
+      {"rhythm with dots, dash and zero", 0, 1, -1, texts::kEnterRhythmKey, u"#.-0"},
+      {"event characters", 1, 0, 0, texts::kEnterEventCharsKey, u"8123"},
+      {"lyric text over a member row", 0, 3, -1, texts::kDistributeSubRowTextKey, u"x y+z -- w"},
+      {"row text", 1, 0, 1, texts::kDistributeRowTextKey, Text(u"0\u001Cx y")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    window_.side = 2;
+    selectEvent(c.bar, c.row, c.event);
+    const Text before = engine_->serialiseState();
+    EXPECT_SAME_DOCUMENT(reloaded(before), before);
+    engine_->applyProperty(c.key, c.value);
+    const Text after = engine_->serialiseState();
+    EXPECT_NE(after, before);
+    EXPECT_SAME_DOCUMENT(reloaded(after), after);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
 }
 

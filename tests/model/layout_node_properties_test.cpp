@@ -5,6 +5,7 @@
 
 #include "foundation/foundation_texts.h"
 #include "foundation/text.h"
+#include "layout/element_painter.h"
 #include "model/attribute_table.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
@@ -86,6 +87,51 @@ TEST(LayoutNodeProperties, NumericFieldsAndBadItems) {
   EXPECT_EQ(node.tupletCode, 2003);
   EXPECT_EQ(node.headFrame, 0);
   for (int i = 0; i < node.partCount(); ++i) EXPECT_NE(node.getPart(i)->kind, 9);  // no event key
+}
+
+// Characters entered one at a time: the first fills a main head without a
+// pitch, later ones add heads; each carries its octave.
+TEST(LayoutNodeProperties, EnteredCharactersFillTheMainHeadThenAddHeads) {
+  struct Case {
+    const char* name;
+    const char16_t* mainText;
+    std::vector<const char16_t*> items;
+    // Head texts and octaves in part order.
+    std::vector<Text> texts;
+    std::vector<int> octaves;
+  };
+  const std::vector<Case> cases = {
+      {"blank head takes the character", u" ", {u"eventchar=1,5"}, {u"5"}, {1}},
+      {"placeholder head takes it too", u"_", {u"eventchar=-1,2"}, {u"2"}, {-1}},
+      {"a chord, one character at a time",
+       u" ",
+       {u"eventchar=1,1", u"eventchar=1,3", u"eventchar=-2,5"},
+       {u"1", u"3", u"5"},
+       {1, 1, -2}},
+      {"a pitched head keeps its pitch", u"4", {u"eventchar=0,6"}, {u"4", u"6"}, {0, 0}},
+      {"a character beyond U+FFFF stays whole", u" ", {u"eventchar=0,\U0002000B"}, {u"\U0002000B"}, {0}},
+      {"octave that does not read", u" ", {u"eventchar=x,5"}, {u" "}, {0}},
+      {"no character", u" ", {u"eventchar=1,"}, {u" "}, {0}},
+      {"no separator", u" ", {u"eventchar=15"}, {u" "}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutNode node;
+    node.addMainPart(0, 0, c.mainText).fontSpec = u"Face";
+    for (const char16_t* item : c.items) node.applyProperties(-1, -1, item, 1);
+    std::vector<Text> texts;
+    std::vector<int> octaves;
+    for (int i = 0; i < node.partCount(); ++i) {
+      const ElementPainter& part = *node.getPart(i);
+      EXPECT_EQ(part.kind, i == 0 ? LayoutNode::kMainKind : LayoutNode::kHeadKind);
+      EXPECT_EQ(part.fontSpec, u"Face");
+      texts.push_back(part.nameText);
+      octaves.push_back(part.level);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(octaves, c.octaves);
+    EXPECT_EQ(node.findMainPart(), 0);
+  }
 }
 
 TEST(LayoutNodeProperties, SwitchFlag) {
