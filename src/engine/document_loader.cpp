@@ -30,17 +30,21 @@ std::optional<int> paperSizeOf(TextView text) {
 
 // The root's settings attributes as one settings text, in the order the
 // engine's settings step takes them; a missing attribute gives its name with
-// an empty value.
+// an empty value. The default bar text is set alone: applied as such it would
+// also give the first bar its time signature, over the one that bar stores.
 Text settingsTextOf(const XmlNode& root, TextView version) {
   Text text;
-  const auto append = [&](TextView name) {
-    text.append(name).push_back(texts::kSettingsKeySeparator);
+  const auto append = [&](TextView name, TextView key) {
+    text.append(key).push_back(texts::kSettingsKeySeparator);
     text += root.getAttributeDecoded(name, texts::kAttributeModeEncoded, TextView(), version);
     text += texts::kSettingsItemSeparator;
   };
-  for (const char16_t* name : texts::kDocumentTextKeys) append(name);
-  append(texts::kSettingsLineKey);
-  append(texts::kPageAreasKey);
+  for (int i = 0; i < texts::kDocumentTextCount; ++i) {
+    const TextView name = texts::kDocumentTextKeys[i];
+    append(name, i == texts::kBarDefaultsIndex ? TextView(texts::kBarDefaultsOnlyKey) : name);
+  }
+  append(texts::kSettingsLineKey, texts::kSettingsLineKey);
+  append(texts::kPageAreasKey, texts::kPageAreasKey);
   return text;
 }
 

@@ -182,8 +182,11 @@ TEST_F(RoundTripTest, EveryKindOfRecordReadsBackToTheSameText) {
   engine_->docTexts[1] = u"two\nlines; with = inside";
   engine_->docTexts[2] = u"\u00c9tude \u6f22\u5b57";
   engine_->settings.value8 = 60;
+  // A first bar that is not on the default time signature keeps its own.
+  engine_->root.applyBarPropertiesText(0, -1, Text(texts::kBarKeyTime) + texts::kListKeySeparator + u"3/4");
   ASSERT_EQ(engine_->indexTable.allEntries().size(), 3u);
   expectSameAfterLoading();
+  EXPECT_EQ(engine_->root.getPart(0)->timeSignature.text, u"3/4");
   EXPECT_EQ(engine_->indexTable.allEntries().size(), 3u);
   EXPECT_EQ(engine_->docTexts[1], u"two\nlines; with = inside");
 }

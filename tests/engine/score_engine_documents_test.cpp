@@ -111,6 +111,19 @@ TEST_F(DocumentsTest, SavingTwiceLeavesTheFirstSaveAsTheBackup) {
   EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kSaveNotification), 2);
 }
 
+TEST_F(DocumentsTest, ASaveWithoutItsBackupCopyGoesOnAndSaysSo) {
+  const Text path = pathOf("no-backup.vxd");
+  ASSERT_TRUE(engine_->saveDocument(path));
+  // A folder where the backup copy would go: the copy cannot be made.
+  fs::create_directories(toUtf8(DocumentFileNames::backupPath(state_->userDataDir, path)));
+  engine_->docTexts[0] = u"second";
+  engine_->markChanged();
+  EXPECT_TRUE(engine_->saveDocument(u""));
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kBackupFailedStatus});
+  EXPECT_EQ(readBytes(path), fileText(engine_->serialiseState()));
+  EXPECT_FALSE(engine_->modified);
+}
+
 TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
   const Text saved = pathOf("kept.vxd");
   ASSERT_TRUE(engine_->saveDocument(saved));
@@ -164,6 +177,10 @@ TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {
   EXPECT_EQ(readBytes(second), expected);
   EXPECT_EQ(readBytes(received), fileText(receivedText));
   EXPECT_EQ(engine_->documentPath(), received);
+  EXPECT_EQ(engine_->docTexts[0], u"received");
+  EXPECT_FALSE(engine_->modified);
+  const std::vector<int> events = window_.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kReloadNotification), 1);
   // The reload does not enter the recent list.
   EXPECT_EQ(recentPaths(), (std::vector<Text>{second, first}));
 }
