@@ -62,6 +62,8 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     }
     saves.push_back(msSince(start));
   }
+  const int barCount = engine.root.getPartCount();
+  const int rowCount = engine.rows.itemCount();
   std::vector<double> loads;
   for (int round = 0; round < kRounds; ++round) {
     DocumentLoader loader(state);
@@ -102,8 +104,8 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
   printTimes("  emptying the score", clears);
   std::error_code error;
   const auto bytes = std::filesystem::file_size(toUtf8(path), error);
-  std::printf("document file: %d bars, %d rows, %.2f MB\n", engine.root.getPartCount(),
-              engine.rows.itemCount(), static_cast<double>(bytes) / (1024.0 * 1024.0));
+  std::printf("document file: %d bars, %d rows, %.2f MB\n", barCount, rowCount,
+              static_cast<double>(bytes) / (1024.0 * 1024.0));
   printTimes("save (backup, write)", saves);
   printTimes("open (the load alone)", loads);
   std::printf("peak memory after the document file stage: %.1f MB\n", peakMemoryMb());
