@@ -10,7 +10,7 @@
 // read or write are atomics. Handlers are registered before start() and only
 // read afterwards. Messages carry their own payload (paths, texts, deletion
 // modes); documentPath is written only by this thread, on a successful open,
-// reload or save.
+// reload or save, and emptied by a new document.
 //
 // score_engine.cpp holds construction, the shared operations and the handlers
 // registered here; score_engine_loop.cpp the thread and its turn;
