@@ -233,6 +233,12 @@ TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
   }
 }
 
+TEST_F(DocumentsTest, AnAutosaveThatCannotBeWrittenSaysSo) {
+  fs::remove_all(toUtf8(state_->userDataDir + texts::kBackupSubFolder));
+  EXPECT_FALSE(engine_->writeAutosave());
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kAutosaveFailedStatus});
+}
+
 TEST_F(DocumentsTest, TheTickWritesTheAutosave) {
   engine_->autosaveLimit = 3;
   turns(3);
