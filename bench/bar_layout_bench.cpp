@@ -3,9 +3,10 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|export|bars|pages]: with a score XML file it
+// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages]: with a score XML file it
 // first times importing it, writing our document text, reading that back and writing it again
-// (document_text_stages.cpp), then a cold layout of that document and the export of all its
+// (document_text_stages.cpp), saving it as a document file and opening that again
+// (document_file_stage.cpp), then a cold layout of that document and the export of all its
 // pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp).
 //
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document_file_stage.h"
 #include "document_text_stages.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
@@ -94,6 +96,7 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 
 constexpr std::string_view kStageFlag = "--stage=";
 constexpr const char* kTextStage = "text";
+constexpr const char* kDocumentStage = "documents";
 constexpr const char* kExportStage = "export";
 constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
   std::vector<const char*> stages;
   if (!args.scorePath.empty()) {
     stages.push_back(kTextStage);
+    stages.push_back(kDocumentStage);
     stages.push_back(kExportStage);
   }
   stages.push_back(kBarsStage);
@@ -168,9 +172,9 @@ namespace {
 
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
-  if (args.stage != kTextStage && args.stage != kExportStage && args.stage != kBarsStage &&
-      args.stage != kPagesStage) {
-    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, export, bars or pages)\n",
+  if (args.stage != kTextStage && args.stage != kDocumentStage && args.stage != kExportStage &&
+      args.stage != kBarsStage && args.stage != kPagesStage) {
+    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, documents, export, bars or pages)\n",
                  args.stage.c_str());
     return 1;
   }
@@ -198,6 +202,8 @@ int runStage(const Arguments& args) {
   if (args.stage == kTextStage) {
     result = vexnor::bench::runDocumentTextStages(args.scorePath, state, hub) ? 0 : 1;
     std::printf("peak memory after the document stages: %.1f MB\n", vexnor::bench::peakMemoryMb());
+  } else if (args.stage == kDocumentStage) {
+    result = vexnor::bench::runDocumentFileStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kExportStage) {
     result = vexnor::bench::runPdfExportStage(args.scorePath, state, hub) ? 0 : 1;
   } else if (args.stage == kBarsStage) {

@@ -46,8 +46,15 @@ Text DocumentTextWriter::write(const Header& header, const IndexTable& index, co
     out.append(rows.getItem(i)->toAttributeText()).append(texts::kDocumentLineEnd);
   out += texts::kRowSectionClosing;
 
-  for (int b = 0; b < bars.getPartCount(); ++b)
-    out.append(bars.getPart(b)->toPropertyText()).append(texts::kDocumentLineEnd);
+  for (int b = 0; b < bars.getPartCount(); ++b) {
+    const std::size_t before = out.size();
+    bars.getPart(b)->appendPropertyText(out);
+    out.append(texts::kDocumentLineEnd);
+    // Bars of one document are much alike: room for the rest at the first
+    // bar's size spares copying the text as it grows.
+    if (b == 0)
+      out.reserve(out.size() + (out.size() - before) * static_cast<std::size_t>(bars.getPartCount()));
+  }
   out += texts::kDocumentClosing;
   return out;
 }

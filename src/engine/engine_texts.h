@@ -246,4 +246,51 @@ inline constexpr char16_t kRowTextPrefix[] = u"rowtext=";
 inline constexpr char16_t kLeadingTextKind[] = u"node;";
 inline constexpr const char16_t* kLeadingTextNames = kKeyText;
 
+// ---- Documents: new, open, save, reload and autosave ---------------------------
+// A document text starts with the first this many characters of the document
+// opening; a wrapped document with the wrapped prefix, which is as long and
+// followed by the wrapped body (the cipher text of a document text).
+inline constexpr std::size_t kDocumentStartLength = 6;
+inline constexpr char16_t kWrappedDocumentPrefix[] = u"~wrap:";
+// A document text shorter than this is no document.
+inline constexpr std::size_t kShortestDocument = 11;
+// The style word of the row group a new document starts with.
+inline constexpr const char16_t* kNewDocumentGroupKind = kStaffGroupKind;
+// Autosave files: the document's id, the separator, a slot digit and the
+// listed extension, in the backup folder of the user data folder.
+inline constexpr char16_t kAutosaveSeparator[] = u"-autosave-";
+inline constexpr int kAutosaveSlots = 5;
+// A backup name is the document's path with each of these escaped by its
+// escape text, so that two paths never share a name and the path reads back.
+// The escape character is escaped first.
+inline constexpr char16_t kBackupEscapeCharacter = u'%';
+inline constexpr char16_t kBackupEscapedEscape[] = u"%25";
+inline constexpr char16_t kBackupEscapedSlash[] = u"%2F";
+// A backup name longer than a file name may be (in UTF-8 bytes) becomes the
+// path's hash, this separator and as much of the end of the name as fits.
+inline constexpr std::size_t kLongestFileName = 255;
+inline constexpr char16_t kBackupHashSeparator[] = u"~";
+// Status texts on the render overlay. Each is also its own item text, so the
+// same notice is not shown twice in a row; the opening text has none.
+inline constexpr char16_t kOpeningStatus[] = u"Opening the document\u2026";
+inline constexpr char16_t kOpenMissingStatus[] =
+    u"The document was not opened: there is no file at that path.";
+inline constexpr char16_t kOpenNotDocumentStatus[] =
+    u"The document was not opened: the file is not a score document.";
+inline constexpr char16_t kOpenNewerStatus[] =
+    u"The document was not opened: a newer version of the program wrote it.";
+inline constexpr char16_t kOpenUnreadableVersionStatus[] =
+    u"The document was not opened: its version cannot be read.";
+inline constexpr char16_t kOpenNoBarStatus[] = u"The document was not opened: it holds no bar.";
+inline constexpr char16_t kOpenFailedStatus[] = u"The document could not be read completely.";
+inline constexpr char16_t kSaveFailedStatus[] =
+    u"The document was not saved: the file could not be written. Your changes are kept.";
+inline constexpr char16_t kSaveNewerStatus[] =
+    u"The document was not saved: a newer version of the program wrote that file.";
+inline constexpr char16_t kBackupFailedStatus[] =
+    u"No backup copy of the document could be made; it was saved.";
+inline constexpr char16_t kAutosaveFailedStatus[] = u"The autosave could not be written.";
+inline constexpr char16_t kReloadWriteFailedStatus[] =
+    u"The received document could not be written, so it was not opened.";
+
 }  // namespace vexnor::texts

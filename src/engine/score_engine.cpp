@@ -49,6 +49,7 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kSecondUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
   registerViewHandlers();
+  registerDocumentHandlers();
   registerInputHandlers();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
@@ -58,6 +59,7 @@ void ScoreEngine::registerOwnHandlers() {
 }
 
 void ScoreEngine::markChanged() {
+  ++editCount;
   layoutDirty = true;
   modified = true;
   midiStale = true;

@@ -10,7 +10,7 @@
 // read or write are atomics. Handlers are registered before start() and only
 // read afterwards. Messages carry their own payload (paths, texts, deletion
 // modes); documentPath is written only by this thread, on a successful open,
-// reload or save.
+// reload or save, and emptied by a new document.
 //
 // score_engine.cpp holds construction, the shared operations and the handlers
 // registered here; score_engine_loop.cpp the thread and its turn;
@@ -20,8 +20,9 @@
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
 // typed text; score_engine_properties.cpp the property edits,
 // score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
-// lists, rhythms and event characters, and score_engine_lyrics.cpp lyric text
-// over a member row.
+// lists, rhythms and event characters, score_engine_lyrics.cpp lyric text
+// over a member row and score_engine_documents.cpp new, open, save, reload
+// and autosave.
 #pragma once
 
 #include <array>
@@ -65,6 +66,7 @@ class LyricTokens;
 class ElementOps;
 class ElementRecord;
 class StatusOverlay;
+class StoredTextList;
 
 class ScoreEngine {
  public:
@@ -93,6 +95,9 @@ class ScoreEngine {
     EngineWindow* window = nullptr;
     CommandSink* commands = nullptr;
     StatusOverlay* overlay = nullptr;
+    // The recently used documents; a successful open or save puts its path
+    // in front.
+    StoredTextList* recent = nullptr;
   };
   using MessageHandler = MessageHandlerTable::Handler;
 
@@ -190,6 +195,45 @@ class ScoreEngine {
   Text serialiseState();
   // The page areas by paper size; under modelLock.
   AreaList areas;
+
+  // ---- Documents (score_engine_documents.cpp) ----
+  // Open (value: the path), save (value: the path, empty for the document's
+  // own), reload (value: the path, a: the document text to write there and
+  // open) and new document; the notifications of the first three.
+  static constexpr int kOpenCode = 3;
+  static constexpr int kSaveCode = 4;
+  static constexpr int kReloadCode = 33;
+  static constexpr int kNewDocumentCode = 73;
+  static constexpr int kOpenNotification = 3;
+  static constexpr int kSaveNotification = 5;
+  static constexpr int kReloadNotification = 34;
+  // The paper of a new document while the application state names none.
+  static constexpr int kDefaultPaperWidthMm = 210;
+  static constexpr int kDefaultPaperHeightMm = 297;
+  // Empties the score: text blocks, rows, bars, index entries, selection,
+  // history, the shift-group list and the bar serial. The view, the page
+  // areas and the document texts stay for the next document to set.
+  void clearDocument();
+  // A new document of one row group and one bar on the default paper,
+  // without undo steps and without a path.
+  void newDocument();
+  // The loader's code. Only a loaded document changes the score, the path,
+  // the recent list and the modified flag; a refused file shows why.
+  int loadDocument(TextView path);
+  // Writes the document to the path (empty: the document's own), first
+  // copying the file there to its backup. A file a newer version wrote is
+  // not replaced. True when written; a failure shows a status and keeps the
+  // modified flag, the path and the recent list. modified is cleared only
+  // when no edit came while the text was written.
+  bool saveDocument(TextView path);
+  // Writes the text to the path and opens it like loadDocument, without the
+  // recent list; nothing is loaded when the write fails.
+  int reloadDocument(TextView path, TextView text);
+  // Writes the document into the oldest of its autosave slots; false, with
+  // a status, when it could not.
+  bool writeAutosave();
+  // The application state's default paper, or the engine's own without one.
+  std::array<int, 2> defaultPaperSize() const;
 
   // ---- Input edits at the selection (score_engine_input.cpp) ----
   // Applies the input to every selected object whose kind the selector
@@ -344,6 +388,9 @@ class ScoreEngine {
   std::atomic<int> currentCode{0};
   std::atomic<bool> modified{false};
   std::atomic<bool> midiStale{true};
+  // Counts markChanged calls: a save clears modified only when it did not
+  // move while the document text was written.
+  std::atomic<std::uint64_t> editCount{0};
 
   // The engine thread's.
   std::int64_t tickCount = 0;
@@ -391,6 +438,15 @@ class ScoreEngine {
   void runDeferredCommand(const WorkMessage& message);
 
   void registerViewHandlers();
+  void registerDocumentHandlers();
+  // Runs the loader under the loading flag; a loaded document takes the path
+  // (relaid out for a reload), a refused one shows why.
+  int loadAt(TextView path, bool relayout);
+  // The view moves to the first page.
+  void showFirstPage();
+  // A status text on the render overlay, as its own item text; never under
+  // the model lock (the overlay pauses the caller).
+  void showStatus(TextView text);
   void registerInputHandlers();
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;

@@ -95,6 +95,7 @@ float ScoreEngine::getDisplayScale() const {
 void ScoreEngine::initZoom() {
   const float zoom = static_cast<float>(numbers::divide(appState.dpi * 100, appState.uiScaleBase));
   editView([zoom](ViewState& v) { v.zoom = zoom; });
+  newDocument();
 }
 
 void ScoreEngine::initDrawingSurfaces(int contentWidthPx, int contentHeightPx) {

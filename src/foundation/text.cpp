@@ -1,5 +1,7 @@
 #include "foundation/text.h"
 
+#include <cstddef>
+
 #include "foundation/unicode.h"
 
 namespace vexnor {
@@ -12,6 +14,14 @@ Text fromUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < n) {
     const unsigned char b0 = p[i];
+    if (b0 < 0x80) {
+      // Documents are mostly ASCII: a run of it is copied without decoding.
+      std::size_t end = i + 1;
+      while (end < n && p[end] < 0x80) ++end;
+      out.append(p + i, p + end);
+      i = end;
+      continue;
+    }
     char32_t cp = 0;
     std::size_t len = 0;
     char32_t min = 0;
@@ -57,6 +67,14 @@ std::string toUtf8(TextView text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0x80) {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] < 0x80) ++end;
+      out.append(text.begin() + static_cast<std::ptrdiff_t>(i),
+                 text.begin() + static_cast<std::ptrdiff_t>(end));
+      i = end - 1;
+      continue;
+    }
     char32_t cp = text[i];
     if (unicode::isHighSurrogate(cp) && i + 1 < text.size() && unicode::isLowSurrogate(text[i + 1])) {
       cp = unicode::combineSurrogates(text[i], text[i + 1]);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "foundation/atomic_file_writer.h"
 #include "foundation/charset.h"
@@ -89,20 +90,22 @@ std::string describeError(std::string_view what, TextView path) {
 }
 
 // Every line ending (LF, CR or CR LF) becomes one LF, and a last line without
-// one gets it.
-Text toLfLines(TextView text) {
-  Text out;
-  out.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r') {
-      out.push_back(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      out.push_back(text[i]);
+// one gets it. In place: the text never grows but for that last LF.
+Text toLfLines(Text text) {
+  if (text.find(u'\r') != Text::npos) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\r') {
+        text[out++] = u'\n';
+        if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      } else {
+        text[out++] = text[i];
+      }
     }
+    text.resize(out);
   }
-  if (!out.empty() && out.back() != u'\n') out.push_back(u'\n');
-  return out;
+  if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
+  return text;
 }
 
 // The part of `path` below `folder` (both absolute and normalised), or no
@@ -154,6 +157,9 @@ Text TextFileUtil::readTextFile(TextView path, TextView charsetName) {
   if (!file.valid() || isFolder(file)) return Text();
 
   std::string bytes;
+  // The whole file is read: room for it at once spares copying it as it grows.
+  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
   const bool complete = readBytes(file, bytes);
   Text decoded = charset::decode(bytes, charsetName).value_or(Text());
   if (!complete) {
@@ -165,7 +171,7 @@ Text TextFileUtil::readTextFile(TextView path, TextView charsetName) {
   // Readers compare a text's first characters with fixed texts: a mark the
   // decoder kept would hide them.
   if (!decoded.empty() && decoded.front() == unicode::kByteOrderMark) decoded.erase(0, 1);
-  return toLfLines(decoded);
+  return toLfLines(std::move(decoded));
 }
 
 Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, detectCharset(path)); }
@@ -173,11 +179,12 @@ Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, d
 bool TextFileUtil::writeTextFile(TextView text, TextView path) {
   const std::optional<fs::path> osPath = toPath(path);
   if (!osPath) return false;
-  Text content(text);
-  content.push_back(u'\n');
-  const std::optional<std::string> bytes = charset::encode(content, texts::kOutputCharset);
+  std::optional<std::string> bytes = charset::encode(text, texts::kOutputCharset);
+  const std::optional<std::string> lineEnd = charset::encode(u"\n", texts::kOutputCharset);
+  if (!bytes || !lineEnd) return false;
+  *bytes += *lineEnd;
   AtomicFileWriter writer;
-  return bytes && writer.open(*osPath) && writer.write(*bytes) && writer.commit();
+  return writer.open(*osPath) && writer.write(*bytes) && writer.commit();
 }
 
 bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {

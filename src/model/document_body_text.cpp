@@ -59,6 +59,11 @@ Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& 
 void DocumentBodyText::read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub,
                             Limits limits) const {
   XmlNode document(text, texts::kDocumentTag);
+  read(document, version, state, hub, limits);
+}
+
+void DocumentBodyText::read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                            Limits limits) const {
   if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
     XmlNode sectionNode(*section, texts::kBlockSectionTag);
     forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {

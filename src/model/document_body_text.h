@@ -15,6 +15,7 @@ class ElementBuilder;
 class ElementReader;
 class GraphicsHub;
 class TextBlockList;
+class XmlNode;
 
 class DocumentBodyText {
  public:
@@ -35,6 +36,9 @@ class DocumentBodyText {
   // Reads the sections of the text in order into the (empty) document; rows
   // and bars beyond the limits are left unread.
   void read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
+  // The same from the cursor of the document's root element on, which moves
+  // past what is read: sections that stand before the cursor are not found.
+  void read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
 
  private:
   TextBlockList& blocks_;

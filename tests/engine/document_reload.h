@@ -1,75 +1,41 @@
-// Reads a document text, as the engine's writer produces it, into an engine's
-// model through the model's own readers: the header's texts, settings line,
-// page areas and paper size, the index entries, then the text blocks, rows
-// and bars. A round trip writes the engine's document, reads it into a second
-// engine and writes that one again: the two texts must be equal.
+// A round trip of a document text, as the engine's writer produces it: the
+// text is saved to a file, opened by the document loader into a second engine
+// and written again; the two texts must be equal.
 #pragma once
 
 #include <memory>
-#include <optional>
 
+#include "engine/document_loader.h"
 #include "engine/score_engine.h"
-#include "foundation/foundation_texts.h"
 #include "foundation/text.h"
-#include "foundation/text_helpers.h"
-#include "model/document_body_text.h"
+#include "foundation/text_file_util.h"
 #include "model/document_settings.h"
-#include "model/model_texts.h"
-#include "model/xml_node.h"
+#include "support/test_folder.h"
 
 namespace vexnor::test_support {
 
-// Empties the engine's model and reads the document into it; the engine's
-// settings take the document's settings line.
-inline void readDocument(ScoreEngine& engine, TextView document) {
-  XmlNode header(document, texts::kDocumentTag);
-  const Text version = header.getAttribute(texts::kDocumentVersionAttribute);
-  const auto decoded = [&](TextView name) {
-    return header.getAttributeDecoded(name, texts::kAttributeModeEncoded, u"", version);
-  };
-  for (int i = 0; i < texts::kDocumentTextCount; ++i) {
-    engine.docTexts[static_cast<std::size_t>(i)] = decoded(texts::kDocumentTextKeys[i]);
-  }
-  engine.settings.parse(0, true, decoded(texts::kSettingsLineKey));
-  engine.areas.clear();
-  engine.areas.readText(decoded(texts::kPageAreasKey));
-  engine.paperWidthMm =
-      TextHelpers::integerValue(header.getAttribute(texts::kPaperWidthAttribute)).value_or(0);
-  engine.paperHeightMm =
-      TextHelpers::integerValue(header.getAttribute(texts::kPaperHeightAttribute)).value_or(0);
-
-  engine.indexTable.clear();
-  XmlNode root(document, texts::kDocumentTag);
-  if (std::optional<Text> section = root.nextChild(texts::kIndexSectionTag)) {
-    XmlNode entries(*section, texts::kIndexSectionTag);
-    while (std::optional<Text> entry = entries.nextChild(texts::kIndexEntryTag)) {
-      const XmlNode node(*entry, texts::kIndexEntryTag);
-      engine.indexTable.readEntryXml(engine.indexTable.appendUnreadEntry(), node, version);
-    }
-  }
-  engine.textBlocks.clearBlocks();
-  engine.rows.clear();
-  engine.root.clearParts();
-  DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
-      .read(document, version, engine.appState, engine.backHub, DocumentBodyText::Limits{});
-}
-
-// The document as a second engine on its own settings writes it after
-// reading it.
 class DocumentReloader {
  public:
   DocumentReloader(CommonUtil& state, const FontRegistry& fonts, const WorkerClock& clock)
-      : settings_(state),
+      : state_(state),
+        settings_(state),
         engine_(std::make_unique<ScoreEngine>(state, settings_, fonts, ScoreEngine::Links{}, clock)) {}
 
+  // The text the second engine writes after loading the document; empty when
+  // the document could not be saved or was refused.
   Text reloaded(TextView document) {
-    readDocument(*engine_, document);
+    const Text path = fromUtf8(folder_.file("document.xml"));
+    if (!TextFileUtil::writeTextFile(document, path)) return Text();
+    DocumentLoader loader(state_);
+    if (loader.load(*engine_, path, 0, -1, -1) != DocumentLoader::kLoaded) return Text();
     return engine_->serialiseState();
   }
 
  private:
+  CommonUtil& state_;
   DocumentSettings settings_;
   std::unique_ptr<ScoreEngine> engine_;
+  TestFolder folder_{"vexnor-reload"};
 };
 
 }  // namespace vexnor::test_support

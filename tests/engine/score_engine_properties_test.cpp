@@ -793,7 +793,7 @@ namespace {
 // Every property edit through the document writer and the model's readers:
 // the text written after the edit reads back to the same text, and after one
 // undo the engine writes the text from before the edit.
-class RoundTripTest : public SubRowTextTest {
+class EditRoundTripTest : public SubRowTextTest {
  protected:
   void SetUp() override {
     SubRowTextTest::SetUp();
@@ -801,6 +801,9 @@ class RoundTripTest : public SubRowTextTest {
     // empty shown-row list reads back as the list separator alone (the same
     // empty list).
     settings_->parse(0, true, settings_->toText());
+    // A loaded document has a paper and blank texts where it stores none.
+    engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
+    for (Text& text : engine_->docTexts) text = texts::kBlankText;
   }
   Text reloaded(const Text& document) {
     test_support::DocumentReloader reloader(*state_, *registry_, clock_);
@@ -808,7 +811,7 @@ class RoundTripTest : public SubRowTextTest {
   }
 };
 
-TEST_F(RoundTripTest, EditsReadBackAndUndoToTheTextBefore) {
+TEST_F(EditRoundTripTest, EditsReadBackAndUndoToTheTextBefore) {
   Text overflowList;
   for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"}) overflowList += listItem(text);
   struct Case {

@@ -11,6 +11,10 @@ TEST(Utf8Conversion, RoundTripsAllPlanes) {
   const Text text = u"a\u00e9\u4e2d\U0001D11E";  // includes a surrogate pair
   EXPECT_EQ(fromUtf8(toUtf8(text)), text);
   EXPECT_EQ(toUtf8(text), "a\xC3\xA9\xE4\xB8\xAD\xF0\x9D\x84\x9E");
+  // Runs of ASCII between other characters.
+  const Text mixed = u"<a \u00e9=\"x\">\U0001D11Etext\u4e2d.";
+  EXPECT_EQ(fromUtf8(toUtf8(mixed)), mixed);
+  EXPECT_EQ(toUtf8(mixed), "<a \xC3\xA9=\"x\">\xF0\x9D\x84\x9Etext\xE4\xB8\xAD.");
 }
 
 TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
@@ -23,6 +27,9 @@ TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
       {"\xC0\x80", u"\uFFFD"},          // overlong
       {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
+      {"ab\xFF\xC3"
+       "cd",
+       u"ab\uFFFD\uFFFDcd"},
   };
   for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.bytes;
   EXPECT_EQ(toUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");

@@ -1,0 +1,115 @@
+#include "document_file_stage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "document_text_stages.h"
+#include "engine/document_loader.h"
+#include "engine/score_engine.h"
+#include "formats/musicxml/score_xml_importer.h"
+#include "foundation/common_util.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/text.h"
+#include "foundation/text_file_util.h"
+#include "model/document_body_text.h"
+
+namespace vexnor::bench {
+namespace {
+
+constexpr int kRounds = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void printTimes(const char* stage, std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  std::printf("%-24s best %8.1f ms   median %8.1f ms   (%d rounds)\n", stage, times.front(),
+              times[times.size() / 2], kRounds);
+}
+
+}  // namespace
+
+bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, DocumentSettings& settings,
+                          const FontRegistry& registry) {
+  ScoreEngine engine(state, settings, registry, {});
+  engine.newDocument();
+  {
+    ScoreXmlImporter importer(engine.backHub, state);
+    if (!importer.importFile(fromUtf8(scorePath)).converted()) {
+      std::fprintf(stderr, "vexnor_bench: %s did not import\n", scorePath.c_str());
+      return false;
+    }
+    importer.buildElementGroups();
+    engine.clearDocument();
+    DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
+        .read(importer.documentText(), texts::kProgramVersion, state, engine.backHub,
+              DocumentBodyText::Limits{.bars = 1'000'000});
+  }
+  const Text path = state.userDataDir + u"bench-document.vxd";
+
+  std::vector<double> saves;
+  for (int round = 0; round < kRounds; ++round) {
+    const Clock::time_point start = Clock::now();
+    if (!engine.saveDocument(path)) {
+      std::fprintf(stderr, "vexnor_bench: the document was not saved\n");
+      return false;
+    }
+    saves.push_back(msSince(start));
+  }
+  const int barCount = engine.root.getPartCount();
+  const int rowCount = engine.rows.itemCount();
+  std::vector<double> loads;
+  for (int round = 0; round < kRounds; ++round) {
+    DocumentLoader loader(state);
+    const Clock::time_point start = Clock::now();
+    if (loader.load(engine, path, 0, -1, -1) != DocumentLoader::kLoaded) {
+      std::fprintf(stderr, "vexnor_bench: the document did not open\n");
+      return false;
+    }
+    loads.push_back(msSince(start));
+  }
+  // Where the time goes: the steps the save and the open are made of.
+  std::vector<double> checks, serialising, writes, copies, clears;
+  for (int round = 0; round < kRounds; ++round) {
+    Clock::time_point start = Clock::now();
+    DocumentLoader::checkFile(path);
+    checks.push_back(msSince(start));
+    start = Clock::now();
+    const Text text = engine.serialiseState();
+    serialising.push_back(msSince(start));
+    start = Clock::now();
+    TextFileUtil::writeTextFile(text, path);
+    writes.push_back(msSince(start));
+    start = Clock::now();
+    TextFileUtil::copyFile(path, path + u".copy");
+    copies.push_back(msSince(start));
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    DocumentLoader loader(state);
+    loader.load(engine, path, 0, -1, -1);
+    const Clock::time_point start = Clock::now();
+    engine.clearDocument();
+    clears.push_back(msSince(start));
+  }
+  printTimes("  reading and checking", checks);
+  printTimes("  the document text", serialising);
+  printTimes("  writing the file", writes);
+  printTimes("  the backup copy", copies);
+  printTimes("  emptying the score", clears);
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(toUtf8(path), error);
+  std::printf("document file: %d bars, %d rows, %.2f MB\n", barCount, rowCount,
+              static_cast<double>(bytes) / (1024.0 * 1024.0));
+  printTimes("save (backup, write)", saves);
+  printTimes("open (the load alone)", loads);
+  std::printf("peak memory after the document file stage: %.1f MB\n", peakMemoryMb());
+  return true;
+}
+
+}  // namespace vexnor::bench

@@ -1,0 +1,28 @@
+// Where the engine keeps copies of a document: the backup copy taken before
+// each save and the rotating autosave files, all in the backup folder of the
+// user data folder.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class DocumentFileNames {
+ public:
+  DocumentFileNames() = delete;
+
+  // The path as one file name: the escape character and '/' are escaped, so
+  // two paths never share a name. A name longer than a file name may be
+  // becomes the path's hash, a separator and the end of the name.
+  static Text flattenPath(TextView path);
+  static Text backupPath(TextView userDataDir, TextView documentPath);
+
+  static Text autosavePath(TextView userDataDir, std::int64_t documentId, int slot);
+  // The slot the next autosave writes: the first without a file, else the
+  // one whose file was written longest ago (the lowest of equals).
+  static int oldestAutosaveSlot(TextView userDataDir, std::int64_t documentId);
+};
+
+}  // namespace vexnor

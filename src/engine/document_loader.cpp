@@ -1,0 +1,176 @@
+#include "engine/document_loader.h"
+
+#include <array>
+
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "foundation/common_util.h"
+#include "foundation/file_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_file_util.h"
+#include "model/index_table.h"
+#include "platform/crypto/crypto_texts.h"
+#include "platform/crypto/encoding_helper.h"
+
+namespace vexnor {
+namespace {
+
+using Reason = DocumentLoader::Reason;
+
+TextView documentStart() { return TextView(texts::kDocumentOpening).substr(0, texts::kDocumentStartLength); }
+
+// A paper size the document gives: a whole number of millimetres above 0; a
+// damaged size would make an empty or endless page.
+std::optional<int> paperSizeOf(TextView text) {
+  if (!TextHelpers::isInteger(text)) return std::nullopt;
+  const std::optional<int> value = TextHelpers::integerValue(text);
+  if (!value || *value <= 0) return std::nullopt;
+  return value;
+}
+
+// The root's settings attributes as one settings text, in the order the
+// engine's settings step takes them; a missing attribute gives its name with
+// an empty value. The default bar text is set alone: applied as such it would
+// also give the first bar its time signature, over the one that bar stores.
+Text settingsTextOf(const XmlNode& root, TextView version) {
+  Text text;
+  const auto append = [&](TextView name, TextView key) {
+    text.append(key).push_back(texts::kSettingsKeySeparator);
+    text += root.getAttributeDecoded(name, texts::kAttributeModeEncoded, TextView(), version);
+    text += texts::kSettingsItemSeparator;
+  };
+  for (int i = 0; i < texts::kDocumentTextCount; ++i) {
+    const TextView name = texts::kDocumentTextKeys[i];
+    append(name, i == texts::kBarDefaultsIndex ? TextView(texts::kBarDefaultsOnlyKey) : name);
+  }
+  append(texts::kSettingsLineKey, texts::kSettingsLineKey);
+  append(texts::kPageAreasKey, texts::kPageAreasKey);
+  return text;
+}
+
+}  // namespace
+
+int DocumentLoader::codeOf(Reason reason) {
+  switch (reason) {
+    case Reason::kNone:
+      return kLoaded;
+    case Reason::kMissingFile:
+      return kMissingFile;
+    case Reason::kNewerVersion:
+      return kNewerVersion;
+    default:
+      return kNotDocument;
+  }
+}
+
+DocumentLoader::DocumentLoader(CommonUtil& appState) : version(texts::kProgramVersion), appState_(appState) {}
+
+DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version) {
+  Opened opened;
+  if (!TextFileUtil::fileExists(path)) {
+    opened.reason = Reason::kMissingFile;
+    return opened;
+  }
+  Text text = TextFileUtil::readTextFile(path, TextFileUtil::detectCharset(path));
+  if (text.size() < texts::kShortestDocument) {
+    opened.reason = Reason::kTooShort;
+    return opened;
+  }
+  if (TextView(text).substr(0, texts::kDocumentStartLength) == texts::kWrappedDocumentPrefix) {
+    text = EncodingHelper::convertText(texts::kDocumentConversionMode,
+                                       TextView(text).substr(texts::kDocumentStartLength));
+    if (text.empty()) {
+      opened.reason = Reason::kEmptyWrapped;
+      return opened;
+    }
+  }
+  if (TextView(text).substr(0, texts::kDocumentStartLength) != documentStart()) {
+    opened.reason = Reason::kWrongStart;
+    return opened;
+  }
+  XmlNode& root = opened.root.emplace(text, texts::kDocumentTag);
+  version = root.getAttribute(texts::kDocumentVersionAttribute);
+  const std::optional<float> documentVersion = numbers::parseFloat(version);
+  const std::optional<float> ownVersion = numbers::parseFloat(texts::kProgramVersion);
+  if (!documentVersion) {
+    opened.reason = Reason::kUnreadableVersion;
+  } else if (ownVersion && *documentVersion > *ownVersion) {
+    opened.reason = Reason::kNewerVersion;
+  }
+  return opened;
+}
+
+DocumentLoader::Reason DocumentLoader::checkFile(TextView path) {
+  Text version;
+  return open(path, version).reason;
+}
+
+int DocumentLoader::load(ScoreEngine& engine, TextView path, int settingsFlag, int widthOverride,
+                         int heightOverride) {
+  Opened opened = open(path, version);
+  reason_ = opened.reason;
+  if (reason_ != Reason::kNone) return codeOf(reason_);
+  XmlNode& root = *opened.root;
+  const std::optional<Text> indexSection = root.nextChild(texts::kIndexSectionTag);
+  {
+    // The walk past the text blocks and the rows must reach a bar; tried on
+    // a copy, so that a refused file leaves the open score alone.
+    XmlNode probe = root;
+    probe.nextChild(texts::kBlockSectionTag);
+    probe.nextChild(texts::kRowSectionTag);
+    if (!probe.nextChild(texts::kBarTag)) {
+      reason_ = Reason::kNoBar;
+      return kNotDocument;
+    }
+  }
+  fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
+  return kLoaded;
+}
+
+void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, const std::optional<Text>& indexSection,
+                          int settingsFlag, int widthOverride, int heightOverride) {
+  const Text settingsText = settingsTextOf(root, version);
+  const Text widthText = root.getAttribute(texts::kPaperWidthAttribute);
+  const Text heightText = root.getAttribute(texts::kPaperHeightAttribute);
+
+  const ModelLock::Hold hold = engine.modelLock.hold();
+  engine.clearDocument();
+  emptied_ = true;
+  auto [width, height] = engine.defaultPaperSize();
+  if (FileUtil::sizeReadSwitch == 1) {
+    width = paperSizeOf(widthText).value_or(width);
+    height = paperSizeOf(heightText).value_or(height);
+  }
+  if (widthOverride >= 1) width = widthOverride;
+  if (heightOverride >= 1) height = heightOverride;
+  engine.paperWidthMm = width;
+  engine.paperHeightMm = height;
+
+  engine.applySettingsText(settingsText, settingsFlag);
+  // Without both sizes the document's page areas may not name this paper.
+  if (widthText.empty() || heightText.empty()) {
+    engine.setPageAreaFromRecord(static_cast<float>(width), static_cast<float>(height),
+                                 engine.areas.getOrCreateArea(width, height));
+  }
+  const float pageSpan = static_cast<float>(engine.pageWidth) * engine.view().zoom / 100.0f;
+  const float viewWidth = static_cast<float>(appState_.viewWidth.load());
+  engine.editView([&](ScoreEngine::ViewState& view) { view.viewX = (viewWidth - pageSpan) / 2.0f; });
+
+  if (indexSection) {
+    XmlNode section(*indexSection, texts::kIndexSectionTag);
+    while (const std::optional<Text> entry = section.nextChild(texts::kIndexEntryTag)) {
+      const int at = engine.indexTable.appendUnreadEntry();
+      engine.indexTable.readEntryXml(at, XmlNode(*entry, texts::kIndexEntryTag), version);
+    }
+  }
+  DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
+      .read(root, version, appState_, engine.backHub, limits);
+
+  // Now that the rows and bars exist, the settings that apply to them.
+  engine.applySettingsText(settingsText, settingsFlag);
+  engine.renderer.pages.clear();
+  engine.renderer.resetPages();
+  engine.clearPageLines();
+}
+
+}  // namespace vexnor

@@ -1,0 +1,83 @@
+// Reads one document file into the score engine: checks that it is a document
+// of this program and not of a newer version, empties the engine's document,
+// applies the root element's settings and hands every record element to its
+// reader, index entries, text blocks, rows and bars in this order, with the
+// root's one forward cursor (a section that stands before one read earlier is
+// not found).
+//
+// Every check that can refuse the file runs before the engine's document is
+// emptied, so a refused file leaves the open score as it was; once emptied,
+// nothing refuses. The load holds the engine's model lock from the emptying
+// to the end; the file is read and checked before the lock is taken.
+#pragma once
+
+#include <optional>
+
+#include "foundation/text.h"
+#include "model/document_body_text.h"
+#include "model/xml_node.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class ScoreEngine;
+
+class DocumentLoader {
+ public:
+  // What load returns.
+  static constexpr int kLoaded = 0;
+  static constexpr int kNotDocument = 1;
+  static constexpr int kNewerVersion = 2;
+  static constexpr int kMissingFile = 3;
+
+  // Why a file was refused; finer than the codes, for the user's status text.
+  enum class Reason {
+    kNone,
+    kMissingFile,
+    kTooShort,
+    kWrongStart,
+    kEmptyWrapped,
+    kUnreadableVersion,
+    kNewerVersion,
+    kNoBar,
+  };
+  static int codeOf(Reason reason);
+
+  explicit DocumentLoader(CommonUtil& appState);
+
+  // 0 loaded, 1 no document (too short, a wrong start, empty once unwrapped,
+  // a version that is no number, or no bar the walk reaches), 2 written by a
+  // newer version, 3 no file at the path. Only 0 changes the engine. The
+  // settings flag goes to the engine's settings step; an override of 1 or
+  // more replaces the document's page width or height.
+  int load(ScoreEngine& engine, TextView path, int settingsFlag, int widthOverride, int heightOverride);
+  Reason reason() const { return reason_; }
+  // Whether the load got as far as emptying the engine's document.
+  bool emptiedEngine() const { return emptied_; }
+
+  // What load would refuse the file at the path for, checking its start and
+  // version only; changes nothing.
+  static Reason checkFile(TextView path);
+
+  // The version attribute of the document being loaded; every record reader
+  // decodes by it.
+  Text version;
+  // The reading stops at these many rows and bars.
+  DocumentBodyText::Limits limits;
+
+ private:
+  // The file read and checked up to its version; the root holds the text.
+  struct Opened {
+    Reason reason = Reason::kNone;
+    std::optional<XmlNode> root;
+  };
+  static Opened open(TextView path, Text& version);
+  void fill(ScoreEngine& engine, XmlNode& root, const std::optional<Text>& indexSection, int settingsFlag,
+            int widthOverride, int heightOverride);
+
+  CommonUtil& appState_;
+  Reason reason_ = Reason::kNone;
+  bool emptied_ = false;
+};
+
+}  // namespace vexnor

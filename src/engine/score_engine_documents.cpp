@@ -1,0 +1,240 @@
+// Documents: emptying the score, a new document, open, save with its backup
+// copy, reload of a handed-over text, and the autosave (codes 3, 4, 33, 73).
+#include <exception>
+#include <string>
+
+#include "engine/document_file_names.h"
+#include "engine/document_loader.h"
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "engine/status_overlay.h"
+#include "foundation/common_util.h"
+#include "foundation/diagnostics.h"
+#include "foundation/file_util.h"
+#include "foundation/stored_text_list.h"
+#include "foundation/text_file_util.h"
+#include "model/document_settings.h"
+
+namespace vexnor {
+namespace {
+
+using Reason = DocumentLoader::Reason;
+
+// Every document text of a new document: empty, but the time signature.
+Text newDocumentSettingsText() {
+  Text text;
+  for (int i = 0; i < texts::kDocumentTextCount; ++i) {
+    text.append(texts::kDocumentTextKeys[i]).push_back(texts::kSettingsKeySeparator);
+    if (i == texts::kTimeSignatureIndex) text += texts::kDefaultFraction;
+    text += texts::kSettingsItemSeparator;
+  }
+  return text;
+}
+
+const char16_t* refusalStatus(Reason reason) {
+  switch (reason) {
+    case Reason::kMissingFile:
+      return texts::kOpenMissingStatus;
+    case Reason::kNewerVersion:
+      return texts::kOpenNewerStatus;
+    case Reason::kUnreadableVersion:
+      return texts::kOpenUnreadableVersionStatus;
+    case Reason::kNoBar:
+      return texts::kOpenNoBarStatus;
+    default:
+      return texts::kOpenNotDocumentStatus;
+  }
+}
+
+// The application state's loading flag, set for one load however it ends.
+class LoadingScope {
+ public:
+  explicit LoadingScope(CommonUtil& state) : state_(state) { state_.loadingDocument = true; }
+  ~LoadingScope() { state_.loadingDocument = false; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  CommonUtil& state_;
+};
+
+}  // namespace
+
+void ScoreEngine::registerDocumentHandlers() {
+  setHandler(kNewDocumentCode, [this](const WorkMessage&) {
+    newDocument();
+    postCode(kRelayoutCode);
+  });
+  setHandler(kOpenCode, [this](const WorkMessage& message) {
+    if (links_.overlay != nullptr) links_.overlay->postText(texts::kOpeningStatus, TextView());
+    loadDocument(message.value);
+    notify(kOpenNotification);
+    postCode(kRelayoutCode);
+  });
+  setHandler(kSaveCode, [this](const WorkMessage& message) {
+    saveDocument(message.value);
+    notify(kSaveNotification);
+    currentCode = 0;
+  });
+  setHandler(kReloadCode, [this](const WorkMessage& message) {
+    reloadDocument(message.value, message.a);
+    notify(kReloadNotification);
+    postCode(kRelayoutCode);
+  });
+  autosave_ = [this] { writeAutosave(); };
+}
+
+std::array<int, 2> ScoreEngine::defaultPaperSize() const {
+  const int width = appState.pageWidthMm.load();
+  const int height = appState.pageHeightMm.load();
+  if (width <= 0 || height <= 0) return {kDefaultPaperWidthMm, kDefaultPaperHeightMm};
+  return {width, height};
+}
+
+void ScoreEngine::clearDocument() {
+  const ModelLock::Hold hold = modelLock.hold();
+  textBlocks.clearBlocks();
+  rows.clear();
+  root.clearParts();
+  indexTable.clear();
+  selection.clear();
+  history.clear();
+  settings.paramList = texts::kPropertyFieldSeparator;
+  appState.barSerial = 0;
+}
+
+void ScoreEngine::newDocument() {
+  const ModelLock::Hold hold = modelLock.hold();
+  // Saving the new document must not write over the one it replaced.
+  documentPath_.clear();
+  appState.documentPath.set(Text());
+  clearDocument();
+  settings.parse(FileUtil::defaultPercent, true, TextView());
+  areas.clear();
+  const auto [width, height] = defaultPaperSize();
+  paperWidthMm = width;
+  paperHeightMm = height;
+  insertRowGroup(0, Text(texts::kGroupBeforePrefix) + texts::kNewDocumentGroupKind, TextView());
+  textBlocks.createDefaultBlocks();
+  applySettingsText(newDocumentSettingsText(), 0);
+  setPageAreaFromRecord(static_cast<float>(paperWidthMm), static_cast<float>(paperHeightMm),
+                        areas.getOrCreateArea(paperWidthMm, paperHeightMm));
+  renderer.pages.clear();
+  renderer.resetPages();
+  clearPageLines();
+  tickCount = 0;
+  selection.selectionEnabled = true;
+  insertBar(0);
+  showFirstPage();
+  history.clear();
+  markChanged();
+}
+
+int ScoreEngine::loadDocument(TextView path) {
+  const int result = loadAt(path, false);
+  if (result == DocumentLoader::kLoaded && links_.recent != nullptr) links_.recent->moveToFront(path);
+  return result;
+}
+
+int ScoreEngine::loadAt(TextView path, bool relayout) {
+  DocumentLoader loader(appState);
+  int result = DocumentLoader::kNotDocument;
+  {
+    const LoadingScope loading(appState);
+    try {
+      result = loader.load(*this, path, 0, -1, -1);
+    } catch (const std::exception& failure) {
+      diagnostics::report(std::string("reading a document failed: ") + failure.what());
+      // A score read in part must not be saved over any file: it goes.
+      if (loader.emptiedEngine()) newDocument();
+      showStatus(texts::kOpenFailedStatus);
+      return DocumentLoader::kNotDocument;
+    }
+    if (result == DocumentLoader::kLoaded) {
+      const ModelLock::Hold hold = modelLock.hold();
+      indexTable.selectGroup(paperWidthMm, paperHeightMm);
+      showFirstPage();
+      if (relayout) {
+        relayoutAllBars();
+        markChanged();
+      }
+      documentPath_ = Text(path);
+      appState.documentPath.set(Text(path));
+      tickCount = 0;
+      modified = false;
+    }
+  }
+  if (result != DocumentLoader::kLoaded) showStatus(refusalStatus(loader.reason()));
+  return result;
+}
+
+bool ScoreEngine::saveDocument(TextView requested) {
+  const Text path = requested.empty() ? documentPath() : Text(requested);
+  if (path.empty()) return false;
+  if (DocumentLoader::checkFile(path) == Reason::kNewerVersion) {
+    showStatus(texts::kSaveNewerStatus);
+    return false;
+  }
+  // The previous content is kept before the file is replaced; without a
+  // copy the save still goes on.
+  const bool backupFailed =
+      TextFileUtil::fileExists(path) &&
+      !TextFileUtil::copyFile(path, DocumentFileNames::backupPath(appState.userDataDir, path));
+  Text text;
+  std::uint64_t editsWritten = 0;
+  {
+    const ModelLock::Hold hold = modelLock.hold();
+    text = serialiseState();
+    editsWritten = editCount;
+  }
+  if (!TextFileUtil::writeTextFile(text, path)) {
+    showStatus(texts::kSaveFailedStatus);
+    return false;
+  }
+  {
+    const ModelLock::Hold hold = modelLock.hold();
+    documentPath_ = path;
+    appState.documentPath.set(path);
+    if (editCount == editsWritten) modified = false;
+  }
+  if (links_.recent != nullptr) links_.recent->moveToFront(path);
+  if (backupFailed) showStatus(texts::kBackupFailedStatus);
+  return true;
+}
+
+int ScoreEngine::reloadDocument(TextView path, TextView text) {
+  if (path.empty() || !TextFileUtil::writeTextFile(text, path)) {
+    showStatus(texts::kReloadWriteFailedStatus);
+    return DocumentLoader::kNotDocument;
+  }
+  return loadAt(path, true);
+}
+
+bool ScoreEngine::writeAutosave() {
+  Text text;
+  std::int64_t documentId = 0;
+  {
+    const ModelLock::Hold hold = modelLock.hold();
+    text = serialiseState();
+    documentId = settings.documentId;
+  }
+  const int slot = DocumentFileNames::oldestAutosaveSlot(appState.userDataDir, documentId);
+  if (TextFileUtil::writeTextFile(text,
+                                  DocumentFileNames::autosavePath(appState.userDataDir, documentId, slot)))
+    return true;
+  showStatus(texts::kAutosaveFailedStatus);
+  return false;
+}
+
+void ScoreEngine::showFirstPage() {
+  editView([](ViewState& view) {
+    view.viewY = 0.0f;
+    view.currentPage = 0;
+  });
+}
+
+void ScoreEngine::showStatus(TextView text) {
+  if (links_.overlay != nullptr) links_.overlay->postText(text, text);
+}
+
+}  // namespace vexnor

@@ -1,0 +1,273 @@
+// New, open, save, reload and autosave through the engine's messages: what
+// each writes, what a failure keeps, and the backup and autosave files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/document_difference.h"
+#include "engine/document_file_names.h"
+#include "engine/document_fixture.h"
+#include "engine/document_loader.h"
+#include "engine/engine_texts.h"
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "model/document_settings.h"
+#include "model/item_record.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentsTest : public test_support::DocumentTest {
+ protected:
+  // The document text as a file holds it.
+  static std::string fileText(const Text& document) { return toUtf8(document) + "\n"; }
+  void post(int code, TextView value, TextView a = {}) { engine_->postMessage(code, Text(value), Text(a)); }
+};
+
+TEST_F(DocumentsTest, ANewDocumentIsOneRowGroupAndOneBarWithoutUndoOrPath) {
+  ASSERT_TRUE(engine_->saveDocument(pathOf("old.vxd")));
+  const std::int64_t firstId = engine_->settings.documentId;
+  post(ScoreEngine::kNewDocumentCode, u"");
+  turns(1);
+  EXPECT_EQ(engine_->rows.itemCount(), 4);
+  EXPECT_EQ(engine_->rows.getItem(0)->kind, ItemRecord::kHeadKind);
+  EXPECT_EQ(engine_->root.getPartCount(), 1);
+  EXPECT_EQ(engine_->root.getPart(0)->cellCount(), 4);
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(engine_->paperWidthMm, 210);
+  EXPECT_EQ(engine_->paperHeightMm, 297);
+  EXPECT_TRUE(engine_->modified);
+  // Saving it cannot write over the document it replaced.
+  EXPECT_EQ(engine_->documentPath(), u"");
+  EXPECT_FALSE(engine_->saveDocument(u""));
+  // Two new documents never share their autosave files.
+  EXPECT_NE(engine_->settings.documentId, firstId);
+  EXPECT_NE(DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 0),
+            DocumentFileNames::autosavePath(state_->userDataDir, firstId, 0));
+}
+
+TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
+  const Text saved = pathOf("saved.vxd");
+  engine_->docTexts[0] = u"Saved";
+  ASSERT_TRUE(engine_->saveDocument(saved));
+  const Text document = engine_->serialiseState();
+  const Text missing = pathOf("missing.vxd");
+  engine_->newDocument();
+  recent_->moveToFront(u"/elsewhere.vxd");
+
+  post(ScoreEngine::kOpenCode, missing);
+  turns(1);
+  EXPECT_EQ(overlay_.texts(), (std::vector<Text>{texts::kOpeningStatus, texts::kOpenMissingStatus}));
+  EXPECT_EQ(engine_->documentPath(), u"");
+  EXPECT_EQ(recentPaths().front(), u"/elsewhere.vxd");
+  EXPECT_TRUE(engine_->modified);
+  EXPECT_FALSE(state_->loadingDocument);
+
+  overlay_.clear();
+  engine_->tickCount = 100;
+  post(ScoreEngine::kOpenCode, saved);
+  turns(3);  // the re-layout the first open posted, the open and its re-layout
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kOpeningStatus});
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), document);
+  EXPECT_EQ(engine_->documentPath(), saved);
+  EXPECT_EQ(state_->documentPath.get(), saved);
+  EXPECT_EQ(recentPaths().front(), saved);
+  EXPECT_FALSE(engine_->modified);
+  EXPECT_EQ(engine_->tickCount, 2);  // reset by the open, then two turns' ticks
+  EXPECT_FALSE(state_->loadingDocument);
+  const std::vector<int> events = window_.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kOpenNotification), 2);
+}
+
+TEST_F(DocumentsTest, SavingTwiceLeavesTheFirstSaveAsTheBackup) {
+  const Text path = pathOf("twice.vxd");
+  const Text backup = DocumentFileNames::backupPath(state_->userDataDir, path);
+  engine_->docTexts[0] = u"first";
+  post(ScoreEngine::kSaveCode, path);
+  turns(1);
+  const std::string first = readBytes(path);
+  EXPECT_FALSE(fs::exists(toUtf8(backup)));  // a new file has nothing to keep
+  EXPECT_EQ(first, fileText(engine_->serialiseState()));
+  EXPECT_FALSE(engine_->modified);
+  EXPECT_EQ(engine_->documentPath(), path);
+  EXPECT_EQ(recentPaths().front(), path);
+
+  engine_->docTexts[0] = u"second";
+  engine_->markChanged();
+  post(ScoreEngine::kSaveCode, u"");  // the document's own path
+  turns(1);
+  EXPECT_EQ(readBytes(backup), first);
+  EXPECT_EQ(readBytes(path), fileText(engine_->serialiseState()));
+  EXPECT_TRUE(overlay_.texts().empty());
+  const std::vector<int> events = window_.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kSaveNotification), 2);
+}
+
+TEST_F(DocumentsTest, ASaveWithoutItsBackupCopyGoesOnAndSaysSo) {
+  const Text path = pathOf("no-backup.vxd");
+  ASSERT_TRUE(engine_->saveDocument(path));
+  // A folder where the backup copy would go: the copy cannot be made.
+  fs::create_directories(toUtf8(DocumentFileNames::backupPath(state_->userDataDir, path)));
+  engine_->docTexts[0] = u"second";
+  engine_->markChanged();
+  EXPECT_TRUE(engine_->saveDocument(u""));
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kBackupFailedStatus});
+  EXPECT_EQ(readBytes(path), fileText(engine_->serialiseState()));
+  EXPECT_FALSE(engine_->modified);
+}
+
+TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
+  const Text saved = pathOf("kept.vxd");
+  ASSERT_TRUE(engine_->saveDocument(saved));
+  const std::string kept = readBytes(saved);
+  fs::create_directory(toUtf8(pathOf("a-folder.vxd")));
+  const Text newer = pathOf("newer.vxd");
+  const std::string newerBytes =
+      "<document version=\"9.5\" paperWidth=\"210\" paperHeight=\"297\">\n</document>\n";
+  writeBytes(newer, newerBytes);
+  struct Case {
+    const char* name;
+    Text path;
+    const char16_t* status;
+  };
+  const std::vector<Case> cases = {
+      {"a missing folder", pathOf("missing/doc.vxd"), texts::kSaveFailedStatus},
+      {"a target that is a folder", pathOf("a-folder.vxd"), texts::kSaveFailedStatus},
+      {"a file a newer version wrote", newer, texts::kSaveNewerStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    overlay_.clear();
+    engine_->docTexts[0] = u"changed";
+    engine_->markChanged();
+    EXPECT_FALSE(engine_->saveDocument(c.path));
+    EXPECT_EQ(overlay_.texts(), std::vector<Text>{c.status});
+    EXPECT_TRUE(engine_->modified);
+    EXPECT_EQ(engine_->documentPath(), saved);
+    EXPECT_EQ(recentPaths(), std::vector<Text>{saved});
+    EXPECT_EQ(readBytes(saved), kept);
+  }
+  EXPECT_TRUE(fs::is_directory(toUtf8(pathOf("a-folder.vxd"))));
+  EXPECT_EQ(readBytes(newer), newerBytes);
+  EXPECT_FALSE(fs::exists(toUtf8(DocumentFileNames::backupPath(state_->userDataDir, newer))));
+}
+
+TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {
+  const Text first = pathOf("first.vxd");
+  const Text second = pathOf("second.vxd");
+  const Text received = pathOf("received.vxd");
+  const std::string expected = fileText(engine_->serialiseState());
+  const Text title = engine_->docTexts[0];
+  engine_->docTexts[0] = u"received";
+  const Text receivedText = engine_->serialiseState();
+  engine_->docTexts[0] = title;
+  post(ScoreEngine::kSaveCode, first);
+  post(ScoreEngine::kSaveCode, second);
+  post(ScoreEngine::kReloadCode, received, receivedText);
+  turns(3);
+  EXPECT_EQ(readBytes(first), expected);
+  EXPECT_EQ(readBytes(second), expected);
+  EXPECT_EQ(readBytes(received), fileText(receivedText));
+  EXPECT_EQ(engine_->documentPath(), received);
+  EXPECT_EQ(engine_->docTexts[0], u"received");
+  EXPECT_FALSE(engine_->modified);
+  const std::vector<int> events = window_.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kReloadNotification), 1);
+  // The reload does not enter the recent list.
+  EXPECT_EQ(recentPaths(), (std::vector<Text>{second, first}));
+}
+
+TEST_F(DocumentsTest, AReloadThatCannotWriteLoadsNothing) {
+  ASSERT_TRUE(engine_->saveDocument(pathOf("open.vxd")));
+  engine_->docTexts[0] = u"unsaved";
+  engine_->markChanged();
+  const Text before = engine_->serialiseState();
+  post(ScoreEngine::kReloadCode, pathOf("missing/received.vxd"), u"<document version=\"1.6\">");
+  turns(1);
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kReloadWriteFailedStatus});
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  EXPECT_TRUE(engine_->modified);
+  EXPECT_EQ(engine_->documentPath(), pathOf("open.vxd"));
+}
+
+TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
+  const std::int64_t id = engine_->settings.documentId;
+  const auto slotPath = [&](int slot) {
+    return DocumentFileNames::autosavePath(state_->userDataDir, id, slot);
+  };
+  std::vector<Text> written;
+  for (int save = 0; save < 6; ++save) {
+    engine_->docTexts[0] = u"autosave " + numbers::formatInt(save);
+    ASSERT_TRUE(engine_->writeAutosave());
+    written.push_back(engine_->serialiseState());
+  }
+  // The sixth went over the first, the oldest.
+  EXPECT_EQ(readBytes(slotPath(0)), fileText(written[5]));
+  for (int slot = 1; slot < texts::kAutosaveSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(readBytes(slotPath(slot)), fileText(written[static_cast<std::size_t>(slot)]));
+  }
+  EXPECT_FALSE(fs::exists(toUtf8(slotPath(texts::kAutosaveSlots))));
+  EXPECT_TRUE(engine_->modified);  // an autosave is no save
+
+  // The oldest by file time, not by number, is written next.
+  const auto now = fs::file_time_type::clock::now();
+  for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) {
+    fs::last_write_time(toUtf8(slotPath(slot)), now - std::chrono::hours(slot == 3 ? 2 : 1));
+  }
+  engine_->docTexts[0] = u"into the oldest";
+  ASSERT_TRUE(engine_->writeAutosave());
+  EXPECT_EQ(readBytes(slotPath(3)), fileText(engine_->serialiseState()));
+
+  for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(engine_->loadDocument(slotPath(slot)), DocumentLoader::kLoaded);
+  }
+}
+
+TEST_F(DocumentsTest, AnAutosaveThatCannotBeWrittenSaysSo) {
+  fs::remove_all(toUtf8(state_->userDataDir + texts::kBackupSubFolder));
+  EXPECT_FALSE(engine_->writeAutosave());
+  EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kAutosaveFailedStatus});
+}
+
+TEST_F(DocumentsTest, TheTickWritesTheAutosave) {
+  engine_->autosaveLimit = 3;
+  turns(3);
+  EXPECT_TRUE(fs::exists(
+      toUtf8(DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 0))));
+}
+
+TEST(DocumentFileNamesTest, BackupNamesKeepPathsApart) {
+  const std::vector<std::pair<Text, Text>> pairs = {
+      {u"/a/b.vxd", u"/ab.vxd"},
+      {u"/a/b.vxd", u"/a%2Fb.vxd"},
+      {u"/a%/b.vxd", u"/a/%b.vxd"},
+      {u"/x/" + Text(300, u'n') + u"1.vxd", u"/x/" + Text(300, u'n') + u"2.vxd"},
+      {u"/x/" + Text(200, u'\u00e9') + u".vxd", u"/y/" + Text(200, u'\u00e9') + u".vxd"},
+  };
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(toUtf8(a));
+    const Text nameA = DocumentFileNames::flattenPath(a);
+    const Text nameB = DocumentFileNames::flattenPath(b);
+    EXPECT_NE(nameA, nameB);
+    for (const Text& name : {nameA, nameB}) {
+      EXPECT_EQ(name.find(u'/'), Text::npos);
+      EXPECT_LE(toUtf8(name).size(), texts::kLongestFileName);
+      EXPECT_EQ(fromUtf8(toUtf8(name)), name);  // never cut inside a character
+    }
+  }
+  // A long name keeps the end of the path, where the file's own name is.
+  EXPECT_TRUE(DocumentFileNames::flattenPath(u"/x/" + Text(300, u'n') + u"1.vxd").ends_with(u"n1.vxd"));
+}
+
+}  // namespace
+}  // namespace vexnor
