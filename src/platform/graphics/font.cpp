@@ -127,6 +127,7 @@ GlyphRun Font::layout(TextView text) const {
   float pen = 0.0f;
   forEachCodePoint(text, [&](char32_t c) {
     PlacedGlyph placed = place(c);
+    placed.character = c;
     placed.x = pen;
     if (placed.advance) {
       pen += *placed.advance;
