@@ -75,6 +75,18 @@ void readMetrics(hb_face_t* face, PdfFontProgram& program) {
 
 }  // namespace
 
+bool PdfFontProgram::canEmbed(const std::string& path, int index) {
+  BlobPtr file(hb_blob_create_from_file_or_fail(path.c_str()));
+  if (!file || index < 0) return false;
+  FacePtr face(hb_face_create(file.get(), static_cast<unsigned int>(index)));
+  if (hb_face_get_glyph_count(face.get()) == 0) return false;
+  for (hb_tag_t outlines : {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' ')}) {
+    BlobPtr table(hb_face_reference_table(face.get(), outlines));
+    if (hb_blob_get_length(table.get()) > 0) return true;
+  }
+  return false;
+}
+
 std::optional<PdfFontProgram> PdfFontProgram::subset(const std::string& path, int index,
                                                      const std::vector<GlyphId>& glyphs) {
   BlobPtr file(hb_blob_create_from_file_or_fail(path.c_str()));

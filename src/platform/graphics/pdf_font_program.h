@@ -22,6 +22,10 @@ struct PdfFontProgram {
   int descent = 0;  // negative below the baseline
   int capHeight = 0;
 
+  // Whether face `index` of the font file at `path` has outlines a subset can carry
+  // (TrueType or CFF); other fonts (Type 1, bitmaps) are drawn as outlines instead.
+  static bool canEmbed(const std::string& path, int index);
+
   // The subset of face `index` of the font file at `path` holding `glyphs` (glyph 0 is
   // always kept); none when the file cannot be read or subset.
   static std::optional<PdfFontProgram> subset(const std::string& path, int index,

@@ -804,7 +804,7 @@ int PdfGraphics::embeddedFontFor(const FontFacePtr& face) {
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
       if (fonts_[i].path == path && fonts_[i].faceIndex == face->faceIndex()) entry = static_cast<int>(i);
     }
-    if (entry < 0) {
+    if (entry < 0 && PdfFontProgram::canEmbed(path, face->faceIndex())) {
       EmbeddedFont font;
       font.path = path;
       font.faceIndex = face->faceIndex();
