@@ -109,15 +109,38 @@ std::optional<Real> parseReal(TextView text) {
 }
 
 template <typename Real>
-Text formatReal(Real value) {
-  if (std::isnan(value)) return u"NaN";
-  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
-  if (value == 0) return std::signbit(value) ? u"-0.0" : u"0.0";
-  // Shortest round-trip digits in scientific form, d[.ddd]e[+-]xx, rearranged in place: this
-  // runs for every number of every written document and drawing key.
+void appendReal(Text& out, Real value) {
+  if (std::isnan(value)) {
+    out += u"NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? u"Infinity" : u"-Infinity";
+    return;
+  }
+  if (value == 0) {
+    out += std::signbit(value) ? u"-0.0" : u"0.0";
+    return;
+  }
+  // This runs for every number of every written document and drawing key: the text is made
+  // in a buffer and appended once.
+  char16_t text[64];
+  std::size_t length = 0;
+  if (value < 0) text[length++] = u'-';
+  const Real magnitude = std::fabs(value);
+  // Whole numbers below 1e7 are exact in both types and their shortest digits are their own.
+  if (magnitude < Real(1e7) && magnitude == std::trunc(magnitude)) {
+    char whole[16];
+    const char* wholeEnd = std::to_chars(whole, whole + sizeof whole, static_cast<long>(magnitude)).ptr;
+    for (const char* d = whole; d < wholeEnd; ++d) text[length++] = static_cast<char16_t>(*d);
+    text[length++] = u'.';
+    text[length++] = u'0';
+    out.append(text, length);
+    return;
+  }
+  // Shortest round-trip digits in scientific form, d[.ddd]e[+-]xx, rearranged.
   char sci[64];
-  const char* sciEnd =
-      std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific).ptr;
+  const char* sciEnd = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific).ptr;
   char digits[32];
   std::size_t digitCount = 0;
   const char* p = sci;
@@ -127,43 +150,52 @@ Text formatReal(Real value) {
   int exponent = 0;
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
 
-  Text out;
-  out.reserve(digitCount + 8);
-  if (value < 0) out += u'-';
-  const auto appendDigits = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) out += static_cast<char16_t>(digits[i]);
+  const auto put = [&](char16_t c, std::size_t count = 1) {
+    for (std::size_t i = 0; i < count; ++i) text[length++] = c;
   };
-  const Real magnitude = std::fabs(value);
+  const auto putDigits = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) text[length++] = static_cast<char16_t>(digits[i]);
+  };
   if (magnitude >= Real(1e-3) && magnitude < Real(1e7)) {
     if (exponent >= 0) {
       const std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
       if (digitCount <= intLen) {
-        appendDigits(0, digitCount);
-        out.append(intLen - digitCount, u'0');
-        out += u".0";
+        putDigits(0, digitCount);
+        put(u'0', intLen - digitCount);
+        put(u'.');
+        put(u'0');
       } else {
-        appendDigits(0, intLen);
-        out += u'.';
-        appendDigits(intLen, digitCount);
+        putDigits(0, intLen);
+        put(u'.');
+        putDigits(intLen, digitCount);
       }
     } else {
-      out += u"0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), u'0');
-      appendDigits(0, digitCount);
+      put(u'0');
+      put(u'.');
+      put(u'0', static_cast<std::size_t>(-exponent - 1));
+      putDigits(0, digitCount);
     }
   } else {
-    appendDigits(0, 1);
-    out += u'.';
+    putDigits(0, 1);
+    put(u'.');
     if (digitCount > 1) {
-      appendDigits(1, digitCount);
+      putDigits(1, digitCount);
     } else {
-      out += u'0';
+      put(u'0');
     }
-    out += u'E';
+    put(u'E');
     char exponentText[8];
     const char* exponentEnd = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr;
-    for (const char* e = exponentText; e < exponentEnd; ++e) out += static_cast<char16_t>(*e);
+    for (const char* e = exponentText; e < exponentEnd; ++e) put(static_cast<char16_t>(*e));
   }
+  out.append(text, length);
+}
+
+template <typename Real>
+Text formatReal(Real value) {
+  Text out;
+  out.reserve(24);
+  appendReal(out, value);
   return out;
 }
 
@@ -186,6 +218,7 @@ std::optional<float> parseFloat(TextView text) { return parseReal<float>(text); 
 std::optional<double> parseDouble(TextView text) { return parseReal<double>(text); }
 
 Text formatFloat(float value) { return formatReal(value); }
+void appendFloat(Text& out, float value) { appendReal(out, value); }
 Text formatDouble(double value) { return formatReal(value); }
 
 Text formatInt(std::int64_t value) { return fromAscii(std::to_string(value)); }

@@ -31,6 +31,8 @@ std::optional<double> parseDouble(TextView text);
 // NaN, "Infinity" and "-Infinity" for the special values.
 Text formatFloat(float value);
 Text formatDouble(double value);
+// formatFloat's text appended to `out`, for texts made of many numbers.
+void appendFloat(Text& out, float value);
 
 // Decimal text of an integer: a minus sign for negatives, no leading zeros.
 Text formatInt(std::int64_t value);

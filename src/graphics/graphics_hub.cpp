@@ -225,6 +225,16 @@ bool GraphicsHub::canPaintShapes() const { return canDraw() && (paintMode_ == 0 
 // ---- Fonts ----
 
 void GraphicsHub::setFont(TextView spec) {
+  const std::size_t entries = fontRegistry_.entries().size();
+  if (fontState_ == lastFontRequestState_ && entries == lastFontRequestEntries_ && spec == lastFontRequest_)
+    return;
+  applyFont(spec);
+  lastFontRequest_.assign(spec);
+  lastFontRequestState_ = fontState_;
+  lastFontRequestEntries_ = entries;
+}
+
+void GraphicsHub::applyFont(TextView spec) {
   const std::optional<Text> name = FontSpec::name(spec);
   if (!name) return;
   const FontEntry* entry = fontRegistry_.find(*name);
@@ -237,6 +247,7 @@ void GraphicsHub::setFont(TextView spec) {
   if (entry == nullptr || entry->font() == nullptr) return;
   font_ = fontRegistry_.derive(*entry->font(), FontSpec::style(spec), fontSize_);
   fontSpec_ = Text(spec);
+  ++fontState_;
 }
 
 void GraphicsHub::setFontSize(float size) {
@@ -244,6 +255,7 @@ void GraphicsHub::setFontSize(float size) {
   if (static_cast<float>(font_.wholeSize()) == size) return;
   fontSize_ = size;
   font_ = fontRegistry_.derive(font_, FontSpec::style(fontSpec_), size);
+  ++fontState_;
 }
 
 int GraphicsHub::getFontHeight() const { return font_.wholeAscent() - font_.wholeDescent(); }

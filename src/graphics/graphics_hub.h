@@ -9,6 +9,8 @@
 // nothing.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "foundation/text.h"
@@ -241,6 +243,8 @@ class GraphicsHub {
   float uiScale() const;
   Text uiFontSpec() const;
 
+  void applyFont(TextView spec);
+
   std::unique_ptr<DrawSurface> target_;
   std::unique_ptr<RasterImage> image_;
   const CommonUtil* appState_ = nullptr;
@@ -249,6 +253,12 @@ class GraphicsHub {
   Text savedFontSpec_;
   float savedFontSize_ = kDefaultFontSize;
   Font font_;
+  // Painters name their font again for every piece: a spec given again while the font state
+  // (counted up at every change) and the registry are as that call left them changes nothing.
+  std::uint64_t fontState_ = 0;
+  Text lastFontRequest_;
+  std::uint64_t lastFontRequestState_ = ~std::uint64_t{0};
+  std::size_t lastFontRequestEntries_ = 0;
   int paintMode_ = 0;
   float strokeWidth_ = 1.0f;
   int widthMm_ = 0;

@@ -1,48 +1,48 @@
 #include "layout/draw_key.h"
 
+#include <charconv>
+#include <utility>
+
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "layout/layout_texts.h"
 
 namespace vexnor {
 
+void DrawKey::startField() {
+  if (count_++ > 0) text_ += separator_;
+}
+
 DrawKey& DrawKey::addFloat(float value) {
-  fields_.push_back(numbers::formatFloat(value));
+  startField();
+  numbers::appendFloat(text_, value);
   return *this;
 }
 
 DrawKey& DrawKey::addInt(int value) {
-  fields_.push_back(numbers::formatInt(value));
+  startField();
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (const char* d = digits; d < end; ++d) text_ += static_cast<char16_t>(*d);
   return *this;
 }
 
 DrawKey& DrawKey::addFlag(bool value) {
-  fields_.emplace_back(value ? texts::kDrawKeyTrue : texts::kDrawKeyFalse);
+  startField();
+  text_ += value ? texts::kDrawKeyTrue : texts::kDrawKeyFalse;
   return *this;
 }
 
 DrawKey& DrawKey::addText(TextView value) {
-  fields_.emplace_back(value);
+  startField();
+  text_ += value;
   return *this;
 }
 
-Text DrawKey::joined() const {
-  Text out;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (i > 0) out += separator_;
-    out += fields_[i];
-  }
-  return out;
-}
+Text DrawKey::joined() const& { return text_; }
+Text DrawKey::joined() && { return std::move(text_); }
 
-Text DrawKey::terminated() const {
-  Text out;
-  for (const Text& field : fields_) {
-    out += field;
-    out += separator_;
-  }
-  return out;
-}
+Text DrawKey::terminated() const { return count_ > 0 ? text_ + Text(separator_) : Text(); }
 
 DrawKeyFields::DrawKeyFields(TextView text, TextView separator) {
   // The empty key of a part never drawn has no fields at all.

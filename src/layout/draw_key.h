@@ -24,13 +24,19 @@ class DrawKey {
   DrawKey& addText(TextView value);
 
   // The fields with the separator between them.
-  Text joined() const;
+  Text joined() const&;
+  Text joined() &&;
   // The fields each followed by the separator.
   Text terminated() const;
 
  private:
+  // The separator before every field but the first.
+  void startField();
+
   TextView separator_;
-  std::vector<Text> fields_;
+  // The fields joined as they are added: keys are made for every drawn part.
+  Text text_;
+  std::size_t count_ = 0;
 };
 
 // The fields of a key, empty fields at the end dropped (a terminated key reads

@@ -80,6 +80,15 @@ TEST(FormatFloat, ShortestTextInBothForms) {
   EXPECT_EQ(formatFloat(std::numeric_limits<float>::quiet_NaN()), u"NaN");
 }
 
+TEST(FormatFloat, AppendedTextFollowsWhatIsThere) {
+  for (float v : {0.25f, -0.0f, 1e-4f, 3.14159274f, -7.25e12f, std::numeric_limits<float>::infinity()}) {
+    Text out = u"x;";
+    appendFloat(out, v);
+    appendFloat(out, v);
+    EXPECT_EQ(out, u"x;" + formatFloat(v) + formatFloat(v)) << v;
+  }
+}
+
 TEST(FormatFloat, EveryTextReadsBack) {
   for (float v : {1e-4f, 0.3f, 123456.79f, 3.0e-38f, 3.4e38f, -7.25e12f})
     EXPECT_EQ(parseFloat(formatFloat(v)), v) << v;

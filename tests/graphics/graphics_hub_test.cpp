@@ -413,6 +413,22 @@ TEST_F(GraphicsHubTest, FontsComeFromTheRegistryBySpec) {
   }
 }
 
+TEST_F(GraphicsHubTest, ASpecNamedAgainAfterOtherChangesIsAppliedAgain) {
+  record();
+  hub_.setFont(u"Serif:bold:bold");
+  hub_.setFont(u"DejaVu Sans");
+  hub_.setFont(u"Serif:bold:bold");  // the same text as two calls ago
+  EXPECT_EQ(hub_.getFontSpec(), u"Serif:bold:bold");
+  EXPECT_TRUE(hub_.font().styledFace().face->isItalic());
+
+  hub_.setFontSize(40.0f);
+  hub_.setFont(u"Serif:bold:bold");
+  EXPECT_EQ(hub_.font().size(), 40.0f);
+  hub_.setFont(u"DejaVu Sans");
+  EXPECT_EQ(hub_.font().size(), 40.0f);
+  EXPECT_FALSE(hub_.font().styledFace().face->isItalic());
+}
+
 TEST(GraphicsHub, EntriesSharingAFaceStillSwitchGlyphSets) {
   // Two entries from one file (its face is named "Shared" by the fixed source), as the music
   // entries share Bravura.

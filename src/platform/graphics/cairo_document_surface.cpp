@@ -1,6 +1,5 @@
 #include "platform/graphics/cairo_document_surface.h"
 
-#include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -16,9 +15,8 @@ cairo_status_t collect(void* closure, const unsigned char* data, unsigned int le
 
 }  // namespace
 
-CairoDocumentSurface::CairoDocumentSurface(Format format, double width, double height) {
-  surface_ = format == Format::Pdf ? cairo_pdf_surface_create_for_stream(collect, &written_, width, height)
-                                   : cairo_svg_surface_create_for_stream(collect, &written_, width, height);
+CairoDocumentSurface::CairoDocumentSurface(double width, double height) {
+  surface_ = cairo_svg_surface_create_for_stream(collect, &written_, width, height);
   cairo_t* cr = cairo_create(surface_);
   drawing_ = std::make_unique<CairoDrawSurface>(cr, CairoDrawSurface::GlyphDrawing::FontGlyphs);
   cairo_destroy(cr);  // the drawing surface keeps its own reference

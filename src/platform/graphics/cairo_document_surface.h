@@ -1,4 +1,4 @@
-// The common part of the vector documents that cairo writes (PDF, SVG): the cairo surface
+// The vector documents that cairo writes (SVG): the cairo surface
 // and its context, the bytes it writes, and the drawing calls, handed on to a
 // CairoDrawSurface while the document accepts drawing. State calls (transform, colour,
 // stroke) always go through, so a document keeps its state between pages.
@@ -45,10 +45,8 @@ class CairoDocumentSurface : public DrawSurface {
   void drawImage(const RasterImage& image, int x, int y) override;
 
  protected:
-  enum class Format { Pdf, Svg };
-  // A document of the format, `width` x `height` points (PDF) or user units (SVG), whose
-  // bytes collect in memory.
-  CairoDocumentSurface(Format format, double width, double height);
+  // An SVG document of `width` x `height` user units, whose bytes collect in memory.
+  CairoDocumentSurface(double width, double height);
 
   cairo_surface_t* cairoSurface() const { return surface_; }
   // Drawing calls are dropped while this is false (between pages, after the end).

@@ -1,5 +1,5 @@
-// DrawSurface over any cairo context: the raster images use it now, and the PDF and SVG
-// targets reuse it over their own cairo surfaces.
+// DrawSurface over any cairo context: the raster images use it, and the SVG target reuses
+// it over its own cairo surface.
 #pragma once
 
 #include <map>
@@ -17,7 +17,7 @@ namespace vexnor {
 class CairoDrawSurface final : public DrawSurface {
  public:
   // How filled glyph runs reach the context: as outline paths (raster images: pixels the
-  // same as any other path), or as glyphs of cairo's FreeType faces (PDF and SVG: the
+  // same as any other path), or as glyphs of cairo's FreeType faces (SVG: the
   // file embeds a font subset instead of one path per glyph).
   enum class GlyphDrawing { Outlines, FontGlyphs };
 

@@ -124,9 +124,11 @@ PlacedGlyph Font::place(char32_t character) const {
 GlyphRun Font::layout(TextView text) const {
   GlyphRun run;
   if (!valid()) return run;
+  run.glyphs.reserve(text.size());
   float pen = 0.0f;
   forEachCodePoint(text, [&](char32_t c) {
     PlacedGlyph placed = place(c);
+    placed.character = c;
     placed.x = pen;
     if (placed.advance) {
       pen += *placed.advance;

@@ -35,8 +35,9 @@ struct FallbackFaces {
 struct PlacedGlyph {
   FontFacePtr face;
   GlyphId glyph = 0;
-  float x = 0.0f;   // pen position along the baseline, user units
-  float dx = 0.0f;  // glyph map offset, user units
+  char32_t character = 0;  // the text's character the glyph shows; 0 when unknown
+  float x = 0.0f;          // pen position along the baseline, user units
+  float dx = 0.0f;         // glyph map offset, user units
   float dy = 0.0f;
   float scale = 1.0f;            // user units per font unit
   std::optional<float> advance;  // user units, from the glyph map; none: the glyph's own

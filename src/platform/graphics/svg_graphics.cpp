@@ -13,7 +13,7 @@ double saneLength(double length) { return std::isfinite(length) && length >= 1.0
 }  // namespace
 
 SvgGraphics::SvgGraphics(double width, double height)
-    : CairoDocumentSurface(Format::Svg, saneLength(width), saneLength(height)) {
+    : CairoDocumentSurface(saneLength(width), saneLength(height)) {
   cairo_svg_surface_restrict_to_version(cairoSurface(), CAIRO_SVG_VERSION_1_1);
   // cairo 1.16 writes pt unless told otherwise.
   cairo_svg_surface_set_document_unit(cairoSurface(), CAIRO_SVG_UNIT_PX);

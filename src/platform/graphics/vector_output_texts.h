@@ -10,6 +10,10 @@ inline constexpr char16_t kPdfUntitledPage[] = u"Page ";
 // Warnings of the PDF page state machine, each followed by the page number.
 inline constexpr char kPdfPageAlreadyOpen[] = "PDF: a page is already open, page ";
 inline constexpr char kPdfNoPageOpen[] = "PDF: no page is open to close, page ";
+// The PDF document information's producer, followed by the program version.
+inline constexpr char16_t kPdfProducer[] = u"Vexnor PDF writer ";
+// Reported when a font cannot be embedded in a PDF (its glyphs then show in a reader's font).
+inline constexpr char kPdfFontNotEmbedded[] = "PDF: the font could not be embedded: ";
 // Reported when a finished vector file cannot be written.
 inline constexpr char kVectorFileNotWritten[] = "Vector output: the file could not be written: ";
 

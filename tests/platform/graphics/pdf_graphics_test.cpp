@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <sstream>
 
+#include "platform/graphics/cairo_draw_surface.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_files.h"
 #include "platform/graphics/raster_image.h"
 #include "platform/graphics/system_font_source.h"
 #include "platform/graphics/vector_file_test_support.h"
+#include "support/fixed_metrics_face.h"
 #include "support/shipped_fonts.h"
 
 namespace vexnor {
@@ -86,6 +90,13 @@ class PdfGraphicsTest : public test_support::VectorFileTest {
         {"pdftoppm", "-r", "72", "-f", number, "-l", number, "-singlefile", "-png", pdf.string(), prefix});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return RasterImage::readPng(prefix + ".png");
+  }
+
+  // The document's objects as qpdf reads them.
+  static std::string objectsJson(const std::filesystem::path& pdf) {
+    const auto run = runTool({"qpdf", "--json=2", "--json-key=qpdf", pdf.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
   }
 
   // The content of every page, uncompressed by qpdf.
@@ -318,6 +329,272 @@ TEST_F(PdfGraphicsTest, GlyphRunsLookLikeTheirOutlines) {
   }
   EXPECT_GT(inked, 500);
   EXPECT_LT(differing, inked / 50) << "of " << inked << " inked pixels";
+}
+
+bool inked(ArgbColor pixel) { return argb::red(pixel) < 100 && argb::green(pixel) < 100; }
+
+TEST_F(PdfGraphicsTest, TheDocumentDescribesItselfAndOpensOnItsFirstPage) {
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
+  VEXNOR_REQUIRE_TOOL("pdfinfo", "poppler-utils");
+  const auto path = file("info.pdf");
+  auto pdf = PdfGraphics::create(path, {300, 200});
+  ASSERT_TRUE(pdf);
+  pdf->setMultiPage(true);
+  pdf->setDocumentInfo({u"Sonata in \u00e9 (1)", u"A. Writer", u"Music", u"piano, sonata", u"Vexnor"});
+  pdf->startExport();
+  for (int page = 0; page < 2; ++page) {
+    pdf->openPage({300, 200}, std::nullopt);
+    drawPageContent(*pdf, kBlue);
+    pdf->closePage();
+  }
+  ASSERT_TRUE(pdf->endExport());
+  expectQpdfCheckPasses(path);
+
+  const auto info = runTool({"pdfinfo", path.string()}).output;
+  EXPECT_EQ(valuesAfter(info, "Title:"), std::vector<std::string>{"Sonata in \u00e9 (1)"}) << info;
+  EXPECT_EQ(valuesAfter(info, "Author:"), std::vector<std::string>{"A. Writer"}) << info;
+  EXPECT_EQ(valuesAfter(info, "Subject:"), std::vector<std::string>{"Music"}) << info;
+  EXPECT_EQ(valuesAfter(info, "Keywords:"), std::vector<std::string>{"piano, sonata"}) << info;
+  const auto producer = valuesAfter(info, "Producer:");
+  ASSERT_EQ(producer.size(), 1u) << info;
+  EXPECT_EQ(producer[0].rfind("Vexnor PDF writer", 0), 0u) << info;
+  EXPECT_EQ(valuesAfter(info, "CreationDate:").size(), 1u) << info;
+
+  // The catalog: outline shown, window fitted to the first page, which opens whole.
+  const std::string objects = objectsJson(path);
+  EXPECT_NE(objects.find("\"/PageMode\": \"/UseOutlines\""), std::string::npos) << objects;
+  EXPECT_NE(objects.find("\"/FitWindow\": true"), std::string::npos);
+  EXPECT_NE(objects.find("\"/CenterWindow\": false"), std::string::npos);
+  const auto pagesRun = runTool({"qpdf", "--show-pages", path.string()});
+  const auto pageObjects = valuesAfter(pagesRun.output, "page 1: ");
+  ASSERT_EQ(pageObjects.size(), 1u) << pagesRun.output;
+  const auto openAction = valuesAfter(objects, "\"/OpenAction\": [");
+  ASSERT_EQ(openAction.size(), 1u);
+  const std::size_t at = objects.find("\"/OpenAction\": [");
+  EXPECT_NE(objects.find("\"" + pageObjects[0] + "\"", at), std::string::npos);
+  EXPECT_LT(objects.find("\"" + pageObjects[0] + "\"", at), objects.find("]", at));
+}
+
+TEST_F(PdfGraphicsTest, ADocumentWithoutPagesIsStillWhole) {
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
+  const auto path = file("empty.pdf");
+  auto pdf = multiPage("empty.pdf");
+  ASSERT_TRUE(pdf);
+  ASSERT_TRUE(pdf->endExport());
+  expectQpdfCheckPasses(path);
+  EXPECT_EQ(outlineTitles(path), std::vector<std::string>{});
+}
+
+TEST_F(PdfGraphicsTest, EachFontIsEmbeddedOnceAsASubsetWithItsText) {
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kFallbackTextFont));
+  VEXNOR_REQUIRE_FONT(test_support::shippedFont(font_files::kMusicFont));
+  VEXNOR_REQUIRE_TOOL("pdffonts", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdftotext", "poppler-utils");
+  SystemFontSource fonts(test_support::shippedFontFolder());
+  const FallbackFaces fallbacks = fonts.fallbackFaces();
+  const Font text(StyledFace{fallbacks.text}, 14.0f, kFontPlain, GlyphSet::None, fallbacks);
+  const Font music(StyledFace{fallbacks.music}, 24.0f, kFontPlain, GlyphSet::Staff, fallbacks);
+  const auto path = file("fonts.pdf");
+  auto pdf = multiPage("fonts.pdf");
+  ASSERT_TRUE(pdf);
+  for (int page = 1; page <= 3; ++page) {
+    pdf->openPage({300, 200}, std::nullopt);
+    pdf->fillGlyphRun(text, text.layout(u"Page " + fromAscii(std::to_string(page)) + u" \u00e4\u00df"), 10.0f,
+                      30.0f, 1.0f, 1.0f);
+    pdf->fillGlyphRun(music, music.layout(u"\uE050ab"), 10.0f, 120.0f, 1.0f, 1.0f);
+    pdf->drawDirectText(u"Direct words", 10.0f, 180.0f, text);
+    pdf->closePage();
+  }
+  ASSERT_TRUE(pdf->endExport());
+
+  const auto listing = runTool({"pdffonts", path.string()}).output;
+  std::vector<std::string> fontLines;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Identity-H") != std::string::npos) fontLines.push_back(line);
+  }
+  ASSERT_EQ(fontLines.size(), 2u) << listing;
+  for (const std::string& line : fontLines) {
+    // Embedded, subset (the name carries the six-letter tag), with a Unicode map.
+    EXPECT_NE(line.find(" yes yes yes "), std::string::npos) << line;
+    EXPECT_EQ(line.find('+'), 6u) << line;
+  }
+  // The subsets are a small part of the font files.
+  EXPECT_LT(std::filesystem::file_size(path), 60'000u);
+
+  const auto third = runTool({"pdftotext", "-f", "3", "-l", "3", path.string(), "-"}).output;
+  EXPECT_NE(third.find("Page 3 \u00e4\u00df"), std::string::npos) << third;
+  EXPECT_NE(third.find("Direct words"), std::string::npos) << third;
+}
+
+TEST_F(PdfGraphicsTest, GlyphsOfAFaceWithoutAFileAreFilledAsOutlines) {
+  VEXNOR_REQUIRE_TOOL("pdffonts", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
+  const auto face = std::make_shared<test_support::FixedMetricsFace>("Fixed Sans");
+  const Font font(StyledFace{face}, 40.0f, kFontPlain);
+  const auto path = file("fixed.pdf");
+  auto pdf = multiPage("fixed.pdf");
+  ASSERT_TRUE(pdf);
+  pdf->openPage({300, 200}, u"A");
+  pdf->fillGlyphRun(font, font.layout(u"II"), 10.0f, 60.0f, 1.0f, 1.0f);
+  ASSERT_TRUE(pdf->endExport());
+  EXPECT_EQ(runTool({"pdffonts", path.string()}).output.find("Identity-H"), std::string::npos);
+  auto image = render(path, 1);
+  ASSERT_TRUE(image);
+  // Each glyph is the box from 2 to 18 units right of its pen position, 28 units high.
+  EXPECT_TRUE(inked(image->pixel(20, 45)));
+  EXPECT_TRUE(inked(image->pixel(40, 45)));
+  EXPECT_FALSE(inked(image->pixel(30, 45)));
+  EXPECT_FALSE(inked(image->pixel(20, 25)));
+}
+
+TEST_F(PdfGraphicsTest, ImagesArePaintedPixelForPixelWithTheirOwnAlpha) {
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
+  VEXNOR_REQUIRE_TOOL("qpdf", "qpdf");
+  // Two opaque red columns, a half-transparent blue one and a transparent one.
+  RasterImage picture(4, 2);
+  {
+    auto surface = picture.createSurface();
+    surface->setColor(argb::make(255, 255, 0, 0));
+    surface->fillRect(0, 0, 2, 2);
+    surface->setColor(argb::make(128, 0, 0, 255));
+    surface->fillRect(2, 0, 1, 2);
+  }
+  const auto path = file("image.pdf");
+  auto pdf = multiPage("image.pdf");
+  ASSERT_TRUE(pdf);
+  pdf->openPage({100, 100}, u"A");
+  pdf->setColor(0x40000000);  // the colour's alpha does not touch the image
+  pdf->scale(10.0, 10.0);
+  pdf->drawImage(picture, 1, 1);  // covers 10..50 by 10..30 points
+  ASSERT_TRUE(pdf->endExport());
+  expectQpdfCheckPasses(path);
+  auto image = render(path, 1);
+  ASSERT_TRUE(image);
+  constexpr ArgbColor kRed = 0xFFFF0000;
+  for (const auto& [x, y] : {std::pair{10, 10}, {29, 10}, {10, 29}, {29, 29}}) {
+    EXPECT_EQ(image->pixel(x, y), kRed) << x << "," << y;  // sharp to the last pixel
+  }
+  const ArgbColor halfBlue = image->pixel(35, 20);
+  EXPECT_NEAR(argb::red(halfBlue), 127, 3);
+  EXPECT_NEAR(argb::green(halfBlue), 127, 3);
+  EXPECT_EQ(argb::blue(halfBlue), 255);
+  for (const auto& [x, y] : {std::pair{45, 20}, {20, 31}, {9, 20}}) {
+    EXPECT_EQ(image->pixel(x, y), argb::kWhite) << x << "," << y;
+  }
+}
+
+TEST_F(PdfGraphicsTest, TransformsAndStrokesReachThePage) {
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
+  struct Probe {
+    int x, y;
+    bool ink;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(PdfGraphics&)> draw;
+    std::vector<Probe> probes;
+  };
+  const auto line = [](float width, std::vector<float> dashes) {
+    return [width, dashes](PdfGraphics& pdf) {
+      StrokeStyle stroke;
+      stroke.width = width;
+      stroke.cap = LineCap::Butt;
+      stroke.dashes = dashes;
+      pdf.setStroke(stroke);
+      pdf.strokeLine(0.0f, 50.5f, 200.0f, 50.5f);
+    };
+  };
+  const Case cases[] = {
+      {"tiny units keep their precision",
+       [](PdfGraphics& pdf) {
+         pdf.scale(0.001, 0.001);
+         pdf.fillRect(100'250, 100'250, 50'000, 50'000);
+       },
+       {{101, 101, true}, {149, 149, true}, {99, 125, false}, {151, 125, false}}},
+      {"rotation about a point",
+       [](PdfGraphics& pdf) {
+         pdf.rotate(M_PI / 2.0, 100.0, 100.0);
+         pdf.fillRect(100, 100, 50, 10);
+       },
+       {{95, 125, true}, {125, 105, false}}},
+      {"restore brings back transform and colour",
+       [](PdfGraphics& pdf) {
+         pdf.save();
+         pdf.scale(2.0, 2.0);
+         pdf.setColor(argb::kWhite);
+         pdf.restore();
+         pdf.fillRect(10, 10, 20, 20);
+       },
+       {{20, 20, true}, {45, 45, false}}},
+      {"a singular transform is ignored",
+       [](PdfGraphics& pdf) {
+         pdf.setTransform(AffineTransform::scaling(0.0, 0.0));
+         pdf.fillRect(10, 10, 20, 20);
+       },
+       {{20, 20, true}}},
+      {"dashes", line(4.0f, {10.0f, 10.0f}), {{5, 50, true}, {15, 50, false}, {25, 50, true}}},
+      {"an unusable dash pattern draws solid", line(4.0f, {-1.0f, 5.0f}), {{5, 50, true}, {15, 50, true}}},
+      {"a zero width draws nothing", line(0.0f, {}), {{5, 50, false}, {100, 50, false}}},
+  };
+  for (const Case& c : cases) {
+    const auto path = file("case.pdf");
+    auto pdf = multiPage("case.pdf");
+    ASSERT_TRUE(pdf);
+    pdf->openPage({300, 200}, u"A");
+    c.draw(*pdf);
+    ASSERT_TRUE(pdf->endExport()) << c.name;
+    auto image = render(path, 1);
+    ASSERT_TRUE(image) << c.name;
+    for (const Probe& probe : c.probes) {
+      EXPECT_EQ(inked(image->pixel(probe.x, probe.y)), probe.ink)
+          << c.name << " at " << probe.x << "," << probe.y;
+    }
+  }
+}
+
+TEST_F(PdfGraphicsTest, FilledOvalsLookLikeTheirPathsInTheirColour) {
+  VEXNOR_REQUIRE_TOOL("pdftoppm", "poppler-utils");
+  std::optional<RasterImage> pictures[2];
+  for (int asOval = 0; asOval < 2; ++asOval) {
+    const std::string name = asOval ? "ovals.pdf" : "paths.pdf";
+    auto pdf = multiPage(name);
+    ASSERT_TRUE(pdf);
+    pdf->openPage({200, 100}, u"A");
+    pdf->setColor(kBlue);
+    pdf->fillRect(0, 0, 200, 20);
+    pdf->setColor(kHalfRed);
+    pdf->scale(0.5, 0.5);
+    if (asOval) {
+      pdf->fillOval(20, 10, 160, 120);
+      pdf->fillOval(250, 20, 7, 7);
+      pdf->fillOval(300, 20, 0, 7);  // covers nothing
+    } else {
+      pdf->fillPath(VectorPath::oval(20, 10, 160, 120));
+      pdf->fillPath(VectorPath::oval(250, 20, 7, 7));
+    }
+    ASSERT_TRUE(pdf->endExport());
+    pictures[asOval] = render(file(name), 1);
+    ASSERT_TRUE(pictures[asOval]);
+  }
+  int differing = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const ArgbColor a = pictures[0]->pixel(x, y);
+      const ArgbColor b = pictures[1]->pixel(x, y);
+      if (std::abs(argb::red(a) - argb::red(b)) > 8 || std::abs(argb::green(a) - argb::green(b)) > 8 ||
+          std::abs(argb::blue(a) - argb::blue(b)) > 8) {
+        ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  const ArgbColor centre = pictures[1]->pixel(50, 35);  // half red over white
+  EXPECT_EQ(argb::red(centre), 255);
+  EXPECT_NEAR(argb::green(centre), 127, 3);
+  const ArgbColor overBlue = pictures[1]->pixel(50, 15);
+  EXPECT_NEAR(argb::red(overBlue), 128, 3);
+  EXPECT_NEAR(argb::blue(overBlue), 127, 3);
 }
 
 }  // namespace

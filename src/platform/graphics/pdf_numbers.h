@@ -1,0 +1,21 @@
+// Numbers as PDF page content writes them: fixed point, no exponent, no trailing zeros,
+// appended to a buffer without allocating. Every coordinate of every page goes through here.
+#pragma once
+
+#include <string>
+
+namespace vexnor::pdf {
+
+// The most decimals a number is written with.
+inline constexpr int kMostDecimals = 8;
+
+// `value` rounded half up to `decimals` (0..kMostDecimals) places: "12", "-0.5", "3.142".
+// Values that are not finite write 0; magnitudes are capped at 1e9, far beyond any page.
+void appendNumber(std::string& out, double value, int decimals);
+void appendInt(std::string& out, long long value);
+
+// Decimals that keep a coordinate drawn under `scale` (device points per user unit) within
+// a thousandth of a point.
+int decimalsForScale(double scale);
+
+}  // namespace vexnor::pdf
