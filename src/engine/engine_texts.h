@@ -202,4 +202,11 @@ inline constexpr char16_t kRowTextPrefix[] = u"rowtext=";
 inline constexpr char16_t kLeadingTextKind[] = u"node;";
 inline constexpr const char16_t* kLeadingTextNames = kKeyText;
 
+// ---- View painting and hit testing ------------------------------------------
+// The colour (RRGGBB) the selected events are filled with, at a low alpha.
+inline constexpr char16_t kSelectionFillColour[] = u"3366FF";
+// The selection's mode text while a dragged rectangle selects the parts it
+// covers; longer than the plain mode's texts, so the view marks every entry.
+inline constexpr char16_t kAreaModeText[] = u"areaparts";
+
 }  // namespace vexnor::texts

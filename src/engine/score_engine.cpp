@@ -34,6 +34,7 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   renderer.appState = &appState;
   renderer.hub = &backHub;
   renderer.selection = &selection;
+  renderer.settings = &settings;
   registerOwnHandlers();
 }
 
@@ -48,6 +49,7 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kSecondUndoCode, [this](const WorkMessage&) { undoNewestGroup(); });
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
   registerViewHandlers();
+  registerRelayoutHandlers();
   registerInputHandlers();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
