@@ -94,6 +94,21 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
       },
       kRounds);
 
+  // Where the time goes: the edit alone, the draw alone (nothing to lay out), the layout pass.
+  const double editOnly = medianMs(
+      [&] { engine.applyInput(u"event;", round++ % 2 == 0 ? u"dots=1" : u"dots=0", true); }, kRounds);
+  engine.relayoutAndDraw(false);
+  const double drawOnly = medianMs([&] { engine.relayoutAndDraw(false); }, kRounds);
+  const double layoutOnly = medianMs(
+                                [&] {
+                                  engine.layoutDirty = true;
+                                  engine.relayoutAndDraw(false);
+                                },
+                                kRounds) -
+                            drawOnly;
+  std::printf("view, %s page %d: the edit %.2f ms, the draw %.2f ms, the layout pass %.2f ms\n", name, page,
+              editOnly, drawOnly, layoutOnly);
+
   const std::vector<std::array<float, 2>> points = pointsOnPage(engine, page);
   if (points.empty()) return;
   const float zoom = engine.view().drawnZoom;
@@ -108,13 +123,15 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
                kRounds) /
            kQueries;
   };
-  const double find = perQuery([&](float x, float y) { engine.findAt(x * 100.0f / zoom, y * 100.0f / zoom); });
+  const double find =
+      perQuery([&](float x, float y) { engine.findAt(x * 100.0f / zoom, y * 100.0f / zoom); });
   const double click = perQuery([&](float x, float y) { engine.clickAt(x, y); });
   const double hits =
       perQuery([&](float x, float y) { engine.hitsSelection(x * 100.0f / zoom, y * 100.0f / zoom); });
-  std::printf("view, %s page %d (%zu events drawn): edit and redraw %.2f ms; per query findAt %.4f ms, "
-              "clickAt %.4f ms, hitsSelection %.4f ms\n",
-              name, page, points.size(), edit, find, click, hits);
+  std::printf(
+      "view, %s page %d (%zu events drawn): edit and redraw %.2f ms; per query findAt %.4f ms, "
+      "clickAt %.4f ms, hitsSelection %.4f ms\n",
+      name, page, points.size(), edit, find, click, hits);
 }
 
 }  // namespace
@@ -127,8 +144,8 @@ void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, c
     engine.root.insertPart(ElementReader::kAppend, u"4/4");
     ElementOps& bar = *engine.root.getPart(b);
     for (int i = 0; i < 8; ++i) {
-      bar.addNode(0, ElementOps::kAppend, kEighth, 0, 0, 0, 0, kRightHandChords[(b + i) % 2], Text(), engine.rows,
-                  kStaffHeads);
+      bar.addNode(0, ElementOps::kAppend, kEighth, 0, 0, 0, 0, kRightHandChords[(b + i) % 2], Text(),
+                  engine.rows, kStaffHeads);
     }
     for (int i = 0; i < 4; ++i) {
       bar.addNode(1, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, kLeftHandChord, Text(), engine.rows,
