@@ -292,5 +292,11 @@ inline constexpr char16_t kBackupFailedStatus[] =
 inline constexpr char16_t kAutosaveFailedStatus[] = u"The autosave could not be written.";
 inline constexpr char16_t kReloadWriteFailedStatus[] =
     u"The received document could not be written, so it was not opened.";
+// ---- View painting and hit testing ------------------------------------------
+// The colour (RRGGBB) the selected events are filled with, at a low alpha.
+inline constexpr char16_t kSelectionFillColour[] = u"3366FF";
+// The selection's mode text while a dragged rectangle selects the parts it
+// covers; longer than the plain mode's texts, so the view marks every entry.
+inline constexpr char16_t kAreaModeText[] = u"areaparts";
 
 }  // namespace vexnor::texts

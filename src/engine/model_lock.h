@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace vexnor {
 
@@ -18,14 +19,25 @@ class ModelLock {
   using Hold = std::unique_lock<Mutex>;
 
   ModelLock() = default;
+  static constexpr std::chrono::microseconds kTryStep{100};
+
   ModelLock(const ModelLock&) = delete;
   ModelLock& operator=(const ModelLock&) = delete;
 
   // Waits until the lock is free.
   [[nodiscard]] Hold hold() { return Hold(mutex_); }
   // Waits at most the bound; the result owns the lock only when it was taken
-  // (a painter that would rather skip a frame than stall the window).
-  [[nodiscard]] Hold tryHoldFor(std::chrono::milliseconds bound) { return Hold(mutex_, bound); }
+  // (a painter that would rather skip a frame than stall the window). Tries
+  // in short steps rather than through the timed lock, whose clock-based wait
+  // ThreadSanitizer does not follow.
+  [[nodiscard]] Hold tryHoldFor(std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+      if (mutex_.try_lock()) return Hold(mutex_, std::adopt_lock);
+      if (std::chrono::steady_clock::now() >= deadline) return Hold(mutex_, std::defer_lock);
+      std::this_thread::sleep_for(kTryStep);
+    }
+  }
 
  private:
   Mutex mutex_;

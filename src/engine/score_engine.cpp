@@ -50,6 +50,7 @@ void ScoreEngine::registerOwnHandlers() {
   setHandler(kDeferredCommandCode, [this](const WorkMessage& message) { runDeferredCommand(message); });
   registerViewHandlers();
   registerDocumentHandlers();
+  registerRelayoutHandlers();
   registerInputHandlers();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);

@@ -21,8 +21,10 @@
 // typed text; score_engine_properties.cpp the property edits,
 // score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
 // lists, rhythms and event characters, score_engine_lyrics.cpp lyric text
-// over a member row and score_engine_documents.cpp new, open, save, reload
-// and autosave.
+// over a member row, score_engine_documents.cpp new, open, save, reload
+// and autosave; score_engine_relayout.cpp the re-layout, the page strip and
+// the published frame, score_engine_paint.cpp the marks painted over the
+// frame, and score_engine_hit_test.cpp the pointer's hit tests.
 #pragma once
 
 #include <array>
@@ -30,10 +32,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "engine/edit_history.h"
+#include "engine/frame_snapshot.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
 #include "foundation/bounded_thread.h"
@@ -58,6 +63,7 @@ namespace vexnor {
 class CommandSink;
 class CommonUtil;
 class DocumentSettings;
+class DragHandle;
 class EngineWindow;
 class FontRegistry;
 class InputEditLists;
@@ -76,6 +82,7 @@ class ScoreEngine {
   static constexpr int kInputCode = 6;
   static constexpr int kRepaintCode = 9;
   static constexpr int kFollowPlaybackCode = 40;
+  static constexpr int kShowCurrentPageCode = 41;
   static constexpr int kUndoCode = 65;
   static constexpr int kPropertyCode = 66;
   static constexpr int kScrollCode = 74;
@@ -165,6 +172,9 @@ class ScoreEngine {
     float zoom = 100.0f;
     float drawnZoom = 100.0f;
     int currentPage = -1;
+    // The part of the window the score is seen in, pixels; set by every
+    // paint.
+    BoxValue viewRectangle;
   };
   ViewState view() const;
   // Changes the view in one step under its lock.
@@ -377,6 +387,48 @@ class ScoreEngine {
   // for a row out of range.
   int buildTextElements(TextView name, TextView rowText, int row);
 
+  // ---- Re-layout and the page strip (score_engine_relayout.cpp) ----
+  // Engine thread: lays the score out when it changed, scrolls to the
+  // playback position's page when following and it is not on the screen,
+  // draws the pages that meet the view into the back surface and publishes
+  // the result as the newest frame. Holds the model lock throughout.
+  void relayoutAndDraw(bool follow);
+  // The newest frame; none before the first draw. Never waits on a draw.
+  std::shared_ptr<const FrameSnapshot> frame() const;
+  // Any thread: places page index (0 for a negative one; past the end the
+  // empty place after the strip) at the top of the view, centred across it.
+  void showPage(int index);
+  void showCurrentPage();
+  // The first page with a line of bars holding the anchor's bar; 0 without
+  // an anchor bar or pages, the page count when no page holds it.
+  int pageIndexOfSelection();
+  // The drawn page whose centre lies nearest the view's centre (the
+  // earlier of equals); 0 when none was drawn.
+  int pageAtViewCentre();
+
+  // ---- View painting (score_engine_paint.cpp) ----
+  // The window's thread: paints the newest frame and over it the dragged
+  // element, the selection's marks, the anchor cursor and the row handle.
+  // When the engine holds the model past a short wait, the frame is painted
+  // without marks and a repaint is posted.
+  void paintView(GraphicsHub& hub, DragHandle& handle);
+
+  // ---- Hit testing (score_engine_hit_test.cpp) ----
+  // All on the boxes of the last draw, under the model lock. Window pixels
+  // for clickAt and the two area selections, layout units for the others.
+  // Selects what lies under the pointer; false when the click kept the
+  // selection (it was on it) or hit nothing.
+  bool clickAt(float x, float y);
+  bool hitsSelection(float x, float y);
+  // The object nearest the point by priority, then squared distance; sets
+  // the window's cursor side. None when nothing lies within the tolerance.
+  std::optional<PositionRecord> findAt(float x, float y);
+  // A dragged rectangle: text blocks, else the events of a text-like range
+  // from startX on the first line to endX on the last.
+  void selectInArea(float x1, float y1, float x2, float y2, float startX, float endX);
+  // With an empty selection: every part whose centre the rectangle covers.
+  void selectOverlapping(float x1, float y1, float x2, float y2);
+
   // ---- Typed text (score_engine_typed_text.cpp) ----
   // Typed or pasted text becomes one row-text property edit, then a layout.
   void postTypedText(TextView text);
@@ -418,12 +470,14 @@ class ScoreEngine {
 
   // View state of the engine thread (the offsets, zoom and current page are
   // in the view below).
-  int pageWidth = 0;
-  int pageHeight = 0;
+  // Read by showPage on any thread.
+  std::atomic<int> pageWidth{0};
+  std::atomic<int> pageHeight{0};
   int paperWidthMm = 0;
   int paperHeightMm = 0;
   int totalLength = 0;
-  BoxValue viewRectangle;
+  // The strip of pages at the last draw, pixels; under modelLock (the frame
+  // carries a copy).
   BoxValue drawnExtent;
 
  private:
@@ -442,11 +496,21 @@ class ScoreEngine {
   // Runs the loader under the loading flag; a loaded document takes the path
   // (relaid out for a reload), a refused one shows why.
   int loadAt(TextView path, bool relayout);
-  // The view moves to the first page.
-  void showFirstPage();
   // A status text on the render overlay, as its own item text; never under
   // the model lock (the overlay pauses the caller).
   void showStatus(TextView text);
+
+  void registerRelayoutHandlers();
+  void publishFrame(const ViewState& drawnView, std::vector<BoxValue> pageBoxes);
+  // Steps of paintView, under the model lock.
+  struct PaintPass;
+  bool followPlayback(PaintPass& pass);
+  void markEntries(PaintPass& pass);
+  void paintAnchorCursor(PaintPass& pass);
+  void paintRowHandle(PaintPass& pass);
+  // The cursor side the window keeps; 0 without a window.
+  int windowCursorSide() const;
+  void setWindowCursorSide(int side);
   void registerInputHandlers();
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;
@@ -475,6 +539,9 @@ class ScoreEngine {
 
   mutable std::mutex viewMutex_;
   ViewState view_;
+  // Only the pointer is guarded: a published frame is never changed.
+  mutable std::mutex frameMutex_;
+  std::shared_ptr<const FrameSnapshot> frame_;
   Links links_;
   const WorkerClock& clock_;
   WorkQueue queue_;

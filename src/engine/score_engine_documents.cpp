@@ -125,7 +125,7 @@ void ScoreEngine::newDocument() {
   tickCount = 0;
   selection.selectionEnabled = true;
   insertBar(0);
-  showFirstPage();
+  showPage(0);
   history.clear();
   markChanged();
 }
@@ -153,7 +153,7 @@ int ScoreEngine::loadAt(TextView path, bool relayout) {
     if (result == DocumentLoader::kLoaded) {
       const ModelLock::Hold hold = modelLock.hold();
       indexTable.selectGroup(paperWidthMm, paperHeightMm);
-      showFirstPage();
+      showPage(0);
       if (relayout) {
         relayoutAllBars();
         markChanged();
@@ -224,13 +224,6 @@ bool ScoreEngine::writeAutosave() {
     return true;
   showStatus(texts::kAutosaveFailedStatus);
   return false;
-}
-
-void ScoreEngine::showFirstPage() {
-  editView([](ViewState& view) {
-    view.viewY = 0.0f;
-    view.currentPage = 0;
-  });
 }
 
 void ScoreEngine::showStatus(TextView text) {

@@ -110,6 +110,10 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   std::atomic<int> viewTop{0};
   std::atomic<int> viewWidth{0};
   std::atomic<int> viewHeight{0};
+  // 0: the view lays the pages side by side from left to right; any other value stacks them.
+  std::atomic<int> pageArrangement{0};
+  // The page outline's weight in tenths of a pixel at the document's scale (never below 1 px).
+  std::atomic<float> lineWidthSetting{10.0f};
   std::atomic<int> pageWidthMm{0};
   std::atomic<int> pageHeightMm{0};
   // Effective resolution of every millimetre-to-pixel conversion.

@@ -229,6 +229,11 @@ std::int64_t toLong(double value) { return clampToInt<std::int64_t>(value); }
 std::int32_t roundToInt(float value) { return clampToInt<std::int32_t>(std::floor(value + 0.5f)); }
 std::int64_t roundToLong(double value) { return clampToInt<std::int64_t>(std::floor(value + 0.5)); }
 
+float divideFloat(float a, float b) {
+  if (b == 0.0f || !std::isfinite(b)) return 0.0f;
+  return a / b;
+}
+
 std::int32_t divide(std::int32_t a, std::int32_t b) {
   if (b == 0) return 0;
   if (b == -1) return a == std::numeric_limits<std::int32_t>::min() ? a : -a;

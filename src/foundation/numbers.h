@@ -51,5 +51,8 @@ std::int32_t divide(std::int32_t a, std::int32_t b);
 std::int64_t divide(std::int64_t a, std::int64_t b);
 std::int32_t remainder(std::int32_t a, std::int32_t b);
 std::int64_t remainder(std::int64_t a, std::int64_t b);
+// a / b in float; a zero or non-finite divisor gives 0 rather than an infinity
+// or NaN that would spread through every length scaled by it.
+float divideFloat(float a, float b);
 
 }  // namespace vexnor::numbers

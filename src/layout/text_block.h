@@ -133,6 +133,10 @@ class TextBlock {
   float lastY = 0.0f;
   float spacing = 20.0f;
   BoxValue box;
+  // Where a click found the block drawn: the page and the slot of the page's placement list;
+  // -1 when it was not picked from a page.
+  int placedPage = -1;
+  int placedSlot = -1;
   const CommonUtil* appState = nullptr;
   GraphicsHub* hub = nullptr;
   // In unit widths and font heights.

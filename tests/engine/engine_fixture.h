@@ -29,6 +29,9 @@ class FakeEngineWindow : public EngineWindow {
   bool isPlaying() const override { return playing.load(); }
   bool isPainting() const override { return painting.load(); }
   int cursorSide() const override { return side.load(); }
+  void setCursorSide(int value) override { side = value; }
+  int viewMode() const override { return mode.load(); }
+  int panelHeight() const override { return panel.load(); }
 
   std::vector<int> events() const {
     std::lock_guard lock(mutex_);
@@ -42,6 +45,8 @@ class FakeEngineWindow : public EngineWindow {
   std::atomic<bool> playing{false};
   std::atomic<bool> painting{false};
   std::atomic<int> side{0};
+  std::atomic<int> mode{0};
+  std::atomic<int> panel{0};
 
  private:
   mutable std::mutex mutex_;
@@ -98,6 +103,15 @@ class EngineTest : public DocumentStateTest {
                                             ScoreEngine::Links{&window_, &commands_, nullptr}, clock_);
     for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
     for (int i = 0; i < kBarCount; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    // Laid out once, as a document is before anyone edits it: the layout
+    // pass completes what it derives into the model (the page-number blocks,
+    // the bars' key texts), which would otherwise change in mid-test.
+    layOut();
+  }
+  // Fixtures that build more of the score lay it out again when done.
+  void layOut() {
+    engine_->layoutDirty = true;
+    engine_->relayoutAndDraw(false);
   }
   void TearDown() override {
     engine_.reset();

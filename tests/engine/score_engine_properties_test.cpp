@@ -39,6 +39,7 @@ class PropertyTest : public EngineTest {
       target.layout(engine_->rows);
     }
     ASSERT_NE(engine_->findElementRecord(texts::kNumberedGroupKind, u""), nullptr);
+    layOut();
   }
   void restart() {
     TearDown();
@@ -207,6 +208,8 @@ TEST_F(PropertyTest, SubRowModeTogglesTheSubRowOfANumberedRow) {
   const Text start = engine_->serialiseState();
   engine_->applyProperty(texts::kInsertRowKey, u"4");
   ASSERT_EQ(engine_->rows.nextSubRow(1), 2);
+  // As the engine leaves it: laid out after the edit.
+  layOut();
   const Text withSubRow = engine_->serialiseState();
   select(0, 1);
   engine_->applyProperty(texts::kInsertRowKey, u"4");
@@ -418,6 +421,7 @@ class SubRowTextTest : public EventListTest {
       }
       target.layout(engine_->rows);
     }
+    layOut();
   }
 };
 

@@ -1,0 +1,17 @@
+// The view stage of the benchmark: the engine on a two-staff score, timing one input edit
+// followed by the re-layout and draw of the view, and the pointer's hit tests on an early
+// and a late page.
+#pragma once
+
+namespace vexnor {
+class CommonUtil;
+class DocumentSettings;
+class FontRegistry;
+}  // namespace vexnor
+
+namespace vexnor::bench {
+
+// Prints the median times.
+void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts);
+
+}  // namespace vexnor::bench
