@@ -50,6 +50,8 @@ class DocumentTest : public EngineTest {
         *state_, *settings_, *registry_, ScoreEngine::Links{&window_, &commands_, &overlay_, recent_.get()},
         clock_);
     engine_->newDocument();
+    // Laid out, as the engine lays out a new document before anyone saves it.
+    layOut();
   }
   void TearDown() override {
     engine_.reset();

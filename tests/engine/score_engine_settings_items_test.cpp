@@ -61,6 +61,7 @@ class SettingsItemsTest : public EngineTest {
       target.layout(engine_->rows);
     }
     engine_->setPageArea(210.0f, 297.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+    layOut();
   }
   // A fresh score for the next case of a table.
   void restart() {

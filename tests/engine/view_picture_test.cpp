@@ -44,6 +44,14 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
     if (IsSkipped() || HasFatalFailure()) return;
     engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, fonts_->registry,
                                             ScoreEngine::Links{&window_, nullptr, nullptr});
+    // The engine starts as the window starts it, on a new document, which
+    // this score then replaces.
+    state_->viewWidth = kViewWidth;
+    state_->viewHeight = kViewHeight;
+    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
+    ASSERT_TRUE(engine_->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    engine_->initZoom();
+    engine_->clearDocument();
     ElementBuilder& rows = engine_->rows;
     const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
     ItemRecord& row = *rows.getItem(staff);
@@ -64,11 +72,6 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
       bar.getRecord(staff)->applyAttributes(flag, &row, false);
       bar.layout(rows);
     }
-    state_->viewWidth = kViewWidth;
-    state_->viewHeight = kViewHeight;
-    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    ASSERT_TRUE(engine_->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
-    engine_->initZoom();
     engine_->setPageArea(120.0f, 90.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
     engine_->editView([](ScoreEngine::ViewState& v) {
       v.viewX = 10.0f;
