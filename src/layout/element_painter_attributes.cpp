@@ -195,8 +195,8 @@ Text ElementPainter::toAttributeText() const {
 void ElementPainter::readAttributes(XmlNode node, TextView version) {
   attributes::readFields(*this, kAttributes, node, version);
 
-  while (std::optional<Text> child = node.nextChild(texts::kConnectorTag)) {
-    const XmlNode itemNode(*child, texts::kConnectorTag);
+  while (const std::optional<XmlNode> child = node.nextChildNode(texts::kConnectorTag)) {
+    const XmlNode& itemNode = *child;
     const auto listNumber = numbers::parseInt(
         itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));
     // Our writer numbers the lists 0 to 3; an item naming no list is dropped.

@@ -279,15 +279,14 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
   }
   // A missing group leaves its group as it is; the cells still read.
   for (ElementGroup* group : {&openingGroup, &closingGroup}) {
-    if (const std::optional<Text> child = node.nextChild(texts::kGroupTag)) {
-      group->readAttributes(XmlNode(*child, texts::kGroupTag), version);
+    if (const std::optional<XmlNode> child = node.nextChildNode(texts::kGroupTag)) {
+      group->readAttributes(*child, version);
     }
   }
   // A bar holds one cell per row; cells written beyond them have no row.
   for (const auto& cell : cells) {
-    if (const std::optional<Text> child = node.nextChild(texts::kCellTag)) {
-      XmlNode cellNode(*child, texts::kCellTag);
-      cell->readElement(cellNode, version);
+    if (std::optional<XmlNode> cellNode = node.nextChildNode(texts::kCellTag)) {
+      cell->readElement(*cellNode, version);
     } else {
       cell->ensureHeaderNode();
     }

@@ -439,8 +439,8 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     }
     event->applyPropertiesDefault(-1, properties);
   }
-  while (std::optional<Text> child = node.nextChild(texts::kPartTag)) {
-    event->readPart(XmlNode(*child, texts::kPartTag), version);
+  while (std::optional<XmlNode> child = node.nextChildNode(texts::kPartTag)) {
+    event->readPart(std::move(*child), version);
   }
   event->findMainPart();
   return event;
