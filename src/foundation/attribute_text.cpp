@@ -84,13 +84,18 @@ void AttributeText::appendAttribute(Text& out, TextView name, TextView value, Te
 }
 
 void AttributeText::appendAttribute(Text& out, TextView name, TextView value, TextView mode, int level) {
-  out.append(texts::kBlankText).append(name).append(texts::kAttributeEqualsQuote);
-  if (mode == texts::kAttributeModeEncoded && !value.empty()) {
+  // Views of the fixed texts, measured once: this runs for every attribute written.
+  static constexpr TextView kBlank = texts::kBlankText;
+  static constexpr TextView kEqualsQuote = texts::kAttributeEqualsQuote;
+  static constexpr TextView kQuote = texts::kAttributeQuote;
+  static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
+  out.append(kBlank).append(name).append(kEqualsQuote);
+  if (mode == kEncoded && !value.empty()) {
     out.append(storedForm(value, level));
   } else {
     appendEscaped(out, value);
   }
-  out.append(texts::kAttributeQuote);
+  out.append(kQuote);
 }
 
 int AttributeText::versionLevel(TextView version) {

@@ -108,7 +108,7 @@ Text ElementGroup::toAttributeText() const {
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kGroupOpeningEnd;
   for (const auto& p : parts_) {
-    out += p->toAttributeText();
+    p->appendAttributeText(out);
     out += texts::kGroupPartEnd;
   }
   out += texts::kGroupClosing;

@@ -182,14 +182,19 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
 // ---- Document element --------------------------------------------------------
 
 Text ElementPainter::toAttributeText() const {
-  Text out(texts::kPartOpening);
+  Text out;
+  appendAttributeText(out);
+  return out;
+}
+
+void ElementPainter::appendAttributeText(Text& out) const {
+  out += texts::kPartOpening;
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kPartOpeningEnd;
   for (int listNumber = 0; listNumber < kLinkListCount; ++listNumber) {
     for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
   }
   out += texts::kPartClosing;
-  return out;
 }
 
 void ElementPainter::readAttributes(XmlNode node, TextView version) {

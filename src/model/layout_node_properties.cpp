@@ -402,7 +402,7 @@ void LayoutNode::appendPropertyText(Text& out) const {
   }
   out += texts::kEventStartTagEnd;
   for (const auto& part : parts) {
-    out += part->toAttributeText();
+    part->appendAttributeText(out);
     out += texts::kEventPartEnd;
   }
   out += texts::kEventClosing;
