@@ -86,8 +86,14 @@ constexpr KeyText kKeys[] = {
 };
 
 std::optional<Key> keyOf(TextView text) {
-  for (const KeyText& entry : kKeys) {
-    if (text == entry.text) return entry.key;
+  // The key texts measured once: every event read applies its attributes by key.
+  static constexpr auto kKeyViews = [] {
+    std::array<TextView, std::size(kKeys)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i) views[i] = kKeys[i].text;
+    return views;
+  }();
+  for (std::size_t i = 0; i < kKeyViews.size(); ++i) {
+    if (text == kKeyViews[i]) return kKeys[i].key;
   }
   return std::nullopt;
 }

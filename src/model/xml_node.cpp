@@ -212,8 +212,9 @@ Text XmlNode::getAttribute(TextView name) const {
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,
                                   TextView version) const {
+  static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
   Text value = getAttribute(name);
-  const bool encoded = mode == texts::kAttributeModeEncoded;
+  const bool encoded = mode == kEncoded;
   if (value.empty()) return encoded ? value : Text(defaultValue);
   if (!encoded) return value;
   return decodeByLevel(value, AttributeText::versionLevel(version));
