@@ -256,7 +256,18 @@ Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
   for (const auto& entry : table) {
-    if (hasField(entry.field)) parseValue(record, entry.field, storedValue(node, entry, version));
+    if (!hasField(entry.field)) continue;
+    // What storedValue gives, without making a text where it is at hand: a
+    // missing or empty value reads as the missing text, and a plain value
+    // without entity references as it stands.
+    const std::optional<TextView> raw = node.rawAttribute(entry.key);
+    if (!raw || raw->empty()) {
+      parseValue(record, entry.field, missingText(entry));
+    } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
+      parseValue(record, entry.field, *raw);
+    } else {
+      parseValue(record, entry.field, storedValue(node, entry, version));
+    }
   }
 }
 

@@ -201,13 +201,18 @@ std::optional<Text> XmlNode::nextChildName() const {
 }
 
 Text XmlNode::getAttribute(TextView name) const {
+  const std::optional<TextView> raw = rawAttribute(name);
+  return raw ? decodeEntities(*raw) : Text();
+}
+
+std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
   const TextView tag = startTag_;
   for (const RawAttribute& attribute : attributes_) {
     if (tag.substr(attribute.nameStart, attribute.nameSize) == name) {
-      return decodeEntities(tag.substr(attribute.valueStart, attribute.valueSize));
+      return tag.substr(attribute.valueStart, attribute.valueSize);
     }
   }
-  return Text();
+  return std::nullopt;
 }
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,

@@ -36,6 +36,9 @@ class XmlNode {
   // references read back, or the empty text when absent. Names are compared
   // whole, and a name-like text inside another attribute's value is skipped.
   Text getAttribute(TextView name) const;
+  // The value of the named attribute as the start tag holds it, entity
+  // references and all; nothing when the tag has no such attribute.
+  std::optional<TextView> rawAttribute(TextView name) const;
 
   // getAttribute; an empty value gives the default unless the mode is the
   // encoded one (then it stays empty); an encoded value is decoded by the
