@@ -54,6 +54,8 @@ Text storedForm(TextView value, int level) {
 void appendEscaped(Text& out, TextView value) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
+    // Every written entity stands for a character at or below '>'.
+    if (value[i] > u'>') continue;
     const auto entity = std::ranges::find(kWrittenEntities, value[i], &Entity::character);
     if (entity == kWrittenEntities.end()) continue;
     out.append(value.substr(run, i - run)).append(entity->reference);
@@ -82,13 +84,18 @@ void AttributeText::appendAttribute(Text& out, TextView name, TextView value, Te
 }
 
 void AttributeText::appendAttribute(Text& out, TextView name, TextView value, TextView mode, int level) {
-  out.append(texts::kBlankText).append(name).append(texts::kAttributeEqualsQuote);
-  if (mode == texts::kAttributeModeEncoded && !value.empty()) {
+  // Views of the fixed texts, measured once: this runs for every attribute written.
+  static constexpr TextView kBlank = texts::kBlankText;
+  static constexpr TextView kEqualsQuote = texts::kAttributeEqualsQuote;
+  static constexpr TextView kQuote = texts::kAttributeQuote;
+  static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
+  out.append(kBlank).append(name).append(kEqualsQuote);
+  if (mode == kEncoded && !value.empty()) {
     out.append(storedForm(value, level));
   } else {
     appendEscaped(out, value);
   }
-  out.append(texts::kAttributeQuote);
+  out.append(kQuote);
 }
 
 int AttributeText::versionLevel(TextView version) {
@@ -112,21 +119,25 @@ Text AttributeText::escapeValue(TextView value) {
 }
 
 Text AttributeText::unescapeValue(TextView value) {
+  // Every reference starts with '&': the runs between them are copied whole.
+  std::size_t amp = value.find(u'&');
+  if (amp == TextView::npos) return Text(value);
   Text plain;
   plain.reserve(value.size());
-  std::size_t i = 0;
-  while (i < value.size()) {
-    const TextView rest = value.substr(i);
+  std::size_t run = 0;
+  while (amp != TextView::npos) {
+    const TextView rest = value.substr(amp);
     const auto entity =
         std::ranges::find_if(kEntities, [rest](const Entity& e) { return rest.starts_with(e.reference); });
-    if (entity != std::end(kEntities)) {
-      plain.push_back(entity->character);
-      i += entity->reference.size();
-    } else {
-      plain.push_back(value[i]);
-      ++i;
+    if (entity == std::end(kEntities)) {
+      amp = value.find(u'&', amp + 1);
+      continue;
     }
+    plain.append(value.substr(run, amp - run)).push_back(entity->character);
+    run = amp + entity->reference.size();
+    amp = value.find(u'&', run);
   }
+  plain.append(value.substr(run));
   return plain;
 }
 

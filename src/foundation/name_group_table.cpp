@@ -85,11 +85,21 @@ std::optional<std::size_t> NameGroupTable::findIndexLocked(TextView name, int gr
     if (entries_[i].group == group && entries_[i].name == name) return i;
   }
   if (!wildcard) return std::nullopt;
-  const std::vector<Text> parts = TextHelpers::split(name, u'/');
-  if (parts.size() < 2) return std::nullopt;
-  const Text wildcardName = Text(texts::kNameGroupWildcardPrefix) + parts[1];
+  // The second '/'-piece, when some non-empty piece follows the first '/' (empty
+  // pieces at the end do not count as pieces); looked for without building the name,
+  // as every event's layout asks.
+  const std::size_t slash = name.find(u'/');
+  if (slash == TextView::npos) return std::nullopt;
+  const TextView rest = name.substr(slash + 1);
+  if (rest.find_first_not_of(u'/') == TextView::npos) return std::nullopt;
+  const TextView second = rest.substr(0, rest.find(u'/'));
+  const TextView prefix = texts::kNameGroupWildcardPrefix;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].group == group && entries_[i].name == wildcardName) return i;
+    const TextView entry = entries_[i].name;
+    if (entries_[i].group == group && entry.size() == prefix.size() + second.size() &&
+        entry.starts_with(prefix) && entry.ends_with(second)) {
+      return i;
+    }
   }
   return std::nullopt;
 }
@@ -119,12 +129,20 @@ bool NameGroupTable::isGroupBoundary(TextView name, int position, int group) con
       numbers::divide(static_cast<std::int64_t>(numbers::roundToInt(tenths)) * kStepUnits, std::int64_t{10});
   if (target < 0) return false;
 
-  // 64-bit sums: pattern pieces come from documents and may be huge.
+  // 64-bit sums: pattern pieces come from documents and may be huge. The pieces are
+  // walked in place; an empty piece adds nothing, so empty ones at the end, which a
+  // split drops, change nothing, except in a pattern of separators alone: no pieces.
   std::int64_t sum = 0;
-  for (const Text& piece : TextHelpers::split(pattern, texts::kNameGroupPatternSeparator)) {
-    sum += stepCount(piece) * kStepUnits;
+  const TextView rest = pattern;
+  const bool noPieces =
+      !rest.empty() && rest.find_first_not_of(texts::kNameGroupPatternSeparator) == TextView::npos;
+  for (std::size_t start = 0; !noPieces;) {
+    const std::size_t end = rest.find(texts::kNameGroupPatternSeparator, start);
+    sum += stepCount(rest.substr(start, end == TextView::npos ? TextView::npos : end - start)) * kStepUnits;
     if (sum == target) return true;
     if (sum > target) return false;
+    if (end == TextView::npos) break;
+    start = end + 1;
   }
   // After the pattern a group ends every quarter: sum + k x 128 for k >= 1.
   const std::int64_t quarter = kStepsAfterPattern * kStepUnits;

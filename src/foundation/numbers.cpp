@@ -25,7 +25,9 @@ std::optional<Int> parseInteger(TextView text) {
   Int value = 0;
   constexpr Int kMin = std::numeric_limits<Int>::min();
   for (; i < text.size(); ++i) {
-    const int digit = unicode::decimalDigitValue(text[i]);
+    const char16_t c = text[i];
+    // ASCII digits, nearly every number read, without the table of other scripts.
+    const int digit = c >= u'0' && c <= u'9' ? c - u'0' : unicode::decimalDigitValue(c);
     if (digit < 0) return std::nullopt;
     if (value < (kMin + digit) / 10) return std::nullopt;
     value = static_cast<Int>(value * 10 - digit);
@@ -86,8 +88,59 @@ std::string asciiFloatText(TextView text) {
   return out;
 }
 
+// The exact limits of the quick reading below: a mantissa below 2^digits and a
+// power of ten that the type holds exactly.
+template <typename Real>
+struct QuickLimits;
+template <>
+struct QuickLimits<float> {
+  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 24;
+  static constexpr int kDecimals = 10;
+};
+template <>
+struct QuickLimits<double> {
+  static constexpr std::uint64_t kMantissa = std::uint64_t{1} << 53;
+  static constexpr int kDecimals = 22;
+};
+
+// A plain ASCII decimal, [-]digits[.digits] and nothing else, whose digits
+// fit the type's mantissa, read without the general parser. Both the mantissa
+// and the power of ten are exact in Real, so their quotient is rounded once
+// and equals the correctly rounded value from_chars gives. Anything else
+// (blanks, exponent, suffix, other scripts, a bare '.', many digits) gives
+// no value here and takes the general path.
+template <typename Real>
+std::optional<Real> quickDecimal(TextView text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == u'-';
+  if (negative) i = 1;
+  std::uint64_t mantissa = 0;
+  int wholeDigits = 0;
+  int decimals = 0;
+  bool dot = false;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - u'0');
+      if (mantissa >= QuickLimits<Real>::kMantissa) return std::nullopt;
+      (dot ? decimals : wholeDigits) += 1;
+    } else if (c == u'.' && !dot) {
+      dot = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (wholeDigits == 0 || (dot && decimals == 0) || decimals > QuickLimits<Real>::kDecimals)
+    return std::nullopt;
+  Real scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
+  const Real value = static_cast<Real>(mantissa) / scale;
+  return negative ? -value : value;
+}
+
 template <typename Real>
 std::optional<Real> parseReal(TextView text) {
+  if (const std::optional<Real> quick = quickDecimal<Real>(text)) return quick;
   const std::string ascii = asciiFloatText(text);
   if (ascii.empty()) return std::nullopt;
   Real value{};
@@ -221,7 +274,11 @@ Text formatFloat(float value) { return formatReal(value); }
 void appendFloat(Text& out, float value) { appendReal(out, value); }
 Text formatDouble(double value) { return formatReal(value); }
 
-Text formatInt(std::int64_t value) { return fromAscii(std::to_string(value)); }
+Text formatInt(std::int64_t value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return Text(static_cast<const char*>(digits), end);
+}
 
 std::int32_t toInt(double value) { return clampToInt<std::int32_t>(value); }
 std::int64_t toLong(double value) { return clampToInt<std::int64_t>(value); }

@@ -1,9 +1,11 @@
 #include "graphics/graphics_hub.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -224,6 +226,19 @@ bool GraphicsHub::canPaintShapes() const { return canDraw() && (paintMode_ == 0 
 
 // ---- Fonts ----
 
+namespace {
+
+// Whether a UTF-8 text and a program text are the same text: ASCII, as face names
+// are, compared in place, since every part measured asks; anything else converted.
+bool sameText(std::string_view utf8, TextView text) {
+  const bool ascii = std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return fromUtf8(utf8) == text;
+  return utf8.size() == text.size() &&
+         std::ranges::equal(utf8, text, [](char a, char16_t b) { return static_cast<char16_t>(a) == b; });
+}
+
+}  // namespace
+
 void GraphicsHub::setFont(TextView spec) {
   const std::size_t entries = fontRegistry_.entries().size();
   if (fontState_ == lastFontRequestState_ && entries == lastFontRequestEntries_ && spec == lastFontRequest_)
@@ -240,7 +255,7 @@ void GraphicsHub::applyFont(TextView spec) {
   const FontEntry* entry = fontRegistry_.find(*name);
   // Several entries draw from the one music face in different glyph sets, so the face name
   // alone does not tell whether the font in use is the one named.
-  if (font_.valid() && fromUtf8(font_.faceName()) == *name &&
+  if (font_.valid() && sameText(font_.faceName(), *name) &&
       (!entry || entry->glyphSet() == font_.glyphSet())) {
     return;
   }

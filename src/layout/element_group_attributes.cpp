@@ -108,7 +108,7 @@ Text ElementGroup::toAttributeText() const {
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kGroupOpeningEnd;
   for (const auto& p : parts_) {
-    out += p->toAttributeText();
+    p->appendAttributeText(out);
     out += texts::kGroupPartEnd;
   }
   out += texts::kGroupClosing;
@@ -119,8 +119,8 @@ void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
   attributes::readFields(*this, kAttributes, node, version);
   XmlNode group = node;
   int index = 0;
-  while (std::optional<Text> child = group.nextChild(texts::kPartTag)) {
-    getOrAppendElement(index++)->readAttributes(XmlNode(*child, texts::kPartTag), version);
+  while (std::optional<XmlNode> child = group.nextChildNode(texts::kPartTag)) {
+    getOrAppendElement(index++)->readAttributes(std::move(*child), version);
   }
 }
 

@@ -73,6 +73,8 @@ class ElementPainter {
 
   // The part element with its connector items.
   Text toAttributeText() const;
+  // The same element appended to out, as the enclosing element writers use it.
+  void appendAttributeText(Text& out) const;
   // Reads back what toAttributeText wrote: the fields as stored (the scale
   // factors unchanged, not as typed sizes) and the connector items appended
   // to their lists. A number that does not read keeps its field; a part

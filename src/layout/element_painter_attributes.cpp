@@ -182,21 +182,26 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
 // ---- Document element --------------------------------------------------------
 
 Text ElementPainter::toAttributeText() const {
-  Text out(texts::kPartOpening);
+  Text out;
+  appendAttributeText(out);
+  return out;
+}
+
+void ElementPainter::appendAttributeText(Text& out) const {
+  out += texts::kPartOpening;
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kPartOpeningEnd;
   for (int listNumber = 0; listNumber < kLinkListCount; ++listNumber) {
     for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
   }
   out += texts::kPartClosing;
-  return out;
 }
 
 void ElementPainter::readAttributes(XmlNode node, TextView version) {
   attributes::readFields(*this, kAttributes, node, version);
 
-  while (std::optional<Text> child = node.nextChild(texts::kConnectorTag)) {
-    const XmlNode itemNode(*child, texts::kConnectorTag);
+  while (const std::optional<XmlNode> child = node.nextChildNode(texts::kConnectorTag)) {
+    const XmlNode& itemNode = *child;
     const auto listNumber = numbers::parseInt(
         itemNode.getAttributeDecodedNoDefault(texts::kKeyKind, texts::kAttributeModePlain, version));
     // Our writer numbers the lists 0 to 3; an item naming no list is dropped.

@@ -136,8 +136,10 @@ template <typename Record, typename Entry>
 bool fieldReadsAsMissing(const Record& record, const Entry& entry) {
   if (WrittenDefaults::active()) return false;
   const TextView missing = missingText(entry);
+  // "0", what most numbers read as when missing, gives zero without a parse.
+  const bool missingIsZero = missing == TextView(u"0");
   return std::visit(
-      [&record, missing](auto member) -> bool {
+      [&record, missing, missingIsZero](auto member) -> bool {
         if constexpr (std::is_same_v<decltype(member), std::monostate>) {
           return false;
         } else {
@@ -145,6 +147,11 @@ bool fieldReadsAsMissing(const Record& record, const Entry& entry) {
           using Value = std::remove_cvref_t<decltype(value)>;
           if constexpr (std::is_same_v<Value, Text>) {
             return value == missing;
+          } else if (missingIsZero) {
+            if constexpr (std::is_same_v<Value, float>)
+              return std::bit_cast<std::uint32_t>(value) == 0;
+            else
+              return value == 0;
           } else if constexpr (std::is_same_v<Value, float>) {
             const std::optional<float> parsed = numbers::parseFloat(missing);
             return parsed && std::bit_cast<std::uint32_t>(*parsed) == std::bit_cast<std::uint32_t>(value);
@@ -226,7 +233,12 @@ void appendAttributes(Text& out, const Record& record, const Table& table, Readi
   for (const auto& entry : table) {
     if (!hasField(entry.field)) continue;
     if (reading == Reading::kField && fieldReadsAsMissing(record, entry)) continue;
-    appendAttribute(out, entry, formatValue(record, entry.field), Reading::kText);
+    // A text field is written from where it lies; only a number makes a text.
+    if (const auto* text = std::get_if<Text Record::*>(&entry.field)) {
+      appendAttribute(out, entry, TextView(record.*(*text)), Reading::kText);
+    } else {
+      appendAttribute(out, entry, formatValue(record, entry.field), Reading::kText);
+    }
   }
 }
 
@@ -244,7 +256,18 @@ Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
   for (const auto& entry : table) {
-    if (hasField(entry.field)) parseValue(record, entry.field, storedValue(node, entry, version));
+    if (!hasField(entry.field)) continue;
+    // What storedValue gives, without making a text where it is at hand: a
+    // missing or empty value reads as the missing text, and a plain value
+    // without entity references as it stands.
+    const std::optional<TextView> raw = node.rawAttribute(entry.key);
+    if (!raw || raw->empty()) {
+      parseValue(record, entry.field, missingText(entry));
+    } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
+      parseValue(record, entry.field, *raw);
+    } else {
+      parseValue(record, entry.field, storedValue(node, entry, version));
+    }
   }
 }
 

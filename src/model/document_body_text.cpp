@@ -27,9 +27,8 @@ void appendEndTag(Text& out, TextView tag) {
 
 template <typename Each>
 void forEachChild(XmlNode& parent, TextView tag, Each each) {
-  while (std::optional<Text> child = parent.nextChild(tag)) {
-    XmlNode node(*child, tag);
-    if (!each(node)) return;
+  while (std::optional<XmlNode> node = parent.nextChildNode(tag)) {
+    if (!each(*node)) return;
   }
 }
 
@@ -64,20 +63,20 @@ void DocumentBodyText::read(TextView text, TextView version, CommonUtil& state, 
 
 void DocumentBodyText::read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub,
                             Limits limits) const {
-  if (std::optional<Text> section = document.nextChild(texts::kBlockSectionTag)) {
-    XmlNode sectionNode(*section, texts::kBlockSectionTag);
+  if (std::optional<XmlNode> section = document.nextChildNode(texts::kBlockSectionTag)) {
+    XmlNode& sectionNode = *section;
     forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
       const int at = blocks_.insertDefaultBlock(TextBlockList::kAppend);
       blocks_.readBlockXml(at, node, version);
       return true;
     });
   }
-  if (std::optional<Text> section = document.nextChild(texts::kRowSectionTag)) {
+  if (std::optional<XmlNode> section = document.nextChildNode(texts::kRowSectionTag)) {
     // A stored row brings its id, and its name block is among the blocks
     // read; the block a new row links to its own new id would be left over.
     TextBlockList newRowBlocks;
     newRowBlocks.setContext(&state, &hub);
-    XmlNode sectionNode(*section, texts::kRowSectionTag);
+    XmlNode& sectionNode = *section;
     forEachChild(sectionNode, texts::kRowTag, [&](const XmlNode& node) {
       if (static_cast<std::size_t>(rows_.itemCount()) >= limits.rows) return false;
       rows_.readItemNode(rows_.insertDefaultItem(ElementBuilder::kAppend, newRowBlocks), node, version);

@@ -28,6 +28,7 @@ enum class Apply {
   kBreakCode,        // the code of the current layout key
   kTime,             // the time-signature text alone
   kTimeCombined,     // text, separator and number
+  kTimeStored,       // the combined form as stored: an empty text stays empty
   kTimeNumber,       // the number alone
   kLabel,            // "position,keys" typed for the key block
   kLabelFields,      // the key block's stored fields
@@ -51,13 +52,14 @@ using Attribute = attributes::Spec<ElementOps, Rule>;
 using attributes::Storage;
 
 // The written attributes first, in the order of the bar element. The stored
-// time signature and key block are their combined forms; the stored width
+// time signature and key block are their combined forms (a time signature
+// whose text is empty reads back empty, not as the default fraction); the stored width
 // adjustment is the ratio itself, as a width would divide by a width that
 // is still 0 while the bar is read.
 constexpr Attribute kAttributes[] = {
     {.key = texts::kBarKeyTime,
      .storage = Storage::kEncoded,
-     .rule = {.apply = Apply::kTime, .stored = Apply::kTimeCombined, .written = true},
+     .rule = {.apply = Apply::kTime, .stored = Apply::kTimeStored, .written = true},
      .answered = true},
     {.key = texts::kBarKeyLabel,
      .storage = Storage::kEncoded,
@@ -145,6 +147,10 @@ void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const P
       bar.timeSignature.parse(value);
       bar.measureLength = bar.timeSignature.measureLength;
       break;
+    case Apply::kTimeStored:
+      bar.timeSignature.parseStored(value);
+      bar.measureLength = bar.timeSignature.measureLength;
+      break;
     case Apply::kTimeNumber:
       if (number) bar.timeSignature.number = *number;
       break;
@@ -182,6 +188,7 @@ void applyRule(ElementOps& bar, const Attribute& attribute, Apply apply, const P
 Text storedForm(const ElementOps& bar, const Attribute& attribute, Apply form) {
   switch (form) {
     case Apply::kTimeCombined:
+    case Apply::kTimeStored:
       return bar.timeSignature.combinedText();
     case Apply::kLabelFields:
       return bar.label.fieldsText();
@@ -272,15 +279,14 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
   }
   // A missing group leaves its group as it is; the cells still read.
   for (ElementGroup* group : {&openingGroup, &closingGroup}) {
-    if (const std::optional<Text> child = node.nextChild(texts::kGroupTag)) {
-      group->readAttributes(XmlNode(*child, texts::kGroupTag), version);
+    if (const std::optional<XmlNode> child = node.nextChildNode(texts::kGroupTag)) {
+      group->readAttributes(*child, version);
     }
   }
   // A bar holds one cell per row; cells written beyond them have no row.
   for (const auto& cell : cells) {
-    if (const std::optional<Text> child = node.nextChild(texts::kCellTag)) {
-      XmlNode cellNode(*child, texts::kCellTag);
-      cell->readElement(cellNode, version);
+    if (std::optional<XmlNode> cellNode = node.nextChildNode(texts::kCellTag)) {
+      cell->readElement(*cellNode, version);
     } else {
       cell->ensureHeaderNode();
     }

@@ -172,9 +172,9 @@ void ElementRecord::appendAttributeText(Text& out) const {
 
 void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents) {
   events.clear();
-  while (std::optional<Text> child = withEvents ? node.nextChild(texts::kEventTag) : std::nullopt) {
-    XmlNode eventNode(*child, texts::kEventTag);
-    readEvent(kAppend, eventNode, version);
+  while (std::optional<XmlNode> eventNode =
+             withEvents ? node.nextChildNode(texts::kEventTag) : std::nullopt) {
+    readEvent(kAppend, *eventNode, version);
   }
   ensureHeaderNode();
   // The element leaves these texts out when they are empty, and an empty value

@@ -88,8 +88,14 @@ constexpr KeyText kKeys[] = {
 };
 
 std::optional<Key> keyOf(TextView text) {
-  for (const KeyText& entry : kKeys) {
-    if (text == entry.text) return entry.key;
+  // The key texts measured once: every event read applies its attributes by key.
+  static constexpr auto kKeyViews = [] {
+    std::array<TextView, std::size(kKeys)> views{};
+    for (std::size_t i = 0; i < views.size(); ++i) views[i] = kKeys[i].text;
+    return views;
+  }();
+  for (std::size_t i = 0; i < kKeyViews.size(); ++i) {
+    if (text == kKeyViews[i]) return kKeys[i].key;
   }
   return std::nullopt;
 }
@@ -429,7 +435,7 @@ void LayoutNode::appendPropertyText(Text& out) const {
   }
   out += texts::kEventStartTagEnd;
   for (const auto& part : parts) {
-    out += part->toAttributeText();
+    part->appendAttributeText(out);
     out += texts::kEventPartEnd;
   }
   out += texts::kEventClosing;
@@ -466,8 +472,8 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     }
     event->applyPropertiesDefault(-1, properties);
   }
-  while (std::optional<Text> child = node.nextChild(texts::kPartTag)) {
-    event->readPart(XmlNode(*child, texts::kPartTag), version);
+  while (std::optional<XmlNode> child = node.nextChildNode(texts::kPartTag)) {
+    event->readPart(std::move(*child), version);
   }
   event->findMainPart();
   return event;

@@ -34,19 +34,30 @@ bool hasFractionSlash(TextView word) {
 
 }  // namespace
 
-void TimeSignature::parse(TextView combined) {
+void TimeSignature::parse(TextView combined) { parseCombined(combined, EmptyFraction::kDefault); }
+
+void TimeSignature::parseStored(TextView combined) { parseCombined(combined, EmptyFraction::kKept); }
+
+void TimeSignature::parseCombined(TextView combined, EmptyFraction empty) {
   width = 0.0f;
   // A text without a number reads as number 0. The padding also guarantees
   // two pieces, the first possibly empty.
   const Text padded = Text(combined) + texts::kTimeSignatureSeparator + u'0';
   const std::vector<Text> pieces = TextHelpers::split(padded, texts::kTimeSignatureSeparator);
   if (const auto value = TextHelpers::integerValue(pieces[1])) number = *value;
-  parseFraction(pieces[0]);
+  if (empty == EmptyFraction::kKept && pieces[0].empty()) {
+    takeWord(TextView());
+  } else {
+    parseFraction(pieces[0]);
+  }
 }
 
 void TimeSignature::parseFraction(TextView fraction) {
-  const TextView word =
-      fraction.empty() ? TextView(texts::kDefaultFraction) : fraction.substr(0, fraction.find(kWordEnd));
+  takeWord(fraction.empty() ? TextView(texts::kDefaultFraction)
+                            : fraction.substr(0, fraction.find(kWordEnd)));
+}
+
+void TimeSignature::takeWord(TextView word) {
   text = Text(word);
   deriveLengths(fractionOf(word));
 }

@@ -25,6 +25,10 @@ class TimeSignature {
   // A combined text: the fraction, optionally followed by the separator and
   // the number. A number that is not an integer leaves number as it was.
   void parse(TextView combined);
+  // A combined text as a stored bar holds it: as parse, except that an empty
+  // fraction stays the empty text (a text that began with a space), so that
+  // what was written reads back unchanged instead of as the default fraction.
+  void parseStored(TextView combined);
   // The first word of text (the default fraction for an empty text) becomes
   // the text and gives the lengths. A word without '/' after its first
   // character gives measureLength -1; a piece that is not an integer (or does
@@ -54,6 +58,10 @@ class TimeSignature {
   static float fractionValue(TextView fraction);
 
  private:
+  enum class EmptyFraction { kDefault, kKept };
+  void parseCombined(TextView combined, EmptyFraction empty);
+  // The word becomes the text and gives the lengths.
+  void takeWord(TextView word);
   // Sets the lengths from a word in which named forms are already replaced.
   void deriveLengths(TextView word);
 };

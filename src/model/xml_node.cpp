@@ -140,18 +140,40 @@ XmlNode::XmlNode(TextView text, TextView tag) {
   content_ = text.substr(close + 1, endTag - close - 1);
 }
 
-std::optional<Text> XmlNode::nextChild(TextView tag) {
+XmlNode::XmlNode(Found, TextView startTag, TextView content) : startTag_(startTag), content_(content) {
+  indexAttributes();
+}
+
+std::optional<XmlNode::ChildSpan> XmlNode::findChild(TextView tag) {
   const TextView content = content_;
   const std::size_t start = findStartTag(content, tag, cursor_);
   if (start == TextView::npos) return std::nullopt;
   const std::size_t close = content.find(kTagEnd, start);
   if (close == TextView::npos) return std::nullopt;
-  std::size_t end = close + 1;
-  if (!holds(content.substr(start, end - start), texts::kXmlEmptyElementMark)) {
-    if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, end)) end = *endTagEnd;
+  const TextView startTag = content.substr(start, close + 1 - start);
+  ChildSpan child{.startTag = startTag, .content = TextView(), .end = close + 1};
+  if (!holds(startTag, texts::kXmlEmptyElementMark)) {
+    if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, close + 1)) {
+      child.end = *endTagEnd;
+      child.content = content.substr(close + 1, *endTagEnd - endTagSize(tag) - (close + 1));
+    }
   }
-  cursor_ = end;
-  return Text(content.substr(start, end - start));
+  cursor_ = child.end;
+  return child;
+}
+
+std::optional<Text> XmlNode::nextChild(TextView tag) {
+  const std::optional<ChildSpan> child = findChild(tag);
+  if (!child) return std::nullopt;
+  const TextView content = content_;
+  const auto start = static_cast<std::size_t>(child->startTag.data() - content.data());
+  return Text(content.substr(start, child->end - start));
+}
+
+std::optional<XmlNode> XmlNode::nextChildNode(TextView tag) {
+  const std::optional<ChildSpan> child = findChild(tag);
+  if (!child) return std::nullopt;
+  return XmlNode(Found{}, child->startTag, child->content);
 }
 
 std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from) {
@@ -179,19 +201,25 @@ std::optional<Text> XmlNode::nextChildName() const {
 }
 
 Text XmlNode::getAttribute(TextView name) const {
+  const std::optional<TextView> raw = rawAttribute(name);
+  return raw ? decodeEntities(*raw) : Text();
+}
+
+std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
   const TextView tag = startTag_;
   for (const RawAttribute& attribute : attributes_) {
     if (tag.substr(attribute.nameStart, attribute.nameSize) == name) {
-      return decodeEntities(tag.substr(attribute.valueStart, attribute.valueSize));
+      return tag.substr(attribute.valueStart, attribute.valueSize);
     }
   }
-  return Text();
+  return std::nullopt;
 }
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,
                                   TextView version) const {
+  static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
   Text value = getAttribute(name);
-  const bool encoded = mode == texts::kAttributeModeEncoded;
+  const bool encoded = mode == kEncoded;
   if (value.empty()) return encoded ? value : Text(defaultValue);
   if (!encoded) return value;
   return decodeByLevel(value, AttributeText::versionLevel(version));

@@ -24,6 +24,9 @@ class XmlNode {
   // cursor, start tag through end tag (just the start tag when it is empty or
   // has no end tag), and moves the cursor past it; nothing when there is none.
   std::optional<Text> nextChild(TextView tag);
+  // The same child as a node, read from where the search found its start tag
+  // and content, without searching its text again.
+  std::optional<XmlNode> nextChildNode(TextView tag);
 
   // The name of the next tag of any kind at or after the cursor, without '/'
   // (so an end tag gives its plain name); the cursor stays.
@@ -33,6 +36,9 @@ class XmlNode {
   // references read back, or the empty text when absent. Names are compared
   // whole, and a name-like text inside another attribute's value is skipped.
   Text getAttribute(TextView name) const;
+  // The value of the named attribute as the start tag holds it, entity
+  // references and all; nothing when the tag has no such attribute.
+  std::optional<TextView> rawAttribute(TextView name) const;
 
   // getAttribute; an empty value gives the default unless the mode is the
   // encoded one (then it stays empty); an encoded value is decoded by the
@@ -54,6 +60,17 @@ class XmlNode {
   std::size_t cursor() const { return cursor_; }
 
  private:
+  // A child found in the content: its start tag, its content (empty when
+  // there is none) and where it ends.
+  struct ChildSpan {
+    TextView startTag;
+    TextView content;
+    std::size_t end;
+  };
+  std::optional<ChildSpan> findChild(TextView tag);
+  struct Found {};
+  XmlNode(Found, TextView startTag, TextView content);
+
   // Where an attribute's name and raw value lie in the start tag.
   struct RawAttribute {
     std::size_t nameStart;

@@ -94,6 +94,10 @@ TEST(AttributeText, UnescapeReadsTheFiveEntitiesInOnePass) {
       {u"&amp;amp;", u"&amp;"},
       {u"a & b &c; &", u"a & b &c; &"},  // other ampersands stay
       {u"&quot", u"&quot"},
+      {u"plain", u"plain"},
+      {u"x&&lt;y&gt", u"x&<y&gt"},  // a stray '&' just before a reference
+      {u"&amp;", u"&"},
+      {u"ab&lt;", u"ab<"},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributeText::unescapeValue(c.input), c.expected) << toUtf8(c.input);
 }

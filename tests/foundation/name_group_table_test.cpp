@@ -88,6 +88,12 @@ TEST(NameGroupTableTest, FindsByAliasAndWildcard) {
       {u"7/32", true, nullptr},
       {u"7", true, nullptr},
       {u"/4", true, u"X/4"},
+      // The wildcard takes the piece after the first '/'; empty pieces at the end do not count.
+      {u"7/8/9", true, u"X/8"},
+      {u"7/8/", true, u"X/8"},
+      {u"7/", true, nullptr},
+      {u"7//", true, nullptr},
+      {u"3//8", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name));

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace vexnor::numbers {
 namespace {
@@ -45,6 +51,79 @@ TEST(ParseFloat, ReadsWhatFormatWrites) {
   };
   for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text), c.expected) << toUtf8(c.text);
   EXPECT_EQ(parseDouble(u"1e300"), 1e300);
+}
+
+// Plain decimals take a quick reading; it must give what the general reading
+// of the same text gives, at the edges of its mantissa and of its powers of ten
+// and for texts it must hand on.
+template <typename Real>
+std::optional<Real> generalReading(const std::string& ascii) {
+  Real value{};
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+  return value;
+}
+
+// Bit for bit, so that -0.0 is not taken for 0.0.
+template <typename Real>
+std::optional<std::uint64_t> bitsOf(std::optional<Real> value) {
+  if (!value) return std::nullopt;
+  if constexpr (sizeof(Real) == 4)
+    return std::bit_cast<std::uint32_t>(*value);
+  else
+    return std::bit_cast<std::uint64_t>(*value);
+}
+
+TEST(ParseFloat, PlainDecimalsReadAsTheGeneralReadingDoes) {
+  std::vector<std::string> texts = {
+      "0",
+      "-0",
+      "-0.0",
+      "007.50",
+      "16777215",
+      "16777216",
+      "16777217",
+      "1677721.7",
+      "1677721.5",
+      "0.1",
+      "0.3",
+      "123456.789",
+      "9.999999999",
+      "1.0000000001",
+      "0.00000000001",
+      "3.4028235",
+      "9007199254740991",
+      "9007199254740993",
+      "0.1234567890123456789012",
+      "2.2250738585072014",
+      "5.",
+      "1..2",
+      "-",
+      "12a",
+      "0.00000000003",
+      "0.00000000007",
+      "0.00000000000000000000003",
+      "0.00000000000000000000007",
+      "0.00000000000000000000009",
+      "1.00000000000000000000001",
+  };
+  // Random digits with a point anywhere, across both mantissa limits.
+  std::mt19937 random(7);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text = random() % 5 == 0 ? "-" : "";
+    const int length = 1 + static_cast<int>(random() % 19);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(length + 1));
+    for (int i = 0; i < length; ++i) {
+      if (i == point && i > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const Text wide = fromAscii(text);
+    EXPECT_EQ(bitsOf(parseFloat(wide)), bitsOf(generalReading<float>(text))) << text;
+    EXPECT_EQ(bitsOf(parseDouble(wide)), bitsOf(generalReading<double>(text))) << text;
+  }
 }
 
 TEST(FormatFloat, ShortestTextInBothForms) {

@@ -314,6 +314,33 @@ TEST(ElementPainterTest, ReadingKeepsDefaultsForUnreadableNumbersAndDropsItemsOf
   EXPECT_TRUE(part.links(0).empty() && part.links(2).empty() && part.links(3).empty());
 }
 
+TEST(ElementPainterTest, StoredNumbersReadAsTheirAttributesHoldThem) {
+  struct Case {
+    const char16_t* element;
+    float size;
+    int level;
+  } cases[] = {
+      {u"<part size=\"40.5\" level=\"2\">", 40.5f, 2},
+      // Missing and empty values read as the missing text "0", whatever the field held.
+      {u"<part>", 0.0f, 0},
+      {u"<part size=\"\" level=\"\">", 0.0f, 0},
+      {u"<part size=\" 7 \" level=\"+3\">", 7.0f, 3},
+      // Entity references are read back before the number is; what does not read keeps the field.
+      {u"<part size=\"4&amp;\" level=\"&#52;\">", 36.0f, 9},
+      {u"<part size=\"&quot;5&quot;\" level=\"&apos;\">", 36.0f, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.element));
+    ElementPainter part(nullptr, nullptr);
+    part.size = 36.0f;
+    part.level = 9;
+    part.readAttributes(XmlNode(c.element, texts::kPartTag), texts::kProgramVersion);
+    EXPECT_EQ(part.size, c.size);
+    EXPECT_EQ(part.level, c.level);
+    EXPECT_EQ(part.fontSpec, texts::kElementDefaultFontSpec);
+  }
+}
+
 TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
   struct Case {
     int kind;

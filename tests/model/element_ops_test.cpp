@@ -282,6 +282,8 @@ TEST_F(ElementOpsTest, BarsRoundTripWithGroupsAndCells) {
        u"below=dolce",
        u"barline=5",
        {-1, 0}},
+      // A time text that begins with a space leaves the bar without a signature of its own.
+      {u"empty time signature", {0}, u"time= /4", u"", u"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name));
@@ -304,6 +306,7 @@ TEST_F(ElementOpsTest, BarsRoundTripWithGroupsAndCells) {
     XmlNode node(written, texts::kBarTag);
     back.readElement(node, texts::kProgramVersion);
     EXPECT_EQ(back.toPropertyText(), written);
+    EXPECT_EQ(back.timeSignature.text, bar_->timeSignature.text);
     EXPECT_EQ(back.measureLength, bar_->measureLength);
     EXPECT_EQ(back.getKeyedNumber(), bar_->getKeyedNumber());
     state_->currentLayoutKey.set(u"print");

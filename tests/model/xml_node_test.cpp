@@ -69,8 +69,20 @@ TEST(XmlNode, WalksChildrenInDocumentOrder) {
       {u"<c a=\"1\"", u"c", {}},
   };
   for (const auto& c : cases) {
-    XmlNode node(u"<p>" + c.content + u"</p>", u"p");
+    const Text text = u"<p>" + c.content + u"</p>";
+    XmlNode node(text, u"p");
     EXPECT_EQ(children(node, c.tag), c.expected) << toUtf8(c.content);
+    // Taken as nodes, the children are the nodes their texts make.
+    XmlNode walked(text, u"p");
+    std::size_t index = 0;
+    while (const std::optional<XmlNode> child = walked.nextChildNode(c.tag)) {
+      ASSERT_LT(index, c.expected.size()) << toUtf8(c.content);
+      const XmlNode expected(c.expected[index++], c.tag);
+      EXPECT_EQ(child->startTag(), expected.startTag()) << toUtf8(c.content);
+      EXPECT_EQ(child->content(), expected.content()) << toUtf8(c.content);
+      EXPECT_EQ(child->getAttribute(u"a"), expected.getAttribute(u"a")) << toUtf8(c.content);
+    }
+    EXPECT_EQ(index, c.expected.size()) << toUtf8(c.content);
   }
 }
 
