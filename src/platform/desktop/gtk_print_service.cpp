@@ -66,11 +66,12 @@ gboolean collectPrinter(GtkPrinter* printer, gpointer data) {
 }
 
 // GTK thread only. The CUPS backend's first listing in a process can end before the server
-// has answered, with no printers at all; a few more listings catch the late answer, so a
-// named printer is not refused as unknown. A machine without printers pays for them once a call.
+// has answered, with no printers at all (seen for over a second on a busy machine); more
+// listings catch the late answer, so a named printer is not refused as unknown. A machine
+// without printers pays for them, up to three seconds, once a call.
 std::vector<std::string> enumeratePrinters() {
   chooseBackendsOnce();
-  constexpr int kListings = 4;
+  constexpr int kListings = 12;
   constexpr gulong kPauseMicroseconds = 250'000;
   std::vector<std::string> names;
   for (int listing = 0; listing < kListings && names.empty(); ++listing) {
