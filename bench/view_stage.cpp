@@ -47,6 +47,7 @@ void addStaff(ScoreEngine& engine, const char16_t* clef) {
   ItemRecord& row = *engine.rows.getItem(index);
   row.type = ItemRecord::kStaffType;
   row.clef = clef;
+  engine.rows.renumberItems();
   row.applyFont(&engine.backHub);
 }
 
@@ -138,6 +139,13 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
 
 void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts) {
   ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
+  // The engine starts on a new document, as the window starts it; this score replaces it.
+  state.viewWidth = kViewWidth;
+  state.viewHeight = kViewHeight;
+  const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
+  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
+  engine.initZoom();
+  engine.clearDocument();
   addStaff(engine, texts::kClefTreble);
   addStaff(engine, texts::kClefBass);
   for (int b = 0; b < barCount; ++b) {
@@ -153,11 +161,6 @@ void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, c
     }
     bar.layout(engine.rows);
   }
-  state.viewWidth = kViewWidth;
-  state.viewHeight = kViewHeight;
-  const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
-  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
-  engine.initZoom();
   engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
 
   const auto start = Clock::now();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -298,6 +299,12 @@ class ElementPainter {
  private:
   using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
   std::unique_ptr<LinkLists> linkLists_;
+  // The bits of a note drawing's arguments and the key made from them: a
+  // redraw at the same place keeps its key instead of writing the numbers out again.
+  static constexpr std::size_t kNoteKeyFieldCount = 16;
+  std::array<std::uint32_t, kNoteKeyFieldCount> noteKeyBits_{};
+  Text noteKeyMade_;
+  Text makeNoteKey(const GraphicsHub& drawHub, const NoteDrawing& note) const;
 
   // The list when the part has made its lists, else none: for steps that
   // only refresh what lists hold, which for no lists is nothing.

@@ -2,6 +2,7 @@
 // and octave dots, accidental and link texts; a placeholder note; the strike
 // line; and the left edges of a note's link areas.
 #include <algorithm>
+#include <bit>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -60,29 +61,56 @@ bool ElementPainter::isPlaceholderName() const {
 }
 
 void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note) {
-  drawKey = DrawKey(texts::kDrawKeySeparator)
-                .addFloat(scale)
-                .addFloat(note.x)
-                .addFloat(note.y)
-                .addFloat(note.nextX)
-                .addInt(note.dotCount)
-                .addFloat(note.dotWidth)
-                .addFloat(note.columnWidth)
-                .addFlag(note.showHidden)
-                .addInt(note.rowType)
-                .addInt(note.rowKind)
-                .addInt(note.valueCode)
-                .addFlag(note.zeroDuration)
-                .addFloat(drawHub.strokeWidth())
-                .addInt(note.lineMode)
-                .addFloat(note.rightEdge)
-                .addFloat(note.leftEdge)
-                .joined();
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const auto word = [](int value) { return static_cast<std::uint32_t>(value); };
+  const std::array<std::uint32_t, kNoteKeyFieldCount> keyBits{bits(scale),
+                                                              bits(note.x),
+                                                              bits(note.y),
+                                                              bits(note.nextX),
+                                                              word(note.dotCount),
+                                                              bits(note.dotWidth),
+                                                              bits(note.columnWidth),
+                                                              word(note.showHidden ? 1 : 0),
+                                                              word(note.rowType),
+                                                              word(note.rowKind),
+                                                              word(note.valueCode),
+                                                              word(note.zeroDuration ? 1 : 0),
+                                                              bits(drawHub.strokeWidth()),
+                                                              word(note.lineMode),
+                                                              bits(note.rightEdge),
+                                                              bits(note.leftEdge)};
+  // The key text is only remade when an argument changed or someone else wrote the key.
+  if (keyBits != noteKeyBits_ || drawKey.empty() || drawKey != noteKeyMade_) {
+    noteKeyBits_ = keyBits;
+    noteKeyMade_ = makeNoteKey(drawHub, note);
+    drawKey = noteKeyMade_;
+  }
   if (isPlaceholderName()) {
     drawPlaceholderNote(drawHub, note);
   } else {
     drawNoteName(drawHub, note, false);
   }
+}
+
+Text ElementPainter::makeNoteKey(const GraphicsHub& drawHub, const NoteDrawing& note) const {
+  return DrawKey(texts::kDrawKeySeparator)
+      .addFloat(scale)
+      .addFloat(note.x)
+      .addFloat(note.y)
+      .addFloat(note.nextX)
+      .addInt(note.dotCount)
+      .addFloat(note.dotWidth)
+      .addFloat(note.columnWidth)
+      .addFlag(note.showHidden)
+      .addInt(note.rowType)
+      .addInt(note.rowKind)
+      .addInt(note.valueCode)
+      .addFlag(note.zeroDuration)
+      .addFloat(drawHub.strokeWidth())
+      .addInt(note.lineMode)
+      .addFloat(note.rightEdge)
+      .addFloat(note.leftEdge)
+      .joined();
 }
 
 void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note) {

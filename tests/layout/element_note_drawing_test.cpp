@@ -544,6 +544,45 @@ TEST_F(NoteDrawingTest, ANoteIsReplayedFromItsDrawingKey) {
   for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i].path, there[i].path);
 }
 
+TEST_F(NoteDrawingTest, TheKeyFollowsEachDrawingOfTheNote) {
+  auto part = makePart(3, u"5");
+  measure(*part);
+  hub_->setStrokeWidth(2.0f);
+  // Each step draws the note again; the key must always say where and how it was drawn last.
+  struct Step {
+    const char* name;
+    float x;
+    float strokeWidth;
+    bool markBetween;
+    std::size_t field;
+    float expected;
+  };
+  const Step steps[] = {
+      {"first drawing", 100.0f, 2.0f, false, 1, 100.0f},
+      {"the same again", 100.0f, 2.0f, false, 1, 100.0f},
+      {"moved", 140.0f, 2.0f, false, 1, 140.0f},
+      {"another stroke width", 140.0f, 3.0f, false, 12, 3.0f},
+      {"after a mark drawing", 140.0f, 3.0f, true, 1, 140.0f},
+      {"back where it was", 100.0f, 2.0f, false, 1, 100.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.markBetween) {
+      part->drawMark(*hub_, 10.0f, 10.0f, false);
+      ASSERT_EQ(DrawKeyFields(part->drawKey, texts::kDrawKeySeparator).size(), 5u);
+    }
+    hub_->setStrokeWidth(step.strokeWidth);
+    part->drawNotePart(*hub_, at(step.x, 50.0f));
+    const DrawKeyFields key(part->drawKey, texts::kDrawKeySeparator);
+    ASSERT_EQ(key.size(), 16u);
+    EXPECT_EQ(key.number(step.field), step.expected);
+  }
+  // A key cleared from outside is made again at the next drawing.
+  part->drawKey.clear();
+  part->drawNotePart(*hub_, at(100.0f, 50.0f));
+  EXPECT_EQ(DrawKeyFields(part->drawKey, texts::kDrawKeySeparator).number(1), 100.0f);
+}
+
 TEST_F(NoteDrawingTest, AKeyThatDoesNotReadReplaysNothing) {
   auto part = makePart(3, u"5");
   measure(*part);
