@@ -189,6 +189,38 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
          EXPECT_EQ(event(0, 0).valueCode, 1);
          EXPECT_EQ(event(0, 1).valueCode, 1);
        }},
+      {"a part appended once per event index",
+       [this] {
+         select(0, 0, 1, 0);
+         select(2, 0, 1, 0);
+       },
+       element(10, 4, u"t"),
+       [this] {
+         EXPECT_EQ(kinds(0, 1).back(), 4);
+         EXPECT_EQ(kinds(2, 1), std::vector<int>{LayoutNode::kMainKind});
+       }},
+      {"grace entry makes a filled cell's new event zero-duration",
+       [this] {
+         engine_->graceEntry = 1;
+         select(kFullBar, 0, 1);
+       },
+       element(2, 0, u"g"),
+       [this] {
+         EXPECT_EQ(events(kFullBar), 5);
+         EXPECT_EQ(event(kFullBar, 2).zeroDuration, 2);
+       }},
+      {"a negative row takes the event kind of its type",
+       [this] {
+         engine_->rows.getItem(1)->type = -2;
+         // The cell's header takes the row type's form, as a bar read back does.
+         engine_->root.getPart(0)->layout(engine_->rows);
+         select(0, 1, kUnset);
+       },
+       element(1, 0, u"5"),
+       [this] {
+         ASSERT_EQ(cell(0, 1).eventCount(), 1);
+         EXPECT_EQ(cell(0, 1).getNode(0)->eventKind, 4);
+       }},
       {"an event in an empty cell", [this] { select(0, 1, kUnset); }, element(0, 0, u"c"),
        [this] { EXPECT_EQ(cell(0, 1).eventCount(), 1); }},
   };
@@ -228,6 +260,16 @@ TEST_F(ElementInsertTest, ThirdSubListTakesItsItemAtTheSubPartIndex) {
   const ConnectorPainter& items = event(0, 0).mainPart->links(2);
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(engine_->selection.get(0)->subPartCode, 2000);
+}
+
+TEST_F(ElementInsertTest, HeadPartsOnNegativeRowsArePassedOver) {
+  engine_->rows.getItem(0)->type = -1;
+  select(0, 0, 0);
+  const std::vector<int> before = kinds(0, 0);
+  for (int elementClass : {3, 4, 9, 10}) {
+    engine_->applyProperty(texts::kInsertElementKey, element(elementClass, LayoutNode::kHeadKind, u"h"));
+  }
+  EXPECT_EQ(kinds(0, 0), before);
 }
 
 TEST_F(ElementInsertTest, ValuesThatDoNotReadChangeNothing) {
