@@ -130,8 +130,12 @@ void ScoreEngine::insertElement(int elementClass, int valueCode, int partValue, 
     }
     const bool negative = ItemRecord::isNegativeType(item->type);
     if (text.starts_with(texts::kSplitPrefix)) {
-      LayoutNode* anchorEvent = cell->getNode(anchorPath[2]);
+      ElementOps* anchorBar = root.getPart(anchorPath[0]);
+      const ElementRecord* anchorCell = anchorBar != nullptr ? anchorBar->getRecord(anchorPath[1]) : nullptr;
+      LayoutNode* anchorEvent = anchorCell != nullptr ? anchorCell->getNode(anchorPath[2]) : nullptr;
       if (anchorEvent == nullptr || event == nullptr) continue;
+      // The anchor's event changes too, also when it stands in another bar.
+      listBar(anchorPath[0]);
       Text rest(text);
       const std::size_t dash = rest.find(u'-');
       if (dash != Text::npos) rest = rest.substr(dash + 1);

@@ -221,6 +221,12 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
          ASSERT_EQ(cell(0, 1).eventCount(), 1);
          EXPECT_EQ(cell(0, 1).getNode(0)->eventKind, 4);
        }},
+      {"the paired-mark word marks both halves", [this] { select(0, 0, 0); },
+       element(2, 0, Text(texts::kSplitPrefix) + u"-" + texts::kPairedMarkWord),
+       [this] {
+         EXPECT_EQ(kinds(0, 0).back(), 1);
+         EXPECT_EQ(kinds(0, 1).back(), -1);
+       }},
       {"an event in an empty cell", [this] { select(0, 1, kUnset); }, element(0, 0, u"c"),
        [this] { EXPECT_EQ(cell(0, 1).eventCount(), 1); }},
   };
