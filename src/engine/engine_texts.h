@@ -133,6 +133,18 @@ inline constexpr char16_t kInsertElementKey[] = u"insert-element";
 inline constexpr char16_t kEnterEventCharsKey[] = u"enter-event-chars";
 inline constexpr char16_t kEnterRhythmKey[] = u"enter-rhythm";
 inline constexpr char16_t kInsertTextBlockKey[] = u"insert-text-block";
+// Element insertion: the extra attributes follow the default part text after
+// this separator (the filler text when the value has none); a text starting
+// with the split prefix halves the anchor's event; the paired-mark word makes
+// the halves a paired mark instead of joining them.
+inline constexpr const char16_t* kElementAttributeSeparator = kPropertyItemSeparator;
+inline constexpr const char16_t* kElementDefaultAttributes = kFillerText;
+inline constexpr char16_t kSplitPrefix[] = u"split";
+inline constexpr const char16_t* kSplitNoteText = kBlankText;
+inline constexpr char16_t kPairedMarkWord[] = u"slur";
+inline constexpr char16_t kPairedMarkText[] = u"(";
+inline constexpr const char16_t* kPlaceholderPartText = kPlaceholderHeadText;
+inline constexpr const char16_t* kBlankPartText = kBlankText;
 inline constexpr char16_t kDistributeRowTextKey[] = u"distribute-row-text";
 inline constexpr char16_t kDistributeSubRowTextKey[] = u"distribute-subrow-text";
 // Row kinds of a four-row group: the style keys of the importers and the

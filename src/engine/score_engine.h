@@ -71,6 +71,7 @@ class ItemRecord;
 class LyricTokens;
 class ElementOps;
 class ElementRecord;
+class LayoutNode;
 class StatusOverlay;
 class StoredTextList;
 
@@ -365,6 +366,26 @@ class ScoreEngine {
   // event. One undo.
   void enterEventChars(TextView text);
 
+  // ---- Element insertion (score_engine_element_insert.cpp) ----
+  // Applies one element (class 0-10: a part's text, an event, a part, a
+  // sub-list item, a zero-duration event) at every selected position; short
+  // font texts take the anchor row's. Every touched bar is recorded once,
+  // before the change, and laid out; a note that fills its bar moves the
+  // selection on, appending a bar in the same undo group. One position is
+  // left selected.
+  void insertElement(int elementClass, int valueCode, int partValue, int dots, int extraValue, TextView text,
+                     int kind, TextView fontName, TextView fontSize, int eventNumber,
+                     TextView extraAttributes);
+  // Adds an event of the row type's event kind (9 for -3, 4 for -2, 6 for
+  // the others) to the bar's cell of the row; none when the cell has no room.
+  LayoutNode* addTypedEvent(int rowType, TextView defaultPartText, TextView text, int zeroDuration, int dots,
+                            int valueCode, int event, int row, int bar);
+  // Entry switches of element insertion: grace entry makes new events of a
+  // filled cell zero-duration; automatic advance 1 keeps the selection on a
+  // full bar.
+  std::atomic<int> graceEntry{0};
+  std::atomic<int> autoAdvance{0};
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group
@@ -534,6 +555,9 @@ class ScoreEngine {
   void insertRowAtAnchor(TextView modeText);
   void insertRowGroupAtAnchor(TextView style);
   void insertTextBlock(TextView value);
+  // Reads the insert-element fields; false, with nothing changed, for a
+  // value short of fields or a decimal field that does not read.
+  bool insertElementFromValue(TextView value);
   // Takes the row out with its cell in every bar, recorded as deleted.
   void deleteRowRecorded(int row);
 

@@ -68,12 +68,32 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     enterRhythm(value, u"", u"");
   } else if (key == texts::kEnterEventCharsKey) {
     enterEventChars(value);
+  } else if (key == texts::kInsertElementKey) {
+    if (!insertElementFromValue(value)) return;
   } else {
-    // Element insertion is not built yet: it changes nothing, so it does not
-    // count as an edit.
     return;
   }
   markChanged();
+}
+
+bool ScoreEngine::insertElementFromValue(TextView value) {
+  std::array<Text, 11> fields;
+  const int count = TextHelpers::splitOnChar(value, texts::kPropertyFieldSeparator[0], fields, false);
+  if (count < 7) return false;
+  std::array<int, 5> numbers{};
+  for (int i = 0; i < 5; ++i) {
+    const std::optional<int> number = intField(fields[static_cast<std::size_t>(i)]);
+    if (!number) return false;
+    numbers[static_cast<std::size_t>(i)] = *number;
+  }
+  const std::optional<int> kind = intField(fields[6]);
+  if (!kind) return false;
+  const int eventNumber = count > 9 ? intField(fields[9]).value_or(0) : 0;
+  const Text attributes = count > 10 ? fields[10] : Text(texts::kElementDefaultAttributes);
+  insertElement(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], fields[5], *kind,
+                count > 7 ? TextView(fields[7]) : TextView(), count > 8 ? TextView(fields[8]) : TextView(),
+                eventNumber, attributes);
+  return true;
 }
 
 void ScoreEngine::insertRowAtAnchor(TextView modeText) {

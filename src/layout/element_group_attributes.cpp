@@ -1,4 +1,5 @@
 // The group's attribute table and the operations it drives.
+#include <algorithm>
 #include <optional>
 
 #include "foundation/common_util.h"
@@ -122,6 +123,10 @@ void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
   while (std::optional<XmlNode> child = group.nextChildNode(texts::kPartTag)) {
     getOrAppendElement(index++)->readAttributes(std::move(*child), version);
   }
+  // The text holds every part: added parts beyond it go, so that a bar read
+  // back from an earlier text loses the parts added since.
+  const int kept = std::max(index, kFixedPartCount);
+  if (partCount() > kept) parts_.erase(parts_.begin() + kept, parts_.end());
 }
 
 void ElementGroup::getAttributeValues(TextView names, std::span<Text> out) const {

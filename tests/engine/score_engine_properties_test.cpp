@@ -742,16 +742,6 @@ TEST_F(EventCharsTest, CharactersFillTheEventThenTheSelectionStepsOn) {
   }
 }
 
-TEST_F(EventCharsTest, ElementInsertionIsNotBuiltAndChangesNothing) {
-  selectEvent(1, 1, 0);
-  const Text before = engine_->serialiseState();
-  engine_->modified = false;
-  engine_->applyProperty(texts::kInsertElementKey, u"1\u001C2\u001C3\u001C4\u001C5\u001C6\u001C7");
-  EXPECT_FALSE(engine_->modified.load());
-  EXPECT_EQ(engine_->history.size(), 0);
-  EXPECT_EQ(engine_->serialiseState(), before);
-}
-
 }  // namespace
 }  // namespace vexnor
 
