@@ -6,39 +6,17 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/engine_fixture.h"
-#include "engine/status_overlay.h"
+#include "engine/recording_overlay.h"
 #include "foundation/stored_text_list.h"
 #include "support/external_tool.h"
 #include "support/prerequisites.h"
 #include "support/test_folder.h"
 
 namespace vexnor::test_support {
-
-class RecordingOverlay : public StatusOverlay {
- public:
-  void postText(TextView text, TextView) override {
-    std::lock_guard lock(mutex_);
-    texts_.emplace_back(text);
-  }
-  void postBusyText(TextView) override {}
-  std::vector<Text> texts() const {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-  void clear() {
-    std::lock_guard lock(mutex_);
-    texts_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Text> texts_;
-};
 
 class DocumentTest : public EngineTest {
  protected:

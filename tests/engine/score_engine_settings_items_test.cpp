@@ -3,14 +3,13 @@
 // thread while the engine thread edits.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
+#include "engine/recording_overlay.h"
 #include "engine/score_engine.h"
-#include "engine/status_overlay.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "model/document_settings.h"
@@ -21,27 +20,6 @@ namespace vexnor {
 namespace {
 
 using test_support::EngineTest;
-
-class FakeOverlay : public StatusOverlay {
- public:
-  void postText(TextView text, TextView) override {
-    std::lock_guard lock(mutex_);
-    texts_.emplace_back(text);
-  }
-  void postBusyText(TextView) override {}
-  std::vector<Text> texts() const {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-  void clear() {
-    std::lock_guard lock(mutex_);
-    texts_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Text> texts_;
-};
 
 class SettingsItemsTest : public EngineTest {
  protected:
@@ -75,7 +53,7 @@ class SettingsItemsTest : public EngineTest {
   }
   Text areaValue() { return TextHelpers::getListParam(settings_->paramList, u"210.0x297.0"); }
 
-  FakeOverlay overlay_;
+  test_support::RecordingOverlay overlay_;
 };
 
 Text item(int position, TextView value) {
