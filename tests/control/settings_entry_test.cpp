@@ -100,7 +100,7 @@ TEST_F(SettingsEntryDrawing, SevenItemsWrapAfterSixCells) {
   EXPECT_EQ(entry->drawnNames(), u"a;b;c;d;e;f;g;");
 
   std::array<int, 1> index{};
-  EXPECT_EQ(entry->itemAt(items[6].bounds.x2, items[6].bounds.y2, index), u"item:g");  // edges count
+  EXPECT_EQ(entry->itemAt(items[6].bounds.x2, items[6].bounds.y2, index), u"item=g");  // edges count
   EXPECT_EQ(index[0], 6);
   EXPECT_EQ(entry->itemAt(700, 250, index), u"");
   EXPECT_EQ(index[0], -1);

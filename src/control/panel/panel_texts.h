@@ -114,8 +114,10 @@ inline constexpr char16_t kBoldWord[] = u"bold";
 inline constexpr char16_t kItalicWord[] = u"italic";
 
 // ---- Settings boxes -----------------------------------------------------------
-// What a click on a panel or box item dispatches: this prefix and the item's name.
-inline constexpr char16_t kItemCommandPrefix[] = u"item:";
+// What a click on a panel, box or menu item dispatches: this prefix and the item's name. Its
+// key before the '=' is the press key of the boxes and the group verb of the panel.
+inline constexpr char16_t kItemCommandPrefix[] = u"item=";
+inline constexpr char16_t kItemCommandKey[] = u"item";
 inline constexpr char16_t kBoxNameSeparator = u'-';
 // The box that shows the stored list, and its slots.
 inline constexpr char16_t kStoredListBoxName[] = u"main-stored";
@@ -123,5 +125,20 @@ inline constexpr char16_t kStoredItemPrefix[] = u"stored:";
 inline constexpr const char16_t* kStoredListSeparator = kListEntrySeparator;
 inline constexpr char16_t kStoredEntrySeparator = u'=';
 inline constexpr char16_t kEmptySlotText[] = u"-";
+
+// ---- Settings layer -------------------------------------------------------------
+// A line of the settings-box file whose first field is this is a header line.
+inline constexpr const char16_t* kBoxHeaderMarker = kPanelDefinitionsTag;
+// Pages that, given to an open box, close it or take it back one page; no box page is named so.
+inline constexpr char16_t kBoxRemovalMarker[] = u"#close";
+inline constexpr char16_t kBoxBackMarker[] = u"#back";
+// What a box drag answers, so the window repaints.
+inline constexpr char16_t kBoxDragText[] = u"boxDrag";
+// Both alignments of a box opened by name: the window's left edge, stacked from the top.
+inline constexpr char16_t kBoxDefaultAlignment[] = u"0";
+inline constexpr char16_t kBoxFieldSeparator = u',';
+inline constexpr char16_t kBoxVisibleText[] = u"true";
+inline constexpr char16_t kBoxHiddenText[] = u"false";
+inline constexpr char16_t kBoxLineEnd[] = u"\r\n";
 
 }  // namespace vexnor::texts

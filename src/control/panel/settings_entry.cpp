@@ -300,3 +300,79 @@ int SettingsEntry::pageHistorySize() const {
 }
 
 }  // namespace vexnor
+
+namespace vexnor {
+
+int SettingsEntry::alignX() const {
+  std::scoped_lock guard(mutex_);
+  return alignX_;
+}
+
+int SettingsEntry::alignY() const {
+  std::scoped_lock guard(mutex_);
+  return alignY_;
+}
+
+void SettingsEntry::setAlignment(int alignX, int alignY) {
+  std::scoped_lock guard(mutex_);
+  alignX_ = alignX;
+  alignY_ = alignY;
+}
+
+int SettingsEntry::pressState() const {
+  std::scoped_lock guard(mutex_);
+  return pressState_;
+}
+
+void SettingsEntry::setPressState(int pressState) {
+  std::scoped_lock guard(mutex_);
+  pressState_ = pressState;
+}
+
+void SettingsEntry::backPage() {
+  Text previous;
+  {
+    std::scoped_lock guard(mutex_);
+    pageHistory_.pop();
+    previous = pageHistory_.empty() ? definitionName_ : pageHistory_.peek();
+  }
+  setPage(previous);
+}
+
+void SettingsEntry::clearPageHistory() {
+  std::scoped_lock guard(mutex_);
+  pageHistory_ = TextStack();
+}
+
+void SettingsEntry::setItemPressed(int index, bool pressed) {
+  std::scoped_lock guard(mutex_);
+  if (index >= 0 && static_cast<std::size_t>(index) < items_.size()) items_[index].pressed = pressed;
+}
+
+bool SettingsEntry::setItemPressed(TextView name, bool pressed) {
+  std::scoped_lock guard(mutex_);
+  for (PanelItem& item : items_) {
+    if (item.name != name) continue;
+    item.pressed = pressed;
+    return true;
+  }
+  return false;
+}
+
+std::optional<PanelItem> SettingsEntry::releasePressed() {
+  std::scoped_lock guard(mutex_);
+  std::optional<PanelItem> last;
+  for (PanelItem& item : items_) {
+    if (item.pressed) last = item;
+    item.pressed = false;
+  }
+  return last;
+}
+
+Text SettingsEntry::itemText(int index) const {
+  std::scoped_lock guard(mutex_);
+  if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return Text();
+  return items_[index].text;
+}
+
+}  // namespace vexnor

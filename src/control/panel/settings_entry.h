@@ -4,6 +4,7 @@
 // one lock guards each box.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -59,7 +60,26 @@ class SettingsEntry {
   Text drawnNames() const;
   Text defaultPage() const;
   int pageHistorySize() const;
-  bool visible() const { return visible_; }
+  bool visible() const { return visible_.load(); }
+
+  // ---- Moved, paged and pressed by the settings layer ----
+  void setVisible(bool visible) { visible_.store(visible); }
+  int alignX() const;
+  int alignY() const;
+  void setAlignment(int alignX, int alignY);
+  // 0 idle, 1 pressed, 2 dragging.
+  int pressState() const;
+  void setPressState(int pressState);
+  // Drops the newest page and shows the one before it, or the definition name when none was.
+  void backPage();
+  void clearPageHistory();
+  void setItemPressed(int index, bool pressed);
+  // The first item with that name, pressed or not; false when none has it.
+  bool setItemPressed(TextView name, bool pressed);
+  // Clears every item's pressed flag; returns the last item that had it.
+  std::optional<PanelItem> releasePressed();
+  // The item's label, the empty text for an index outside the list.
+  Text itemText(int index) const;
 
  private:
   void readDefinition(TextView text);
@@ -82,8 +102,9 @@ class SettingsEntry {
   float y_ = 0.0f;
   float widthPx_ = 0.0f;
   float heightPx_ = 0.0f;
+  int pressState_ = 0;
   StyleTable styles_;
-  const bool visible_;
+  std::atomic<bool> visible_;
 };
 
 }  // namespace vexnor
