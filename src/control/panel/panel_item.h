@@ -29,6 +29,10 @@ class PanelItem {
   // The label; empty shows the name.
   Text text;
   Text filterText;
+  // A menu entry's group: the group key of the entry that opens it, or the menus' root key.
+  Text group;
+  // A menu entry's whole text when its label shows only the end of it.
+  Text fullText;
   // Empty: a grid item; else the view (or box page) it belongs to.
   Text viewName;
   // The cell relative to the panel's content origin.
@@ -52,6 +56,8 @@ class PanelItem {
   bool firstInRow = false;
   bool ownHeight = false;
   bool ownColours = false;
+  // Set by the paint that drew a menu entry; only such entries answer the pointer.
+  bool hitTestable = false;
 
   // A group head lists members when its group text is longer than this.
   static constexpr std::size_t kGroupTextMinLength = 3;

@@ -126,6 +126,19 @@ inline constexpr const char16_t* kStoredListSeparator = kListEntrySeparator;
 inline constexpr char16_t kStoredEntrySeparator = u'=';
 inline constexpr char16_t kEmptySlotText[] = u"-";
 
+// ---- Menus ------------------------------------------------------------------------
+// Read in place from the shipped folder: "name,text,style,group[,filter]" lines.
+inline constexpr char16_t kMenuItemFileName[] = u"menu-items.def";
+// An entry whose name holds this opens the group named by the name without it.
+inline constexpr char16_t kMenuLevelMarker[] = u"@";
+// The group of the top bar's entries; no entry's group key is this.
+inline constexpr char16_t kMenuRootKey[] = u"#top";
+// The group filled from the stored list of recently saved documents.
+inline constexpr char16_t kMenuStoredListKey[] = u"recent";
+inline constexpr char16_t kMenuEllipsis[] = u"...";
+// What tracking answers over nothing while the idle flag is set.
+inline constexpr char16_t kMenuIdleText[] = u"menuIdle";
+
 // ---- Settings layer -------------------------------------------------------------
 // A line of the settings-box file whose first field is this is a header line.
 inline constexpr const char16_t* kBoxHeaderMarker = kPanelDefinitionsTag;

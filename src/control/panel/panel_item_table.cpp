@@ -1,0 +1,333 @@
+#include "control/panel/panel_item_table.h"
+
+#include <algorithm>
+
+#include "control/panel/definition_text.h"
+#include "control/panel/panel_texts.h"
+#include "foundation/common_util.h"
+#include "foundation/file_util.h"
+#include "foundation/text_codec.h"
+#include "foundation/unicode.h"
+#include "graphics/graphics_hub.h"
+
+namespace vexnor {
+namespace {
+
+// A menu file this short holds no entry.
+constexpr std::size_t kShortFileLength = 10;
+constexpr std::size_t kStyleFields = 3;
+constexpr std::size_t kItemFields = 4;
+constexpr std::size_t kFilterField = 4;
+constexpr int kEnterKey = 10;
+// Drop-downs are this many bar heights wide, or this share of the content when that is too wide.
+constexpr float kDropDownBars = 12.0f;
+constexpr float kDropDownShare = 0.8f;
+// Top-bar entries are this many bar heights wide.
+constexpr float kTopItemBars = 2.0f;
+
+Text removeAll(TextView text, TextView part) {
+  Text result;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(part); at != TextView::npos; at = text.find(part, from)) {
+    result += text.substr(from, at - from);
+    from = at + part.size();
+  }
+  result += text.substr(from);
+  return result;
+}
+
+// The last `length` characters, never starting inside a surrogate pair.
+Text lastCharacters(TextView text, std::size_t length) {
+  std::size_t from = text.size() - length;
+  if (unicode::isLowSurrogate(text[from])) ++from;
+  return Text(text.substr(from));
+}
+
+}  // namespace
+
+PanelItemTable::PanelItemTable(CommonUtil& state)
+    : state_(state), storedTexts_(state), styles_(StyleTable::load(texts::kItemStyleFileName, state)) {
+  box_.reset();
+  readItems(FileUtil::readAppTextFile(texts::kMenuItemFileName, state));
+}
+
+void PanelItemTable::readItems(TextView text) {
+  std::scoped_lock guard(mutex_);
+  if (text.size() <= kShortFileLength) return;
+  StyleValues style;
+  for (const Text& line : TextHelpers::splitLines(text)) {
+    const std::vector<Text> fields = DefinitionText::fields(line);
+    if (fields.size() < kStyleFields) continue;
+    style.apply(fields[2], styles_);
+    if (fields.size() < kItemFields) continue;
+    PanelItem& item = items_.emplace_back();
+    item.name = fields[0];
+    item.text = TextCodec::decodeIfMarked(fields[1], texts::kCharsetUtf8);
+    item.group = fields[3];
+    item.filterText = fields.size() > kFilterField ? fields[kFilterField] : Text();
+    item.textColour = style.text();
+    item.fillColour = style.fill();
+    item.stateColour = style.stateColour();
+    item.fontText = style.font();
+    item.visible = true;
+    item.ownColours = true;
+    item.keyCode = kEnterKey;
+    item.modifiers = 0;
+    item.bounds.reset();
+    if (item.group == texts::kMenuRootKey) rootItems_.push_back(static_cast<int>(items_.size() - 1));
+  }
+}
+
+Text PanelItemTable::groupKeyOf(int index) const {
+  return removeAll(items_[index].name, texts::kMenuLevelMarker);
+}
+
+bool PanelItemTable::hits(int index, float x, float y) const {
+  return index >= 0 && items_[index].hitTestable && items_[index].bounds.hitTest(x, y);
+}
+
+bool PanelItemTable::opensGroup(int index) const {
+  const Text key = groupKeyOf(index);
+  return std::any_of(items_.begin(), items_.end(), [&](const PanelItem& item) { return item.group == key; });
+}
+
+void PanelItemTable::openLevelThree(int index) {
+  const Text key = groupKeyOf(index);
+  levelThreeItems_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    if (items_[i].group == key) levelThreeItems_.push_back(i);
+  }
+  if (key != texts::kMenuStoredListKey) return;
+  const std::vector<Text> entries = storedTexts_.entries();
+  const std::size_t shown = std::min(entries.size(), levelThreeItems_.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    PanelItem& item = items_[levelThreeItems_[i]];
+    const Text& entry = entries[i];
+    item.text = entry.size() > kShownStoredLength
+                    ? texts::kMenuEllipsis + lastCharacters(entry, kShownStoredLength)
+                    : entry;
+    item.fullText = entry;
+  }
+}
+
+Text PanelItemTable::track(float x, float y) {
+  std::scoped_lock guard(mutex_);
+  Text found;
+  if (box_.hitTest(x, y)) {
+    if (selectedRoot_ >= 0 && items_[selectedRoot_].bounds.hitTest(x, y)) {
+      found = items_[selectedRoot_].name;
+    } else {
+      selectedRoot_ = -1;
+      selectedLevelTwo_ = -1;
+      levelTwoItems_.clear();
+      Text key;
+      for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        if (selectedRoot_ < 0) {
+          if (!hits(i, x, y)) continue;
+          selectedRoot_ = i;
+          found = items_[i].name;
+          key = groupKeyOf(i);
+        } else if (items_[i].group == key) {
+          levelTwoItems_.push_back(i);
+        }
+      }
+    }
+  } else if (selectedLevelTwo_ >= 0 && selectedLevelThree_ >= 0 &&
+             items_[selectedLevelThree_].bounds.hitTest(x, y)) {
+    found = items_[selectedLevelThree_].name;
+  } else if (const auto three = std::find_if(levelThreeItems_.begin(), levelThreeItems_.end(),
+                                             [&](int i) { return hits(i, x, y); });
+             selectedLevelTwo_ >= 0 && three != levelThreeItems_.end()) {
+    selectedLevelThree_ = *three;
+    found = items_[*three].name;
+  } else if (selectedLevelTwo_ >= 0 && items_[selectedLevelTwo_].bounds.hitTest(x, y)) {
+    found = items_[selectedLevelTwo_].name;
+  } else if (const auto two = std::find_if(levelTwoItems_.begin(), levelTwoItems_.end(),
+                                           [&](int i) { return hits(i, x, y); });
+             two != levelTwoItems_.end()) {
+    selectedLevelTwo_ = *two;
+    found = items_[*two].name;
+    openLevelThree(*two);
+  }
+  if (found.empty() && idleFlag_) found = texts::kMenuIdleText;
+  if (found.empty()) return found;
+  return texts::kItemCommandPrefix + found;
+}
+
+std::optional<PanelItem> PanelItemTable::itemAt(float x, float y) {
+  std::scoped_lock guard(mutex_);
+  int picked = -1;
+  const auto three =
+      std::find_if(levelThreeItems_.begin(), levelThreeItems_.end(), [&](int i) { return hits(i, x, y); });
+  if (three != levelThreeItems_.end()) {
+    picked = *three;
+  } else {
+    const auto two =
+        std::find_if(levelTwoItems_.begin(), levelTwoItems_.end(), [&](int i) { return hits(i, x, y); });
+    if (two != levelTwoItems_.end() && !opensGroup(*two)) picked = *two;
+  }
+  if (picked >= 0 && !items_[picked].name.empty()) {
+    PanelItem result = items_[picked];
+    resetLocked();
+    return result;
+  }
+  if (box_.hitTest(x, y)) return PanelItem();
+  return std::nullopt;
+}
+
+void PanelItemTable::reset() {
+  std::scoped_lock guard(mutex_);
+  resetLocked();
+}
+
+void PanelItemTable::resetLocked() {
+  selectedRoot_ = -1;
+  selectedLevelTwo_ = -1;
+  selectedLevelThree_ = -1;
+  idleFlag_ = false;
+  levelTwoItems_.clear();
+  levelThreeItems_.clear();
+  for (PanelItem& item : items_) item.hitTestable = false;
+}
+
+std::optional<PanelItem> PanelItemTable::findItem(TextView name) const {
+  std::scoped_lock guard(mutex_);
+  const auto found =
+      std::find_if(items_.rbegin(), items_.rend(), [&](const PanelItem& item) { return item.name == name; });
+  if (found == items_.rend()) return std::nullopt;
+  return *found;
+}
+
+void PanelItemTable::paintColumn(GraphicsHub& hub, const std::vector<int>& indexes, float x, float y,
+                                 float width, float dpi, bool onlyLabelled) {
+  const Text fontText = CommonUtil::textFontSpec.get();
+  const float fontSize = CommonUtil::textFontSize.load();
+  for (const int index : indexes) {
+    PanelItem& item = items_[index];
+    if (!item.isAvailable() || (onlyLabelled && item.text.empty())) continue;
+    item.bounds.set(x, y, x + width, y + topBarHeight_);
+    item.pressed = index == selectedLevelTwo_ || index == selectedLevelThree_;
+    item.draw(hub, item.fillColour, item.textColour, dpi, fontText, fontSize);
+    item.shown = true;
+    item.hitTestable = true;
+    y += topBarHeight_;
+  }
+}
+
+void PanelItemTable::paintMenus(GraphicsHub& hub, float left, float top, float width, float dpi) {
+  std::scoped_lock guard(mutex_);
+  for (PanelItem& item : items_) {
+    item.shown = false;
+    item.hitTestable = false;
+  }
+  const float bar = topBarHeight_;
+  box_.set(left, top, left + width, top + bar);
+  const auto available = static_cast<float>(
+      std::count_if(rootItems_.begin(), rootItems_.end(), [&](int i) { return items_[i].isAvailable(); }));
+  float itemWidth = kTopItemBars * bar;
+  if (available > 0.0f && itemWidth * available > width) itemWidth = width / available;
+  const Text fontText = CommonUtil::textFontSpec.get();
+  const float fontSize = CommonUtil::textFontSize.load();
+  float x = left;
+  for (const int index : rootItems_) {
+    PanelItem& item = items_[index];
+    if (!item.isAvailable()) continue;
+    item.bounds.set(x, top, x + itemWidth, top + bar);
+    item.pressed = index == selectedRoot_;
+    item.draw(hub, item.fillColour, item.textColour, dpi, fontText, fontSize);
+    item.shown = true;
+    item.hitTestable = true;
+    x += itemWidth;
+  }
+  if (!menuOpen_ || selectedRoot_ < 0) {
+    menuOpen_ = false;
+    return;
+  }
+  const float dropWidth = kDropDownBars * bar < width ? kDropDownBars * bar : kDropDownShare * width;
+  const float right = left + width;
+  const float dropLeft = std::min(items_[selectedRoot_].bounds.x1, right - dropWidth);
+  paintColumn(hub, levelTwoItems_, dropLeft, top + bar, dropWidth, dpi, false);
+  if (selectedLevelTwo_ < 0 || !items_[selectedLevelTwo_].shown) return;
+  const BoxValue& open = items_[selectedLevelTwo_].bounds;
+  paintColumn(hub, levelThreeItems_, std::min(open.x2, right - dropWidth), open.y1, dropWidth, dpi, true);
+}
+
+void PanelItemTable::placeItem(int index, const BoxValue& bounds) {
+  std::scoped_lock guard(mutex_);
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  items_[index].bounds = bounds;
+  items_[index].hitTestable = true;
+  items_[index].shown = true;
+}
+
+void PanelItemTable::setBox(const BoxValue& box) {
+  std::scoped_lock guard(mutex_);
+  box_ = box;
+}
+
+BoxValue PanelItemTable::box() const {
+  std::scoped_lock guard(mutex_);
+  return box_;
+}
+
+void PanelItemTable::setTopBarHeight(float height) {
+  std::scoped_lock guard(mutex_);
+  topBarHeight_ = height;
+}
+
+float PanelItemTable::topBarHeight() const {
+  std::scoped_lock guard(mutex_);
+  return topBarHeight_;
+}
+
+void PanelItemTable::setMenuOpen(bool open) {
+  std::scoped_lock guard(mutex_);
+  menuOpen_ = open;
+}
+
+bool PanelItemTable::menuOpen() const {
+  std::scoped_lock guard(mutex_);
+  return menuOpen_;
+}
+
+void PanelItemTable::setPressedName(TextView name) {
+  std::scoped_lock guard(mutex_);
+  pressedName_ = Text(name);
+}
+
+Text PanelItemTable::pressedName() const {
+  std::scoped_lock guard(mutex_);
+  return pressedName_;
+}
+
+void PanelItemTable::setIdleFlag(bool idle) {
+  std::scoped_lock guard(mutex_);
+  idleFlag_ = idle;
+}
+
+std::vector<PanelItem> PanelItemTable::copies(const std::vector<int>& indexes) const {
+  std::scoped_lock guard(mutex_);
+  std::vector<PanelItem> result;
+  for (const int index : indexes) result.push_back(items_[index]);
+  return result;
+}
+
+std::optional<PanelItem> PanelItemTable::copyOf(const int& index) const {
+  std::scoped_lock guard(mutex_);
+  if (index < 0) return std::nullopt;
+  return items_[index];
+}
+
+std::vector<PanelItem> PanelItemTable::items() const {
+  std::scoped_lock guard(mutex_);
+  return items_;
+}
+
+std::vector<PanelItem> PanelItemTable::rootItems() const { return copies(rootItems_); }
+std::vector<PanelItem> PanelItemTable::levelTwoItems() const { return copies(levelTwoItems_); }
+std::vector<PanelItem> PanelItemTable::levelThreeItems() const { return copies(levelThreeItems_); }
+std::optional<PanelItem> PanelItemTable::selectedRoot() const { return copyOf(selectedRoot_); }
+std::optional<PanelItem> PanelItemTable::selectedLevelTwo() const { return copyOf(selectedLevelTwo_); }
+std::optional<PanelItem> PanelItemTable::selectedLevelThree() const { return copyOf(selectedLevelThree_); }
+
+}  // namespace vexnor
