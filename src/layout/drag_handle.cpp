@@ -90,6 +90,8 @@ float DragHandle::getScaledOffset(float zoom) const {
   return std::isfinite(scaled) ? scaled : 0.0f;
 }
 
+TextView DragHandle::handleKind() { return texts::kHandleKind; }
+
 bool DragHandle::isFreeKind() const {
   return !modifiers_.has(ModifierKeys::kCtrl) && kind_ != texts::kHandleKind;
 }

@@ -68,6 +68,9 @@ class DragHandle {
   float getScaledOffset(float zoom) const;
   bool isMoved() const { return moved_; }
   bool isIdle() const { return kind_.empty(); }
+  // The kind of a drag of the handle box, a free element rather than the selection.
+  static TextView handleKind();
+  bool isHandleDrag() const { return kind_ == handleKind(); }
   bool isSameElement(TextView name) const { return name == kind_; }
   // True unless the coordinates display is on (Ctrl held) or the handle box is dragged: the
   // view then draws its selection marks.

@@ -126,6 +126,22 @@ inline constexpr const char16_t* kStoredListSeparator = kListEntrySeparator;
 inline constexpr char16_t kStoredEntrySeparator = u'=';
 inline constexpr char16_t kEmptySlotText[] = u"-";
 
+// ---- Pointer commands ------------------------------------------------------------
+// A list entry's command, the entry's index after the prefix; its key is the entry-copy verb.
+inline constexpr char16_t kListCommandPrefix[] = u"entry=";
+inline constexpr char16_t kEntryCopyVerb[] = u"entry";
+// The text bar's command; its key is the entry-mode verb.
+inline constexpr char16_t kTextBarCommand[] = u"bar=edit";
+inline constexpr char16_t kEntryModeVerb[] = u"bar";
+// The group verb is the item command's key.
+inline constexpr const char16_t* kGroupVerb = kItemCommandKey;
+// An element drag edits these offset properties; a handle drag the handle's size.
+inline constexpr char16_t kDragOffsetXKey[] = u"dx";
+inline constexpr char16_t kDragOffsetYKey[] = u"dy";
+inline constexpr char16_t kDragHandleKey[] = u"handlesize";
+// A drop posted while the selection list asks to replace the selection.
+inline constexpr char16_t kDropReplaceWord[] = u"replace-selection";
+
 // ---- Menus ------------------------------------------------------------------------
 // Read in place from the shipped folder: "name,text,style,group[,filter]" lines.
 inline constexpr char16_t kMenuItemFileName[] = u"menu-items.def";

@@ -9,10 +9,12 @@
 #include <array>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "control/panel/entry_list_panel.h"
 #include "control/panel/panel_item.h"
+#include "control/panel/panel_markers.h"
 #include "control/panel/text_bar.h"
 #include "foundation/text.h"
 #include "foundation/text_stack.h"
@@ -21,7 +23,9 @@
 namespace vexnor {
 
 class CommonUtil;
+class DragHandle;
 class GraphicsHub;
+class PanelPointerEngine;
 class PanelSelectionQueries;
 class TextEntryArea;
 
@@ -99,6 +103,35 @@ class WindowPanel {
   void drawItem(int index, TextView fill);
   void hideViewItems(TextView viewName);
 
+  // ---- Pointer handling (window_panel_pointer.cpp), on the window's thread ----
+  // The engine the pointer works on, and the handle that drags its elements.
+  void setPointerEngine(PanelPointerEngine* engine);
+  void setDragHandle(DragHandle* handle);
+  // Set by window commands: whether handles are shown (0 none), and where they sit on a box.
+  void setHandleMode(int mode);
+  void setHandlePlacement(int placement);
+  // Where a modifier-1 release selects from; stored by the key handler, none to clear.
+  void setAreaStart(std::optional<BoxValue> box);
+  // With viewLayer only the open view's items count; without, the grid and the panel box.
+  bool isOverPanel(float x, float y, bool viewLayer) const;
+  // The command under the point: a hidden (member or view) item at once, else the last visible
+  // item hit, a list entry or the text bar; its index (or -1) in outIndex[0].
+  Text commandAt(float x, float y, std::span<int> outIndex, bool toggle);
+  // True when the window should repaint.
+  bool onMousePressed(int modifierCode, int button, float x, float y, bool outsidePanel);
+  bool onMouseDragged(TextView modifierText, int button, float x, float y);
+  // True when the panel took the release; lastCommand() then holds its command.
+  bool onMouseReleased(int modifierCode, int button, float x, float y, bool isClick, bool firstPass);
+  // A long press on the page: the markers count as in use and drawn, so a drag spans a band
+  // from the press point and a release without one opens the context view at the pointer.
+  void setLongPress();
+  Text lastCommand() const;
+  Text pressCommand() const;
+  bool overPanel() const;
+  bool markersInUse() const;
+  BoxValue pointerBox() const;
+  PanelMarkers markers() const;
+
   // ---- Read by the window, the layout store and the pointer handling ----
   float x() const;
   float y() const;
@@ -127,6 +160,13 @@ class WindowPanel {
   void drawItemLocked(PanelItem& item, TextView fill);
   Text contextViewName();
   void clearPressedAndGroup();
+  void paintMarkersLocked();
+  void placeMarkersAt(float x, float y);
+  // The page point of a window point at the engine's zoom.
+  float toPage(float windowValue) const;
+  void postDragEdit(TextView modifierText);
+  void selectArea(float x1, float y1, float x2, float y2, float startX, float endX);
+  void applyReleaseVerb(TextView command, TextView expandedBefore);
 
   mutable std::recursive_mutex mutex_;
   CommonUtil* state_ = nullptr;
@@ -159,6 +199,23 @@ class WindowPanel {
   bool layoutChanged_ = true;
   bool docked_ = false;
   bool markersInUse_ = false;
+  PanelPointerEngine* engine_ = nullptr;
+  DragHandle* dragHandle_ = nullptr;
+  PanelMarkers markers_;
+  BoxValue pointerBox_;
+  std::optional<BoxValue> areaStart_;
+  Text lastCommand_;
+  Text pressCommand_;
+  // The group open when the press came: every release closes the group first (both passes of
+  // it), so a second click on the head collapses what was open at its press.
+  Text expandedAtPress_;
+  bool overPanel_ = false;
+  bool firstDragStep_ = false;
+  int handleMode_ = 0;
+  int handlePlacement_ = 2;
+  // The drag offsets of the last drag edit posted.
+  float postedDragX_ = 0.0f;
+  float postedDragY_ = 0.0f;
   bool nonDefaultLayout_ = false;
   // Made after the lock and the fields they reach.
   TextBar textBar_;

@@ -136,7 +136,7 @@ void WindowPanel::paint() {
     }
   }
   // The handles' view shows only while the markers are in use.
-  if (!markersInUse_) hideViewItems(texts::kHandlesView);
+  paintMarkersLocked();
 }
 
 Text WindowPanel::contextViewName() {
