@@ -141,6 +141,8 @@ class ScoreEngine {
   // removed and the new one waits behind everything posted before it.
   void postMessage(int code, Text value, Text a);
   void postCode(int code);
+  // Drops every queued message of the code (a drop cancels its drag's pending first step).
+  void removeQueued(int code);
   void postApplyInput(Text value, Text a);
   // Code 2 for an insertion, else 6.
   void postEdit(Text value, Text a, bool insert);

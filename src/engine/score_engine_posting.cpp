@@ -26,6 +26,8 @@ void ScoreEngine::postMessage(int code, Text value, Text a) {
 
 void ScoreEngine::postCode(int code) { postMessage(code, Text(), Text()); }
 
+void ScoreEngine::removeQueued(int code) { queue_.removeCode(code); }
+
 void ScoreEngine::postApplyInput(Text value, Text a) {
   queue_.post(kInsertInputCode, std::move(value), std::move(a));
 }
