@@ -1,8 +1,11 @@
 #include "control/panel/definition_text.h"
 
+#include "control/panel/panel_item.h"
 #include "control/panel/panel_texts.h"
+#include "control/panel/style_table.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
+#include "foundation/text_codec.h"
 
 namespace vexnor {
 
@@ -14,6 +17,24 @@ bool DefinitionText::isSafeName(TextView name) {
 Text DefinitionText::read(TextView prefix, TextView name, const CommonUtil& state) {
   if (!isSafeName(name)) return Text();
   return FileUtil::readAppTextFile(Text(prefix) + Text(name) + texts::kDefinitionExtension, state);
+}
+
+PanelItem DefinitionText::styledItem(const std::vector<Text>& fields, const StyleValues& style) {
+  constexpr int kEnterKey = 10;
+  PanelItem item;
+  if (fields.size() >= 2) {
+    item.name = fields[0];
+    item.text = TextCodec::decodeIfMarked(fields[1], texts::kCharsetUtf8);
+  }
+  item.textColour = style.text();
+  item.fillColour = style.fill();
+  item.stateColour = style.stateColour();
+  item.fontText = style.font();
+  item.visible = true;
+  item.ownColours = true;
+  item.keyCode = kEnterKey;
+  item.modifiers = 0;
+  return item;
 }
 
 std::vector<Text> DefinitionText::fields(TextView line) {

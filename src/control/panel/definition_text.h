@@ -10,6 +10,8 @@
 namespace vexnor {
 
 class CommonUtil;
+class PanelItem;
+struct StyleValues;
 
 class DefinitionText {
  public:
@@ -25,6 +27,9 @@ class DefinitionText {
   // missing or not a whole number.
   static std::optional<int> keywordNumber(TextView field, std::size_t index);
   static Text keywordPart(TextView field, std::size_t index);
+  // The item of an item line ("name,text,style,..."): its label decoded, the current style's
+  // colours and font as its own, visible, answering the Enter key.
+  static PanelItem styledItem(const std::vector<Text>& fields, const StyleValues& style);
 };
 
 }  // namespace vexnor

@@ -6,7 +6,6 @@
 #include "control/panel/panel_texts.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
-#include "foundation/text_codec.h"
 #include "foundation/unicode.h"
 #include "graphics/graphics_hub.h"
 
@@ -18,7 +17,6 @@ constexpr std::size_t kShortFileLength = 10;
 constexpr std::size_t kStyleFields = 3;
 constexpr std::size_t kItemFields = 4;
 constexpr std::size_t kFilterField = 4;
-constexpr int kEnterKey = 10;
 // Drop-downs are this many bar heights wide, or this share of the content when that is too wide.
 constexpr float kDropDownBars = 12.0f;
 constexpr float kDropDownShare = 0.8f;
@@ -60,19 +58,9 @@ void PanelItemTable::readItems(TextView text) {
     if (fields.size() < kStyleFields) continue;
     style.apply(fields[2], styles_);
     if (fields.size() < kItemFields) continue;
-    PanelItem& item = items_.emplace_back();
-    item.name = fields[0];
-    item.text = TextCodec::decodeIfMarked(fields[1], texts::kCharsetUtf8);
+    PanelItem& item = items_.emplace_back(DefinitionText::styledItem(fields, style));
     item.group = fields[3];
     item.filterText = fields.size() > kFilterField ? fields[kFilterField] : Text();
-    item.textColour = style.text();
-    item.fillColour = style.fill();
-    item.stateColour = style.stateColour();
-    item.fontText = style.font();
-    item.visible = true;
-    item.ownColours = true;
-    item.keyCode = kEnterKey;
-    item.modifiers = 0;
     item.bounds.reset();
     if (item.group == texts::kMenuRootKey) rootItems_.push_back(static_cast<int>(items_.size() - 1));
   }

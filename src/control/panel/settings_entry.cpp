@@ -8,7 +8,6 @@
 #include "control/panel/panel_texts.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
-#include "foundation/text_codec.h"
 #include "graphics/graphics_hub.h"
 
 namespace vexnor {
@@ -17,7 +16,6 @@ namespace {
 constexpr std::size_t kShortFileLength = 10;
 constexpr std::size_t kStyleFields = 3;
 constexpr std::size_t kItemFields = 4;
-constexpr int kEnterKey = 10;
 constexpr int kUiBase = 240;
 // 6 mm at one dot per inch.
 constexpr double kRowInches = 0.2362204724409449;
@@ -64,18 +62,8 @@ void SettingsEntry::readDefinition(TextView text) {
     } else if (!fields.empty() && fields[0].starts_with(texts::kWidthKeyword)) {
       widthMm_ = DefinitionText::keywordNumber(fields[0], 1).value_or(kDefaultWidthMm);
     } else if (fields.size() >= kItemFields) {
-      PanelItem& item = items_.emplace_back();
-      item.name = fields[0];
-      item.text = TextCodec::decodeIfMarked(fields[1], texts::kCharsetUtf8);
+      PanelItem& item = items_.emplace_back(DefinitionText::styledItem(fields, style));
       item.viewName = fields[3];
-      item.textColour = style.text();
-      item.fillColour = style.fill();
-      item.stateColour = style.stateColour();
-      item.fontText = style.font();
-      item.visible = true;
-      item.ownColours = true;
-      item.keyCode = kEnterKey;
-      item.modifiers = 0;
       if (firstItem) defaultPage_ = fields[3];
       firstItem = false;
     }
