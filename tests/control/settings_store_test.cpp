@@ -36,7 +36,7 @@ class SettingsStoreTest : public test_support::PanelTest {
   }
   // Draws every box as the window does and makes the layer live.
   void drawBoxes(SettingsStore& store) {
-    GraphicsHub& drawing = hub(2000, 1000);
+    GraphicsHub& drawing = hub_ ? *hub_ : hub(2000, 1000);
     for (const auto& entry : store.entries()) entry->drawItems(drawing, 0.0f, 0.0f);
     store.setVisible(true);
   }
