@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -232,7 +231,7 @@ TEST_F(PanelPointer, ASecondaryClickOnThePageOpensTheContextViewThere) {
   paint();
   const BoxValue cut = bounds(u"cut");
   EXPECT_TRUE(panel_.findItem(u"cut")->shown);
-  EXPECT_LT(std::abs(cut.x1 - 200.0f), 600.0f);
+  EXPECT_EQ(cut.x1, 200.0f + panel_.margin());  // at the click's whole pixel
   // The view's item answers the first pass of the next click.
   EXPECT_TRUE(panel_.isOverPanel(centreX(cut), centreY(cut), true));
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "control/panel/panel_texts.h"
 #include "control/panel_fixture.h"
@@ -203,6 +205,33 @@ TEST_F(SettingsStoreTest, AReleaseWithoutDragSnapsTheBoxWhereItWasDrawn) {
   store.release(20, 310);
   EXPECT_EQ(store.findEntryByName(u"t")->alignX(), 0);
   EXPECT_EQ(store.findEntryByName(u"t")->alignY(), 4);
+}
+
+TEST_F(SettingsStoreTest, TheWindowAndTheControllerShareTheStore) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
+  writeBoxes("h,1,0\r\nt-p,100.0,100.0,3,4,true,\r\n");
+  SettingsStore store(*state_);
+  store.load();
+  drawBoxes(store);
+  std::atomic<bool> stop{false};
+  // The controller reloads, pages and saves while the window presses, drags, releases and
+  // paints the boxes it was handed.
+  std::thread controller([&] {
+    for (int i = 0; i < 30; ++i) {
+      store.load();
+      store.addEntry(i % 2 == 0 ? u"t-q" : u"t-#back", u"", u"", u"", u"", u"", false);
+      store.save();
+    }
+    stop = true;
+  });
+  while (!stop) {
+    store.press(110, 110);
+    store.drag(150, 150);
+    store.release(150, 150);
+    for (const auto& entry : store.entries()) entry->drawItems(*hub_, 0.0f, 0.0f);
+  }
+  controller.join();
+  EXPECT_TRUE(store.findEntryByName(u"t"));
 }
 
 }  // namespace
