@@ -290,7 +290,26 @@ TEST_F(PanelPointer, ALongPressMakesTheReleaseOpenTheContextView) {
   panel_.onMouseReleased(0, 1, 300, 90, true, true);
   EXPECT_FALSE(panel_.onMouseReleased(0, 1, 300, 90, true, false));
   EXPECT_TRUE(panel_.viewOpen());
-  EXPECT_FALSE(panel_.markersInUse() && panel_.markers().bandActive);
+  panel_.onMousePressed(0, 1, 100, 60, false);  // the next press off the handle clears the flags
+  EXPECT_FALSE(panel_.markersInUse());
+}
+
+TEST_F(PanelPointer, WithHandlesShownOnlyALongPressLetsADragSpanABand) {
+  panel_.setHandleMode(1);
+  for (const bool longPress : {false, true}) {
+    SCOPED_TRACE(longPress);
+    engine_.calls.clear();
+    panel_.onMousePressed(0, 1, 300, 90, true);
+    panel_.onMousePressed(0, 1, 300, 90, false);
+    paint();  // places the handles at the press
+    if (longPress) panel_.setLongPress();
+    panel_.onMouseDragged(u"", 1, 340, 130);
+    EXPECT_EQ(engine_.only({"select"}).size(), longPress ? 2u : 0u);
+    EXPECT_EQ(panel_.markers().bandActive, longPress);
+    panel_.onMouseReleased(0, 1, 340, 130, true, true);
+    panel_.onMouseReleased(0, 1, 340, 130, true, false);
+    EXPECT_FALSE(panel_.viewOpen());  // a band is no click
+  }
 }
 
 TEST_F(PanelPointer, ASettingsBoxAndTheMenusAnswerAtTheirDrawnItems) {
