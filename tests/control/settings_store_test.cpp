@@ -61,6 +61,18 @@ TEST_F(SettingsStoreTest, ShortLinesBecomeTheHeaderAndMakeNoBox) {
   EXPECT_EQ(store.headerLine(), u"abc,1");
 }
 
+TEST_F(SettingsStoreTest, FiveFieldsMakeNothingAndFractionalOrWordAlignmentsReadAsZero) {
+  writeBoxes("h,1,0\r\nx-p,1.0,2.0,3,4\r\ny-p,abc,2.0,2.5,x,true,\r\n");
+  SettingsStore store(*state_);
+  store.load();
+  EXPECT_EQ(store.headerLine(), u"h,1,0");
+  ASSERT_EQ(names(store), std::vector<Text>{u"y-p"});
+  const auto box = store.findEntryByName(u"y");
+  EXPECT_EQ(box->x(), 0.0f);
+  EXPECT_EQ(box->alignX(), 0);
+  EXPECT_EQ(box->alignY(), 0);
+}
+
 TEST_F(SettingsStoreTest, ALaterLineOfTheSameDefinitionUpdatesTheFirstBox) {
   writeBoxes("vexnor-panels,1,0\r\nd-p,10.5,20.0,3,4,false,\r\nd-q,30.0,40.0,0,0,true,\r\n");
   SettingsStore store(*state_);
