@@ -386,6 +386,18 @@ class ScoreEngine {
   std::atomic<int> graceEntry{0};
   std::atomic<int> autoAdvance{0};
 
+  // ---- Element deletion (score_engine_element_delete.cpp) ----
+  // Deletes what the selection addresses inside bars: events, parts,
+  // sub-list items, bar group elements and glyph marks, span shapes and the
+  // bar's break code. The mode says where the caret stands (0 on the
+  // element, 1 before the event, 2 after it, 3 before the part; several
+  // selected entries always delete as 0); the forward key
+  // (texts::kDeleteForwardKey) deletes on the far side, any other key on the
+  // near side. Every touched bar is recorded once before it changes (a lone
+  // text-row token re-flows its row as a row-text change instead); the caret
+  // is left selected.
+  void deleteSelectedElements(int mode, TextView key);
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group
