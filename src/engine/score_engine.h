@@ -398,6 +398,18 @@ class ScoreEngine {
   // is left selected.
   void deleteSelectedElements(int mode, TextView key);
 
+  // ---- Paste from text (score_engine_text_insert.cpp) ----
+  // Code 68: value the mode text, a the text to paste.
+  static constexpr int kInsertFromTextCode = 68;
+  // Pastes a copy text (selectionAsText's form) after the anchor's event:
+  // bar item by bar item from the anchor's bar, cell item by cell item down
+  // the shown rows of the bar's line; a later bar item whose cell is taken
+  // gets a bar inserted in front. A part text goes to the selection's own
+  // paste. The replace mode deletes the selection first (on the elements,
+  // backward). Items that do not read as events are passed over. One undo
+  // takes the whole paste back; the last event read in is left selected.
+  void insertFromText(TextView mode, TextView text);
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group
