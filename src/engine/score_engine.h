@@ -410,6 +410,20 @@ class ScoreEngine {
   // takes the whole paste back; the last event read in is left selected.
   void insertFromText(TextView mode, TextView text);
 
+  // ---- Caret steps and the copy text (score_engine_caret.cpp) ----
+  // From any thread. One step of the single selection: 0 up and 1 down
+  // through the event's parts (above and below its main part) and on to the
+  // next row, 2 left and 3 right through events, sub-parts and bars, 4 and 5
+  // the previous and next part. A step against the window's cursor side only
+  // turns the side. Other steps change nothing.
+  void moveSelection(int step);
+  // From any thread. The selection's part text when it lies in one event;
+  // otherwise the selected events from its lowest to its highest bar, each
+  // followed by the event separator, each cell holding a selected event by
+  // the cell separator and each bar by the bar separator. Empty when
+  // nothing is selected.
+  Text selectionAsText();
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group
