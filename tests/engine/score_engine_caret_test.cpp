@@ -2,9 +2,13 @@
 // three quarter events in every bar; each event's text names its bar and
 // index ("1.2"). Bar 0's event 1 carries two text marks after its main part.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,8 @@
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
+#include "support/prerequisites.h"
+#include "support/test_folder.h"
 
 namespace vexnor {
 namespace {
@@ -174,6 +180,42 @@ TEST_F(CaretTest, CopiedBarsPastedAfterAnEmptyBarGiveTheSameEventsAndOneUndoRest
   EXPECT_SAME_DOCUMENT(after, before);
   test_support::DocumentReloader reloader(*state_, *registry_, clock_);
   EXPECT_SAME_DOCUMENT(reloader.reloaded(after), reloader.reloaded(before));
+}
+
+// The copy text goes out through the desktop's clipboard and comes back
+// whole, separators included, and pastes as it would have directly.
+TEST_F(CaretTest, TheCopyTextSurvivesTheRealClipboard) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run is not installed (Debian packages xvfb and xauth); the copy text is not taken through the "
+        "real clipboard");
+  }
+  for (int bar = 1; bar <= 2; ++bar) {
+    for (int e = 0; e < 3; ++e) select(bar, 0, e);
+  }
+  const Text copied = engine_->selectionAsText();
+  ASSERT_NE(copied.find(texts::kCopyBarSeparator), Text::npos);
+  test_support::TestFolder folder("vexnor-clipboard");
+  const std::string in = folder.file("copied.txt");
+  const std::string out = folder.file("pasted.txt");
+  std::ofstream(in, std::ios::binary) << toUtf8(copied);
+  // GTK's own allocations outlive main; settings stay in memory without a
+  // session bus.
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 ") + "xvfb-run -a '" +
+      VEXNOR_CLIPBOARD_RELAY + "' '" + in + "' '" + out + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "see the relay's messages above";
+  std::ifstream back(out, std::ios::binary);
+  const Text pasted = fromUtf8(std::string(std::istreambuf_iterator<char>(back), {}));
+  EXPECT_EQ(pasted, copied);
+
+  engine_->selection.clear();
+  select(3, 0, 2);
+  engine_->insertFromText(u"", pasted);
+  EXPECT_EQ(texts(3), "3.0 3.1 3.2 1.0 1.1 1.2");
+  EXPECT_EQ(texts(4), "2.0 2.1 2.2");
 }
 
 // A save queued before a replacing paste writes the document as it was, to
