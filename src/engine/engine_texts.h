@@ -311,4 +311,28 @@ inline constexpr char16_t kSelectionFillColour[] = u"3366FF";
 // covers; longer than the plain mode's texts, so the view marks every entry.
 inline constexpr char16_t kAreaModeText[] = u"areaparts";
 
+// ---- Element deletion, paste from text and the copy text ------------------
+// The keys of element deletion: the forward one deletes on the far side of
+// the caret, any other key (the backward one) on the near side.
+inline constexpr char16_t kDeleteForwardKey[] = u"deleteNamed";
+inline constexpr char16_t kDeleteBackwardKey[] = u"delete-backward";
+// The paste mode that deletes the selected elements first.
+inline constexpr char16_t kReplaceSelectionMode[] = u"replace-selection";
+// The deletion mode of a replacing paste: on the element itself.
+inline constexpr int kReplaceDeletionMode = 0;
+// The text value read into a deleted span shape: a tuplet number of 0 takes
+// the tuplet timing off the events the span covered.
+inline constexpr const char16_t* kShapeDeletionValue = kFillerText;
+// The text a deleted fret or numbered-row head becomes first; deleting it
+// again removes the event.
+inline constexpr const char16_t* kPartResetValue = kPlaceholderPartText;
+// The copy text: bars, cells and events, each followed by its separator. The
+// cell and event separators are the history's; the bar separator is one more
+// control character that no event text holds.
+inline constexpr char16_t kCopyBarSeparator[] = u"\u001B";
+inline constexpr const char16_t* kCopyCellSeparator = kHistoryPieceSeparator;
+inline constexpr const char16_t* kCopyEventSeparator = kHistoryItemSeparator;
+// A copy-text item this short or shorter holds nothing.
+inline constexpr std::size_t kEmptyCopyItemLength = 3;
+
 }  // namespace vexnor::texts

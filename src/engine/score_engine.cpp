@@ -57,6 +57,11 @@ void ScoreEngine::registerOwnHandlers() {
     notify(kInputNotification);
     postCode(kRelayoutCode);
   });
+  setHandler(kInsertFromTextCode, [this](const WorkMessage& message) {
+    insertFromText(message.value, message.a);
+    notify(kInputNotification);
+    postCode(kRelayoutCode);
+  });
 }
 
 void ScoreEngine::markChanged() {

@@ -388,6 +388,44 @@ class ScoreEngine {
   std::atomic<int> graceEntry{0};
   std::atomic<int> autoAdvance{0};
 
+  // ---- Element deletion (score_engine_element_delete.cpp) ----
+  // Deletes what the selection addresses inside bars: events, parts,
+  // sub-list items, bar group elements and glyph marks, span shapes and the
+  // bar's break code. The mode says where the caret stands (0 on the
+  // element, 1 before the event, 2 after it, 3 before the part; several
+  // selected entries always delete as 0); the forward key
+  // (texts::kDeleteForwardKey) deletes on the far side, any other key on the
+  // near side. Every touched bar is recorded once before it changes (a lone
+  // text-row token re-flows its row as a row-text change instead); the caret
+  // is left selected.
+  void deleteSelectedElements(int mode, TextView key);
+
+  // ---- Paste from text (score_engine_text_insert.cpp) ----
+  // Code 68: value the mode text, a the text to paste.
+  static constexpr int kInsertFromTextCode = 68;
+  // Pastes a copy text (selectionAsText's form) after the anchor's event:
+  // bar item by bar item from the anchor's bar, cell item by cell item down
+  // the shown rows of the bar's line; a later bar item whose cell is taken
+  // gets a bar inserted in front. A part text goes to the selection's own
+  // paste. The replace mode deletes the selection first (on the elements,
+  // backward). Items that do not read as events are passed over. One undo
+  // takes the whole paste back; the last event read in is left selected.
+  void insertFromText(TextView mode, TextView text);
+
+  // ---- Caret steps and the copy text (score_engine_caret.cpp) ----
+  // From any thread. One step of the single selection: 0 up and 1 down
+  // through the event's parts (above and below its main part) and on to the
+  // next row, 2 left and 3 right through events, sub-parts and bars, 4 and 5
+  // the previous and next part. A step against the window's cursor side only
+  // turns the side. Other steps change nothing.
+  void moveSelection(int step);
+  // From any thread. The selection's part text when it lies in one event;
+  // otherwise the selected events from its lowest to its highest bar, each
+  // followed by the event separator, each cell holding a selected event by
+  // the cell separator and each bar by the bar separator. Empty when
+  // nothing is selected.
+  Text selectionAsText();
+
   // ---- Bar insertion (score_engine_bar_insert.cpp) ----
   // Mode -k inserts a bar at k, 0 before the anchor's bar, 1 after it, 2
   // after it as a line start; other modes insert nothing. With a shift-group

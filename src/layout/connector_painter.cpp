@@ -124,6 +124,13 @@ void ConnectorPainter::clearPartnerLinks() {
   }
 }
 
+void ConnectorPainter::removeItem(int index) {
+  ConnectorSpec* gone = item(index);
+  if (gone == nullptr) return;
+  if (gone->partner != nullptr) gone->partner->partner = nullptr;
+  items.erase(items.begin() + index);
+}
+
 ConnectorSpec* ConnectorPainter::item(int index) const {
   if (index < 0 || index >= size()) return nullptr;
   return items[static_cast<std::size_t>(index)].get();

@@ -32,6 +32,9 @@ class ConnectorPainter {
   // default size, so a damaged size never loses the item.
   int insertItem(int position, int lineCount, int level, int accidental, TextView text, TextView fontSpec,
                  TextView sizeText);
+  // Takes the item at the index out; its partner forgets it. Nothing for an
+  // index outside the list.
+  void removeItem(int index);
 
   // Applies a key=value property text to one item; keys the item does not
   // know are ignored, so a part's whole property text can be handed on. An

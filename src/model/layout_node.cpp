@@ -70,6 +70,24 @@ int LayoutNode::findMainPart() {
   return mainPartIndex;
 }
 
+void LayoutNode::removePart(int index) {
+  ElementPainter* gone = getPart(index);
+  if (gone == nullptr) return;
+  if (gone->hasLinkLists()) {
+    for (int list = 0; list < ElementPainter::kLinkListCount; ++list)
+      gone->editLinks(list).clearPartnerLinks();
+  }
+  const bool wasMain = gone == mainPart;
+  parts.erase(parts.begin() + index);
+  if (wasMain) {
+    mainPart = nullptr;
+    return;
+  }
+  for (int i = 0; i < partCount(); ++i) {
+    if (parts[static_cast<std::size_t>(i)].get() == mainPart) mainPartIndex = i;
+  }
+}
+
 ElementPainter* LayoutNode::getPart(int index) const {
   if (index < 0 || index >= partCount()) return nullptr;
   return parts[static_cast<std::size_t>(index)].get();

@@ -84,6 +84,9 @@ class LayoutNode {
   // The cached main part's index; when none is cached, the first part of
   // kind 3 is cached first. Without such a part the cached index stays.
   int findMainPart();
+  // Takes the part at the index out (its paired link items forget it); a
+  // removed main part leaves none cached. Nothing outside the list.
+  void removePart(int index);
   // None for an index outside the list.
   ElementPainter* getPart(int index) const;
   int partCount() const { return static_cast<int>(parts.size()); }

@@ -1,0 +1,251 @@
+// Element deletion on the engine's small score: row 0 holds three quarter
+// events in every bar but bar 1, which four fill; each event's text names its
+// bar and index ("1.3").
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/document_difference.h"
+#include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "foundation/numbers.h"
+#include "layout/connector_painter.h"
+#include "layout/element_group.h"
+#include "layout/element_painter.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::EngineTest;
+
+constexpr int kFullBar = 1;
+constexpr int kUnset = PositionRecord::kUnset;
+constexpr int kTextKind = LayoutNode::kTextKind;
+
+class ElementDeleteTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (int i = 0; i < (bar == kFullBar ? 4 : 3); ++i) {
+        const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+      }
+      target.layout(engine_->rows);
+    }
+    layOut();
+  }
+  void restart() {
+    TearDown();
+    SetUp();
+  }
+  void undo() {
+    engine_->postCode(ScoreEngine::kUndoCode);
+    turns(2);
+  }
+  void select(int bar, int row, int event, int part = kUnset, int subPart = kUnset) {
+    engine_->selection.toggle(bar, row, event, part, subPart, kUnset, kUnset);
+  }
+  ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
+  LayoutNode& event(int bar, int index) { return *cell(bar).getNode(index); }
+  // The texts of the bar's events on row 0, joined by spaces.
+  std::string texts(int bar) {
+    std::string out;
+    for (int i = 0; i < cell(bar).eventCount(); ++i) {
+      if (i > 0) out += ' ';
+      out += toUtf8(cell(bar).getNode(i)->mainPart->nameText);
+    }
+    return out;
+  }
+  // Bar, row and event of the single selection.
+  std::vector<int> selected() {
+    if (engine_->selection.size() != 1) return {};
+    const PositionRecord& at = *engine_->selection.get(0);
+    return {at.barIndex, at.rowIndex, at.eventIndex};
+  }
+  // Kinds of the event's parts in order.
+  std::vector<int> kinds(int bar, int index) {
+    std::vector<int> out;
+    for (const auto& part : event(bar, index).parts) out.push_back(part->kind);
+    return out;
+  }
+  // Two text marks after the main part of bar 0's event 1.
+  void addTextMarks() {
+    event(0, 1).addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t1");
+    event(0, 1).addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t2");
+    engine_->root.getPart(0)->layout(engine_->rows);
+  }
+  std::vector<Text> markTexts(int bar, int index) {
+    std::vector<Text> out;
+    for (const auto& part : event(bar, index).parts) {
+      if (part->kind == kTextKind) out.push_back(part->nameText);
+    }
+    return out;
+  }
+};
+
+const Text kForward = texts::kDeleteForwardKey;
+const Text kBackward = texts::kDeleteBackwardKey;
+
+TEST_F(ElementDeleteTest, CaretModesAgainstBothKeysAreUndoneByOneUndo) {
+  struct Case {
+    const char* name;
+    std::function<void()> selectIt;
+    int mode;
+    Text key;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"after an event, backward: that event", [this] { select(0, 0, 1); }, 2, kBackward,
+       [this] {
+         EXPECT_EQ(texts(0), "0.0 0.2");
+         EXPECT_EQ(selected(), (std::vector<int>{0, 0, 0}));
+       }},
+      {"after a bar's first event, backward: the previous bar's last is selected",
+       [this] { select(2, 0, 0); }, 2, kBackward,
+       [this] {
+         EXPECT_EQ(texts(2), "2.1 2.2");
+         EXPECT_EQ(selected(), (std::vector<int>{1, 0, 3}));
+       }},
+      {"after the score's first event, backward: the cell is selected", [this] { select(0, 0, 0); }, 2,
+       kBackward,
+       [this] {
+         EXPECT_EQ(texts(0), "0.1 0.2");
+         EXPECT_EQ(selected(), (std::vector<int>{0, 0, kUnset}));
+       }},
+      {"before an event, backward: the one before it", [this] { select(0, 0, 2); }, 1, kBackward,
+       [this] {
+         EXPECT_EQ(texts(0), "0.0 0.2");
+         EXPECT_EQ(selected(), (std::vector<int>{0, 0, 1}));
+       }},
+      {"after a bar's last event, forward: the next bar's first", [this] { select(0, 0, 2); }, 2, kForward,
+       [this] {
+         EXPECT_EQ(texts(0), "0.0 0.1 0.2");
+         EXPECT_EQ(texts(1), "1.1 1.2 1.3");
+         EXPECT_EQ(selected(), (std::vector<int>{0, 0, 2}));
+       }},
+      {"after the score's last event, forward: that event", [this] { select(kBarCount - 1, 0, 2); }, 2,
+       kForward,
+       [this] {
+         EXPECT_EQ(texts(kBarCount - 1), "3.0 3.1");
+         EXPECT_EQ(selected(), (std::vector<int>{kBarCount - 1, 0, 1}));
+       }},
+      {"after an event, forward: the next one", [this] { select(0, 0, 0); }, 2, kForward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"before an event, forward: that event", [this] { select(0, 0, 1); }, 1, kForward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"on an event, backward", [this] { select(0, 0, 1); }, 0, kBackward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"on an event, forward", [this] { select(0, 0, 1); }, 0, kForward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"on an event selected with its main part", [this] { select(0, 0, 1, 0); }, 0, kBackward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"a mode past the known ones deletes on the element", [this] { select(0, 0, 1); }, 4, kForward,
+       [this] { EXPECT_EQ(texts(0), "0.0 0.2"); }},
+      {"on a text mark: that mark",
+       [this] {
+         addTextMarks();
+         select(0, 0, 1, 1);
+       },
+       0, kBackward, [this] { EXPECT_EQ(markTexts(0, 1), std::vector<Text>{u"t2"}); }},
+      {"before a part, backward: the part before it",
+       [this] {
+         addTextMarks();
+         select(0, 0, 1, 2);
+       },
+       3, kBackward, [this] { EXPECT_EQ(markTexts(0, 1), std::vector<Text>{u"t2"}); }},
+      {"before a part, forward: that part",
+       [this] {
+         addTextMarks();
+         select(0, 0, 1, 2);
+       },
+       3, kForward, [this] { EXPECT_EQ(markTexts(0, 1), std::vector<Text>{u"t1"}); }},
+      {"several entries ignore the mode, each bar recorded once",
+       [this] {
+         select(0, 0, 0);
+         select(0, 0, 2);
+         select(2, 0, 1);
+       },
+       1, kBackward,
+       [this] {
+         EXPECT_EQ(texts(0), "0.1");
+         EXPECT_EQ(texts(2), "2.0 2.2");
+       }},
+      {"a sub-list item",
+       [this] {
+         event(0, 0).mainPart->editLinks(2).insertItem(LayoutNode::kAppend, 0, 0, 0, u"i", u"", u"");
+         select(0, 0, 0, 0, 2 * PositionRecord::kConnectorSlotSpan);
+       },
+       0, kBackward,
+       [this] {
+         EXPECT_EQ(event(0, 0).mainPart->links(2).size(), 0);
+         EXPECT_EQ(texts(0), "0.0 0.1 0.2");
+       }},
+      {"an element of the bar's closing group",
+       [this] {
+         engine_->root.getPart(2)->closingGroup.appendElement().nameText = u"Fine";
+         select(2, PositionRecord::kClosingGroup, engine_->root.getPart(2)->closingGroup.partCount() - 1);
+       },
+       0, kBackward,
+       [this] {
+         const ElementGroup& group = engine_->root.getPart(2)->closingGroup;
+         for (int i = 0; i < group.partCount(); ++i) EXPECT_NE(group.part(i)->nameText, u"Fine");
+       }},
+      {"the bar's break code",
+       [this] {
+         engine_->root.getPart(2)->setKeyedNumber(3);
+         select(2, PositionRecord::kWholeBar, kUnset);
+       },
+       0, kBackward, [this] { EXPECT_EQ(engine_->root.getPart(2)->getKeyedNumber(), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    engine_->selection.clear();
+    c.selectIt();
+    const Text before = engine_->serialiseState();
+    engine_->deleteSelectedElements(c.mode, c.key);
+    c.check();
+    EXPECT_EQ(engine_->history.size(), 1);
+    EXPECT_TRUE(engine_->modified.load());
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(ElementDeleteTest, BeforeTheFirstEventNothingIsRemoved) {
+  select(2, 0, 0);
+  const Text before = engine_->serialiseState();
+  engine_->deleteSelectedElements(1, kBackward);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  EXPECT_EQ(selected(), (std::vector<int>{2, 0, 0}));
+}
+
+TEST_F(ElementDeleteTest, AnEmptySelectionRecordsNothingAndSelectsTheFirstCell) {
+  const Text before = engine_->serialiseState();
+  engine_->deleteSelectedElements(2, kBackward);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 0, kUnset}));
+}
+
+TEST_F(ElementDeleteTest, AFretIsResetBeforeItsEventGoes) {
+  engine_->rows.getItem(1)->type = -1;
+  engine_->root.getPart(0)->layout(engine_->rows);
+  engine_->root.getPart(0)->addNodeDefault(1, 0, 0, 0, 0, 0, 0, u"5", Text(), engine_->rows);
+  engine_->root.getPart(0)->layout(engine_->rows);
+  select(0, 1, 0, cell(0, 1).getNode(0)->findMainPart());
+  engine_->deleteSelectedElements(0, kBackward);
+  ASSERT_EQ(cell(0, 1).eventCount(), 1);
+  EXPECT_EQ(cell(0, 1).getNode(0)->mainPart->nameText, texts::kPartResetValue);
+}
+
+}  // namespace
+}  // namespace vexnor

@@ -1,0 +1,168 @@
+// Paste from text on the engine's small score: row 0 holds three quarter
+// events in every bar; each event's text names its bar and index ("1.2").
+// Copy texts are built from the events they name, as the copy writes them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/document_difference.h"
+#include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "foundation/numbers.h"
+#include "layout/element_painter.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/selection_list.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::EngineTest;
+
+constexpr int kUnset = PositionRecord::kUnset;
+
+class TextInsertTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      ElementOps& target = *engine_->root.getPart(bar);
+      for (int i = 0; i < 3; ++i) {
+        const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+      }
+      target.layout(engine_->rows);
+    }
+    layOut();
+  }
+  void undo() {
+    engine_->postCode(ScoreEngine::kUndoCode);
+    turns(2);
+  }
+  void select(int bar, int row, int event, int part = kUnset) {
+    engine_->selection.toggle(bar, row, event, part, kUnset, kUnset, kUnset);
+  }
+  ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
+  std::string texts(int bar, int row = 0) {
+    std::string out;
+    for (int i = 0; i < cell(bar, row).eventCount(); ++i) {
+      if (i > 0) out += ' ';
+      out += toUtf8(cell(bar, row).getNode(i)->mainPart->nameText);
+    }
+    return out;
+  }
+  std::vector<int> selected() {
+    if (engine_->selection.size() != 1) return {};
+    const PositionRecord& at = *engine_->selection.get(0);
+    return {at.barIndex, at.rowIndex, at.eventIndex};
+  }
+  // A copy item of an event of row 0 with its main text renamed.
+  Text eventItem(TextView name, int eventKind = 0) {
+    LayoutNode& source = *cell(0).getNode(0);
+    const Text kept = source.mainPart->nameText;
+    const int keptKind = source.eventKind;
+    source.mainPart->nameText = Text(name);
+    source.eventKind = eventKind;
+    Text item = source.toPropertyText();
+    source.mainPart->nameText = kept;
+    source.eventKind = keptKind;
+    return item + texts::kCopyEventSeparator;
+  }
+  static Text cellEnd() { return texts::kCopyCellSeparator; }
+  static Text barEnd() { return texts::kCopyBarSeparator; }
+  void paste(TextView text, TextView mode = u"") {
+    before_ = engine_->serialiseState();
+    engine_->insertFromText(mode, text);
+  }
+  void expectOneUndoRestores() {
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before_);
+  }
+  Text before_;
+};
+
+TEST_F(TextInsertTest, BarItemsGoAfterTheAnchorAndATakenCellGetsABarInFront) {
+  select(0, 0, 2);
+  paste(eventItem(u"x") + eventItem(u"y") + cellEnd() + barEnd() + eventItem(u"z") + cellEnd() + barEnd());
+  EXPECT_EQ(texts(0), "0.0 0.1 0.2 x y");
+  EXPECT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  EXPECT_EQ(texts(1), "z");
+  EXPECT_EQ(texts(2), "1.0 1.1 1.2");
+  EXPECT_EQ(selected(), (std::vector<int>{1, 0, 0}));
+  expectOneUndoRestores();
+  EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+}
+
+TEST_F(TextInsertTest, APastePastTheLastBarAppendsBars) {
+  select(kBarCount - 1, 0, 0);
+  paste(eventItem(u"x") + cellEnd() + barEnd() + eventItem(u"y") + cellEnd() + barEnd());
+  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  EXPECT_EQ(texts(kBarCount - 1), "3.0 x 3.1 3.2");
+  EXPECT_EQ(texts(kBarCount), "y");
+  expectOneUndoRestores();
+}
+
+TEST_F(TextInsertTest, CellItemsGoDownTheShownRowsAndAnEmptyOneStillCounts) {
+  engine_->insertRowWithCells(2, 0, 0, u"third", u"", u"", 12, 0, u"");
+  layOut();
+  select(0, 0, 2);
+  paste(eventItem(u"x") + cellEnd() + cellEnd() + eventItem(u"z") + cellEnd() + barEnd());
+  EXPECT_EQ(texts(0), "0.0 0.1 0.2 x");
+  EXPECT_EQ(cell(0, 1).eventCount(), 0);
+  EXPECT_EQ(texts(0, 2), "z");
+  expectOneUndoRestores();
+}
+
+TEST_F(TextInsertTest, AReplacingPasteDeletesFirstAndOneUndoRestoresBoth) {
+  select(0, 0, 1);
+  paste(eventItem(u"x") + cellEnd() + barEnd(), texts::kReplaceSelectionMode);
+  EXPECT_EQ(texts(0), "0.0 x 0.2");
+  EXPECT_EQ(selected(), (std::vector<int>{0, 0, 1}));
+  expectOneUndoRestores();
+}
+
+TEST_F(TextInsertTest, AnEmptyPasteSelectsTheEventAfterTheAnchor) {
+  select(0, 0, 1);
+  paste(u"");
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before_);
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 0, 2}));
+}
+
+TEST_F(TextInsertTest, ItemsThatAreNoEventsArePassedOver) {
+  const std::vector<Text> pastes = {
+      // A header node would take the cell's events with it.
+      eventItem(u"h", ElementRecord::kHeaderNodeKind) + cellEnd() + barEnd(),
+      u"<event" + barEnd(),
+      u"garbage that is long" + cellEnd() + u"<<<>>>" + texts::kCopyEventSeparator + barEnd(),
+      Text(u"\u001F\u001D\u001B\u001F\u001D\u001B"),
+  };
+  select(0, 0, 1);
+  for (const Text& text : pastes) {
+    SCOPED_TRACE(toUtf8(text));
+    paste(text);
+    EXPECT_EQ(texts(0), "0.0 0.1 0.2");
+    EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+    expectOneUndoRestores();
+  }
+}
+
+TEST_F(TextInsertTest, APartTextGoesIntoTheAnchorsEvent) {
+  select(0, 0, 0, 0);
+  const Text copied = engine_->selection.toAttributeText();
+  ASSERT_FALSE(copied.empty());
+  engine_->selection.clear();
+  window_.side = SelectionList::kPartAfter;
+  select(2, 0, 1, 0);
+  paste(copied);
+  EXPECT_EQ(engine_->root.getPart(2)->getRecord(0)->getNode(1)->partCount(), 2);
+  EXPECT_EQ(texts(2), "2.0 2.1 2.2");
+  expectOneUndoRestores();
+}
+
+}  // namespace
+}  // namespace vexnor
