@@ -311,4 +311,31 @@ inline constexpr char16_t kSelectionFillColour[] = u"3366FF";
 // covers; longer than the plain mode's texts, so the view marks every entry.
 inline constexpr char16_t kAreaModeText[] = u"areaparts";
 
+// ---- Paired marks ------------------------------------------------------------
+// The kind names of a paired-mark message, matched whole, and what follows the
+// kind name when the message carries an extra text.
+inline constexpr const char16_t* kPairSeparator = kPropertyFieldSeparator;
+inline constexpr char16_t kExtendRightKind[] = u"extend-right";
+inline constexpr char16_t kExtendLeftKind[] = u"extend-left";
+inline constexpr char16_t kSlurKind[] = u"slur-pair";
+inline constexpr char16_t kTupletKind[] = u"tuplet";
+inline constexpr char16_t kCrescendoKind[] = u"crescendo";
+inline constexpr char16_t kDecrescendoKind[] = u"decrescendo";
+inline constexpr char16_t kBarRepeatKind[] = u"bar-repeat";
+inline constexpr char16_t kTextLineKind[] = u"text-line";
+inline constexpr char16_t kEndTextLineKind[] = u"end-text-line";
+inline constexpr char16_t kFixedSlurKind[] = u"fixed-slur";
+// What the bar groups of a bar-repeat apply: a repeat start and a repeat end.
+inline constexpr char16_t kRepeatStartAttributes[] = u"barline=4;";
+inline constexpr char16_t kRepeatEndAttributes[] = u"barline=5;";
+// The fonts of the marks: curves and brackets, lines and wedges, and the
+// marks drawn from the symbol font.
+inline constexpr const char16_t* kCurveMarkFont = kTextFontSpec;
+inline constexpr const char16_t* kLineMarkFont = kTextFontSpec;
+inline constexpr const char16_t* kFixedMarkFont = kSymbolFontSpec;
+// Texts of the marks' ends.
+inline constexpr const char16_t* kEndLineStartText = kBlankText;
+inline constexpr char16_t kEndLineEndText[] = u"|";
+inline constexpr char16_t kFixedSlurEndText[] = u")";
+
 }  // namespace vexnor::texts

@@ -52,6 +52,7 @@ void ScoreEngine::registerOwnHandlers() {
   registerDocumentHandlers();
   registerRelayoutHandlers();
   registerInputHandlers();
+  registerPairedMarkHandler();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);

@@ -408,6 +408,16 @@ class ScoreEngine {
   // for a row out of range.
   int buildTextElements(TextView name, TextView rowText, int row);
 
+  // ---- Paired marks (score_engine_paired_marks.cpp) ----
+  static constexpr int kPairedMarkCode = 20;
+  // The kind name (engine_texts.h), optionally followed by the pair
+  // separator and an extra text, over the selected events of the anchor's
+  // row: a start part on the first event and an end part on the last (on the
+  // next event, perhaps in the next bar, when one is selected). The mode 2
+  // puts a two-event pair's parts right after the main parts. One undo
+  // restores both bars.
+  void addPairedMark(TextView kindAndExtra, TextView modeText);
+
   // ---- Re-layout and the page strip (score_engine_relayout.cpp) ----
   // Engine thread: lays the score out when it changed, scrolls to the
   // playback position's page when following and it is not on the screen,
@@ -533,6 +543,7 @@ class ScoreEngine {
   int windowCursorSide() const;
   void setWindowCursorSide(int side);
   void registerInputHandlers();
+  void registerPairedMarkHandler();
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;
   void applyInputToEntry(InputPass& pass, int entry);
