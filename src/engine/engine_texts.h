@@ -338,4 +338,17 @@ inline constexpr const char16_t* kEndLineStartText = kBlankText;
 inline constexpr char16_t kEndLineEndText[] = u"|";
 inline constexpr char16_t kFixedSlurEndText[] = u")";
 
+// ---- Whole-score operations ---------------------------------------------------
+// The operation names of a whole-score message, matched whole.
+inline constexpr char16_t kClearPageBreaksOperation[] = u"clear-page-breaks";
+inline constexpr char16_t kFixPageBreaksOperation[] = u"fix-page-breaks";
+inline constexpr char16_t kResetLayoutOperation[] = u"reset-layout";
+// Shown on the render overlay while one runs.
+inline constexpr char16_t kWholeScoreBusyText[] = u"Laying out the whole score\u2026";
+// What a reset layout gives the layout text of the settings line and the
+// index entries' spacing and number texts.
+inline constexpr const char16_t* kResetLayoutText = kHistoryFillerText;
+inline constexpr const char16_t* kResetSpacingText = kHistoryFillerText;
+inline constexpr char16_t kResetNumberText[] = u"0";
+
 }  // namespace vexnor::texts

@@ -53,6 +53,7 @@ void ScoreEngine::registerOwnHandlers() {
   registerRelayoutHandlers();
   registerInputHandlers();
   registerPairedMarkHandler();
+  registerWholeScoreHandler();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);

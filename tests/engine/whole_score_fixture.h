@@ -10,6 +10,7 @@
 #include "engine/document_reload.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
+#include "engine/recording_overlay.h"
 #include "engine/score_engine.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -24,6 +25,12 @@ class WholeScoreTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    overlay_.clear();
+    // The same score, on an engine that shows status texts.
+    engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
+                                            ScoreEngine::Links{&window_, &commands_, &overlay_}, clock_);
+    for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
+    for (int i = 0; i < kBarCount; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
     // The settings and texts as a read document has them, so that the
     // written text reads back unchanged.
     settings_->parse(0, true, settings_->toText());
@@ -76,6 +83,8 @@ class WholeScoreTest : public EngineTest {
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
+
+  RecordingOverlay overlay_;
 };
 
 }  // namespace vexnor::test_support
