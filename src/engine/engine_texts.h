@@ -335,4 +335,44 @@ inline constexpr const char16_t* kCopyEventSeparator = kHistoryItemSeparator;
 // A copy-text item this short or shorter holds nothing.
 inline constexpr std::size_t kEmptyCopyItemLength = 3;
 
+// ---- Paired marks ------------------------------------------------------------
+// The kind names of a paired-mark message, matched whole, and what follows the
+// kind name when the message carries an extra text.
+inline constexpr const char16_t* kPairSeparator = kPropertyFieldSeparator;
+inline constexpr char16_t kExtendRightKind[] = u"extend-right";
+inline constexpr char16_t kExtendLeftKind[] = u"extend-left";
+inline constexpr char16_t kSlurKind[] = u"slur-pair";
+inline constexpr char16_t kTupletKind[] = u"tuplet";
+inline constexpr char16_t kCrescendoKind[] = u"crescendo";
+inline constexpr char16_t kDecrescendoKind[] = u"decrescendo";
+inline constexpr char16_t kBarRepeatKind[] = u"bar-repeat";
+inline constexpr char16_t kTextLineKind[] = u"text-line";
+inline constexpr char16_t kEndTextLineKind[] = u"end-text-line";
+inline constexpr char16_t kFixedSlurKind[] = u"fixed-slur";
+// What the bar groups of a bar-repeat apply: a repeat start and a repeat end.
+inline constexpr char16_t kRepeatStartAttributes[] = u"barline=4;";
+inline constexpr char16_t kRepeatEndAttributes[] = u"barline=5;";
+// The fonts of the marks: curves and brackets, lines and wedges, and the
+// marks drawn from the symbol font.
+inline constexpr const char16_t* kCurveMarkFont = kTextFontSpec;
+inline constexpr const char16_t* kLineMarkFont = kTextFontSpec;
+inline constexpr const char16_t* kFixedMarkFont = kSymbolFontSpec;
+// Texts of the marks' ends.
+inline constexpr const char16_t* kEndLineStartText = kBlankText;
+inline constexpr char16_t kEndLineEndText[] = u"|";
+inline constexpr char16_t kFixedSlurEndText[] = u")";
+
+// ---- Whole-score operations ---------------------------------------------------
+// The operation names of a whole-score message, matched whole.
+inline constexpr char16_t kClearPageBreaksOperation[] = u"clear-page-breaks";
+inline constexpr char16_t kFixPageBreaksOperation[] = u"fix-page-breaks";
+inline constexpr char16_t kResetLayoutOperation[] = u"reset-layout";
+// Shown on the render overlay while one runs.
+inline constexpr char16_t kWholeScoreBusyText[] = u"Laying out the whole score\u2026";
+// What a reset layout gives the layout text of the settings line and the
+// index entries' spacing and number texts.
+inline constexpr const char16_t* kResetLayoutText = kHistoryFillerText;
+inline constexpr const char16_t* kResetSpacingText = kHistoryFillerText;
+inline constexpr char16_t kResetNumberText[] = u"0";
+
 }  // namespace vexnor::texts

@@ -52,6 +52,8 @@ void ScoreEngine::registerOwnHandlers() {
   registerDocumentHandlers();
   registerRelayoutHandlers();
   registerInputHandlers();
+  registerPairedMarkHandler();
+  registerWholeScoreHandler();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);

@@ -448,6 +448,35 @@ class ScoreEngine {
   // for a row out of range.
   int buildTextElements(TextView name, TextView rowText, int row);
 
+  // ---- Paired marks (score_engine_paired_marks.cpp) ----
+  static constexpr int kPairedMarkCode = 20;
+  // The kind name (engine_texts.h), optionally followed by the pair
+  // separator and an extra text, over the selected events of the anchor's
+  // row: a start part on the first event and an end part on the last (on the
+  // next event, perhaps in the next bar, when one is selected). The mode 2
+  // puts a two-event pair's parts right after the main parts. One undo
+  // restores both bars.
+  void addPairedMark(TextView kindAndExtra, TextView modeText);
+
+  // ---- Whole-score operations (score_engine_page_breaks.cpp) ----
+  static constexpr int kWholeScoreCode = 105;
+  // The bar's keyed number that fixes a page break after it.
+  static constexpr int kFixedPageBreak = 4;
+  // Runs the operation the name gives (engine_texts.h; any other name does
+  // nothing). Each records the bars (and index entries) it changes as one
+  // undo; the settings line's layout fields that resetLayout sets are not
+  // recorded.
+  void runWholeScoreOperation(TextView name);
+  // Every fixed page break of the current paper size goes.
+  void clearPageBreaks();
+  // The last bar of every page's last line of bars gets a fixed page break,
+  // from the layout of the current paper size.
+  void fixPageBreaks();
+  // The layout fields of the settings line, the index entries' line counts,
+  // spacing and numbers and every bar's keyed number go back to their
+  // defaults; the whole score is laid out again.
+  void resetLayout();
+
   // ---- Re-layout and the page strip (score_engine_relayout.cpp) ----
   // Engine thread: lays the score out when it changed, scrolls to the
   // playback position's page when following and it is not on the screen,
@@ -573,6 +602,8 @@ class ScoreEngine {
   int windowCursorSide() const;
   void setWindowCursorSide(int side);
   void registerInputHandlers();
+  void registerPairedMarkHandler();
+  void registerWholeScoreHandler();
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;
   void applyInputToEntry(InputPass& pass, int entry);

@@ -273,8 +273,13 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
     PropertyItem item;
     item.key = attribute.key;
     item.value = attributes::storedValue(node, attribute, version);
+    if (item.value.empty()) {
+      // The writer leaves out a value that reads as its missing text: the bar
+      // takes that value, also when read over a bar that held another (an undo).
+      item.value = Text(attributes::missingText(attribute));
+      if (item.value.empty() && !std::holds_alternative<Text ElementOps::*>(attribute.field)) continue;
+    }
     item.stripped = item.value;
-    if (item.value.empty()) continue;
     applyRule(*this, attribute, attribute.rule.stored.value_or(attribute.rule.apply), item);
   }
   // A missing group leaves its group as it is; the cells still read.

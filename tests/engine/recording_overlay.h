@@ -16,7 +16,14 @@ class RecordingOverlay : public StatusOverlay {
     std::lock_guard lock(mutex_);
     texts_.emplace_back(text);
   }
-  void postBusyText(TextView) override {}
+  void postBusyText(TextView text) override {
+    std::lock_guard lock(mutex_);
+    busyTexts_.emplace_back(text);
+  }
+  std::vector<Text> busyTexts() const {
+    std::lock_guard lock(mutex_);
+    return busyTexts_;
+  }
   std::vector<Text> texts() const {
     std::lock_guard lock(mutex_);
     return texts_;
@@ -24,11 +31,13 @@ class RecordingOverlay : public StatusOverlay {
   void clear() {
     std::lock_guard lock(mutex_);
     texts_.clear();
+    busyTexts_.clear();
   }
 
  private:
   mutable std::mutex mutex_;
   std::vector<Text> texts_;
+  std::vector<Text> busyTexts_;
 };
 
 }  // namespace vexnor::test_support
