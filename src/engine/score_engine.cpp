@@ -51,6 +51,8 @@ void ScoreEngine::registerOwnHandlers() {
   registerViewHandlers();
   registerDocumentHandlers();
   registerRelayoutHandlers();
+  registerMidiHandlers();
+  registerExportHandlers();
   registerInputHandlers();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
