@@ -25,9 +25,18 @@ constexpr int kGraceAfter = 2;
 constexpr int kTieOpen = 1;
 constexpr int kTieClose = -1;
 
-bool hasPartOfKind(const LayoutNode& event, int kind) {
-  return std::any_of(event.parts.begin(), event.parts.end(),
-                     [kind](const auto& part) { return part->kind == kind; });
+// The ties an event opens and closes, found in one walk over its parts.
+struct TieMarks {
+  bool opens = false;
+  bool closes = false;
+};
+TieMarks tieMarksOf(const LayoutNode& event) {
+  TieMarks marks;
+  for (const auto& part : event.parts) {
+    marks.opens = marks.opens || part->kind == kTieOpen;
+    marks.closes = marks.closes || part->kind == kTieClose;
+  }
+  return marks;
 }
 
 // Sums of lengths saturate instead of wrapping on an absurd score.
@@ -93,6 +102,13 @@ int ScoreMidiBuilder::programOf(TextView programText) {
 
 MidiFileWriter ScoreMidiBuilder::build() {
   MidiFileWriter writer;
+  // About two notes of eight bytes each an event, and a little for each track.
+  std::size_t events = 0;
+  for (int b = 0; b < bars_.getPartCount(); ++b) {
+    if (const ElementOps* bar = bars_.getPart(b))
+      for (const auto& cell : bar->cells) events += cell != nullptr ? cell->events.size() : 0;
+  }
+  writer.reserve(events * 16 + MidiFileWriter::kTrackCount * 32);
   writer.writeHeader();
   int channel = 0;
   int tracks = 0;
@@ -198,15 +214,16 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
         const int shift = numbers::parseInt(cell->numberText).value_or(0);
         if (shift != 0) state.transposition = shift;
       }
-      if (state.tieOpen && notes == state.pending.notes && hasPartOfKind(event, kTieClose)) {
+      const TieMarks ties = tieMarksOf(event);
+      if (state.tieOpen && ties.closes && notes == state.pending.notes) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
-        state.tieOpen = hasPartOfKind(event, kTieOpen);
+        state.tieOpen = ties.opens;
         continue;
       }
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state.pending, channel, row.velocity);
       state.pending = PendingNote{notes, event.findMarkedText(), d, state.keyBase(row.type)};
-      state.tieOpen = hasPartOfKind(event, kTieOpen);
+      state.tieOpen = ties.opens;
     }
   }
   // The last note's tempo mark would change nothing that follows it.
