@@ -136,6 +136,9 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
   try {
     if (kind == texts::kPrintKind) {
       done = printPages();
+    } else if (kind == texts::kMidiKind) {
+      // Built with the score held, written without it.
+      done = exportMidi(target);
     } else {
       const ModelLock::Hold hold = modelLock.hold();
       EngineExportSide side(*this);
@@ -145,8 +148,6 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
         done = exporter.exportPdf(target).ok();
       } else if (isImageKind(kind)) {
         done = exporter.exportImages(target, kindText).ok();
-      } else if (kind == texts::kMidiKind) {
-        done = exportMidi(target);
       } else if (kind == texts::kSvgKind) {
         done = exporter.exportSvg(target).ok();
       } else if (kind == texts::kEmfKind) {

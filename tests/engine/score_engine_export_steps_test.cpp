@@ -3,6 +3,8 @@
 // fails leaving the document as it was, and the clean-up after a score XML
 // import.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -19,7 +21,10 @@
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
+#include "platform/desktop/gtk_main_thread.h"
+#include "platform/desktop/gtk_print_service.h"
 #include "platform/desktop/print_service.h"
+#include "support/cups_test_queue.h"
 #include "support/fake_clipboard.h"
 
 namespace vexnor {
@@ -156,6 +161,37 @@ TEST_F(ExportStepTest, PrintingWaitsWithoutHoldingTheScore) {
   run(ScoreEngine::kExportCode, u"Print", u"");
   EXPECT_TRUE(printer.scoreFree.load());
   EXPECT_TRUE(overlay_.texts().empty());
+}
+
+TEST_F(ExportStepTest, PrintReachesTheCupsTestQueue) {
+  if (!test_support::runsUnderPrintDisplay()) return;
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  GtkMainThread::bindToCurrentThread();
+  const std::string token = "EnginePrint" + std::to_string(getpid());
+  engine_->docTexts[0] = fromUtf8(token);
+  state_->printerName.set(fromUtf8(test_support::kCupsTestQueue));
+  GtkPrintService service;
+  engine_->setPrintService(&service);
+  const ScoreEngine::ViewState before = engine_->view();
+  std::atomic<bool> printed{false};
+  std::thread engineThread([&] {
+    printed = engine_->runExport(u"print", u"");
+    g_idle_add(
+        [](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+  });
+  gtk_main();
+  engineThread.join();
+  GtkMainThread::unbind();
+  EXPECT_TRUE(printed.load());
+  expectViewAsBefore(before);
+  const auto file = test_support::waitForPrintedFile(token);
+  ASSERT_TRUE(file.has_value()) << "cups-pdf wrote no file for the job";
+  EXPECT_EQ(runTool({"qpdf", "--check", file->string()}).exitCode, 0);
+  std::filesystem::remove(*file);
 }
 
 // ---- Import ----------------------------------------------------------------------
