@@ -133,7 +133,10 @@ void MidiFileWriter::writeProgramChange(int channel, int program) {
 
 void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
                                 int division) {
-  std::vector<TextView> entries;
+  // Kept from call to call: a chord is written for every event of an export.
+  thread_local std::vector<TextView> entries;
+  thread_local std::vector<TextView> items;
+  thread_local std::vector<ChordNote> notes;
   splitInto(chordText, texts::kMidiEntrySeparator, entries);
   if (entries.empty()) return;
   const int count = static_cast<int>(entries.size());
@@ -142,9 +145,7 @@ void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, in
   // A negative division would give a negative delay, which has no encoding.
   const int delayedBy = std::max(0, numbers::divide(division, count + 1));
 
-  std::vector<ChordNote> notes;
-  notes.reserve(entries.size());
-  std::vector<TextView> items;
+  notes.clear();
   for (const TextView entry : entries) {
     if (entry == texts::kMidiBlankText) continue;
     splitInto(entry, texts::kMidiInEntrySeparator, items);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "formats/midi/midi_texts.h"
 #include "foundation/numbers.h"
@@ -205,7 +206,7 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       if (position >= bar->label.position) state.currentKey = keyIndexOr(key, state.currentKey);
       position += d;
 
-      const Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
+      Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
       if (isContinuation(event, notes)) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
         continue;
@@ -222,7 +223,7 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       }
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state.pending, channel, row.velocity);
-      state.pending = PendingNote{notes, event.findMarkedText(), d, state.keyBase(row.type)};
+      state.pending = PendingNote{std::move(notes), event.findMarkedText(), d, state.keyBase(row.type)};
       state.tieOpen = ties.opens;
     }
   }
