@@ -3,14 +3,15 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages|view]: with a score XML file it
-// first times importing it, writing our document text, reading that back and writing it again
+// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages|view|midi]: with a score XML file
+// it first times importing it, writing our document text, reading that back and writing it again
 // (document_text_stages.cpp), saving it as a document file and opening that again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
 // pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp), and the
 // engine's view on it: an input edit with the re-layout and draw that follows, and the hit
-// tests per query on an early and a late page (view_stage.cpp).
+// tests per query on an early and a late page (view_stage.cpp), and the MIDI export of the
+// same score (midi_export_stage.cpp).
 //
 // Without a stage argument each stage runs in a process of its own (the program starts
 // itself with the stage argument), so that each stage's peak memory is its own.
@@ -35,6 +36,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
+#include "midi_export_stage.h"
 #include "model/document_settings.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
@@ -104,6 +106,7 @@ constexpr const char* kExportStage = "export";
 constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
+constexpr const char* kMidiStage = "midi";
 
 struct Arguments {
   int barCount = kDefaultBars;
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
   stages.push_back(kBarsStage);
   stages.push_back(kPagesStage);
   stages.push_back(kViewStage);
+  stages.push_back(kMidiStage);
   for (const char* stage : stages) {
     if (!runStageProcess(args, stage)) return 1;
   }
@@ -178,8 +182,10 @@ namespace {
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kTextStage && args.stage != kDocumentStage && args.stage != kExportStage &&
-      args.stage != kBarsStage && args.stage != kPagesStage && args.stage != kViewStage) {
-    std::fprintf(stderr, "vexnor_bench: unknown stage %s (text, documents, export, bars, pages or view)\n",
+      args.stage != kBarsStage && args.stage != kPagesStage && args.stage != kViewStage &&
+      args.stage != kMidiStage) {
+    std::fprintf(stderr,
+                 "vexnor_bench: unknown stage %s (text, documents, export, bars, pages, view or midi)\n",
                  args.stage.c_str());
     return 1;
   }
@@ -215,8 +221,10 @@ int runStage(const Arguments& args) {
     runBarLayoutStage(barCount, state, hub);
   } else if (args.stage == kPagesStage) {
     vexnor::bench::runPageLayoutStage(barCount, state, hub);
-  } else {
+  } else if (args.stage == kViewStage) {
     vexnor::bench::runViewStage(barCount, state, settings, registry);
+  } else {
+    result = vexnor::bench::runMidiExportStage(barCount, state, settings, registry) ? 0 : 1;
   }
   std::filesystem::remove_all(userFolder);
   return result;

@@ -137,14 +137,7 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
 
 }  // namespace
 
-void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts) {
-  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
-  // The engine starts on a new document, as the window starts it; this score replaces it.
-  state.viewWidth = kViewWidth;
-  state.viewHeight = kViewHeight;
-  const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
-  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
-  engine.initZoom();
+void fillPianoScore(ScoreEngine& engine, int barCount) {
   engine.clearDocument();
   addStaff(engine, texts::kClefTreble);
   addStaff(engine, texts::kClefBass);
@@ -161,6 +154,17 @@ void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, c
     }
     bar.layout(engine.rows);
   }
+}
+
+void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts) {
+  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
+  // The engine starts on a new document, as the window starts it; this score replaces it.
+  state.viewWidth = kViewWidth;
+  state.viewHeight = kViewHeight;
+  const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
+  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
+  engine.initZoom();
+  fillPianoScore(engine, barCount);
   engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
 
   const auto start = Clock::now();

@@ -7,9 +7,14 @@ namespace vexnor {
 class CommonUtil;
 class DocumentSettings;
 class FontRegistry;
+class ScoreEngine;
 }  // namespace vexnor
 
 namespace vexnor::bench {
+
+// Replaces the engine's score by the two-staff piano texture: eighth chords over quarter
+// chords in every bar, each bar laid out. The MIDI export stage times the same score.
+void fillPianoScore(ScoreEngine& engine, int barCount);
 
 // Prints the median times.
 void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts);

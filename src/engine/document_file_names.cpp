@@ -76,4 +76,16 @@ int DocumentFileNames::oldestAutosaveSlot(TextView userDataDir, std::int64_t doc
   return oldest;
 }
 
+Text DocumentFileNames::playbackPath(TextView userDataDir) {
+  return Text(userDataDir) + texts::kPlaybackFileName;
+}
+
+Text DocumentFileNames::viewAreaEmfPath(TextView userDataDir) {
+  return Text(userDataDir) + texts::kViewAreaEmfFileName;
+}
+
+Text DocumentFileNames::importStagingPath(TextView userDataDir) {
+  return Text(userDataDir) + texts::kImportStagingFileName;
+}
+
 }  // namespace vexnor

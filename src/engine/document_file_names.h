@@ -23,6 +23,11 @@ class DocumentFileNames {
   // The slot the next autosave writes: the first without a file, else the
   // one whose file was written longest ago (the lowest of equals).
   static int oldestAutosaveSlot(TextView userDataDir, std::int64_t documentId);
+
+  // Fixed files of the user data folder, each rewritten by its step.
+  static Text playbackPath(TextView userDataDir);
+  static Text viewAreaEmfPath(TextView userDataDir);
+  static Text importStagingPath(TextView userDataDir);
 };
 
 }  // namespace vexnor

@@ -374,5 +374,32 @@ inline constexpr char16_t kWholeScoreBusyText[] = u"Laying out the whole score\u
 inline constexpr const char16_t* kResetLayoutText = kHistoryFillerText;
 inline constexpr const char16_t* kResetSpacingText = kHistoryFillerText;
 inline constexpr char16_t kResetNumberText[] = u"0";
+// ---- Print, export, import and playback -------------------------------------
+// The document text that serves as the score's tempo ("4=120").
+inline constexpr int kTempoTextIndex = 8;
+// Files of the user data folder: the playback file, the view-area picture put
+// on the clipboard and the staging file of a score XML import.
+inline constexpr char16_t kPlaybackFileName[] = u"playback.mid";
+inline constexpr char16_t kViewAreaEmfFileName[] = u"viewarea.emf";
+inline constexpr char16_t kImportStagingFileName[] = u"import-staging.xml";
+// Kinds of the print/export and import messages, in upper case: the message's
+// kind is matched after it is brought to upper case.
+inline constexpr char16_t kPrintKind[] = u"PRINT";
+inline constexpr char16_t kPdfKind[] = u"PDF";
+inline constexpr const char16_t* kImageKinds[] = {u"PNG", u"JPG", u"JPEG", u"BMP"};
+inline constexpr char16_t kMidiKind[] = u"MIDI";
+inline constexpr char16_t kSvgKind[] = u"SVG";
+inline constexpr char16_t kEmfKind[] = u"EMF";
+inline constexpr char16_t kScoreXmlKind[] = u"XML";
+inline constexpr char16_t kTextNotationKind[] = u"TEXT";
+inline constexpr char16_t kGuitarProKind[] = u"GPX";
+// An EMF target that starts with the marker is a rectangle of the view:
+// marker, x1, y1, x2, y2 in window pixels, joined by the separator.
+inline constexpr char16_t kViewAreaMarker[] = u"viewarea";
+inline constexpr char16_t kViewAreaSeparator = u',';
+// Shown on the render overlay when a print or export did not complete, and
+// when an import failed.
+inline constexpr char16_t kExportFailedStatus[] = u"The export did not complete.";
+inline constexpr char16_t kImportFailedStatus[] = u"The file could not be imported.";
 
 }  // namespace vexnor::texts

@@ -51,6 +51,8 @@ void ScoreEngine::registerOwnHandlers() {
   registerViewHandlers();
   registerDocumentHandlers();
   registerRelayoutHandlers();
+  registerMidiHandlers();
+  registerExportHandlers();
   registerInputHandlers();
   registerPairedMarkHandler();
   registerWholeScoreHandler();

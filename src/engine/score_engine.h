@@ -41,6 +41,7 @@
 #include "engine/frame_snapshot.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
+#include "engine/score_importer.h"
 #include "foundation/bounded_thread.h"
 #include "foundation/text.h"
 #include "foundation/work_message.h"
@@ -72,6 +73,7 @@ class LyricTokens;
 class ElementOps;
 class ElementRecord;
 class LayoutNode;
+class PrintService;
 class StatusOverlay;
 class StoredTextList;
 
@@ -523,6 +525,56 @@ class ScoreEngine {
   // Typed or pasted text becomes one row-text property edit, then a layout.
   void postTypedText(TextView text);
 
+  // ---- MIDI export and the playback file (score_engine_midi_export.cpp) ----
+  // Code 38 (value: the playback file's path; empty for the default one in
+  // the user data folder) writes the playback file unless it is still fresh,
+  // then notifies 38; the controller reads playbackFile() there.
+  static constexpr int kPlaybackCode = 38;
+  static constexpr int kPlaybackNotification = 38;
+  // The playback file last handed over, and where playback starts in it.
+  struct PlaybackFile {
+    Text path;
+    // 1/10000 of the piece.
+    std::int64_t start = 0;
+  };
+  // The score as a Standard MIDI File at the path; false, reported, when the
+  // file could not be written. The playback file's freshness is not touched.
+  bool exportMidi(TextView path);
+  // Writes the playback file at the path when the score changed since it was
+  // last written there, or it is missing; false when the write failed.
+  bool writePlaybackFile(TextView path);
+  PlaybackFile playbackFile() const;
+  // Where playback starts for the selection's anchor, in 1/10000 of the
+  // piece's length (0..10000; 0 without an anchor or length).
+  std::int64_t playbackStartOfSelection();
+
+  // ---- Print, export and import steps (score_engine_export_steps.cpp) ----
+  // Code 62 (value: the kind, a: the target file or a view-area text) and
+  // code 63 (value: the kind, a: the file to import); both notify 61.
+  static constexpr int kExportCode = 62;
+  static constexpr int kImportCode = 63;
+  static constexpr int kExportNotification = 61;
+  // Before start(): where printing goes (none: a print fails), and the
+  // importer of each kind (none: the kind imports nothing).
+  void setPrintService(PrintService* service) { printService_ = service; }
+  void setImporter(ScoreImporter::Kind kind, std::shared_ptr<ScoreImporter> importer);
+  // Runs the export of the kind (matched ignoring case); false when it
+  // failed, after the failure status was shown. The view, zoom and back
+  // surface are as before either way.
+  bool runExport(TextView kind, TextView target);
+  // Runs the importer of the kind; a failed import shows its status and
+  // leaves the document as it was. After an import the document has no path.
+  bool runImport(TextView kind, TextView path);
+  // After a score XML import: a grace note's text moves on to the note it
+  // leads into.
+  void moveGraceTexts();
+  // Empties the score for an importer: the default document settings and
+  // paper, one bar and no rows, no history.
+  void applyDocumentSettings();
+  // Clears the selection; the next layout pass rebuilds every line, laying
+  // the score out again when relayout is set.
+  void resetSelection(bool relayout);
+
   // ---- Fields ----
   // Read and written on several threads.
   std::atomic<bool> layoutDirty{false};
@@ -631,6 +683,20 @@ class ScoreEngine {
   bool insertElementFromValue(TextView value);
   // Takes the row out with its cell in every bar, recorded as deleted.
   void deleteRowRecorded(int row);
+
+  void registerMidiHandlers();
+  // The playback file as last written, and the one handed to the controller.
+  Text playbackWritten_;
+  mutable std::mutex playbackMutex_;
+  PlaybackFile playbackFile_;
+
+  void registerExportHandlers();
+  bool exportViewArea(TextView viewAreaText);
+  bool printPages();
+  // Brings back the document text taken before a failed import.
+  void restoreBeforeImport(TextView documentText, TextView path, bool wasModified);
+  PrintService* printService_ = nullptr;
+  std::array<std::shared_ptr<ScoreImporter>, 3> importers_;
 
   mutable std::mutex viewMutex_;
   ViewState view_;

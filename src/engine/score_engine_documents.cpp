@@ -137,6 +137,8 @@ int ScoreEngine::loadDocument(TextView path) {
 }
 
 int ScoreEngine::loadAt(TextView path, bool relayout) {
+  // Whatever the load leaves, the playback file no longer shows it.
+  midiStale = true;
   DocumentLoader loader(appState);
   int result = DocumentLoader::kNotDocument;
   {

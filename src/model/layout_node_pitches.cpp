@@ -38,6 +38,32 @@ int clamped(std::int64_t value) { return numbers::toInt(static_cast<double>(valu
 
 std::vector<Text> stepNames(TextView list) { return CommonUtil::split(list, texts::kPropertyItemSeparator); }
 
+// The two step lists, split once: every sounding head of every export asks for them.
+const std::vector<Text>& defaultSteps() {
+  static const std::vector<Text> steps = stepNames(texts::kDefaultStepNames);
+  return steps;
+}
+const std::vector<Text>& secondSteps() {
+  static const std::vector<Text> steps = stepNames(texts::kSecondStepNames);
+  return steps;
+}
+
+// The key's accidentals on the clef, kept for the last pair asked for on this thread: the
+// heads of a row ask for the same pair one after another.
+TextView keyAccidentals(TextView clefName, TextView key) {
+  thread_local Text lastClef;
+  thread_local Text lastKey;
+  thread_local Text accidentals;
+  thread_local bool known = false;
+  if (!known || clefName != lastClef || key != lastKey) {
+    accidentals = LabelBlock::accidentalsOf(clefName, key);
+    lastClef = Text(clefName);
+    lastKey = Text(key);
+    known = true;
+  }
+  return accidentals;
+}
+
 void store(std::span<int> result, std::size_t slot, int value) {
   if (slot < result.size()) result[slot] = value;
 }
@@ -75,7 +101,7 @@ bool eraseAll(Text& text, TextView mark) {
 }  // namespace
 
 int LayoutNode::pitchNumber(TextView name, int octave, int accidental) {
-  const std::vector<Text> steps = stepNames(texts::kDefaultStepNames);
+  const std::vector<Text>& steps = defaultSteps();
   std::int64_t k = 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i] == name) {
@@ -109,7 +135,7 @@ Text LayoutNode::pitchText(int sign, int pitch, std::span<int> result, TextView 
     index = n - octave * kStepsPerOctave;
   }
   const bool second = !notation.empty() && equalsIgnoringAsciiCase(notation, texts::kSecondStepSelector);
-  const std::vector<Text> steps = stepNames(second ? texts::kSecondStepNames : texts::kDefaultStepNames);
+  const std::vector<Text>& steps = second ? secondSteps() : defaultSteps();
   if (index < 0 || index >= static_cast<std::int64_t>(steps.size())) return Text();
 
   Text name = steps[static_cast<std::size_t>(index)];
@@ -147,13 +173,19 @@ void LayoutNode::pitchFromPosition(TextView clef, TextView key, int position, st
   const std::int64_t a = position;
   const Text wanted = numbers::formatInt(kKeyPositionBase - (a + kPositionBias) % kStaffSteps);
   int accidental = 0;
-  for (const Text& entry :
-       CommonUtil::split(LabelBlock::accidentalsOf(name, key), texts::kPropertyItemSeparator)) {
+  // Read in place: every sounding head of a staff row comes here.
+  TextView rest = keyAccidentals(name, key);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(texts::kPropertyItemSeparator);
+    const TextView entry = rest.substr(0, end);
+    rest = end == TextView::npos ? TextView()
+                                 : rest.substr(end + TextView(texts::kPropertyItemSeparator).size());
     const std::size_t comma = entry.find(texts::kPitchTextSeparator);
-    if (comma == Text::npos || comma == 0 || entry.find(texts::kPitchTextSeparator, comma + 1) != Text::npos)
+    if (comma == TextView::npos || comma == 0 ||
+        entry.find(texts::kPitchTextSeparator, comma + 1) != TextView::npos)
       continue;
-    if (TextView(entry).substr(comma + 1) != wanted) continue;
-    const TextView glyph = TextView(entry).substr(0, comma);
+    if (entry.substr(comma + 1) != wanted) continue;
+    const TextView glyph = entry.substr(0, comma);
     if (glyph == texts::kStepSharpMarker) accidental = 1;
     if (glyph == texts::kFlatKeyWord) accidental = 2;
   }

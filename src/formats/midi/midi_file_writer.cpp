@@ -68,6 +68,24 @@ std::int64_t quartersPerMinute(TextView tempoText) {
   return tempo > 0 ? tempo : kDefaultBeatsPerMinute;
 }
 
+// The pieces of the text between separators, as split() gives them (empty trailing pieces
+// dropped, the empty text one empty piece), as views: a chord is split for every event.
+void splitInto(TextView text, TextView separator, std::vector<TextView>& pieces) {
+  pieces.clear();
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, from);
+    if (at == TextView::npos) {
+      pieces.push_back(text.substr(from));
+      break;
+    }
+    pieces.push_back(text.substr(from, at - from));
+    from = at + separator.size();
+  }
+  while (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
+  if (pieces.size() == 1 && pieces.front().empty() && !text.empty()) pieces.clear();
+}
+
 struct ChordNote {
   int key;
   int delay;
@@ -115,7 +133,11 @@ void MidiFileWriter::writeProgramChange(int channel, int program) {
 
 void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
                                 int division) {
-  const std::vector<Text> entries = TextHelpers::split(chordText, texts::kMidiEntrySeparator);
+  // Kept from call to call: a chord is written for every event of an export.
+  thread_local std::vector<TextView> entries;
+  thread_local std::vector<TextView> items;
+  thread_local std::vector<ChordNote> notes;
+  splitInto(chordText, texts::kMidiEntrySeparator, entries);
   if (entries.empty()) return;
   const int count = static_cast<int>(entries.size());
   const std::int64_t chordVelocity =
@@ -123,11 +145,10 @@ void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, in
   // A negative division would give a negative delay, which has no encoding.
   const int delayedBy = std::max(0, numbers::divide(division, count + 1));
 
-  std::vector<ChordNote> notes;
-  notes.reserve(entries.size());
-  for (const Text& entry : entries) {
+  notes.clear();
+  for (const TextView entry : entries) {
     if (entry == texts::kMidiBlankText) continue;
-    const std::vector<Text> items = TextHelpers::split(entry, texts::kMidiInEntrySeparator);
+    splitInto(entry, texts::kMidiInEntrySeparator, items);
     const std::int64_t number = items.empty() ? 0 : readInteger(items[0]).value_or(0);
     const bool delayed = items.size() >= 2 && readInteger(items[1]).value_or(0) > 0;
     const std::int64_t key = std::int64_t{keyBase} + (number >= 0 ? 56 : 57) + number;
@@ -190,16 +211,6 @@ bool MidiFileWriter::writeToFile(TextView path) const {
   const int error = errno;
   diagnostics::report("MIDI file not written: " + toUtf8(path) + ": " + std::strerror(error));
   return false;
-}
-
-void MidiFileWriter::writeByte(int value) {
-  const auto byte = static_cast<std::uint8_t>(value & 0xFF);
-  if (static_cast<std::size_t>(cursor_) < buffer_.size()) {
-    buffer_[static_cast<std::size_t>(cursor_)] = byte;
-  } else {
-    buffer_.push_back(byte);
-  }
-  ++cursor_;
 }
 
 void MidiFileWriter::writeVarLength(std::int64_t value) {

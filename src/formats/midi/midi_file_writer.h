@@ -64,8 +64,21 @@ class MidiFileWriter {
   // Building blocks, public so that callers and tests can place raw bytes.
   // writeByte stores the low eight bits of value at the cursor, over the byte
   // there when the cursor lies inside the buffer, else appended.
-  void writeByte(int value);
+  // Inline: every event of an export is written byte by byte.
+  void writeByte(int value) {
+    const auto byte = static_cast<std::uint8_t>(value & 0xFF);
+    if (static_cast<std::size_t>(cursor_) < buffer_.size()) {
+      buffer_[static_cast<std::size_t>(cursor_)] = byte;
+    } else {
+      buffer_.push_back(byte);
+    }
+    ++cursor_;
+  }
   void writeVarLength(std::int64_t value);
+
+  // Room for a file of about this many bytes, so that a long export does not
+  // grow the buffer step by step.
+  void reserve(std::size_t bytes) { buffer_.reserve(bytes); }
 
   int cursor() const { return cursor_; }
   const std::vector<std::uint8_t>& bytes() const { return buffer_; }

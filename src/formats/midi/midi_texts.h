@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "model/model_texts.h"
 
 namespace vexnor::texts {
 
@@ -19,5 +20,11 @@ inline constexpr char16_t kMidiBlankText[] = u"";
 inline constexpr char16_t kMidiTempoSeparator[] = u"=";
 inline constexpr char16_t kMidiEntrySeparator[] = u";";
 inline constexpr char16_t kMidiInEntrySeparator[] = u",";
+
+// ---- Score export -----------------------------------------------------------
+// What an event with no sounding note plays: a rest of its length.
+inline constexpr char16_t kMidiDefaultNoteText[] = u"0;";
+// May stand before the number of a row's program text ("program:25").
+inline constexpr char16_t kMidiProgramKey[] = u"program:";
 
 }  // namespace vexnor::texts

@@ -1,0 +1,18 @@
+// The MIDI export stage of the benchmark: the engine's two-staff piano score written as a
+// Standard MIDI File, as the user's export and the playback file write it.
+#pragma once
+
+namespace vexnor {
+class CommonUtil;
+class DocumentSettings;
+class FontRegistry;
+}  // namespace vexnor
+
+namespace vexnor::bench {
+
+// Prints the median time of the export (the events built and the file written) and the
+// file's size; false when the file was not written.
+bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& settings,
+                        const FontRegistry& fonts);
+
+}  // namespace vexnor::bench

@@ -1,0 +1,32 @@
+// What the engine's import step needs of an importer: a file's path in, how
+// the import went out. Importers of documents in other formats implement it;
+// tests fake it.
+//
+// An importer checks its input before it changes anything: a file it refuses
+// leaves the score as it was. The score XML importer writes its result as a
+// document of ours to the staging file, which the engine then opens; the
+// others build into the engine's score through its own operations, starting
+// with ScoreEngine::applyDocumentSettings.
+#pragma once
+
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class ScoreImporter {
+ public:
+  enum class Status {
+    kImported,
+    // Refused before anything changed.
+    kRefused,
+    // Failed after the score was emptied.
+    kFailed,
+  };
+  // The kinds the import message names.
+  enum class Kind { kScoreXml, kTextNotation, kGuitarPro };
+
+  virtual ~ScoreImporter() = default;
+  virtual Status importFile(TextView path) = 0;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,234 @@
+#include "formats/midi/score_midi_builder.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "formats/midi/midi_texts.h"
+#include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
+#include "layout/element_painter.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/element_reader.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/model_texts.h"
+
+namespace vexnor {
+namespace {
+
+// Zero-duration kinds: sounding before the next event, and after the one before.
+constexpr int kGraceBefore = 1;
+constexpr int kGraceAfter = 2;
+// Part kinds that open and close a tie.
+constexpr int kTieOpen = 1;
+constexpr int kTieClose = -1;
+
+// The ties an event opens and closes, found in one walk over its parts.
+struct TieMarks {
+  bool opens = false;
+  bool closes = false;
+};
+TieMarks tieMarksOf(const LayoutNode& event) {
+  TieMarks marks;
+  for (const auto& part : event.parts) {
+    marks.opens = marks.opens || part->kind == kTieOpen;
+    marks.closes = marks.closes || part->kind == kTieClose;
+  }
+  return marks;
+}
+
+// Sums of lengths saturate instead of wrapping on an absurd score.
+std::int64_t saturatedAdd(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+  return std::clamp<std::int64_t>(a + b, -kMost, kMost);
+}
+
+// A beat that holds the note before it on: numbered rows show it with the
+// continuation text as the event's main text.
+bool isContinuation(LayoutNode& event, TextView noteText) {
+  if (noteText == texts::kContinuationText) return true;
+  event.findMainPart();
+  return event.mainPart != nullptr && event.mainPart->nameText == texts::kContinuationText;
+}
+
+}  // namespace
+
+struct ScoreMidiBuilder::RowState {
+  PendingNote pending;
+  bool tieOpen = false;
+  int graceTotal = 0;
+  int transposition = 0;
+  int currentKey = 0;
+  std::array<int, TablatureText::kStringCount> tuning{};
+  std::array<int, TablatureText::kStringCount> work{};
+
+  int keyBase(int rowType) const {
+    return (ItemRecord::isNegativeType(rowType) ? kAbsoluteKeyBase : currentKey) + transposition;
+  }
+};
+
+ScoreMidiBuilder::ScoreMidiBuilder(const ElementBuilder& rows, const ElementReader& bars, TextView tempoText,
+                                   int startKey)
+    : rows_(rows), bars_(bars), tempoText_(tempoText), currentKey_(startKey) {}
+
+int ScoreMidiBuilder::plainDuration(const LayoutNode& event, int measureLength) {
+  if (event.valueCode == LayoutNode::kDefaultLengthCode) return measureLength;
+  return LayoutNode::durationOf(measureLength, event.valueCode, event.dots, false);
+}
+
+std::int64_t ScoreMidiBuilder::writeNote(MidiFileWriter& writer, int channel, int velocity, int keyBase,
+                                         std::int64_t duration, TextView noteText) {
+  if (duration <= 0) return duration;
+  const std::int64_t ticks =
+      std::min<std::int64_t>(numbers::divide(duration * MidiFileWriter::kDivision, std::int64_t{128}),
+                             std::numeric_limits<int>::max());
+  writer.writeNotes(channel, keyBase, noteText.empty() ? TextView(texts::kMidiDefaultNoteText) : noteText,
+                    velocity, static_cast<int>(ticks), MidiFileWriter::kDivision);
+  return 0;
+}
+
+int ScoreMidiBuilder::keyIndexOr(TextView keyName, int fallback) {
+  const int index = ElementPainter::indexOfName(keyName);
+  return index >= 0 ? index : fallback;
+}
+
+int ScoreMidiBuilder::programOf(TextView programText) {
+  const Text rest = TextHelpers::replaceAll(programText, texts::kMidiProgramKey, TextView());
+  if (!TextHelpers::isInteger(rest)) return 0;
+  return numbers::parseInt(rest).value_or(0);
+}
+
+MidiFileWriter ScoreMidiBuilder::build() {
+  MidiFileWriter writer;
+  // About two notes of eight bytes each an event, and a little for each track.
+  std::size_t events = 0;
+  for (int b = 0; b < bars_.getPartCount(); ++b) {
+    if (const ElementOps* bar = bars_.getPart(b))
+      for (const auto& cell : bar->cells) events += cell != nullptr ? cell->events.size() : 0;
+  }
+  writer.reserve(events * 16 + MidiFileWriter::kTrackCount * 32);
+  writer.writeHeader();
+  int channel = 0;
+  int tracks = 0;
+  bool closed = true;
+  int trackStart = 0;
+  for (int rowIndex = 0; rowIndex < rows_.itemCount(); ++rowIndex) {
+    const ItemRecord* row = rows_.getItem(rowIndex);
+    if (row == nullptr) continue;
+    if (closed) {
+      ++channel;
+      if (channel == kDrumChannel) {
+        writeEmptyTrack(writer);
+        ++tracks;
+        ++channel;
+      }
+      if (channel >= kChannelCount) break;
+      trackStart = writer.cursor();
+      writer.beginTrack(0);
+      writer.writeTempo(tempoText_);
+      closed = false;
+    }
+    if (!isPlayable(*row, rowIndex)) continue;
+    writer.writeProgramChange(channel, programOf(row->program));
+    writeRowNotes(writer, *row, rowIndex, channel);
+    writer.endTrack(trackStart);
+    ++tracks;
+    closed = true;
+  }
+  if (!closed) {
+    writer.endTrack(trackStart);
+    ++tracks;
+  }
+  for (; tracks < MidiFileWriter::kTrackCount; ++tracks) writeEmptyTrack(writer);
+  return writer;
+}
+
+void ScoreMidiBuilder::writeEmptyTrack(MidiFileWriter& writer) {
+  const int start = writer.cursor();
+  writer.beginTrack(0);
+  writer.writeTempo(tempoText_);
+  writer.endTrack(start);
+}
+
+bool ScoreMidiBuilder::isPlayable(const ItemRecord& row, int rowIndex) const {
+  if (ItemRecord::isTypeOneOrThree(row.type)) return false;
+  for (int b = 0; b < bars_.getPartCount(); ++b) {
+    const ElementOps* bar = bars_.getPart(b);
+    const ElementRecord* cell = bar != nullptr ? bar->getRecord(rowIndex) : nullptr;
+    if (cell != nullptr && !cell->isEmpty) return true;
+  }
+  return false;
+}
+
+int ScoreMidiBuilder::eventDuration(const ElementRecord& cell, std::size_t index, int measureLength,
+                                    int& graceTotal) {
+  const LayoutNode& event = *cell.events[index];
+  if (event.zeroDuration == kGraceBefore) {
+    const int d = plainDuration(event, measureLength);
+    graceTotal = static_cast<int>(saturatedAdd(graceTotal, d));
+    return d;
+  }
+  if (event.zeroDuration == kGraceAfter) return plainDuration(event, measureLength);
+  std::int64_t d = std::int64_t{event.effectiveDuration} - graceTotal;
+  for (std::size_t next = index + 1; next < cell.events.size(); ++next) {
+    const LayoutNode& after = *cell.events[next];
+    if (after.zeroDuration != kGraceAfter) break;
+    d -= plainDuration(after, measureLength);
+  }
+  graceTotal = 0;
+  return static_cast<int>(std::clamp<std::int64_t>(d, 0, std::numeric_limits<int>::max()));
+}
+
+void ScoreMidiBuilder::flush(MidiFileWriter& writer, const PendingNote& pending, int channel, int velocity) {
+  writeNote(writer, channel, velocity, pending.keyBase, pending.duration, pending.notes);
+}
+
+void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& row, int rowIndex,
+                                     int channel) {
+  RowState state;
+  // Every row starts in the score's opening key, whatever key the row before ended in.
+  state.currentKey = currentKey_;
+  state.pending.keyBase = state.keyBase(row.type);
+  TablatureText::parseTuning(row.effectiveTuning(), state.tuning);
+  for (int b = 0; b < bars_.getPartCount(); ++b) {
+    ElementOps* bar = bars_.getPart(b);
+    ElementRecord* cell = bar != nullptr ? bar->getRecord(rowIndex) : nullptr;
+    if (cell == nullptr) continue;
+    const TextView cellKey = ElementRecord::secondField(cell->extraText);
+    const TextView key = cellKey.empty() ? TextView(bar->label.keyName) : cellKey;
+    std::int64_t position = 0;
+    for (std::size_t i = 0; i < cell->events.size(); ++i) {
+      LayoutNode& event = *cell->events[i];
+      const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
+      if (position >= bar->label.position) state.currentKey = keyIndexOr(key, state.currentKey);
+      position += d;
+
+      Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
+      if (isContinuation(event, notes)) {
+        state.pending.duration = saturatedAdd(state.pending.duration, d);
+        continue;
+      }
+      if (TextHelpers::isInteger(cell->numberText)) {
+        const int shift = numbers::parseInt(cell->numberText).value_or(0);
+        if (shift != 0) state.transposition = shift;
+      }
+      const TieMarks ties = tieMarksOf(event);
+      if (state.tieOpen && ties.closes && notes == state.pending.notes) {
+        state.pending.duration = saturatedAdd(state.pending.duration, d);
+        state.tieOpen = ties.opens;
+        continue;
+      }
+      if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
+      flush(writer, state.pending, channel, row.velocity);
+      state.pending = PendingNote{std::move(notes), event.findMarkedText(), d, state.keyBase(row.type)};
+      state.tieOpen = ties.opens;
+    }
+  }
+  // The last note's tempo mark would change nothing that follows it.
+  flush(writer, state.pending, channel, row.velocity);
+}
+
+}  // namespace vexnor

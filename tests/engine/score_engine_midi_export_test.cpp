@@ -1,0 +1,371 @@
+// The score written as a MIDI file, read back by midicsv (a parser that
+// shares no code with ours): tracks and channels, notes with their onsets and
+// lengths, tempo events, the playback file's freshness and its start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/document_file_names.h"
+#include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
+#include "foundation/common_util.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "support/external_tool.h"
+#include "support/prerequisites.h"
+#include "support/test_folder.h"
+
+namespace vexnor {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::findProgram;
+using test_support::runTool;
+
+#define REQUIRE_TOOL(name, package)                                             \
+  if (!findProgram(name))                                                       \
+  VEXNOR_MISSING_PREREQUISITE(name " is not installed (Debian package " package \
+                                   ", in "                                      \
+                                   "scripts/packages.txt)")
+
+// One midicsv record, split at its commas.
+using CsvRecord = std::vector<std::string>;
+
+std::vector<CsvRecord> readBack(const fs::path& file) {
+  const test_support::ToolRun run = runTool({"midicsv", file.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::vector<CsvRecord> records;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    CsvRecord fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+      field.erase(0, field.find_first_not_of(' '));
+      fields.push_back(field);
+    }
+    records.push_back(fields);
+  }
+  return records;
+}
+
+int numberAt(const CsvRecord& r, std::size_t i) { return i < r.size() ? std::stoi(r[i]) : -1; }
+
+// A sounding note: where it starts and how long it lasts, in ticks.
+struct Note {
+  int key;
+  int onset;
+  int length;
+  bool operator==(const Note&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Note& n) {
+  return out << "{key " << n.key << ", onset " << n.onset << ", length " << n.length << "}";
+}
+
+// The notes of one channel, with velocity above 0, in onset order.
+std::vector<Note> notesOn(const std::vector<CsvRecord>& records, int channel) {
+  std::map<int, int> started;
+  std::vector<Note> notes;
+  for (const CsvRecord& r : records) {
+    if (r.size() < 6 || numberAt(r, 3) != channel) continue;
+    const int time = numberAt(r, 1);
+    const int key = numberAt(r, 4);
+    if (r[2] == "Note_on_c" && numberAt(r, 5) > 0) {
+      started[key] = time;
+    } else if ((r[2] == "Note_off_c" || r[2] == "Note_on_c") && started.contains(key)) {
+      notes.push_back({key, started[key], time - started[key]});
+      started.erase(key);
+    }
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Note& a, const Note& b) { return a.onset < b.onset; });
+  return notes;
+}
+
+std::set<int> channelsWithNotes(const std::vector<CsvRecord>& records) {
+  std::set<int> channels;
+  for (const CsvRecord& r : records)
+    if (r.size() >= 6 && r[2] == "Note_on_c") channels.insert(numberAt(r, 3));
+  return channels;
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MidiExportTest : public test_support::EngineTest {
+ protected:
+  // A quarter note ("1" to "7", "0" a rest) appended to the row's cell.
+  LayoutNode* addNote(int bar, int row, TextView text, int valueCode = 0, int zeroKind = 0) {
+    return engine_->root.getPart(bar)->addNodeDefault(row, ElementOps::kAppend, valueCode, 0, 0, 0, zeroKind,
+                                                      text, Text(), engine_->rows);
+  }
+  // Rows until the score has count rows, each with one note in bar 0.
+  void makePlayableRows(int count) {
+    while (engine_->rows.itemCount() < count)
+      engine_->insertRowWithCells(engine_->rows.itemCount(), 0, 0, u"", u"", u"", 0, 0, u"");
+    for (int row = 0; row < count; ++row) addNote(0, row, u"1");
+    layOut();
+  }
+  // Every bar measured again, as the edits that add events do.
+  void layOut() {
+    engine_->relayoutAllBars();
+    EngineTest::layOut();
+  }
+  fs::path exported() {
+    const fs::path file = folder_ / "score.mid";
+    EXPECT_TRUE(engine_->exportMidi(fromUtf8(file.string())));
+    return file;
+  }
+
+  test_support::TestFolder folder_{"vexnor-midi-export"};
+};
+
+TEST_F(MidiExportTest, RowsTakeChannelsAroundTheDrumChannelInSixteenTracks) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  struct Case {
+    int rows;
+    std::set<int> channels;
+  };
+  const Case cases[] = {
+      {3, {1, 2, 3}},
+      {9, {1, 2, 3, 4, 5, 6, 7, 8, 10}},
+      // The fifteenth playable row finds no channel left.
+      {15, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    SetUp();
+    makePlayableRows(c.rows);
+    const std::vector<CsvRecord> records = readBack(exported());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), (CsvRecord{"0", "0", "Header", "1", "16", "480"}));
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const CsvRecord& r) { return r.size() > 2 && r[2] == "Start_track"; }),
+              16);
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const CsvRecord& r) { return r.size() > 2 && r[2] == "End_track"; }),
+              16);
+    EXPECT_EQ(channelsWithNotes(records), c.channels);
+  }
+}
+
+TEST_F(MidiExportTest, AnEmptyRowSharesItsTrackWithTheNextRow) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  // Row 0 stays empty; row 1 plays on the channel row 0 opened.
+  addNote(0, 1, u"1");
+  layOut();
+  const std::vector<CsvRecord> records = readBack(exported());
+  EXPECT_EQ(channelsWithNotes(records), (std::set<int>{1}));
+}
+
+TEST_F(MidiExportTest, NotesKeepTheirOnsetsAndLengthsWithTiesAndGraceNotes) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  // Bar 0: C, D tied to D, E. Bar 1: a grace G before G (a half), then A (a
+  // half) followed by a grace B that sounds after it.
+  addNote(0, 0, u"1");
+  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
+  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+  addNote(0, 0, u"3");
+  const LayoutNode* before = addNote(1, 0, u"5", 1, 1);
+  addNote(1, 0, u"5", -1);
+  addNote(1, 0, u"6", -1);
+  const LayoutNode* after = addNote(1, 0, u"7", 2, 2);
+  layOut();
+  const std::vector<Note> notes = notesOn(readBack(exported()), 1);
+  const int c = notes.empty() ? 0 : notes.front().key;
+  // Grace notes take their plain length from their neighbours.
+  const int graceBefore = LayoutNode::baseLength(before->valueCode) * 480 / 128;
+  const int graceAfter = LayoutNode::baseLength(after->valueCode) * 480 / 128;
+  const std::vector<Note> expected = {
+      {c, 0, 480},
+      {c + 2, 480, 960},
+      {c + 4, 1440, 480},
+      {c + 7, 1920, graceBefore},
+      {c + 7, 1920 + graceBefore, 960 - graceBefore},
+      {c + 9, 2880, 960 - graceAfter},
+      {c + 11, 3840 - graceAfter, graceAfter},
+  };
+  EXPECT_EQ(notes, expected);
+}
+
+TEST_F(MidiExportTest, ATieOntoAnotherNoteWritesBoth) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  addNote(0, 0, u"1")->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
+  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+  layOut();
+  const std::vector<Note> notes = notesOn(readBack(exported()), 1);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].length, 480);
+  EXPECT_EQ(notes[1].onset, 480);
+}
+
+TEST_F(MidiExportTest, TempoTextOpensEveryTrackAndMarksComeBeforeTheirNotes) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  engine_->docTexts[texts::kTempoTextIndex] = u"4=90";
+  addNote(0, 0, u"1");
+  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"tempo:4=60");
+  // The row's last note: its mark would change nothing that follows.
+  addNote(kBarCount - 1, 0, u"3", -2)
+      ->addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"tempo:4=30");
+  layOut();
+  const std::vector<CsvRecord> records = readBack(exported());
+  std::map<int, std::vector<std::pair<int, int>>> tempos;  // track -> (time, microseconds)
+  for (const CsvRecord& r : records)
+    if (r.size() >= 4 && r[2] == "Tempo") tempos[numberAt(r, 0)].push_back({numberAt(r, 1), numberAt(r, 3)});
+  ASSERT_EQ(tempos.size(), 16u);
+  EXPECT_EQ(tempos[1], (std::vector<std::pair<int, int>>{{0, 666666}, {480, 1000000}}));
+  for (int track = 2; track <= 16; ++track)
+    EXPECT_EQ(tempos[track], (std::vector<std::pair<int, int>>{{0, 666666}})) << track;
+}
+
+TEST_F(MidiExportTest, TheRowKeyAndTranspositionRaiseEveryPitch) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  addNote(0, 0, u"1");
+  addNote(1, 0, u"1");
+  engine_->root.getPart(1)->getRecord(0)->numberText = u"2";
+  layOut();
+  const std::vector<Note> notes = notesOn(readBack(exported()), 1);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1].key - notes[0].key, 2);
+}
+
+TEST_F(MidiExportTest, FluidSynthPlaysTheFile) {
+  REQUIRE_TOOL("fluidsynth", "fluidsynth");
+  const fs::path font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  if (!fs::exists(font)) VEXNOR_MISSING_PREREQUISITE("the sound font of Debian package timgm6mb-soundfont");
+  addNote(0, 0, u"1");
+  addNote(0, 0, u"5", -1);
+  layOut();
+  const fs::path wave = folder_ / "score.wav";
+  const test_support::ToolRun run =
+      runTool({"fluidsynth", "-ni", "-q", "-F", wave.string(), font.string(), exported().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::error_code error;
+  // A header alone is 44 bytes; three quarters at 120 a minute are far more.
+  EXPECT_GT(fs::file_size(wave, error), 44'000u);
+}
+
+// ---- The playback file ----------------------------------------------------------
+
+class PlaybackFileTest : public MidiExportTest {
+ protected:
+  Text playbackPath() const { return fromUtf8((folder_ / "playback.mid").string()); }
+  void spoil() { std::ofstream(toUtf8(playbackPath()), std::ios::binary) << "old"; }
+  std::string content() const { return readFile(toUtf8(playbackPath())); }
+};
+
+TEST_F(PlaybackFileTest, IsReusedOnlyWhileNoEditCameAfterIt) {
+  addNote(0, 0, u"1");
+  layOut();
+  ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+  EXPECT_TRUE(content().starts_with("MThd"));
+  spoil();
+  ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+  EXPECT_EQ(content(), "old") << "fresh: reused";
+  engine_->markChanged();
+  ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+  EXPECT_TRUE(content().starts_with("MThd"));
+}
+
+TEST_F(PlaybackFileTest, AUserExportElsewhereLeavesItStale) {
+  engine_->markChanged();
+  ASSERT_TRUE(engine_->exportMidi(fromUtf8((folder_ / "mine.mid").string())));
+  spoil();
+  ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+  EXPECT_TRUE(content().starts_with("MThd"));
+}
+
+TEST_F(PlaybackFileTest, NewAndOpenMakeItStale) {
+  const Text document = fromUtf8((folder_ / "doc.vxn").string());
+  ASSERT_TRUE(engine_->saveDocument(document));
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+    spoil();
+    if (step == 0) {
+      engine_->newDocument();
+    } else {
+      engine_->loadDocument(document);
+    }
+    ASSERT_TRUE(engine_->writePlaybackFile(playbackPath()));
+    EXPECT_TRUE(content().starts_with("MThd"));
+  }
+}
+
+TEST_F(PlaybackFileTest, PlayAndSaveEachWriteTheirOwnFile) {
+  addNote(0, 0, u"1");
+  layOut();
+  const fs::path document = folder_ / "doc.vxn";
+  for (const bool playFirst : {true, false}) {
+    SCOPED_TRACE(playFirst);
+    engine_->markChanged();
+    if (playFirst) {
+      engine_->postMessage(ScoreEngine::kPlaybackCode, playbackPath(), Text());
+      turns(1);
+    }
+    ASSERT_TRUE(engine_->saveDocument(fromUtf8(document.string())));
+    if (!playFirst) {
+      engine_->postMessage(ScoreEngine::kPlaybackCode, playbackPath(), Text());
+      turns(1);
+    }
+    EXPECT_TRUE(readFile(document).starts_with("<document")) << readFile(document).substr(0, 20);
+    EXPECT_TRUE(content().starts_with("MThd"));
+    EXPECT_EQ(engine_->playbackFile().path, playbackPath());
+    EXPECT_EQ(engine_->documentPath(), fromUtf8(document.string()));
+  }
+  const std::vector<int> events = window_.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kPlaybackNotification), 2);
+}
+
+TEST_F(PlaybackFileTest, AnEmptyPathMeansTheFileInTheUserDataFolder) {
+  engine_->postCode(ScoreEngine::kPlaybackCode);
+  turns(1);
+  const Text expected = DocumentFileNames::playbackPath(state_->userDataDir);
+  EXPECT_EQ(engine_->playbackFile().path, expected);
+  EXPECT_TRUE(readFile(toUtf8(expected)).starts_with("MThd"));
+}
+
+TEST_F(PlaybackFileTest, StartsAtTheAnchorsShareOfThePiece) {
+  for (int bar = 0; bar < kBarCount; ++bar)
+    for (int i = 0; i < 4; ++i) addNote(bar, 0, u"1");
+  layOut();
+  const std::int64_t total = engine_->totalLength;
+  ASSERT_GT(total, 0);
+  const std::int64_t barLength = engine_->root.getPart(0)->contentLength;
+  struct Case {
+    int bar;
+    int row;
+    int event;
+    std::int64_t start;
+  };
+  const Case cases[] = {
+      {-1, -1, -1, 0},
+      {0, 0, 0, 0},
+      {2, 0, 0, 2 * barLength * 10000 / total},
+      {2, 0, 3, (2 * barLength + 3 * 128) * 10000 / total},
+      // A bar alone: the events of no cell count.
+      {1, -1, -1, barLength * 10000 / total},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar * 100 + c.event);
+    engine_->selection.clear();
+    if (c.bar >= 0) engine_->selectPosition(c.bar, c.row, c.event, -1, -1);
+    EXPECT_EQ(engine_->playbackStartOfSelection(), c.start);
+  }
+  engine_->totalLength = 0;
+  EXPECT_EQ(engine_->playbackStartOfSelection(), 0) << "no length: the start";
+}
+
+}  // namespace
+}  // namespace vexnor
