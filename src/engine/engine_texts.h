@@ -374,6 +374,7 @@ inline constexpr char16_t kWholeScoreBusyText[] = u"Laying out the whole score\u
 inline constexpr const char16_t* kResetLayoutText = kHistoryFillerText;
 inline constexpr const char16_t* kResetSpacingText = kHistoryFillerText;
 inline constexpr char16_t kResetNumberText[] = u"0";
+
 // ---- Print, export, import and playback -------------------------------------
 // The document text that serves as the score's tempo ("4=120").
 inline constexpr int kTempoTextIndex = 8;

@@ -337,6 +337,8 @@ class ScoreEngine {
   // none for a key that names no kind. For the importers: not recorded.
   ItemRecord* findElementRecord(TextView kindKey, TextView name);
   ItemRecord* appendRowGroup(TextView kindKey, TextView name) { return findElementRecord(kindKey, name); }
+  // Whether the key names a kind of row group findElementRecord appends.
+  static bool isRowGroupKind(TextView kindKey);
 
   // ---- Lyric distribution (score_engine_lyrics.cpp) ----
   // Fills the sub-row cell with one event per event of the head cell, each
@@ -447,8 +449,9 @@ class ScoreEngine {
   // fills each bar's cell with one event per event of the group head's cell,
   // its text the next token of the bar's line of the text (or of the lines
   // before it). Recorded as one inserted row. The new row's index, or -1
-  // for a row out of range.
-  int buildTextElements(TextView name, TextView rowText, int row);
+  // for a row out of range. With eachBlank every blank ends a token (lyric
+  // syllables one per event) instead of only two separators in a row.
+  int buildTextElements(TextView name, TextView rowText, int row, bool eachBlank = false);
 
   // ---- Paired marks (score_engine_paired_marks.cpp) ----
   static constexpr int kPairedMarkCode = 20;

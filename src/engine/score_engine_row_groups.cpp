@@ -59,6 +59,8 @@ Text indexRun(int first, int count) {
 
 }  // namespace
 
+bool ScoreEngine::isRowGroupKind(TextView kindKey) { return findKind(kindKey) != nullptr; }
+
 int ScoreEngine::insertRowWithCells(int position, int type, int kind, TextView name, TextView secondText,
                                     TextView firstText, int sizePoints, std::int64_t groupId, TextView tail) {
   const ModelLock::Hold hold = modelLock.hold();

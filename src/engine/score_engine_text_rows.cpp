@@ -33,7 +33,7 @@ std::optional<TextView> barLine(const std::vector<Text>& lines, int bar) {
 
 }  // namespace
 
-int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row) {
+int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, bool eachBlank) {
   const ModelLock::Hold hold = modelLock.hold();
   if (rows.getItem(row) == nullptr) return -1;
   const int head = rows.groupHeadIndex(row);
@@ -62,7 +62,7 @@ int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row) {
   for (int b = 0; b < root.getPartCount(); ++b) {
     ElementOps& bar = *root.getPart(b);
     if (const std::optional<TextView> line = barLine(lines, b)) {
-      tokens.emplace(*line, texts::kTokenAttachSet);
+      tokens.emplace(*line, texts::kTokenAttachSet, eachBlank);
       position = 0;
     }
     ElementRecord* cell = bar.getRecord(bar.insertRecord(at));

@@ -7,8 +7,10 @@
 
 namespace vexnor {
 
-TextRowTokens::TextRowTokens(TextView text, TextView attachSet)
-    : chars_(unicode::codePoints(text)), attach_(unicode::codePoints(attachSet)) {}
+TextRowTokens::TextRowTokens(TextView text, TextView attachSet, bool eachSeparator)
+    : chars_(unicode::codePoints(text)),
+      attach_(unicode::codePoints(attachSet)),
+      eachSeparator_(eachSeparator) {}
 
 bool TextRowTokens::isSeparator(char32_t c) const {
   if (c != U' ' && c < kFirstCjk) return false;
@@ -19,6 +21,18 @@ TextRowTokens::Token TextRowTokens::next(int position) const {
   Token token;
   const int count = size();
   int i = std::max(position, 0);
+  if (eachSeparator_) {
+    // Blanks only part tokens; a CJK character starts one, and what follows
+    // it up to the next separator stays with it.
+    while (i < count && chars_[static_cast<std::size_t>(i)] == U' ' && isSeparator(U' ')) ++i;
+    for (; i < count; ++i) {
+      const char32_t c = chars_[static_cast<std::size_t>(i)];
+      if (isSeparator(c) && (c == U' ' || !token.text.empty())) break;
+      unicode::appendCodePoint(token.text, c);
+    }
+    token.position = std::max(i, position);
+    return token;
+  }
   bool afterSeparator = false;
   for (; i < count; ++i) {
     const char32_t c = chars_[static_cast<std::size_t>(i)];

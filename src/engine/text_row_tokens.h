@@ -16,7 +16,9 @@ class TextRowTokens {
  public:
   static constexpr char32_t kFirstCjk = 0x4E00;
 
-  TextRowTokens(TextView text, TextView attachSet);
+  // With eachSeparator every separator ends a token: blanks are skipped and
+  // a CJK character is a token of its own.
+  TextRowTokens(TextView text, TextView attachSet, bool eachSeparator = false);
 
   struct Token {
     Text text;
@@ -33,6 +35,7 @@ class TextRowTokens {
 
   std::u32string chars_;
   std::u32string attach_;
+  bool eachSeparator_ = false;
 };
 
 }  // namespace vexnor

@@ -8,8 +8,8 @@ namespace vexnor {
 namespace {
 
 // Reads tokens the way a text row does, for as many events.
-std::vector<Text> read(const Text& text, int events) {
-  const TextRowTokens tokens(text, u"'\uFF0C");
+std::vector<Text> read(const Text& text, int events, bool eachSeparator = false) {
+  const TextRowTokens tokens(text, u"'\uFF0C", eachSeparator);
   std::vector<Text> out;
   int position = 0;
   for (int i = 0; i < events; ++i) {
@@ -51,6 +51,29 @@ TEST(TextRowTokensTest, TokensOfATable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(read(c.text, c.events), c.expected);
+  }
+}
+
+TEST(TextRowTokensTest, EverySeparatorEndsASyllable) {
+  struct Case {
+    const char* name;
+    Text text;
+    int events;
+    std::vector<Text> expected;
+  };
+  const std::vector<Case> cases = {
+      {"single spaces", u"la li lo", 3, {u"la", u"li", u"lo"}},
+      {"runs of blanks and blanks at the ends", u"  la   li ", 3, {u"la", u"li", u""}},
+      {"CJK characters after a word", u"ab\u4E2D\u6587", 3, {u"ab", u"\u4E2D", u"\u6587"}},
+      {"what follows a CJK character up to a separator stays",
+       u"\u4E2D\uFF0C x\u6587y",
+       3,
+       {u"\u4E2D\uFF0C", u"x", u"\u6587y"}},
+      {"surrogate pairs stay whole", u"\U00020000 \U00020001", 2, {u"\U00020000", u"\U00020001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.text, c.events, true), c.expected);
   }
 }
 
