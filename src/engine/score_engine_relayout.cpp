@@ -106,6 +106,7 @@ void ScoreEngine::relayoutAndDraw(bool follow) {
   }
   renderer.zoomPercent = zoom;
 
+  backHub.beginFrame();
   if (backHub.targetType() == GraphicsHub::kScreenTarget) {
     backHub.setPaintMode(kFillMode);
     backHub.setColorAlpha(kSurround, 255);
@@ -138,6 +139,7 @@ void ScoreEngine::relayoutAndDraw(bool follow) {
       y += scaled(extent[1], zoom) + spreadGap;
     }
   }
+  backHub.endFrame();
   if (sideBySide) {
     drawnExtent.set(v.viewX, v.viewY, x, v.viewY + scaled(extent[1], zoom));
   } else {
