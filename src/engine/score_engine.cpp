@@ -35,6 +35,8 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   renderer.hub = &backHub;
   renderer.selection = &selection;
   renderer.settings = &settings;
+  // The view redraws only what changed since its last frame.
+  backHub.setRetainedScreen(true);
   registerOwnHandlers();
 }
 

@@ -706,6 +706,10 @@ class ScoreEngine {
   // Only the pointer is guarded: a published frame is never changed.
   mutable std::mutex frameMutex_;
   std::shared_ptr<const FrameSnapshot> frame_;
+  // Frames that no reader holds any more, taken up again by the next draw so that its
+  // image copy needs no new storage (score_engine_relayout.cpp).
+  struct FramePool;
+  std::shared_ptr<FramePool> framePool_;
   Links links_;
   const WorkerClock& clock_;
   WorkQueue queue_;

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +109,7 @@ void ScoreEngine::relayoutAndDraw(bool follow) {
   }
   renderer.zoomPercent = zoom;
 
+  backHub.beginFrame();
   if (backHub.targetType() == GraphicsHub::kScreenTarget) {
     backHub.setPaintMode(kFillMode);
     backHub.setColorAlpha(kSurround, 255);
@@ -138,6 +142,7 @@ void ScoreEngine::relayoutAndDraw(bool follow) {
       y += scaled(extent[1], zoom) + spreadGap;
     }
   }
+  backHub.endFrame();
   if (sideBySide) {
     drawnExtent.set(v.viewX, v.viewY, x, v.viewY + scaled(extent[1], zoom));
   } else {
@@ -149,11 +154,42 @@ void ScoreEngine::relayoutAndDraw(bool follow) {
   publishFrame(drawn, std::move(pageBoxes));
 }
 
+// The last reader of a frame hands it back here, on whichever thread that is; the lock
+// orders its reading before the engine's next writing.
+struct ScoreEngine::FramePool {
+  static constexpr std::size_t kMostKept = 2;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<FrameSnapshot>> spare;
+
+  FramePool() { spare.reserve(kMostKept); }
+  std::unique_ptr<FrameSnapshot> take() {
+    const std::lock_guard lock(mutex);
+    if (spare.empty()) return nullptr;
+    std::unique_ptr<FrameSnapshot> frame = std::move(spare.back());
+    spare.pop_back();
+    return frame;
+  }
+  void give(FrameSnapshot* frame) {
+    std::unique_ptr<FrameSnapshot> owned(frame);
+    const std::lock_guard lock(mutex);
+    if (spare.size() < kMostKept) spare.push_back(std::move(owned));
+  }
+};
+
 void ScoreEngine::publishFrame(const ViewState& drawnView, std::vector<BoxValue> pageBoxes) {
-  auto next = std::make_shared<FrameSnapshot>();
+  if (!framePool_) framePool_ = std::make_shared<FramePool>();
+  std::unique_ptr<FrameSnapshot> next = framePool_->take();
+  if (!next) next = std::make_unique<FrameSnapshot>();
   if (const RasterImage* drawnImage = backHub.image()) {
-    RasterImage& copy = next->image.emplace(drawnImage->width(), drawnImage->height());
-    copy.createSurface()->drawImage(*drawnImage, 0, 0);
+    std::optional<RasterImage>& copy = next->image;
+    if (copy && copy->width() == drawnImage->width() && copy->height() == drawnImage->height()) {
+      copy->fill(argb::kTransparent);
+    } else {
+      copy.emplace(drawnImage->width(), drawnImage->height());
+    }
+    copy->createSurface()->drawImage(*drawnImage, 0, 0);
+  } else {
+    next->image.reset();
   }
   next->viewX = drawnView.viewX;
   next->viewY = drawnView.viewY;
@@ -163,8 +199,10 @@ void ScoreEngine::publishFrame(const ViewState& drawnView, std::vector<BoxValue>
   next->firstDrawnBar = renderer.firstDrawnBar;
   next->lastDrawnBar = renderer.lastDrawnBar;
   next->drawnExtent = drawnExtent;
+  std::shared_ptr<const FrameSnapshot> published(next.release(),
+                                                 [pool = framePool_](FrameSnapshot* f) { pool->give(f); });
   const std::lock_guard lock(frameMutex_);
-  frame_ = std::move(next);
+  frame_ = std::move(published);
 }
 
 std::shared_ptr<const FrameSnapshot> ScoreEngine::frame() const {

@@ -17,6 +17,7 @@
 #include "platform/graphics/cairo_draw_surface.h"
 #include "platform/graphics/draw_surface.h"
 #include "platform/graphics/raster_image.h"
+#include "platform/graphics/retained_draw_surface.h"
 
 namespace vexnor {
 namespace {
@@ -125,7 +126,15 @@ bool GraphicsHub::openTargetDefault(int type, float widthMm, float heightMm) {
 bool GraphicsHub::openImageTarget(int type, float widthMm, float heightMm) {
   if (!finite({widthMm, heightMm})) return false;
   auto image = std::make_unique<RasterImage>(deviceLength(widthMm), deviceLength(heightMm));
-  target_ = image->createSurface();
+  if (type == kScreenTarget && retainedScreen_) {
+    auto retained =
+        std::make_unique<RetainedDrawSurface>(image->createSurface(), image->width(), image->height());
+    retained_ = retained.get();
+    target_ = std::move(retained);
+  } else {
+    target_ = image->createSurface();
+    retained_ = nullptr;
+  }
   image_ = std::move(image);
   targetType_ = type;
   applyZoomScale();
@@ -147,6 +156,7 @@ bool GraphicsHub::openVectorTarget(int type, float widthMm, float heightMm, Text
   // it writes a file while it draws on the screen image.
   if (!surface) return false;
   target_ = std::move(surface);
+  retained_ = nullptr;
   targetType_ = type;
   applyZoomScale();
   return true;
@@ -176,7 +186,16 @@ bool GraphicsHub::finishEmf() {
 void GraphicsHub::attachTarget(int type, std::unique_ptr<DrawSurface> surface) {
   if (!surface) return;
   target_ = std::move(surface);
+  retained_ = nullptr;
   targetType_ = type;
+}
+
+void GraphicsHub::beginFrame() {
+  if (retained_ != nullptr) retained_->beginFrame();
+}
+
+void GraphicsHub::endFrame() {
+  if (retained_ != nullptr) retained_->endFrame();
 }
 
 // ---- Zoom and transform ----

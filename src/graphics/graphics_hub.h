@@ -23,6 +23,7 @@ class CommonUtil;
 class DrawSurface;
 class FontRegistry;
 class RasterImage;
+class RetainedDrawSurface;
 class VectorTargetFactory;
 
 class GraphicsHub {
@@ -63,6 +64,14 @@ class GraphicsHub {
   bool finishEmf();
   // Makes a surface drawn elsewhere (a printer page) the target, with no scale added.
   void attachTarget(int type, std::unique_ptr<DrawSurface> surface);
+  // Screen images opened from now on redraw between beginFrame and endFrame only where a
+  // frame's drawing differs from the last one's (the view's back surface).
+  void setRetainedScreen(bool retained) { retainedScreen_ = retained; }
+  // Whether the current target is such a screen image; the frame calls do nothing otherwise.
+  bool retainsFrames() const { return retained_ != nullptr; }
+  void beginFrame();
+  void endFrame();
+  const RetainedDrawSurface* retainedTarget() const { return retained_; }
 
   // ---- Zoom and transform ----
   // Scales the target by percent / 100 on top of any scale it has: callers pair it with
@@ -266,6 +275,9 @@ class GraphicsHub {
   const FontRegistry& fontRegistry_;
   VectorTargetFactory* vectorTargets_ = nullptr;
   int targetType_ = kScreenTarget;
+  bool retainedScreen_ = false;
+  // The target when it is a retained screen image; owned by target_.
+  RetainedDrawSurface* retained_ = nullptr;
   float zoom_ = 100.0f;
   bool drawingEnabled_ = true;
 };

@@ -1,0 +1,159 @@
+// The view redraws only where its drawing changed: after each change the picture must be
+// the one an engine brought to the same state draws from nothing, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/frame_snapshot.h"
+#include "engine/score_engine.h"
+#include "graphics/graphics_hub.h"
+#include "layout/shipped_font_page_fixture.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+#include "model/model_texts.h"
+#include "platform/graphics/raster_image.h"
+#include "platform/graphics/retained_draw_surface.h"
+
+namespace vexnor {
+namespace {
+
+constexpr int kBars = 48;
+constexpr int kViewWidth = 960;
+constexpr int kViewHeight = 360;
+constexpr int kStaffHeads = 9;
+
+Text staffHead(int step) {
+  Text heads = u"_;_;_;_;_;_;_;_;_";
+  heads[static_cast<std::size_t>(step) * 2] = u'o';
+  return heads;
+}
+
+using Step = std::function<void(ScoreEngine&)>;
+
+class ViewRedrawTest : public test_support::ShippedFontPageTest {
+ protected:
+  std::unique_ptr<ScoreEngine> makeEngine() {
+    auto engine = std::make_unique<ScoreEngine>(*state_, *settings_, fonts_->registry,
+                                                ScoreEngine::Links{&window_, nullptr, nullptr});
+    state_->viewWidth = kViewWidth;
+    state_->viewHeight = kViewHeight;
+    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
+    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    engine->initZoom();
+    engine->clearDocument();
+    ElementBuilder& rows = engine->rows;
+    const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, engine->textBlocks);
+    ItemRecord& row = *rows.getItem(staff);
+    row.type = ItemRecord::kStaffType;
+    row.clef = texts::kClefTreble;
+    rows.renumberItems();
+    row.applyFont(&engine->backHub);
+    const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
+    for (int b = 0; b < kBars; ++b) {
+      engine->root.insertPart(ElementReader::kAppend, u"4/4");
+      ElementOps& bar = *engine->root.getPart(b);
+      for (int i = 0; i < 4; ++i) {
+        bar.addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0,
+                    staffHead(melody[static_cast<std::size_t>(b + i) % melody.size()]), Text(), rows,
+                    kStaffHeads);
+      }
+      bar.layout(rows);
+    }
+    engine->setPageArea(120.0f, 90.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
+    engine->editView([](ScoreEngine::ViewState& v) {
+      v.viewX = 10.0f;
+      v.viewY = 5.0f;
+    });
+    return engine;
+  }
+
+  test_support::FakeEngineWindow window_;
+};
+
+// Dots on the second event of the bar, the anchor left on it.
+Step dotEvent(int bar, bool on) {
+  return [bar, on](ScoreEngine& e) {
+    e.selection.clear();
+    e.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    e.applyInput(u"event;", on ? u"dots=1" : u"dots=0", true);
+  };
+}
+
+Step lastBarDots() {
+  return [](ScoreEngine& e) { dotEvent(e.root.getPartCount() - 1, true)(e); };
+}
+
+Step zoomTo(float zoom) {
+  return [zoom](ScoreEngine& e) { e.editView([zoom](ScoreEngine::ViewState& v) { v.zoom = zoom; }); };
+}
+
+Step scrollBy(float dx, float dy) {
+  return [dx, dy](ScoreEngine& e) {
+    e.editView([dx, dy](ScoreEngine::ViewState& v) {
+      v.viewX += dx;
+      v.viewY += dy;
+    });
+  };
+}
+
+// The pixels that differ, with the first one named.
+int differingPixels(const RasterImage& a, const RasterImage& b, std::string& first) {
+  if (a.width() != b.width() || a.height() != b.height()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      if (count++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return count;
+}
+
+TEST_F(ViewRedrawTest, TheReusedPictureIsTheOneDrawnFromNothing) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    // At most this share of the tiles is drawn again for the last step, in percent.
+    int mostRedrawnPercent;
+  };
+  const std::vector<Case> cases = {
+      {"an edit on a visible page", {dotEvent(1, true)}, 50},
+      {"the edit taken back", {dotEvent(1, true), dotEvent(1, false)}, 50},
+      {"an edit on a page not visible", {lastBarDots()}, 0},
+      {"a zoom change", {zoomTo(130.0f)}, 100},
+      {"a scroll", {scrollBy(-37.0f, 11.0f)}, 100},
+      {"an edit after a scroll", {scrollBy(-37.0f, 11.0f), dotEvent(2, true)}, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ScoreEngine> live = makeEngine();
+    live->relayoutAndDraw(false);
+    for (const Step& step : c.steps) {
+      step(*live);
+      live->relayoutAndDraw(false);
+    }
+    const RetainedDrawSurface* retained = live->backHub.retainedTarget();
+    ASSERT_NE(retained, nullptr);
+    EXPECT_LE(retained->redrawnTiles() * 100, retained->tileCount() * c.mostRedrawnPercent);
+
+    std::unique_ptr<ScoreEngine> fresh = makeEngine();
+    for (const Step& step : c.steps) step(*fresh);
+    fresh->relayoutAndDraw(false);
+    ASSERT_EQ(fresh->backHub.retainedTarget()->redrawnTiles(), fresh->backHub.retainedTarget()->tileCount());
+
+    const auto liveFrame = live->frame();
+    const auto freshFrame = fresh->frame();
+    ASSERT_TRUE(liveFrame->image && freshFrame->image);
+    EXPECT_EQ(liveFrame->visiblePages, freshFrame->visiblePages);
+    std::string first;
+    EXPECT_EQ(differingPixels(*liveFrame->image, *freshFrame->image, first), 0) << "first at " << first;
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
