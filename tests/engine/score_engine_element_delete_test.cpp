@@ -15,6 +15,8 @@
 #include "layout/connector_painter.h"
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
+#include "layout/glyph_box.h"
+#include "layout/glyph_painter.h"
 #include "layout/shape_text_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -303,6 +305,30 @@ TEST_F(ElementDeleteTest, ALoneTextRowTokenReflowsTheRowOrIsReset) {
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
+}
+
+TEST_F(ElementDeleteTest, AGlyphMarkLeavesTheRowsThatMadeItAndOneUndoPutsItBack) {
+  // A bracket opened by row 0 and closed by row 1, as the bar's drawing
+  // records it.
+  engine_->rows.getItem(0)->layoutCodeA = GlyphPainter::kBracketKind;
+  engine_->rows.getItem(1)->layoutCodeA = -GlyphPainter::kBracketKind;
+  GlyphPainter& glyphs = engine_->root.getPart(0)->openingGroup.glyphs;
+  glyphs.clear();
+  glyphs.openOrCloseMark(0, GlyphPainter::kStartSide, GlyphPainter::kBracketKind, 0, 0, 1, 1, true);
+  glyphs.openOrCloseMark(1, GlyphPainter::kStartSide, -GlyphPainter::kBracketKind, 0, 1, 1, 2, true);
+  int mark = -1;
+  for (int i = 0; i < glyphs.getMarkCount(); ++i) {
+    if (glyphs.getMark(i)->startRow == 0 && glyphs.getMark(i)->endRow == 1) mark = i;
+  }
+  ASSERT_GE(mark, 0);
+  select(0, PositionRecord::kOpeningGroup, PositionRecord::kGlyphBoxes, mark);
+  const Text before = engine_->serialiseState();
+  engine_->deleteSelectedElements(0, kBackward);
+  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, 0);
+  EXPECT_EQ(engine_->rows.getItem(1)->layoutCodeA, 0);
+  undo();
+  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, GlyphPainter::kBracketKind);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
 TEST_F(ElementDeleteTest, BeforeTheFirstEventNothingIsRemoved) {
