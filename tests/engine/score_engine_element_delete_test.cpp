@@ -15,8 +15,12 @@
 #include "layout/connector_painter.h"
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
+#include "layout/glyph_box.h"
+#include "layout/glyph_painter.h"
+#include "layout/shape_text_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
+#include "model/item_record.h"
 #include "model/layout_node.h"
 
 namespace vexnor {
@@ -218,6 +222,113 @@ TEST_F(ElementDeleteTest, CaretModesAgainstBothKeysAreUndoneByOneUndo) {
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
+}
+
+TEST_F(ElementDeleteTest, ASpanTakesBothItsEndsAndAGroupSpanClearsItsGroups) {
+  struct Case {
+    const char* name;
+    bool group;
+  };
+  for (const Case& c : {Case{"a slur between two events", false}, Case{"a span over bar groups", true}}) {
+    SCOPED_TRACE(c.name);
+    restart();
+    PositionRecord start;
+    PositionRecord end;
+    start.barIndex = 0;
+    end.barIndex = c.group ? 1 : 0;
+    if (c.group) {
+      start.rowIndex = PositionRecord::kOpeningGroup;
+      end.rowIndex = PositionRecord::kClosingGroup;
+      engine_->root.getPart(0)->openingGroup.getOrAppendElement(0)->kind = 7;
+      engine_->root.getPart(1)->closingGroup.getOrAppendElement(0)->kind = 7;
+    } else {
+      start.rowIndex = end.rowIndex = 0;
+      start.eventIndex = 0;
+      end.eventIndex = 2;
+      start.partIndex = end.partIndex = 1;
+      event(0, 0).addPart(LayoutNode::kAppend, ShapeTextPainter::kCurveKind, 0, 0, u"");
+      event(0, 2).addPart(LayoutNode::kAppend, -ShapeTextPainter::kCurveKind, 0, 0, u"");
+    }
+    engine_->spanShapes.clear();
+    ASSERT_NE(
+        engine_->spanShapes.addShape(engine_->root, ShapeTextPainter::kCurveKind, start, end, 1, 1, 9, 9),
+        nullptr);
+    engine_->selection.clear();
+    engine_->selection.toggle(kUnset, kUnset, kUnset, kUnset, kUnset, 0, kUnset);
+    const Text before = engine_->serialiseState();
+    engine_->deleteSelectedElements(0, kBackward);
+    if (c.group) {
+      EXPECT_EQ(engine_->root.getPart(0)->openingGroup.part(0)->kind, 0);
+      EXPECT_EQ(engine_->root.getPart(1)->closingGroup.part(0)->kind, 0);
+    } else {
+      EXPECT_EQ(kinds(0, 0), std::vector<int>{LayoutNode::kMainKind});
+      EXPECT_EQ(kinds(0, 2), std::vector<int>{LayoutNode::kMainKind});
+    }
+    EXPECT_EQ(engine_->history.size(), 1);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(ElementDeleteTest, ALoneTextRowTokenReflowsTheRowOrIsReset) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"after the token: the later tokens move back", 2, "\u4F60 \u4E16 \u754C"},
+      {"on the token: its text is reset", 0, "\u4F60 \u4E16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const int textRow = engine_->buildTextElements(u"words", u"[0]\u4F60\u597D\u4E16\u754C\u548C\u5E73", 0);
+    ASSERT_GT(textRow, 0);
+    ASSERT_TRUE(ItemRecord::isTypeOneOrThree(engine_->rows.getItem(textRow)->type));
+    layOut();
+    engine_->selection.clear();
+    select(0, textRow, 1);
+    const Text before = engine_->serialiseState();
+    const int records = engine_->history.size();
+    engine_->deleteSelectedElements(c.mode, kBackward);
+    const ElementRecord& words = cell(0, textRow);
+    ASSERT_EQ(words.eventCount(), 3);
+    std::string texts;
+    for (int i = 0; i < words.eventCount(); ++i) {
+      const std::string text = toUtf8(words.getNode(i)->mainPart->nameText);
+      if (text != toUtf8(texts::kPlaceholderPartText) && text != toUtf8(texts::kBlankText))
+        texts += (texts.empty() ? "" : " ") + text;
+    }
+    EXPECT_EQ(texts, c.expected);
+    EXPECT_EQ(engine_->history.size(), records + 1);
+    undo();
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
+TEST_F(ElementDeleteTest, AGlyphMarkLeavesTheRowsThatMadeItAndOneUndoPutsItBack) {
+  // A bracket opened by row 0 and closed by row 1, as the bar's drawing
+  // records it.
+  engine_->rows.getItem(0)->layoutCodeA = GlyphPainter::kBracketKind;
+  engine_->rows.getItem(1)->layoutCodeA = -GlyphPainter::kBracketKind;
+  GlyphPainter& glyphs = engine_->root.getPart(0)->openingGroup.glyphs;
+  glyphs.clear();
+  glyphs.openOrCloseMark(0, GlyphPainter::kStartSide, GlyphPainter::kBracketKind, 0, 0, 1, 1, true);
+  glyphs.openOrCloseMark(1, GlyphPainter::kStartSide, -GlyphPainter::kBracketKind, 0, 1, 1, 2, true);
+  int mark = -1;
+  for (int i = 0; i < glyphs.getMarkCount(); ++i) {
+    if (glyphs.getMark(i)->startRow == 0 && glyphs.getMark(i)->endRow == 1) mark = i;
+  }
+  ASSERT_GE(mark, 0);
+  select(0, PositionRecord::kOpeningGroup, PositionRecord::kGlyphBoxes, mark);
+  const Text before = engine_->serialiseState();
+  engine_->deleteSelectedElements(0, kBackward);
+  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, 0);
+  EXPECT_EQ(engine_->rows.getItem(1)->layoutCodeA, 0);
+  undo();
+  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, GlyphPainter::kBracketKind);
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
 TEST_F(ElementDeleteTest, BeforeTheFirstEventNothingIsRemoved) {

@@ -12,6 +12,7 @@
 #include "engine/score_engine.h"
 #include "foundation/numbers.h"
 #include "layout/element_painter.h"
+#include "model/document_settings.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -114,6 +115,22 @@ TEST_F(TextInsertTest, CellItemsGoDownTheShownRowsAndAnEmptyOneStillCounts) {
   EXPECT_EQ(texts(0), "0.0 0.1 0.2 x");
   EXPECT_EQ(cell(0, 1).eventCount(), 0);
   EXPECT_EQ(texts(0, 2), "z");
+  expectOneUndoRestores();
+}
+
+TEST_F(TextInsertTest, HiddenRowsOfTheLineArePassedOver) {
+  engine_->insertRowWithCells(2, 0, 0, u"third", u"", u"", 12, 0, u"");
+  // The row filter shows rows 0 and 2 only.
+  const Text separator = texts::kIdListSeparator;
+  settings_->shownRows = separator + numbers::formatInt(engine_->rows.getItem(0)->id) + separator +
+                         numbers::formatInt(engine_->rows.getItem(2)->id) + separator;
+  engine_->clearPageLines();
+  layOut();
+  select(0, 0, 2);
+  paste(eventItem(u"x") + cellEnd() + eventItem(u"y") + cellEnd() + barEnd());
+  EXPECT_EQ(texts(0), "0.0 0.1 0.2 x");
+  EXPECT_EQ(cell(0, 1).eventCount(), 0);
+  EXPECT_EQ(texts(0, 2), "y");
   expectOneUndoRestores();
 }
 
