@@ -351,4 +351,18 @@ inline constexpr const char16_t* kResetLayoutText = kHistoryFillerText;
 inline constexpr const char16_t* kResetSpacingText = kHistoryFillerText;
 inline constexpr char16_t kResetNumberText[] = u"0";
 
+// ---- Deleting bars, rows and text blocks ------------------------------------------
+// A delete message's a field: the key of the element deletion, this
+// separator and the deletion mode (a decimal integer); a delete-backward
+// message's a field is the mode alone.
+inline constexpr const char16_t* kDeletionModeSeparator = kPropertyFieldSeparator;
+// The key of the element deletion that deletes backward from the caret.
+inline constexpr char16_t kDeleteBackwardKey[] = u"delete-backward";
+// What the row of a row-owned text block applies when the block is deleted:
+// its label becomes blank.
+inline constexpr char16_t kRowLabelResetText[] = u"name= ;";
+// Entry kinds the element deletion handles (the selection's kind words).
+inline constexpr const char16_t* kElementKindWords[] = {kSelectedEvent, kSelectedPart, kSelectedSubPart,
+                                                        kSelectedShape};
+
 }  // namespace vexnor::texts

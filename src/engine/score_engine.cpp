@@ -54,6 +54,7 @@ void ScoreEngine::registerOwnHandlers() {
   registerInputHandlers();
   registerPairedMarkHandler();
   registerWholeScoreHandler();
+  registerDeleteHandlers();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);
