@@ -365,4 +365,8 @@ inline constexpr char16_t kRowLabelResetText[] = u"name= ;";
 inline constexpr const char16_t* kElementKindWords[] = {kSelectedEvent, kSelectedPart, kSelectedSubPart,
                                                         kSelectedShape};
 
+// ---- Aligning selected parts ----------------------------------------------------
+// The operation name of an align message (code 101), matched whole.
+inline constexpr char16_t kAlignOperation[] = u"align-top";
+
 }  // namespace vexnor::texts

@@ -55,6 +55,7 @@ void ScoreEngine::registerOwnHandlers() {
   registerPairedMarkHandler();
   registerWholeScoreHandler();
   registerDeleteHandlers();
+  registerAlignHandler();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);

@@ -462,6 +462,12 @@ class ScoreEngine {
   // Selects the row alone (bar 0) and deletes it as deleteRows does.
   void deleteRowAt(int row);
 
+  // ---- Aligning selected parts (score_engine_align.cpp) ----
+  static constexpr int kAlignCode = 101;
+  // Moves every selected part that was drawn so that its drawn top edge is
+  // the topmost one's; one undo restores the bars.
+  void alignSelection();
+
   // ---- Re-layout and the page strip (score_engine_relayout.cpp) ----
   // Engine thread: lays the score out when it changed, scrolls to the
   // playback position's page when following and it is not on the screen,
@@ -590,6 +596,7 @@ class ScoreEngine {
   void registerPairedMarkHandler();
   void registerWholeScoreHandler();
   void registerDeleteHandlers();
+  void registerAlignHandler();
   // The cells of a shifting bar edit: whether the row's group is listed.
   bool isShiftedRow(int row) const;
   // Element deletion joins here: the elements the selection addresses, with
