@@ -403,4 +403,20 @@ inline constexpr char16_t kViewAreaSeparator = u',';
 inline constexpr char16_t kExportFailedStatus[] = u"The export did not complete.";
 inline constexpr char16_t kImportFailedStatus[] = u"The file could not be imported.";
 
+// ---- Deleting bars, rows and text blocks ------------------------------------------
+// A delete message's a field: the key of the element deletion, this
+// separator and the deletion mode (a decimal integer); a delete-backward
+// message's a field is the mode alone.
+inline constexpr const char16_t* kDeletionModeSeparator = kPropertyFieldSeparator;
+// What the row of a row-owned text block applies when the block is deleted:
+// its label becomes blank.
+inline constexpr char16_t kRowLabelResetText[] = u"name= ;";
+// Entry kinds the element deletion handles (the selection's kind words).
+inline constexpr const char16_t* kElementKindWords[] = {kSelectedEvent, kSelectedPart, kSelectedSubPart,
+                                                        kSelectedShape};
+
+// ---- Aligning selected parts ----------------------------------------------------
+// The operation name of an align message (code 101), matched whole.
+inline constexpr char16_t kAlignOperation[] = u"align-top";
+
 }  // namespace vexnor::texts

@@ -58,6 +58,8 @@ void ScoreEngine::registerOwnHandlers() {
   registerInputHandlers();
   registerPairedMarkHandler();
   registerWholeScoreHandler();
+  registerDeleteHandlers();
+  registerAlignHandler();
   setHandler(kPropertyCode, [this](const WorkMessage& message) {
     applyProperty(message.value, message.a);
     notify(kInputNotification);

@@ -482,6 +482,37 @@ class ScoreEngine {
   // defaults; the whole score is laid out again.
   void resetLayout();
 
+  // ---- Deleting bars, rows and text blocks (score_engine_delete.cpp) ----
+  static constexpr int kDeleteSelectionCode = 69;
+  static constexpr int kDeleteBackwardCode = 70;
+  // The kind (the row, bar or block kind word, or any other text) says what
+  // the message deletes: a whole-row or whole-bar selection deletes its rows
+  // or bars; otherwise each entry by its description: rows and bars when
+  // the kind names them too, text blocks, and the elements, which the element
+  // deletion takes with the key and the mode (none: no element is deleted).
+  // One call is one undo.
+  void deleteSelection(TextView kind, TextView key, std::optional<int> mode);
+  // The selected bars (never the last one), recorded highest first; with a
+  // shift-group list the listed groups' cells move one bar back from the
+  // anchor's bar instead. The anchor's position is selected again.
+  void deleteBars();
+  // The rows with an entry in the anchor's bar, with the rest of their
+  // groups and the text blocks they own (never the last row).
+  void deleteRows();
+  // The selected text blocks: a row-owned block resets its row's label, a
+  // named block clears the document text of its name, any other goes.
+  void deleteBlocks();
+  // The element deletion backward from the caret, in the mode.
+  void deleteBackward(std::optional<int> mode);
+  // Selects the row alone (bar 0) and deletes it as deleteRows does.
+  void deleteRowAt(int row);
+
+  // ---- Aligning selected parts (score_engine_align.cpp) ----
+  static constexpr int kAlignCode = 101;
+  // Moves every selected part that was drawn so that its drawn top edge is
+  // the topmost one's; one undo restores the bars.
+  void alignSelection();
+
   // ---- Re-layout and the page strip (score_engine_relayout.cpp) ----
   // Engine thread: lays the score out when it changed, scrolls to the
   // playback position's page when following and it is not on the screen,
@@ -659,6 +690,13 @@ class ScoreEngine {
   void registerInputHandlers();
   void registerPairedMarkHandler();
   void registerWholeScoreHandler();
+  void registerDeleteHandlers();
+  void registerAlignHandler();
+  // The cells of a shifting bar edit: whether the row's group is listed.
+  bool isShiftedRow(int row) const;
+  // Element deletion joins here: the elements the selection addresses, with
+  // the key and the deletion mode.
+  void deleteElementsAtSelection(TextView key, int mode);
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;
   void applyInputToEntry(InputPass& pass, int entry);

@@ -18,17 +18,18 @@ namespace {
 
 constexpr int kUnset = PositionRecord::kUnset;
 
-// Whether the row's group takes part in a shift: every row while the list
-// names no group, and rows whose group head is missing or has no id.
-bool isShifted(TextView list, const ElementBuilder& rows, int row) {
+}  // namespace
+
+// Every row while the list names no group, and rows whose group head is
+// missing or has no id.
+bool ScoreEngine::isShiftedRow(int row) const {
+  const TextView list = settings.shiftGroups;
   if (list.size() <= texts::kShiftListUnset) return true;
   const ItemRecord* head = rows.groupHead(row);
   if (head == nullptr || head->id < 0) return true;
   const Text key = texts::kShiftGroupSeparator + numbers::formatInt(head->id) + texts::kShiftGroupSeparator;
   return list.find(key) != TextView::npos;
 }
-
-}  // namespace
 
 void ScoreEngine::insertBar(int mode) {
   const ModelLock::Hold hold = modelLock.hold();
@@ -61,7 +62,7 @@ void ScoreEngine::insertBarShifting(int mode) {
   if (root.getPartCount() < 2) return;
 
   for (int row = 0; row < rows.itemCount(); ++row) {
-    if (!isShifted(settings.shiftGroups, rows, row)) continue;
+    if (!isShiftedRow(row)) continue;
     auto& lastCells = root.getPart(last)->cells;
     if (row >= static_cast<int>(lastCells.size())) continue;
     const auto slot = static_cast<std::size_t>(row);
