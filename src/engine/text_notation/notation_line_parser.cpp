@@ -173,6 +173,7 @@ void NotationLineParser::finishLyrics() {
       text += piece.text;
       text += u'\n';
     }
+    if (!importer_.countTextRow()) return;
     importer_.engine().buildTextElements(nt::kLyricRowFont, text, row, true);
     ++row;
   }

@@ -173,7 +173,9 @@ TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScor
     engine_.settings.value2 = 1;
     engine_.settings.value8 = 75;
     importLines(lines);
-    for (const auto& voice : voices_) voice->finishLyrics();
+    for (const auto& voice : voices_) {
+      if (!stopped_) voice->finishLyrics();
+    }
     engine_.selection.clear();
     engine_.clearPageLines();
     // The import is the document's starting point, not a list of undo steps.
@@ -279,7 +281,8 @@ void TextNotationImporter::handleNoteLine(NotationLineParser& voice, TextView li
 }
 
 bool TextNotationImporter::countBar() {
-  if (++bars_ > kMaxBars) stopped_ = true;
+  cells_ += engine_.rows.itemCount();
+  if (++bars_ > kMaxBars || cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }
 
@@ -290,6 +293,12 @@ bool TextNotationImporter::countEvent(int index) {
 
 bool TextNotationImporter::countVerse() {
   if (++verses_ > kMaxVerses) stopped_ = true;
+  return !stopped_;
+}
+
+bool TextNotationImporter::countTextRow() {
+  cells_ += engine_.root.getPartCount();
+  if (cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }
 
