@@ -355,9 +355,9 @@ TEST_F(TextImportTest, FilesAreCheckedBeforeReading) {
       Status::tooLarge);
   EXPECT_EQ(importer.importFile(write("nul.abc", std::string("V:1 clef=tab\n\0\0\0\rIHDR", 21)), empty),
             Status::notText);
-  EXPECT_NE(importer.importFile(
+  EXPECT_EQ(importer.importFile(
                 write("binary.abc", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR V:1 clef=tab", 28)), empty),
-            Status::imported);
+            Status::notText);
   EXPECT_EQ(emptied, 0);
 }
 

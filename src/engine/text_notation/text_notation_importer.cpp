@@ -61,6 +61,7 @@ Text textImportStatusText(TextImportStatus status) {
     case TextImportStatus::noVoice:
       return nt::kStatusNoVoice;
     case TextImportStatus::tooManyVoices:
+      return nt::kStatusTooManyVoices;
     case TextImportStatus::tooMuch:
       return nt::kStatusTooMuch;
   }
@@ -156,7 +157,10 @@ TextImportStatus TextNotationImporter::importFile(TextView path, const EmptyScor
   const std::uintmax_t size = std::filesystem::file_size(osPath, error);
   if (error) return TextImportStatus::noText;
   if (size > kMaxFileBytes) return TextImportStatus::tooLarge;
-  return importText(TextFileUtil::readTextFileAuto(path), emptyScore);
+  const Text text = TextFileUtil::readTextFileAuto(path);
+  // Bytes that do not decode in the file's charset read as no text at all.
+  if (text.empty() && size >= kMinCharacters) return TextImportStatus::notText;
+  return importText(text, emptyScore);
 }
 
 TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScore& emptyScore) {
