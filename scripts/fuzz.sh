@@ -3,7 +3,8 @@
 # (60 by default); --build-only only builds it.
 #   scripts/fuzz.sh <target> [seconds | --build-only]
 # Targets: gp6 (the Guitar Pro 6 container and its score), docxml (the document XML reader),
-# scorexml (the score XML import and its document writer).
+# scorexml (the score XML import and its document writer), textnotation (the text-notation import
+# into a scratch engine).
 # Findings land in build/fuzz/<target>-findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +26,16 @@ case "$target" in
     seeds=tests/formats/score_xml_fuzz_seeds
     max_len=65536
     ;;
+  textnotation)
+    fuzzer=tests/engine/text_notation_fuzzer
+    seeds=tests/engine/text_notation_fuzz_seeds
+    max_len=16384
+    # A small file may fill the import's caps on bars and events, which takes
+    # seconds in the sanitized build: only an input past this is a hang.
+    timeout=30
+    ;;
   *)
-    echo "usage: scripts/fuzz.sh gp6|docxml|scorexml [seconds | --build-only]" >&2
+    echo "usage: scripts/fuzz.sh gp6|docxml|scorexml|textnotation [seconds | --build-only]" >&2
     exit 2
     ;;
 esac
@@ -50,5 +59,5 @@ mkdir -p "$corpus" "$findings"
 "$build/$seeds" "$corpus"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$build/$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+"$build/$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout="${timeout:-10}" \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus"

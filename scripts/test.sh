@@ -84,10 +84,10 @@ if [[ -x "$build/bench/vexnor_bench" ]]; then
   step "benchmark (small run)" "$build/bench/vexnor_bench" 20
 fi
 
-# The readers of files from anywhere (Guitar Pro 6 containers, documents) are fuzzed where clang is
-# there: half a minute each, about a minute in all.
-fuzz_targets=(gp6 docxml scorexml)
-declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader" [scorexml]="the score XML import")
+# The readers of files from anywhere (Guitar Pro 6 containers, documents, score XML, text notation) are
+# fuzzed where clang is there: half a minute each.
+fuzz_targets=(gp6 docxml scorexml textnotation)
+declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader" [scorexml]="the score XML import" [textnotation]="the text-notation import")
 if command -v clang++ >/dev/null; then
   fuzz() {  # fuzz <target>
     local log="build/fuzz-$1.log"

@@ -449,9 +449,11 @@ class ScoreEngine {
   // fills each bar's cell with one event per event of the group head's cell,
   // its text the next token of the bar's line of the text (or of the lines
   // before it). Recorded as one inserted row. The new row's index, or -1
-  // for a row out of range. With eachBlank every blank ends a token (lyric
-  // syllables one per event) instead of only two separators in a row.
-  int buildTextElements(TextView name, TextView rowText, int row, bool eachBlank = false);
+  // for a row out of range. forImport builds an importer's lyric row: every
+  // blank ends a token (one syllable per event) instead of only two
+  // separators in a row, and the row is neither recorded nor laid out (the
+  // import lays the new score out once, with no undo steps).
+  int buildTextElements(TextView name, TextView rowText, int row, bool forImport = false);
 
   // ---- Paired marks (score_engine_paired_marks.cpp) ----
   static constexpr int kPairedMarkCode = 20;

@@ -33,7 +33,7 @@ std::optional<TextView> barLine(const std::vector<Text>& lines, int bar) {
 
 }  // namespace
 
-int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, bool eachBlank) {
+int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, bool forImport) {
   const ModelLock::Hold hold = modelLock.hold();
   if (rows.getItem(row) == nullptr) return -1;
   const int head = rows.groupHeadIndex(row);
@@ -43,7 +43,7 @@ int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, boo
 
   Text indices;
   EditSlots::addIndex(indices, row + 1);
-  history.recordWithAllBars(EditKind::kRowsInserted, root, indices, u"", u"", u"", selection);
+  if (!forImport) history.recordWithAllBars(EditKind::kRowsInserted, root, indices, u"", u"", u"", selection);
   const int at = rows.insertItem(row, 1, rowName, 0, texts::kDefaultRowTopGap, u"",
                                  ElementBuilder::kDefaultFontSize, textBlocks);
   Text attributes(texts::kTextRowTail);
@@ -62,7 +62,7 @@ int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, boo
   for (int b = 0; b < root.getPartCount(); ++b) {
     ElementOps& bar = *root.getPart(b);
     if (const std::optional<TextView> line = barLine(lines, b)) {
-      tokens.emplace(*line, texts::kTokenAttachSet, eachBlank);
+      tokens.emplace(*line, texts::kTokenAttachSet, forImport);
       position = 0;
     }
     ElementRecord* cell = bar.getRecord(bar.insertRecord(at));
@@ -81,7 +81,7 @@ int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, boo
                          token, defaultText, 1);
       }
     }
-    bar.layout(rows);
+    if (!forImport) bar.layout(rows);
   }
   return at;
 }

@@ -292,6 +292,11 @@ TEST_F(TextImportTest, HostileTextsEndQuickly) {
   openings += Text(1'000'000, u'(') + u"C D E F";
   Text chords(kStaffHead);
   chords += Text(1'000'000, u'[') + Text(1'000'000, u'!');
+  Text manyCells = u"L:1/4\n";
+  for (int v = 0; v < TextNotationImporter::kMaxVoices; ++v)
+    manyCells += u"V:" + fromUtf8(std::to_string(v)) + u" clef=treble\n";
+  manyCells += u"[V:0]";
+  for (int i = 0; i < 1000; ++i) manyCells += u"|C";
   Text verses(kStaffHead);
   verses += u"C\n";
   for (int i = 0; i < 100; ++i) verses += u"w:la\n";
@@ -302,6 +307,7 @@ TEST_F(TextImportTest, HostileTextsEndQuickly) {
       {"a million slur openings", openings, Status::imported},
       {"a million unclosed chords and decorations", chords, Status::imported},
       {"more verses than the cap", verses, Status::tooMuch},
+      {"more cells than the cap", manyCells, Status::tooMuch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,10 +355,42 @@ TEST_F(TextImportTest, FilesAreCheckedBeforeReading) {
       Status::tooLarge);
   EXPECT_EQ(importer.importFile(write("nul.abc", std::string("V:1 clef=tab\n\0\0\0\rIHDR", 21)), empty),
             Status::notText);
-  EXPECT_NE(importer.importFile(
+  EXPECT_EQ(importer.importFile(
                 write("binary.abc", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR V:1 clef=tab", 28)), empty),
-            Status::imported);
+            Status::notText);
   EXPECT_EQ(emptied, 0);
+}
+
+TEST_F(TextImportTest, FixturesImportWithTheirVoicesAndVerses) {
+  struct Case {
+    const char* file;
+    int rows;
+    int bars;
+    Text title;
+  };
+  // A voice is a group of four rows; each verse adds a row.
+  const std::vector<Case> cases = {
+      {"staff.abc", 4 + 2, 6, u"Staff voice"},
+      {"tab.abc", 4 + 4 + 1, 3, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TextNotationImporter importer(*engine_);
+    const Text path = fromUtf8(std::string(VEXNOR_TEST_DATA) + "/textnotation/" + c.file);
+    ASSERT_EQ(importer.importFile(path,
+                                  [this] {
+                                    engine_->clearDocument();
+                                    engine_->textBlocks.createDefaultBlocks();
+                                    engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+                                  }),
+              Status::imported);
+    EXPECT_EQ(engine_->rows.itemCount(), c.rows);
+    EXPECT_EQ(engine_->root.getPartCount(), c.bars);
+    if (!c.title.empty()) {
+      EXPECT_EQ(blockText(texts::kTitleBlockName), c.title);
+    }
+    layOut();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,24 @@ std::size_t indexOfAnyAfter(Chars chars, std::size_t i, TextView set) {
   return kNone;
 }
 
+// The closing characters of an item's groups. A closing not found after one
+// index is not after any later one either: it is looked for once, which keeps
+// a line of unclosed groups linear.
+class ClosingSearch {
+ public:
+  explicit ClosingSearch(Chars item) : item_(item) {}
+  std::size_t after(std::size_t i, TextView set) {
+    if (std::find(missing_.begin(), missing_.end(), set) != missing_.end()) return kNone;
+    const std::size_t end = indexOfAnyAfter(item_, i, set);
+    if (end == kNone) missing_.push_back(set);
+    return end;
+  }
+
+ private:
+  Chars item_;
+  std::vector<TextView> missing_;
+};
+
 bool isLetter(char16_t c) { return (c >= u'A' && c <= u'G') || (c >= u'a' && c <= u'g'); }
 
 bool allDigits(TextView text) {
@@ -173,6 +191,7 @@ void NotationLineParser::finishLyrics() {
       text += piece.text;
       text += u'\n';
     }
+    if (!importer_.countTextRow()) return;
     importer_.engine().buildTextElements(nt::kLyricRowFont, text, row, true);
     ++row;
   }
@@ -219,6 +238,13 @@ float NotationLineParser::readFactor(Chars text, std::size_t& i) {
   return std::isfinite(value) && value > 0.0f ? value : 2.0f;
 }
 
+std::size_t NotationLineParser::readTuplet(Chars item, std::size_t i, TextView terminators) {
+  std::size_t end = indexOfAnyAfter(item, i, terminators);
+  if (end == kNone) end = item.size();
+  addTuplet(item.substr(i + 1, end - i - 1));
+  return end - 1;
+}
+
 void NotationLineParser::addTuplet(Chars spec) {
   if (spec.empty()) {
     marks_.addMark(NotationMark::kArcKind, NotationMark::kOpen, u"");
@@ -237,26 +263,16 @@ void NotationLineParser::addTuplet(Chars spec) {
 // ---- Staff rows ----------------------------------------------------------------
 
 void NotationLineParser::parseStaffItem(Chars item) {
-  // Set once a closing character was not found after some index: it is not
-  // after any later one either.
-  bool noDecorationEnd = false;
-  bool noChordEnd = false;
-  bool noGraceEnd = false;
+  ClosingSearch closing(item);
   std::size_t i = 0;
   while (i < item.size() && !importer_.stopped()) {
     const char16_t c = item[i];
     std::size_t last = i;
     if (c == u'!') {
-      const std::size_t end = noDecorationEnd ? kNone : indexOfAnyAfter(item, i, nt::kDecorationClosing);
-      if (end == kNone)
-        noDecorationEnd = true;
-      else
-        last = end;
+      const std::size_t end = closing.after(i, nt::kDecorationClosing);
+      if (end != kNone) last = end;
     } else if (c == u'(') {
-      std::size_t end = indexOfAnyAfter(item, i, nt::kTupletTerminators);
-      if (end == kNone) end = item.size();
-      addTuplet(item.substr(i + 1, end - i - 1));
-      last = end - 1;
+      last = readTuplet(item, i, nt::kTupletTerminators);
     } else if (c == u'=') {
       accidental_ = 3;
     } else if (c == u'^') {
@@ -270,12 +286,8 @@ void NotationLineParser::parseStaffItem(Chars item) {
         last = end - 1;
       }
     } else if (c == u'[' || c == u'{') {
-      bool& missing = c == u'[' ? noChordEnd : noGraceEnd;
-      const std::size_t end =
-          missing ? kNone : indexOfAnyAfter(item, i, c == u'[' ? nt::kChordClosing : nt::kGraceClosing);
-      if (end == kNone) {
-        missing = true;
-      } else {
+      const std::size_t end = closing.after(i, c == u'[' ? nt::kChordClosing : nt::kGraceClosing);
+      if (end != kNone) {
         readStaffToken(item.substr(i, end - i + 1), c == u'{');
         last = end;
       }
@@ -409,33 +421,24 @@ void NotationLineParser::emitNote(ElementOps& bar, LayoutNode*& first, TextView 
 // ---- Tablature rows ------------------------------------------------------------
 
 void NotationLineParser::parseTabItem(Chars item) {
-  bool noQuoteEnd = false;
-  bool noChordEnd = false;
-  bool noGraceEnd = false;
+  ClosingSearch closing(item);
   std::size_t i = 0;
   while (i < item.size() && !importer_.stopped()) {
     const char16_t c = item[i];
     std::size_t last = i;
     if (c == u'"') {
-      const std::size_t end = noQuoteEnd ? kNone : indexOfAnyAfter(item, i, nt::kQuoteSet);
-      if (end == kNone) {
-        noQuoteEnd = true;
-      } else {
+      const std::size_t end = closing.after(i, nt::kQuoteSet);
+      if (end != kNone) {
         annotation_ = TextHelpers::replaceAll(item.substr(i, end - i + 1), nt::kQuoteSet, u"");
         last = end;
       }
     } else if (c == u'(') {
-      std::size_t end = indexOfAnyAfter(item, i, nt::kTabTupletTerminators);
-      if (end == kNone) end = item.size();
-      addTuplet(item.substr(i + 1, end - i - 1));
-      last = end - 1;
+      last = readTuplet(item, i, nt::kTabTupletTerminators);
     } else if (c == u'A' || c == u'B' || c == u'U' || c == u'V') {
       pendingStroke_ = Text(1, c);
     } else if (c == u'[') {
-      const std::size_t end = noChordEnd ? kNone : indexOfAnyAfter(item, i, nt::kChordClosing);
-      if (end == kNone) {
-        noChordEnd = true;
-      } else {
+      const std::size_t end = closing.after(i, nt::kChordClosing);
+      if (end != kNone) {
         readTabToken(Text(item.substr(i, end - i + 1)) + pendingStroke_, annotation_);
         annotation_.clear();
         last = end;
@@ -448,11 +451,8 @@ void NotationLineParser::parseTabItem(Chars item) {
         last = end - 1;
       }
     } else if (c == u'{') {
-      const std::size_t end = noGraceEnd ? kNone : indexOfAnyAfter(item, i, nt::kGraceClosing);
-      if (end == kNone)
-        noGraceEnd = true;
-      else
-        last = end;
+      const std::size_t end = closing.after(i, nt::kGraceClosing);
+      if (end != kNone) last = end;
       annotation_.clear();
     } else if (c == u'|') {
       barLine();

@@ -84,6 +84,9 @@ class NotationLineParser {
   static float readFactor(std::u16string_view text, std::size_t& i);
   // The value of an inline item: the item without its key and wrapper.
   static Text inlineValue(TextView item, TextView key);
+  // The slur or tuplet opened at i, its count read up to the terminators;
+  // the last index it takes.
+  std::size_t readTuplet(std::u16string_view item, std::size_t i, TextView terminators);
   void addTuplet(std::u16string_view spec);
 
   TextNotationImporter& importer_;

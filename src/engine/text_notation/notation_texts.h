@@ -121,6 +121,8 @@ inline constexpr char16_t kStatusNoText[] = u"Text notation: the file is missing
 inline constexpr char16_t kStatusTooLarge[] = u"Text notation: the file is too large to import";
 inline constexpr char16_t kStatusNotText[] = u"Text notation: the file is not text";
 inline constexpr char16_t kStatusNoVoice[] = u"Text notation: the file defines no voice";
+inline constexpr char16_t kStatusTooManyVoices[] =
+    u"Text notation: the file defines too many voices to import";
 inline constexpr char16_t kStatusTooMuch[] = u"Text notation: the score is too large; the import stopped";
 
 }  // namespace vexnor::notation_texts

@@ -61,6 +61,7 @@ Text textImportStatusText(TextImportStatus status) {
     case TextImportStatus::noVoice:
       return nt::kStatusNoVoice;
     case TextImportStatus::tooManyVoices:
+      return nt::kStatusTooManyVoices;
     case TextImportStatus::tooMuch:
       return nt::kStatusTooMuch;
   }
@@ -156,7 +157,10 @@ TextImportStatus TextNotationImporter::importFile(TextView path, const EmptyScor
   const std::uintmax_t size = std::filesystem::file_size(osPath, error);
   if (error) return TextImportStatus::noText;
   if (size > kMaxFileBytes) return TextImportStatus::tooLarge;
-  return importText(TextFileUtil::readTextFileAuto(path), emptyScore);
+  const Text text = TextFileUtil::readTextFileAuto(path);
+  // Bytes that do not decode in the file's charset read as no text at all.
+  if (text.empty() && size >= kMinCharacters) return TextImportStatus::notText;
+  return importText(text, emptyScore);
 }
 
 TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScore& emptyScore) {
@@ -173,7 +177,9 @@ TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScor
     engine_.settings.value2 = 1;
     engine_.settings.value8 = 75;
     importLines(lines);
-    for (const auto& voice : voices_) voice->finishLyrics();
+    for (const auto& voice : voices_) {
+      if (!stopped_) voice->finishLyrics();
+    }
     engine_.selection.clear();
     engine_.clearPageLines();
     // The import is the document's starting point, not a list of undo steps.
@@ -279,7 +285,8 @@ void TextNotationImporter::handleNoteLine(NotationLineParser& voice, TextView li
 }
 
 bool TextNotationImporter::countBar() {
-  if (++bars_ > kMaxBars) stopped_ = true;
+  cells_ += engine_.rows.itemCount();
+  if (++bars_ > kMaxBars || cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }
 
@@ -290,6 +297,12 @@ bool TextNotationImporter::countEvent(int index) {
 
 bool TextNotationImporter::countVerse() {
   if (++verses_ > kMaxVerses) stopped_ = true;
+  return !stopped_;
+}
+
+bool TextNotationImporter::countTextRow() {
+  cells_ += engine_.root.getPartCount();
+  if (cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }
 

@@ -42,9 +42,12 @@ class TextNotationImporter {
   static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
   static constexpr std::size_t kMinCharacters = 11;
   // Caps on what one import adds.
-  static constexpr int kMaxVoices = 32;
+  static constexpr int kMaxVoices = 16;
   static constexpr int kMaxBars = 2048;
-  static constexpr int kMaxEvents = 200000;
+  // Every cell a new bar or text row brings is measured and laid out: the
+  // cells the import adds are capped too.
+  static constexpr int kMaxCells = 16384;
+  static constexpr int kMaxEvents = 65536;
   // Adding to a cell costs as much as the cell holds: a bar without bar lines
   // would make the import quadratic.
   static constexpr int kMaxEventsPerBar = 1024;
@@ -74,7 +77,9 @@ class TextNotationImporter {
   // ---- For the voices ----
   ScoreEngine& engine() { return engine_; }
   // Counts what the import adds; false, and the import stops, past a cap.
+  // A bar brings a cell per row, a text row a cell per bar.
   bool countBar();
+  bool countTextRow();
   // index: the event's place in its cell.
   bool countEvent(int index);
   bool countVerse();
@@ -113,6 +118,7 @@ class TextNotationImporter {
   int bars_ = 0;
   int events_ = 0;
   int verses_ = 0;
+  int cells_ = 0;
   bool stopped_ = false;
 };
 
