@@ -155,5 +155,32 @@ TEST_F(ViewRedrawTest, TheReusedPictureIsTheOneDrawnFromNothing) {
   }
 }
 
+// Frames are taken up again once no reader holds them: never while one does.
+TEST_F(ViewRedrawTest, AFrameHeldByAReaderKeepsItsPicture) {
+  std::unique_ptr<ScoreEngine> engine = makeEngine();
+  engine->relayoutAndDraw(false);
+  const std::shared_ptr<const FrameSnapshot> held = engine->frame();
+  ASSERT_TRUE(held->image);
+  std::vector<ArgbColor> pixels;
+  for (int y = 0; y < held->image->height(); ++y) {
+    for (int x = 0; x < held->image->width(); ++x) pixels.push_back(held->image->pixel(x, y));
+  }
+  for (int round = 0; round < 4; ++round) {
+    dotEvent(1, round % 2 == 0)(*engine);
+    engine->relayoutAndDraw(false);
+  }
+  dotEvent(1, true)(*engine);
+  engine->relayoutAndDraw(false);
+
+  std::size_t changed = 0;
+  std::size_t i = 0;
+  for (int y = 0; y < held->image->height(); ++y) {
+    for (int x = 0; x < held->image->width(); ++x) changed += held->image->pixel(x, y) != pixels[i++] ? 1 : 0;
+  }
+  EXPECT_EQ(changed, 0u);
+  std::string first;
+  EXPECT_GT(differingPixels(*held->image, *engine->frame()->image, first), 0);
+}
+
 }  // namespace
 }  // namespace vexnor
