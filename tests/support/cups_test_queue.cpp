@@ -35,6 +35,12 @@ std::optional<fs::path> printedFile(const std::string& token) {
 
 bool runsUnderPrintDisplay() {
   if (std::getenv(kUnderDisplay) != nullptr) return true;
+#if defined(__SANITIZE_THREAD__)
+  // GTK and GLib are not built for ThreadSanitizer, which reports their own threads' work as
+  // races; the other builds print.
+  [] { GTEST_SKIP() << "printing through GTK is not tested under ThreadSanitizer"; }();
+  return false;
+#endif
   // GTEST_SKIP returns from the function it stands in, which must return nothing.
   if (!findProgram("xvfb-run") || !findProgram("lpstat")) {
     [] { GTEST_SKIP() << "xvfb-run or the CUPS client tools are missing: printing is not tested"; }();
