@@ -111,14 +111,17 @@ int DocumentLoader::load(ScoreEngine& engine, TextView path, int settingsFlag, i
   reason_ = opened.reason;
   if (reason_ != Reason::kNone) return codeOf(reason_);
   XmlNode& root = *opened.root;
-  const std::optional<Text> indexSection = root.nextChild(texts::kIndexSectionTag);
+  std::optional<XmlNode> indexSection = root.nextChildNode(texts::kIndexSectionTag);
   {
-    // The walk past the text blocks and the rows must reach a bar; tried on
-    // a copy, so that a refused file leaves the open score alone.
-    XmlNode probe = root;
-    probe.nextChild(texts::kBlockSectionTag);
-    probe.nextChild(texts::kRowSectionTag);
-    if (!probe.nextChild(texts::kBarTag)) {
+    // The walk past the text blocks and the rows must reach a bar; tried
+    // before anything changes, so that a refused file leaves the open score
+    // alone, and walked again from the same place by the reading.
+    const std::size_t sections = root.cursor();
+    root.nextChildNode(texts::kBlockSectionTag);
+    root.nextChildNode(texts::kRowSectionTag);
+    const bool reachesBar = root.nextChildNode(texts::kBarTag).has_value();
+    root.rewindTo(sections);
+    if (!reachesBar) {
       reason_ = Reason::kNoBar;
       return kNotDocument;
     }
@@ -127,7 +130,7 @@ int DocumentLoader::load(ScoreEngine& engine, TextView path, int settingsFlag, i
   return kLoaded;
 }
 
-void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, const std::optional<Text>& indexSection,
+void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection,
                           int settingsFlag, int widthOverride, int heightOverride) {
   const Text settingsText = settingsTextOf(root, version);
   const Text widthText = root.getAttribute(texts::kPaperWidthAttribute);
@@ -157,10 +160,9 @@ void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, const std::optiona
   engine.editView([&](ScoreEngine::ViewState& view) { view.viewX = (viewWidth - pageSpan) / 2.0f; });
 
   if (indexSection) {
-    XmlNode section(*indexSection, texts::kIndexSectionTag);
-    while (const std::optional<Text> entry = section.nextChild(texts::kIndexEntryTag)) {
+    while (const std::optional<XmlNode> entry = indexSection->nextChildNode(texts::kIndexEntryTag)) {
       const int at = engine.indexTable.appendUnreadEntry();
-      engine.indexTable.readEntryXml(at, XmlNode(*entry, texts::kIndexEntryTag), version);
+      engine.indexTable.readEntryXml(at, *entry, version);
     }
   }
   DocumentBodyText(engine.textBlocks, engine.rows, engine.root)

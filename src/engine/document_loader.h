@@ -72,7 +72,7 @@ class DocumentLoader {
     std::optional<XmlNode> root;
   };
   static Opened open(TextView path, Text& version);
-  void fill(ScoreEngine& engine, XmlNode& root, const std::optional<Text>& indexSection, int settingsFlag,
+  void fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection, int settingsFlag,
             int widthOverride, int heightOverride);
 
   CommonUtil& appState_;

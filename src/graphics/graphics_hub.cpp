@@ -36,6 +36,20 @@ bool finite(std::initializer_list<float> values) {
 
 int rounded(float value) { return numbers::roundToInt(value); }
 
+// Bounds of the kept text widths: texts per font, and fonts.
+constexpr std::size_t kMostMeasuredTexts = 4096;
+constexpr std::size_t kMostMeasuredFonts = 64;
+
+// Whether two fonts give every text the same advance: the same faces, glyph set and size.
+bool measuresAlike(const Font& a, const Font& b) {
+  const StyledFace& faceA = a.styledFace();
+  const StyledFace& faceB = b.styledFace();
+  return faceA.face == faceB.face && faceA.syntheticBold == faceB.syntheticBold &&
+         faceA.syntheticItalic == faceB.syntheticItalic && a.size() == b.size() && a.style() == b.style() &&
+         a.glyphSet() == b.glyphSet() && a.fallbacks().music == b.fallbacks().music &&
+         a.fallbacks().text == b.fallbacks().text;
+}
+
 // The difference of two rounded coordinates; none when it does not fit an int.
 bool intDifference(int from, int to, int& out) {
   const std::int64_t d = std::int64_t{to} - from;
@@ -282,6 +296,7 @@ void GraphicsHub::applyFont(TextView spec) {
   font_ = fontRegistry_.derive(*entry->font(), FontSpec::style(spec), fontSize_);
   fontSpec_ = Text(spec);
   ++fontState_;
+  measuredFontIndex_ = kNoMeasuredFont;
 }
 
 void GraphicsHub::setFontSize(float size) {
@@ -290,11 +305,33 @@ void GraphicsHub::setFontSize(float size) {
   fontSize_ = size;
   font_ = fontRegistry_.derive(font_, FontSpec::style(fontSpec_), size);
   ++fontState_;
+  measuredFontIndex_ = kNoMeasuredFont;
 }
 
 int GraphicsHub::getFontHeight() const { return font_.wholeAscent() - font_.wholeDescent(); }
 
-int GraphicsHub::getTextWidth(TextView text) const { return rounded(font_.advance(text)); }
+int GraphicsHub::getTextWidth(TextView text) const {
+  MeasuredFont& measured = measuredFont();
+  if (const auto known = measured.widths.find(text); known != measured.widths.end()) return known->second;
+  const int width = rounded(font_.advance(text));
+  // Texts typed by the user are without number; a font keeps a bounded set.
+  if (measured.widths.size() >= kMostMeasuredTexts) measured.widths.clear();
+  measured.widths.emplace(text, width);
+  return width;
+}
+
+GraphicsHub::MeasuredFont& GraphicsHub::measuredFont() const {
+  if (measuredFontIndex_ < measuredFonts_.size()) return measuredFonts_[measuredFontIndex_];
+  const auto same = [&](const MeasuredFont& entry) { return measuresAlike(entry.font, font_); };
+  auto found = std::ranges::find_if(measuredFonts_, same);
+  if (found == measuredFonts_.end()) {
+    if (measuredFonts_.size() >= kMostMeasuredFonts) measuredFonts_.clear();
+    measuredFonts_.push_back({font_, {}});
+    found = measuredFonts_.end() - 1;
+  }
+  measuredFontIndex_ = static_cast<std::size_t>(found - measuredFonts_.begin());
+  return *found;
+}
 
 void GraphicsHub::drawText(TextView text, float x, float y) {
   if (!canPaintShapes() || !finite({x, y})) return;

@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/text.h"
 #include "platform/graphics/argb_color.h"
@@ -268,6 +271,23 @@ class GraphicsHub {
   Text lastFontRequest_;
   std::uint64_t lastFontRequestState_ = ~std::uint64_t{0};
   std::size_t lastFontRequestEntries_ = 0;
+
+  // A layout pass measures the same few texts (sample texts, digits, rests) for every part
+  // in a handful of fonts: each font's widths are kept, so each text is laid out once. An
+  // entry holds its font, and so its faces, alive: a face's address stands for its metrics.
+  struct TextKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+  };
+  struct MeasuredFont {
+    Font font;
+    std::unordered_map<Text, int, TextKeyHash, std::equal_to<>> widths;
+  };
+  MeasuredFont& measuredFont() const;
+  mutable std::vector<MeasuredFont> measuredFonts_;
+  // The entry of font_, looked up again after each font change; npos until then.
+  static constexpr std::size_t kNoMeasuredFont = static_cast<std::size_t>(-1);
+  mutable std::size_t measuredFontIndex_ = kNoMeasuredFont;
   int paintMode_ = 0;
   float strokeWidth_ = 1.0f;
   int widthMm_ = 0;

@@ -18,6 +18,9 @@ namespace {
 
 float rounded(float value) { return static_cast<float>(numbers::roundToInt(value)); }
 
+// The characters that end a run of a tag text: the run separator and a tag's opening.
+constexpr char16_t kRunBreaks[] = {TagText::kRunSeparator, TagText::kTagOpen, u'\0'};
+
 bool finitePoint(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
 // The size that scales `size` from `measured` to `target`; none when either is not positive.
@@ -130,6 +133,9 @@ void GraphicsHub::applyTag(TextView content, TextView baseSpec) {
 int GraphicsHub::measureTagText(TextView text) {
   if (text.empty()) return 0;
   reapplyFontSpec();
+  // Nearly every text measured is one run without tags: measured whole, as the walk would.
+  if (text.find_first_of(kRunBreaks) == TextView::npos)
+    return numbers::toInt(static_cast<float>(getTextWidth(text)));
   const Text base = fontSpec_;
   Text run;
   float total = 0.0f;

@@ -202,7 +202,9 @@ bool parseValue(Record& record, const Field<Record>& field, TextView text) {
           using Value = std::remove_cvref_t<decltype(value)>;
           std::optional<Value> parsed;
           if constexpr (std::is_same_v<Value, Text>) {
-            parsed = Text(text);
+            // In place: a part's texts are set for every part read, mostly to what they hold.
+            value.assign(text);
+            return true;
           } else if constexpr (std::is_same_v<Value, float>) {
             parsed = numbers::parseFloat(text);
           } else if constexpr (std::is_same_v<Value, std::int64_t>) {
@@ -251,6 +253,31 @@ Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
   return value;
 }
 
+// Sets the field to what its missing text parses to. Most keys of a part are
+// missing from its element, and most missing texts are "0": that zero is set
+// without a parse.
+template <typename Record, typename Entry>
+void readMissing(Record& record, const Entry& entry) {
+  const TextView missing = missingText(entry);
+  if (missing != TextView(u"0")) {
+    parseValue(record, entry.field, missing);
+    return;
+  }
+  std::visit(
+      [&record, missing](auto member) {
+        if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+          auto& value = record.*member;
+          using Value = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, Text>) {
+            value.assign(missing);
+          } else {
+            value = Value{0};
+          }
+        }
+      },
+      entry.field);
+}
+
 // Sets every field from its stored value, as the writer stored it (no rule
 // applies); a number that does not read keeps its field.
 template <typename Record, typename Table>
@@ -262,7 +289,7 @@ void readFields(Record& record, const Table& table, const XmlNode& node, TextVie
     // without entity references as it stands.
     const std::optional<TextView> raw = node.rawAttribute(entry.key);
     if (!raw || raw->empty()) {
-      parseValue(record, entry.field, missingText(entry));
+      readMissing(record, entry);
     } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
       parseValue(record, entry.field, *raw);
     } else {

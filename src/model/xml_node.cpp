@@ -1,6 +1,10 @@
 #include "model/xml_node.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <functional>
 
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
@@ -21,7 +25,28 @@ constexpr char16_t kTagEnd = u'>';
 // Called for every character of every start tag read.
 bool isWhitespace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
 
-bool holds(TextView text, TextView part) { return text.find(part) != TextView::npos; }
+// Where the character first occurs at or after from; npos when nowhere. A document is
+// megabytes of markup, searched once for each level of nesting: the byte search of the C
+// library finds the character's low byte, and a hit that is not the character goes on.
+std::size_t findChar(TextView text, char16_t wanted, std::size_t from) {
+  constexpr std::size_t kLowByte = std::endian::native == std::endian::little ? 0 : 1;
+  if (from >= text.size()) return TextView::npos;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t end = text.size() * sizeof(char16_t);
+  const int low = wanted & 0xFF;
+  for (std::size_t at = from * sizeof(char16_t); at < end;) {
+    const void* hit = std::memchr(bytes + at, low, end - at);
+    if (hit == nullptr) return TextView::npos;
+    const auto byte = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+    const std::size_t index = byte / sizeof(char16_t);
+    if (byte % sizeof(char16_t) == kLowByte && text[index] == wanted) return index;
+    at = byte + 1;
+  }
+  return TextView::npos;
+}
+
+// A start tag runs to its first '>', so it holds the empty-element mark only at its end.
+bool isEmptyElementTag(TextView startTag) { return startTag.ends_with(texts::kXmlEmptyElementMark); }
 
 // Whether an attribute name or an unquoted value ends at i: blank, '>' or the
 // empty-element mark.
@@ -85,8 +110,11 @@ namespace {
 // Found without building the joined text, as every element read searches.
 std::size_t findJoined(TextView text, TextView opening, TextView tag, std::size_t from) {
   const std::size_t size = opening.size() + tag.size();
-  for (std::size_t at = text.find(opening, from); at != TextView::npos; at = text.find(opening, at + 1)) {
-    if (text.size() - at >= size && text.substr(at + opening.size(), tag.size()) == tag) return at;
+  for (std::size_t at = findChar(text, opening.front(), from); at != TextView::npos;
+       at = findChar(text, opening.front(), at + 1)) {
+    if (text.size() - at >= size && text.substr(at, opening.size()) == opening &&
+        text.substr(at + opening.size(), tag.size()) == tag)
+      return at;
   }
   return TextView::npos;
 }
@@ -103,19 +131,37 @@ std::size_t findStartTag(TextView text, TextView tag, std::size_t from) {
   return TextView::npos;
 }
 
-// Where "</tag>" starts at or after from; npos when nowhere.
-std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
-  const TextView opening = texts::kXmlEndTagOpen;
-  const TextView close = texts::kXmlTagClose;
-  for (std::size_t at = findJoined(text, opening, tag, from); at != TextView::npos;
-       at = findJoined(text, opening, tag, at + 1)) {
-    if (text.substr(at + opening.size() + tag.size()).starts_with(close)) return at;
-  }
-  return TextView::npos;
-}
-
 std::size_t endTagSize(TextView tag) {
   return TextView(texts::kXmlEndTagOpen).size() + tag.size() + TextView(texts::kXmlTagClose).size();
+}
+
+// Where "</tag>" starts at or after from; npos when nowhere. Each level of nesting searches
+// its whole content for its children's end tags: the end tag is looked for whole, by the C
+// library's byte search, and a hit that straddles two characters goes on.
+std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
+  if (from >= text.size()) return TextView::npos;
+  // Our tags are short: the end tag is joined on the stack.
+  std::array<char16_t, 32> joined{};
+  Text longer;
+  const std::size_t length = endTagSize(tag);
+  char16_t* endTag = joined.data();
+  if (length > joined.size()) {
+    longer.resize(length);
+    endTag = longer.data();
+  }
+  const TextView opening = texts::kXmlEndTagOpen;
+  const TextView close = texts::kXmlTagClose;
+  std::ranges::copy(close, std::ranges::copy(tag, std::ranges::copy(opening, endTag).out).out);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t end = text.size() * sizeof(char16_t);
+  for (std::size_t at = from * sizeof(char16_t); at < end;) {
+    const void* hit = memmem(bytes + at, end - at, endTag, length * sizeof(char16_t));
+    if (hit == nullptr) return TextView::npos;
+    const auto byte = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+    if (byte % sizeof(char16_t) == 0) return byte / sizeof(char16_t);
+    at = byte + 1;
+  }
+  return TextView::npos;
 }
 
 Text decodeByLevel(const Text& value, int level) {
@@ -125,16 +171,51 @@ Text decodeByLevel(const Text& value, int level) {
   return TextHelpers::decodeRequestValue(value, texts::kDefaultCharset);
 }
 
+// A document repeats a few encoded values (font names, note digits) thousands of times: the
+// latest decodings of short values are kept, per thread. Only the URL-safe levels are kept;
+// they report nothing, so a value decoded from here says all that decoding it again would.
+class RecentDecodings {
+ public:
+  Text decode(const Text& value, int level) {
+    if (level < kFirstKeptLevel || value.size() > kLongestKept) return decodeByLevel(value, level);
+    Slot& slot = slots_[(std::hash<TextView>{}(value) ^ static_cast<std::size_t>(level)) % kSlots];
+    if (!slot.used || slot.level != level || slot.value != value) {
+      slot.decoded = decodeByLevel(value, level);
+      slot.value = value;
+      slot.level = level;
+      slot.used = true;
+    }
+    return slot.decoded;
+  }
+
+ private:
+  static constexpr int kFirstKeptLevel = 13;
+  static constexpr std::size_t kLongestKept = 64;
+  static constexpr std::size_t kSlots = 64;
+  struct Slot {
+    bool used = false;
+    int level = 0;
+    Text value;
+    Text decoded;
+  };
+  std::array<Slot, kSlots> slots_;
+};
+
+Text decodeRecent(const Text& value, int level) {
+  thread_local RecentDecodings recent;
+  return recent.decode(value, level);
+}
+
 }  // namespace
 
 XmlNode::XmlNode(TextView text, TextView tag) {
   const std::size_t start = findJoined(text, texts::kXmlTagOpen, tag, 0);
   if (start == TextView::npos) return;
-  const std::size_t close = text.find(kTagEnd, start);
+  const std::size_t close = findChar(text, kTagEnd, start);
   if (close == TextView::npos) return;
   startTag_ = text.substr(start, close - start + 1);
   indexAttributes();
-  if (holds(startTag_, texts::kXmlEmptyElementMark)) return;
+  if (isEmptyElementTag(startTag_)) return;
   const std::size_t endTag = findEndTagStart(text, tag, close);
   if (endTag == TextView::npos) return;
   content_ = text.substr(close + 1, endTag - close - 1);
@@ -148,11 +229,11 @@ std::optional<XmlNode::ChildSpan> XmlNode::findChild(TextView tag) {
   const TextView content = content_;
   const std::size_t start = findStartTag(content, tag, cursor_);
   if (start == TextView::npos) return std::nullopt;
-  const std::size_t close = content.find(kTagEnd, start);
+  const std::size_t close = findChar(content, kTagEnd, start);
   if (close == TextView::npos) return std::nullopt;
   const TextView startTag = content.substr(start, close + 1 - start);
   ChildSpan child{.startTag = startTag, .content = TextView(), .end = close + 1};
-  if (!holds(startTag, texts::kXmlEmptyElementMark)) {
+  if (!isEmptyElementTag(startTag)) {
     if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, close + 1)) {
       child.end = *endTagEnd;
       child.content = content.substr(close + 1, *endTagEnd - endTagSize(tag) - (close + 1));
@@ -206,10 +287,13 @@ Text XmlNode::getAttribute(TextView name) const {
 }
 
 std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
-  const TextView tag = startTag_;
+  // Asked for every key of a record's table, most of them missing: names of another
+  // length are passed over without a comparison.
+  const char16_t* tag = startTag_.data();
   for (const RawAttribute& attribute : attributes_) {
-    if (tag.substr(attribute.nameStart, attribute.nameSize) == name) {
-      return tag.substr(attribute.valueStart, attribute.valueSize);
+    if (attribute.nameSize == name.size() &&
+        TextView(tag + attribute.nameStart, attribute.nameSize) == name) {
+      return TextView(tag + attribute.valueStart, attribute.valueSize);
     }
   }
   return std::nullopt;
@@ -222,7 +306,7 @@ Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView default
   const bool encoded = mode == kEncoded;
   if (value.empty()) return encoded ? value : Text(defaultValue);
   if (!encoded) return value;
-  return decodeByLevel(value, AttributeText::versionLevel(version));
+  return decodeRecent(value, AttributeText::versionLevel(version));
 }
 
 Text XmlNode::getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const {

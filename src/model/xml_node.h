@@ -28,6 +28,10 @@ class XmlNode {
   // and content, without searching its text again.
   std::optional<XmlNode> nextChildNode(TextView tag);
 
+  // Moves the cursor back to a place cursor() gave, so that children can be
+  // looked ahead for without copying the node; a place past the content is its end.
+  void rewindTo(std::size_t place) { cursor_ = place < content_.size() ? place : content_.size(); }
+
   // The name of the next tag of any kind at or after the cursor, without '/'
   // (so an end tag gives its plain name); the cursor stays.
   std::optional<Text> nextChildName() const;

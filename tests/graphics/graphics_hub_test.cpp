@@ -496,5 +496,35 @@ TEST_F(GraphicsHubTest, TextIsDrawnAsOutlinesAtTheRoundedPosition) {
   EXPECT_FLOAT_EQ(box->top, 21.0f - 17.5f);
 }
 
+TEST_F(GraphicsHubTest, KeptTextWidthsFollowTheFontAndSize) {
+  record();
+  hub_.setFont(u"DejaVu Sans");
+  EXPECT_EQ(hub_.getTextWidth(u"abc"), 38);  // advances of 500 units at 25: 37.5
+  // Faces made from now on (the bold and italic ones here) have wider glyphs.
+  fonts_.metrics.advance = 1000.0f;
+  struct Step {
+    const char16_t* spec;
+    float size;
+    const char16_t* text;
+    int width;
+  };
+  for (const Step& step : {
+           Step{u"DejaVu Sans", 26.0f, u"abc", 39},
+           Step{u"DejaVu Sans", 25.0f, u"abc", 38},
+           Step{u"Serif:bold", 25.0f, u"abc", 75},
+           Step{u"Serif:bold", 25.0f, u"ab", 50},
+           Step{u"DejaVu Sans", 25.0f, u"abc", 38},
+           Step{u"Serif:bold", 26.0f, u"abc", 78},
+           Step{u"DejaVu Sans", 26.0f, u"abc", 39},
+           Step{u"Serif:bold:bold", 26.0f, u"abc", 78},
+           Step{u"DejaVu Sans", 26.0f, u"", 0},
+           Step{u"DejaVu Sans", 26.0f, u"ab", 26},
+       }) {
+    hub_.setFont(step.spec);
+    hub_.setFontSize(step.size);
+    EXPECT_EQ(hub_.getTextWidth(step.text), step.width) << toUtf8(step.spec) << " " << step.size;
+  }
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -339,6 +340,11 @@ TEST(ElementPainterTest, StoredNumbersReadAsTheirAttributesHoldThem) {
     EXPECT_EQ(part.level, c.level);
     EXPECT_EQ(part.fontSpec, texts::kElementDefaultFontSpec);
   }
+  // A missing size is the zero "0" reads as, not a negative zero the field held.
+  ElementPainter negative(nullptr, nullptr);
+  negative.size = -0.0f;
+  negative.readAttributes(XmlNode(u"<part>", texts::kPartTag), texts::kProgramVersion);
+  EXPECT_FALSE(std::signbit(negative.size));
 }
 
 TEST(ElementPainterTest, KindGroupsAndOrderCodes) {

@@ -8,6 +8,7 @@
 
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -104,6 +105,41 @@ TEST(XmlNode, ChildrenWithoutEndTagsReadInOnePass) {
   const auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(walked, kChildren);
   EXPECT_LT(elapsed, std::chrono::seconds(2));
+}
+
+// The markup is found wherever it lies, among characters that share a byte with '<' or
+// '>' or lie next to them in value.
+TEST(XmlNode, FindsMarkupAtEveryOffset) {
+  const Text near = u"\u013C\u3E3E=;\u3C00?\uFF1E";
+  for (std::size_t shift = 0; shift < 9; ++shift) {
+    const Text pad(shift, u'\u013C');
+    const Text content = near.substr(0, shift) + u"<c a=\"2\"/>" + pad;
+    const Text text = pad + u"<r a=\"1\">" + content + u"</r>" + near.substr(shift % 3);
+    XmlNode node(text, u"r");
+    EXPECT_EQ(node.startTag(), u"<r a=\"1\">") << shift;
+    EXPECT_EQ(node.content(), content) << shift;
+    EXPECT_EQ(children(node, u"c"), std::vector<Text>{u"<c a=\"2\"/>"}) << shift;
+  }
+}
+
+TEST(XmlNode, ARewoundCursorWalksTheSameChildrenAgain) {
+  // Children that never end, whose failed end tag searches are remembered, and one that does.
+  XmlNode node(u"<p><b/><c a=\"1\"><d/><c a=\"2\"><e>x</e></p>", u"p");
+  ASSERT_TRUE(node.nextChild(u"b"));
+  const std::size_t place = node.cursor();
+  const std::vector<Text> expected = {u"<c a=\"1\">", u"<c a=\"2\">"};
+  EXPECT_EQ(children(node, u"c"), expected);
+  EXPECT_EQ(node.nextChild(u"e"), u"<e>x</e>");
+  node.rewindTo(place);
+  EXPECT_EQ(node.cursor(), place);
+  EXPECT_EQ(children(node, u"c"), expected);
+  EXPECT_EQ(node.nextChild(u"e"), u"<e>x</e>");
+  node.rewindTo(place);
+  EXPECT_EQ(node.nextChild(u"e"), u"<e>x</e>");
+  // A place past the content is its end.
+  node.rewindTo(node.content().size() + 5);
+  EXPECT_EQ(node.cursor(), node.content().size());
+  EXPECT_FALSE(node.nextChild(u"c"));
 }
 
 TEST(XmlNode, ChildKindsShareTheCursor) {
@@ -206,6 +242,28 @@ TEST(XmlNode, EncodedValuesDecodeByTheDocumentsLevel) {
       const XmlNode node(element, u"e");
       EXPECT_EQ(node.getAttributeDecoded(u"v", kEncoded, u"dflt", l.version), value)
           << toUtf8(element) << " " << toUtf8(l.version);
+    }
+  }
+}
+
+// Values read again and again, far more of them than decodings are kept and at levels
+// that decode one text differently, each decode as their own.
+TEST(XmlNode, RepeatedValuesDecodeAsTheirOwn) {
+  std::vector<Text> values;
+  for (int i = 0; i < 300; ++i)
+    values.push_back(u"v" + Text(static_cast<std::size_t>(i % 7), u'\u00e9') + numbers::formatInt(i));
+  for (int round = 0; round < 2; ++round) {
+    for (const Text& value : values) {
+      for (const auto& [version, level] :
+           {std::pair{u"1.6", 16}, std::pair{u"1.1", 11}, std::pair{u"1.3", 13}}) {
+        const Text element = u"<e" + AttributeText::formatAttribute(u"v", value, kEncoded, level) + u"/>";
+        const XmlNode node(element, u"e");
+        ASSERT_EQ(node.getAttributeDecoded(u"v", kEncoded, u"", version), value) << toUtf8(element);
+      }
+      // The text a level-16 value is stored as, read at level 11, is not that value.
+      const Text stored = AttributeText::formatAttribute(u"v", value, kEncoded, 16);
+      const XmlNode node(u"<e" + stored + u"/>", u"e");
+      EXPECT_NE(node.getAttributeDecoded(u"v", kEncoded, u"", u"1.0"), value) << toUtf8(stored);
     }
   }
 }
