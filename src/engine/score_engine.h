@@ -696,9 +696,6 @@ class ScoreEngine {
   void registerAlignHandler();
   // The cells of a shifting bar edit: whether the row's group is listed.
   bool isShiftedRow(int row) const;
-  // Element deletion joins here: the elements the selection addresses, with
-  // the key and the deletion mode.
-  void deleteElementsAtSelection(TextView key, int mode);
   // One selected entry of applyInput (score_engine_input.cpp).
   struct InputPass;
   void applyInputToEntry(InputPass& pass, int entry);

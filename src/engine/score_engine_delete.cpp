@@ -86,7 +86,7 @@ void ScoreEngine::deleteSelection(TextView kind, TextView key, std::optional<int
         deleteBlocks();
       } else if (std::any_of(std::begin(texts::kElementKindWords), std::end(texts::kElementKindWords),
                              [&d](const char16_t* word) { return words::has(d, word); })) {
-        if (mode && !elementsDone) deleteElementsAtSelection(key, *mode);
+        if (mode && !elementsDone) deleteSelectedElements(*mode, key);
         elementsDone = true;
       }
     }
@@ -97,10 +97,8 @@ void ScoreEngine::deleteSelection(TextView kind, TextView key, std::optional<int
 void ScoreEngine::deleteBackward(std::optional<int> mode) {
   if (!mode) return;
   const ModelLock::Hold hold = modelLock.hold();
-  deleteElementsAtSelection(texts::kDeleteBackwardKey, *mode);
+  deleteSelectedElements(*mode, texts::kDeleteBackwardKey);
 }
-
-void ScoreEngine::deleteElementsAtSelection(TextView key, int mode) { deleteSelectedElements(mode, key); }
 
 void ScoreEngine::deleteBars() {
   const ModelLock::Hold hold = modelLock.hold();
