@@ -255,5 +255,43 @@ TEST_F(QueuedEditsTest, ASaveQueuedBeforeAReplacingPasteWritesOnlyTheDocument) {
   EXPECT_EQ(engine_->documentPath(), path);
 }
 
+// A save queued before a delete (code 69 with key and mode, code 70 with the
+// mode alone) writes the document as it was; the mode travels in the message,
+// so the document's path is left alone.
+TEST_F(QueuedEditsTest, ASaveQueuedBeforeADeleteWritesTheDocumentAsItWas) {
+  struct Case {
+    const char* name;
+    int code;
+    Text a;
+  };
+  const std::vector<Case> cases = {
+      {"delete the selection", ScoreEngine::kDeleteSelectionCode,
+       Text(texts::kDeleteBackwardKey) + texts::kDeletionModeSeparator + u"2"},
+      {"delete backward", ScoreEngine::kDeleteBackwardCode, u"2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_->newDocument();
+    fillBars(*engine_, 0);
+    layOut();
+    const Text path = pathOf("score.vxd");
+    ASSERT_TRUE(engine_->saveDocument(path));
+    engine_->selection.clear();
+    engine_->selection.toggle(0, 0, 1, kUnset, kUnset, kUnset, kUnset);
+    const Text saved = engine_->serialiseState();
+
+    engine_->postMessage(ScoreEngine::kSaveCode, u"", u"");
+    engine_->postMessage(c.code, u"", c.a);
+    turns(3);
+
+    EXPECT_EQ(readBytes(path), toUtf8(saved) + "\n");
+    const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(0);
+    std::vector<Text> names;
+    for (int e = 0; e < cell.eventCount(); ++e) names.push_back(cell.getNode(e)->mainPart->nameText);
+    EXPECT_EQ(names, (std::vector<Text>{u"0.0", u"0.2"}));
+    EXPECT_EQ(engine_->documentPath(), path);
+  }
+}
+
 }  // namespace
 }  // namespace vexnor
