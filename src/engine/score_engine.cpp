@@ -1,10 +1,12 @@
 #include "engine/score_engine.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/command_sink.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/text_notation/text_notation_score_importer.h"
 #include "foundation/common_util.h"
 #include "layout/text_block.h"
 #include "model/document_settings.h"
@@ -38,6 +40,9 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   // The view redraws only what changed since its last frame.
   backHub.setRetainedScreen(true);
   registerOwnHandlers();
+  // The text notation imports into this engine; the other kinds' importers
+  // are set by whoever starts the engine.
+  setImporter(ScoreImporter::Kind::kTextNotation, std::make_shared<TextNotationScoreImporter>(*this));
 }
 
 ScoreEngine::~ScoreEngine() {

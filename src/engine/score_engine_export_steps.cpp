@@ -261,7 +261,8 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   if (status != ScoreImporter::Status::kImported) {
     if (status == ScoreImporter::Status::kFailed)
       restoreBeforeImport(documentBefore, pathBefore, modifiedBefore);
-    showStatus(texts::kImportFailedStatus);
+    const Text reason = importer->failureText();
+    showStatus(reason.empty() ? Text(texts::kImportFailedStatus) : reason);
     return false;
   }
   if (which != ScoreImporter::Kind::kScoreXml) {

@@ -27,6 +27,9 @@ class ScoreImporter {
 
   virtual ~ScoreImporter() = default;
   virtual Status importFile(TextView path) = 0;
+  // Why the last import was refused or failed, for the status line; empty
+  // for the general import-failure text.
+  virtual Text failureText() const { return Text(); }
 };
 
 }  // namespace vexnor

@@ -363,5 +363,19 @@ TEST_F(GraceTextTest, AGraceNotesTextMovesToTheNoteItLeadsInto) {
   }
 }
 
+// The engine's own text-notation importer: a file it refuses leaves the
+// document and shows the importer's reason.
+TEST_F(ImportStepTest, TheTextNotationImporterRefusesABinaryFileWithItsReason) {
+  const Text before = documentText();
+  const Text binary = pathOf("in.abc");
+  std::ofstream(toUtf8(binary), std::ios::binary) << std::string("X:1\nV:1\0\x01\x02 binary bytes", 24);
+  run(ScoreEngine::kImportCode, u"text", binary);
+  EXPECT_EQ(documentText(), before);
+  EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
+  ASSERT_EQ(overlay_.texts().size(), 1u);
+  EXPECT_NE(overlay_.texts().front(), texts::kImportFailedStatus);
+  EXPECT_FALSE(overlay_.texts().front().empty());
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -367,5 +367,28 @@ TEST_F(PlaybackFileTest, StartsAtTheAnchorsShareOfThePiece) {
   EXPECT_EQ(engine_->playbackStartOfSelection(), 0) << "no length: the start";
 }
 
+// A text-notation file imported through the import step, then played: the
+// steps from the tonic and the lengths written beside the fixture.
+TEST_F(MidiExportTest, AnImportedTextNotationFilePlaysItsNotesInOrder) {
+  REQUIRE_TOOL("midicsv", "midicsv");
+  const fs::path source = folder_ / "scale.abc";
+  // C D E F in quarters, G a half, then a half rest; an octave up, a' a half.
+  std::ofstream(source) << "X:1\nL:1/4\nV:1 clef=treble\n[V:1] C D E F | G2 z2 | c2 c'2 |\n";
+  ASSERT_TRUE(engine_->runImport(u"Text", fromUtf8(source.string())));
+  layOut();
+  const std::vector<Note> notes = notesOn(readBack(exported()), 1);
+  ASSERT_EQ(notes.size(), 7u);
+  const int tonic = notes.front().key;
+  std::vector<Note> relative;
+  for (const Note& n : notes) relative.push_back({n.key - tonic, n.onset, n.length});
+  EXPECT_EQ(relative, (std::vector<Note>{{0, 0, 480},
+                                         {2, 480, 480},
+                                         {4, 960, 480},
+                                         {5, 1440, 480},
+                                         {7, 1920, 960},
+                                         {12, 3840, 960},
+                                         {24, 4800, 960}}));
+}
+
 }  // namespace
 }  // namespace vexnor
