@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/unicode.h"
 
@@ -78,6 +80,16 @@ void appendUtf8(std::string& out, TextView text) {
   out.resize(o + text.size());
   char* bytes = out.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Four ASCII units at a time, tested as one word: most of any text.
+    while (i + 4 <= text.size()) {
+      std::uint64_t units = 0;
+      std::memcpy(&units, text.data() + i, sizeof units);
+      if ((units & 0xFF80FF80FF80FF80ull) != 0) break;
+      for (std::size_t k = 0; k < 4; ++k) bytes[o + k] = static_cast<char>(text[i + k]);
+      o += 4;
+      i += 4;
+    }
+    if (i >= text.size()) break;
     if (text[i] < 0x80) {
       bytes[o++] = static_cast<char>(text[i]);
       continue;
