@@ -66,6 +66,8 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
   const int rowCount = engine.rows.itemCount();
   std::vector<double> loads;
   for (int round = 0; round < kRounds; ++round) {
+    // The engine frees the score an open replaced in its next idle turn.
+    engine.releaseReplacedDocument();
     DocumentLoader loader(state);
     const Clock::time_point start = Clock::now();
     if (loader.load(engine, path, 0, -1, -1) != DocumentLoader::kLoaded) {
@@ -75,7 +77,7 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     loads.push_back(msSince(start));
   }
   // Where the time goes: the steps the save and the open are made of.
-  std::vector<double> checks, serialising, writes, copies, clears;
+  std::vector<double> checks, serialising, writes, copies, clears, frees;
   for (int round = 0; round < kRounds; ++round) {
     Clock::time_point start = Clock::now();
     DocumentLoader::checkFile(path);
@@ -87,21 +89,26 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     TextFileUtil::writeTextFile(text, path);
     writes.push_back(msSince(start));
     start = Clock::now();
-    TextFileUtil::copyFile(path, path + u".copy");
+    TextFileUtil::keepBeforeReplacing(path, path + u".kept");
     copies.push_back(msSince(start));
   }
   for (int round = 0; round < kRounds; ++round) {
     DocumentLoader loader(state);
     loader.load(engine, path, 0, -1, -1);
-    const Clock::time_point start = Clock::now();
+    engine.releaseReplacedDocument();
+    Clock::time_point start = Clock::now();
     engine.clearDocument();
     clears.push_back(msSince(start));
+    start = Clock::now();
+    engine.releaseReplacedDocument();
+    frees.push_back(msSince(start));
   }
   printTimes("  reading and checking", checks);
   printTimes("  the document text", serialising);
   printTimes("  writing the file", writes);
-  printTimes("  the backup copy", copies);
+  printTimes("  the backup", copies);
   printTimes("  emptying the score", clears);
+  printTimes("  freeing it when idle", frees);
   std::error_code error;
   const auto bytes = std::filesystem::file_size(toUtf8(path), error);
   std::printf("document file: %d bars, %d rows, %.2f MB\n", barCount, rowCount,

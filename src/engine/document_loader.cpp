@@ -1,5 +1,6 @@
 #include "engine/document_loader.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/engine_texts.h"
@@ -18,6 +19,12 @@ namespace {
 using Reason = DocumentLoader::Reason;
 
 TextView documentStart() { return TextView(texts::kDocumentOpening).substr(0, texts::kDocumentStartLength); }
+
+// What the root element's start tag opens with, as the root node finds it.
+const Text& rootOpening() {
+  static const Text opening = Text(texts::kXmlTagOpen) + texts::kDocumentTag;
+  return opening;
+}
 
 // A paper size the document gives: a whole number of millimetres above 0; a
 // damaged size would make an empty or endless page.
@@ -48,6 +55,17 @@ Text settingsTextOf(const XmlNode& root, TextView version) {
   return text;
 }
 
+// Whether the start of a document text decides what open finds: the root's
+// start tag is closed (which holds every attribute open reads), or the text
+// cannot be a plain document. A wrapped text must be read whole to unwrap it.
+bool decidesOpening(TextView head) {
+  if (head.size() < std::max(texts::kShortestDocument, texts::kDocumentStartLength)) return false;
+  if (head.substr(0, texts::kDocumentStartLength) == texts::kWrappedDocumentPrefix) return false;
+  if (head.substr(0, texts::kDocumentStartLength) != documentStart()) return true;
+  const std::size_t root = head.find(rootOpening());
+  return root != TextView::npos && head.find(texts::kXmlTagClose, root) != TextView::npos;
+}
+
 }  // namespace
 
 int DocumentLoader::codeOf(Reason reason) {
@@ -65,13 +83,15 @@ int DocumentLoader::codeOf(Reason reason) {
 
 DocumentLoader::DocumentLoader(CommonUtil& appState) : version(texts::kProgramVersion), appState_(appState) {}
 
-DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version) {
+DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent extent) {
   Opened opened;
   if (!TextFileUtil::fileExists(path)) {
     opened.reason = Reason::kMissingFile;
     return opened;
   }
-  Text text = TextFileUtil::readTextFile(path, TextFileUtil::detectCharset(path));
+  const Text charsetName = TextFileUtil::detectCharset(path);
+  Text text = extent == Extent::kWhole ? TextFileUtil::readTextFile(path, charsetName)
+                                       : TextFileUtil::readTextFileHead(path, charsetName, decidesOpening);
   if (text.size() < texts::kShortestDocument) {
     opened.reason = Reason::kTooShort;
     return opened;
@@ -102,12 +122,12 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version) {
 
 DocumentLoader::Reason DocumentLoader::checkFile(TextView path) {
   Text version;
-  return open(path, version).reason;
+  return open(path, version, Extent::kHead).reason;
 }
 
 int DocumentLoader::load(ScoreEngine& engine, TextView path, int settingsFlag, int widthOverride,
                          int heightOverride) {
-  Opened opened = open(path, version);
+  Opened opened = open(path, version, Extent::kWhole);
   reason_ = opened.reason;
   if (reason_ != Reason::kNone) return codeOf(reason_);
   XmlNode& root = *opened.root;

@@ -71,7 +71,10 @@ class DocumentLoader {
     Reason reason = Reason::kNone;
     std::optional<XmlNode> root;
   };
-  static Opened open(TextView path, Text& version);
+  // The head is read up to the root's start tag, enough to check the file
+  // (a wrapped document is read whole); a load reads the whole file.
+  enum class Extent { kHead, kWhole };
+  static Opened open(TextView path, Text& version, Extent extent);
   void fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection, int settingsFlag,
             int widthOverride, int heightOverride);
 

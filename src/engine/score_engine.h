@@ -129,9 +129,10 @@ class ScoreEngine {
   bool stop(std::chrono::milliseconds bound);
   // Turns until the stop code.
   void run();
-  // One turn: polls one message, runs its handler and then the tick step (a
-  // pause, and an autosave every autosaveLimit turns). False, with no tick,
-  // when the message was the stop code.
+  // One turn: polls one message, runs its handler (or, without a message,
+  // frees a replaced document's bars) and then the tick step (a pause, and
+  // an autosave every autosaveLimit turns). False, with no tick, when the
+  // message was the stop code.
   bool turn();
   // Before start(): the handler of a code (later subsystems register theirs;
   // an empty handler removes it), and what the tick runs as the autosave.
@@ -229,6 +230,10 @@ class ScoreEngine {
   // history, the shift-group list and the bar serial. The view, the page
   // areas and the document texts stay for the next document to set.
   void clearDocument();
+  // Frees the bars clearDocument took out, outside the model lock: freeing a
+  // large score part by part takes as long as reading the next one, so the
+  // engine leaves it to a turn that finds no message.
+  void releaseReplacedDocument();
   // A new document of one row group and one bar on the default paper,
   // without undo steps and without a path.
   void newDocument();
@@ -755,6 +760,9 @@ class ScoreEngine {
   Text documentPath_;
   // The engine thread's holder of the polled texts.
   WorkQueue::Holder holder_;
+  // The bars of the document clearDocument replaced last, under modelLock;
+  // freed in a turn without messages (a vector of bars, typed where whole).
+  std::shared_ptr<void> replacedBars_;
   // Last, so that it is joined before any field it uses goes.
   BoundedThread thread_;
 };

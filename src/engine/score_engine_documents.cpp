@@ -1,7 +1,9 @@
 // Documents: emptying the score, a new document, open, save with its backup
 // copy, reload of a handed-over text, and the autosave (codes 3, 4, 33, 73).
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/document_file_names.h"
 #include "engine/document_loader.h"
@@ -14,6 +16,7 @@
 #include "foundation/stored_text_list.h"
 #include "foundation/text_file_util.h"
 #include "model/document_settings.h"
+#include "model/element_ops.h"
 
 namespace vexnor {
 namespace {
@@ -95,12 +98,23 @@ void ScoreEngine::clearDocument() {
   const ModelLock::Hold hold = modelLock.hold();
   textBlocks.clearBlocks();
   rows.clear();
-  root.clearParts();
+  // The bars are taken out, unreachable from then on, and freed when the
+  // engine is idle; bars still waiting from an earlier clear go now, so at
+  // most one replaced document waits.
+  replacedBars_ = std::make_shared<std::vector<std::unique_ptr<ElementOps>>>(root.takeParts());
   indexTable.clear();
   selection.clear();
   history.clear();
   settings.paramList = texts::kPropertyFieldSeparator;
   appState.barSerial = 0;
+}
+
+void ScoreEngine::releaseReplacedDocument() {
+  std::shared_ptr<void> replaced;
+  {
+    const ModelLock::Hold hold = modelLock.hold();
+    replaced = std::move(replacedBars_);
+  }
 }
 
 void ScoreEngine::newDocument() {
@@ -181,7 +195,7 @@ bool ScoreEngine::saveDocument(TextView requested) {
   // copy the save still goes on.
   const bool backupFailed =
       TextFileUtil::fileExists(path) &&
-      !TextFileUtil::copyFile(path, DocumentFileNames::backupPath(appState.userDataDir, path));
+      !TextFileUtil::keepBeforeReplacing(path, DocumentFileNames::backupPath(appState.userDataDir, path));
   Text text;
   std::uint64_t editsWritten = 0;
   {

@@ -25,7 +25,11 @@ bool ScoreEngine::turn() {
   const int code = queue_.poll(holder_);
   currentCode = code;
   if (code == kStopCode) return false;
-  if (code != 0) runHandler(WorkMessage(code, std::move(holder_[1]), std::move(holder_[0])));
+  if (code != 0) {
+    runHandler(WorkMessage(code, std::move(holder_[1]), std::move(holder_[0])));
+  } else {
+    releaseReplacedDocument();
+  }
   tick();
   return true;
 }

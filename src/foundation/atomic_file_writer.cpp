@@ -37,6 +37,31 @@ fs::path temporaryName(const fs::path& target) {
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
+bool AtomicFileWriter::linkOver(const fs::path& source, const fs::path& target) {
+  if (!target.has_filename()) return false;
+  const fs::path resolvedTarget = resolveLink(target);
+  // Already the same file: renaming one link of it over another would do
+  // nothing and leave the new link behind.
+  struct stat from {};
+  struct stat to {};
+  if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
+  if (::stat(resolvedTarget.c_str(), &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+    return true;
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const fs::path link = temporaryName(resolvedTarget);
+    // A linked source is followed: the new link names the file it points to.
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (::rename(link.c_str(), resolvedTarget.c_str()) == 0) return true;
+    ::unlink(link.c_str());
+    return false;
+  }
+  return false;
+}
+
 bool AtomicFileWriter::open(const fs::path& target) {
   discard();
   if (!target.has_filename()) return false;

@@ -24,6 +24,15 @@ class AtomicFileWriter {
   // is removed and the target left as it was.
   bool commit();
 
+  // Replaces the target, whole, by a second name of the source's file (a hard
+  // link; a symbolic link as the source is followed), without copying a
+  // byte. False when the filesystem will not link the two (another device, a
+  // source that is no regular file) or the target cannot be replaced; the
+  // target is then left as it was. Both names share the one file from then
+  // on, so it stands for a copy only while the source is replaced by renaming,
+  // as commit does, and never written in place.
+  static bool linkOver(const std::filesystem::path& source, const std::filesystem::path& target);
+
  private:
   void discard();
 

@@ -41,27 +41,34 @@ int idKindCode(TextView kind) {
   return 0;
 }
 
-// The form a non-empty encoded-mode value is stored in at a level.
-Text storedForm(TextView value, int level) {
-  if (level >= 16) return TextCodec::encodeUrlSafe(value, texts::kOutputCharset);
-  if (level >= 13) return TextCodec::encodeUrlSafe(value, texts::kDefaultCharset);
-  if (level >= 11) return TextCodec::encodePadSubstituted(value);
-  return AttributeText::escapeValue(value);
-}
-
 // The value with its XML characters as entity references, appended in runs
 // between them.
 void appendEscaped(Text& out, TextView value) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    // Every written entity stands for a character at or below '>'.
-    if (value[i] > u'>') continue;
+    // Every written entity stands for a character at or below '>'; digits,
+    // what most values are made of, lie there too and are passed at once.
+    const char16_t c = value[i];
+    if (c > u'>' || (c != u'&' && c != u'<' && c != u'>' && c != u'"')) continue;
     const auto entity = std::ranges::find(kWrittenEntities, value[i], &Entity::character);
     if (entity == kWrittenEntities.end()) continue;
     out.append(value.substr(run, i - run)).append(entity->reference);
     run = i + 1;
   }
   out.append(value.substr(run));
+}
+
+// The form a non-empty encoded-mode value is stored in at a level, appended.
+void appendStoredForm(Text& out, TextView value, int level) {
+  if (level >= 16) {
+    TextCodec::appendUrlSafe(out, value, texts::kOutputCharset);
+  } else if (level >= 13) {
+    TextCodec::appendUrlSafe(out, value, texts::kDefaultCharset);
+  } else if (level >= 11) {
+    out.append(TextCodec::encodePadSubstituted(value));
+  } else {
+    appendEscaped(out, value);
+  }
 }
 
 }  // namespace
@@ -91,7 +98,7 @@ void AttributeText::appendAttribute(Text& out, TextView name, TextView value, Te
   static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
   out.append(kBlank).append(name).append(kEqualsQuote);
   if (mode == kEncoded && !value.empty()) {
-    out.append(storedForm(value, level));
+    appendStoredForm(out, value, level);
   } else {
     appendEscaped(out, value);
   }

@@ -75,27 +75,35 @@ bool isKnown(TextView name) { return kindOf(name) != Kind::Unknown; }
 
 std::optional<std::string> encode(TextView text, TextView charsetName) {
   std::string out;
+  if (!appendEncoded(out, text, charsetName)) return std::nullopt;
+  return out;
+}
+
+bool appendEncoded(std::string& out, TextView text, TextView charsetName) {
   switch (kindOf(charsetName)) {
     case Kind::Unknown:
-      return std::nullopt;
+      return false;
     case Kind::Utf8:
-      return toUtf8(text);
+      appendUtf8(out, text);
+      return true;
     case Kind::Utf16Be:
       appendUtf16(out, text, true);
-      return out;
+      return true;
     case Kind::Utf16Le:
       appendUtf16(out, text, false);
-      return out;
+      return true;
     case Kind::Utf16:
-      out = "\xFE\xFF";
+      out += "\xFE\xFF";
       appendUtf16(out, text, true);
-      return out;
+      return true;
     case Kind::Latin1:
-      return encodeSingleByte(text, 0xFF);
+      out += encodeSingleByte(text, 0xFF);
+      return true;
     case Kind::Ascii:
-      return encodeSingleByte(text, 0x7F);
+      out += encodeSingleByte(text, 0x7F);
+      return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 std::optional<Text> decode(std::string_view bytes, TextView charsetName) {

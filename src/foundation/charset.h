@@ -17,6 +17,8 @@ bool isKnown(TextView name);
 
 // No value for an unknown charset name.
 std::optional<std::string> encode(TextView text, TextView charsetName);
+// encode's bytes appended to `out`; false, with `out` unchanged, for an unknown name.
+bool appendEncoded(std::string& out, TextView text, TextView charsetName);
 std::optional<Text> decode(std::string_view bytes, TextView charsetName);
 
 }  // namespace vexnor::charset

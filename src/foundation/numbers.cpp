@@ -275,9 +275,18 @@ void appendFloat(Text& out, float value) { appendReal(out, value); }
 Text formatDouble(double value) { return formatReal(value); }
 
 Text formatInt(std::int64_t value) {
+  Text out;
+  appendInt(out, value);
+  return out;
+}
+
+void appendInt(Text& out, std::int64_t value) {
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return Text(static_cast<const char*>(digits), end);
+  char16_t text[24];
+  std::size_t length = 0;
+  for (const char* d = digits; d < end; ++d) text[length++] = static_cast<char16_t>(*d);
+  out.append(text, length);
 }
 
 std::int32_t toInt(double value) { return clampToInt<std::int32_t>(value); }

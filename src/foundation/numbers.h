@@ -36,6 +36,8 @@ void appendFloat(Text& out, float value);
 
 // Decimal text of an integer: a minus sign for negatives, no leading zeros.
 Text formatInt(std::int64_t value);
+// formatInt's text appended to `out`.
+void appendInt(Text& out, std::int64_t value);
 
 // Conversions with clamping to the target range; NaN gives 0.
 std::int32_t toInt(double value);

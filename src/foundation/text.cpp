@@ -1,6 +1,9 @@
 #include "foundation/text.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/unicode.h"
 
@@ -65,16 +68,33 @@ Text fromUtf8(std::string_view utf8) {
 
 std::string toUtf8(TextView text) {
   std::string out;
-  out.reserve(text.size());
+  appendUtf8(out, text);
+  return out;
+}
+
+void appendUtf8(std::string& out, TextView text) {
+  // Room for a byte per unit, what the ASCII most texts are made of needs;
+  // a wider character makes room for itself and every unit after it, so the
+  // ASCII runs are written without checks.
+  std::size_t o = out.size();
+  out.resize(o + text.size());
+  char* bytes = out.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Four ASCII units at a time, tested as one word: most of any text.
+    while (i + 4 <= text.size()) {
+      std::uint64_t units = 0;
+      std::memcpy(&units, text.data() + i, sizeof units);
+      if ((units & 0xFF80FF80FF80FF80ull) != 0) break;
+      for (std::size_t k = 0; k < 4; ++k) bytes[o + k] = static_cast<char>(text[i + k]);
+      o += 4;
+      i += 4;
+    }
+    if (i >= text.size()) break;
     if (text[i] < 0x80) {
-      std::size_t end = i + 1;
-      while (end < text.size() && text[end] < 0x80) ++end;
-      out.append(text.begin() + static_cast<std::ptrdiff_t>(i),
-                 text.begin() + static_cast<std::ptrdiff_t>(end));
-      i = end - 1;
+      bytes[o++] = static_cast<char>(text[i]);
       continue;
     }
+    const std::size_t unitsAfter = text.size() - i - 1;
     char32_t cp = text[i];
     if (unicode::isHighSurrogate(cp) && i + 1 < text.size() && unicode::isLowSurrogate(text[i + 1])) {
       cp = unicode::combineSurrogates(text[i], text[i + 1]);
@@ -82,23 +102,25 @@ std::string toUtf8(TextView text) {
     } else if (unicode::isSurrogate(cp)) {
       cp = unicode::kReplacement;
     }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    if (o + 4 + unitsAfter > out.size()) {
+      out.resize(std::max(o + 4 + unitsAfter, out.size() + out.size() / 2));
+      bytes = out.data();
+    }
+    if (cp < 0x800) {
+      bytes[o++] = static_cast<char>(0xC0 | (cp >> 6));
+      bytes[o++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      bytes[o++] = static_cast<char>(0xE0 | (cp >> 12));
+      bytes[o++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      bytes[o++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      bytes[o++] = static_cast<char>(0xF0 | (cp >> 18));
+      bytes[o++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      bytes[o++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      bytes[o++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  return out;
+  out.resize(o);
 }
 
 Text fromAscii(std::string_view ascii) {

@@ -16,6 +16,8 @@ Text fromUtf8(std::string_view utf8);
 
 // Unpaired surrogates become U+FFFD.
 std::string toUtf8(TextView text);
+// toUtf8's bytes appended to `out`.
+void appendUtf8(std::string& out, TextView text);
 
 // Literal ASCII convenience for code and tests: u"..." is preferred where possible.
 Text fromAscii(std::string_view ascii);

@@ -129,13 +129,40 @@ std::optional<Text> TextCodec::decodeToString(TextView text, TextView charsetNam
 }
 
 Text TextCodec::encodeUrlSafe(TextView text, TextView charsetName) {
-  if (text.empty()) return Text();
-  const std::optional<Text> standard = encodeText(text, charsetName);
-  if (!standard) {
+  Text out;
+  appendUrlSafe(out, text, charsetName);
+  return out;
+}
+
+void TextCodec::appendUrlSafe(Text& out, TextView text, TextView charsetName) {
+  if (text.empty()) return;
+  const std::optional<std::string> bytes = charset::encode(text, charsetName);
+  if (!bytes) {
     diagnostics::report("Base64: unknown charset " + toUtf8(charsetName));
-    return Text();
+    return;
   }
-  return toUrlSafe(*standard);
+  // The standard form with the two URL-safe characters and without padding,
+  // written at once: every stored free text of a document goes through here.
+  constexpr char16_t kUrlSafeAlphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const std::string_view in = *bytes;
+  const std::size_t whole = in.size() / 3 * 3;
+  const std::size_t rest = in.size() - whole;
+  std::size_t o = out.size();
+  out.resize(o + whole / 3 * 4 + (rest == 0 ? 0 : rest + 1));
+  auto byteAt = [&in](std::size_t k) -> std::uint32_t { return static_cast<unsigned char>(in[k]); };
+  for (std::size_t i = 0; i < whole; i += 3) {
+    const std::uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
+    out[o++] = kUrlSafeAlphabet[group >> 18];
+    out[o++] = kUrlSafeAlphabet[(group >> 12) & 63];
+    out[o++] = kUrlSafeAlphabet[(group >> 6) & 63];
+    out[o++] = kUrlSafeAlphabet[group & 63];
+  }
+  if (rest > 0) {
+    const std::uint32_t group = byteAt(whole) << 16 | (rest == 2 ? byteAt(whole + 1) << 8 : 0);
+    out[o++] = kUrlSafeAlphabet[group >> 18];
+    out[o++] = kUrlSafeAlphabet[(group >> 12) & 63];
+    if (rest == 2) out[o++] = kUrlSafeAlphabet[(group >> 6) & 63];
+  }
 }
 
 Text TextCodec::decodeUrlSafe(TextView text, TextView charsetName) {

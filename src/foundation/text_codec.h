@@ -38,6 +38,8 @@ class TextCodec {
   // The empty text stays empty; an unknown charset is reported and gives the
   // empty text.
   static Text encodeUrlSafe(TextView text, TextView charsetName);
+  // encodeUrlSafe's text appended to `out`, without the texts between.
+  static void appendUrlSafe(Text& out, TextView text, TextView charsetName);
   // Missing padding is restored; any failure gives the empty text, unreported.
   static Text decodeUrlSafe(TextView text, TextView charsetName);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -150,6 +151,11 @@ Text TextFileUtil::detectCharset(TextView path) {
 }
 
 Text TextFileUtil::readTextFile(TextView path, TextView charsetName) {
+  return readTextFileHead(path, charsetName, nullptr);
+}
+
+Text TextFileUtil::readTextFileHead(TextView path, TextView charsetName,
+                                    const std::function<bool(TextView)>& enough) {
   if (!charset::isKnown(charsetName)) return Text();
   const std::optional<fs::path> osPath = toPath(path);
   if (!osPath) return Text();
@@ -158,20 +164,30 @@ Text TextFileUtil::readTextFile(TextView path, TextView charsetName) {
 
   std::string bytes;
   // The whole file is read: room for it at once spares copying it as it grows.
-  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0)
+  if (struct stat info{}; !enough && ::fstat(file.get(), &info) == 0 && info.st_size > 0)
     bytes.reserve(static_cast<std::size_t>(info.st_size));
-  const bool complete = readBytes(file, bytes);
-  Text decoded = charset::decode(bytes, charsetName).value_or(Text());
-  if (!complete) {
-    diagnostics::report(describeError("reading stopped in", path));
-    // Keep only the lines that were read to their end.
-    const std::size_t lastBreak = decoded.find_last_of(u"\r\n");
-    decoded.resize(lastBreak == Text::npos ? 0 : lastBreak + 1);
+  // A head grows by doubling, so that decoding it again each time costs no
+  // more than decoding the text it ends up as.
+  constexpr std::size_t kFirstHead = 4096;
+  std::size_t limit = enough ? kFirstHead : std::string::npos;
+  for (;;) {
+    const std::size_t before = bytes.size();
+    const bool complete = readBytes(file, bytes, limit);
+    const bool ended = !complete || bytes.size() < limit;
+    Text decoded = charset::decode(bytes, charsetName).value_or(Text());
+    if (!complete) {
+      diagnostics::report(describeError("reading stopped in", path));
+      // Keep only the lines that were read to their end.
+      const std::size_t lastBreak = decoded.find_last_of(u"\r\n");
+      decoded.resize(lastBreak == Text::npos ? 0 : lastBreak + 1);
+    }
+    // Readers compare a text's first characters with fixed texts: a mark the
+    // decoder kept would hide them.
+    if (!decoded.empty() && decoded.front() == unicode::kByteOrderMark) decoded.erase(0, 1);
+    decoded = toLfLines(std::move(decoded));
+    if (ended || bytes.size() == before || enough(decoded)) return decoded;
+    limit *= 2;
   }
-  // Readers compare a text's first characters with fixed texts: a mark the
-  // decoder kept would hide them.
-  if (!decoded.empty() && decoded.front() == unicode::kByteOrderMark) decoded.erase(0, 1);
-  return toLfLines(std::move(decoded));
 }
 
 Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, detectCharset(path)); }
@@ -179,18 +195,28 @@ Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, d
 bool TextFileUtil::writeTextFile(TextView text, TextView path) {
   const std::optional<fs::path> osPath = toPath(path);
   if (!osPath) return false;
-  std::optional<std::string> bytes = charset::encode(text, texts::kOutputCharset);
   const std::optional<std::string> lineEnd = charset::encode(u"\n", texts::kOutputCharset);
-  if (!bytes || !lineEnd) return false;
-  *bytes += *lineEnd;
+  if (!lineEnd) return false;
+  // One buffer, sized for the text and its line end, written at once.
+  std::string bytes;
+  bytes.reserve(text.size() + lineEnd->size());
+  if (!charset::appendEncoded(bytes, text, texts::kOutputCharset)) return false;
+  bytes += *lineEnd;
   AtomicFileWriter writer;
-  return writer.open(*osPath) && writer.write(*bytes) && writer.commit();
+  return writer.open(*osPath) && writer.write(bytes) && writer.commit();
 }
 
 bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {
   const std::optional<fs::path> source = toPath(sourcePath);
   const std::optional<fs::path> target = toPath(targetPath);
   return source && target && copyBytes(*source, *target);
+}
+
+bool TextFileUtil::keepBeforeReplacing(TextView sourcePath, TextView targetPath) {
+  const std::optional<fs::path> source = toPath(sourcePath);
+  const std::optional<fs::path> target = toPath(targetPath);
+  if (!source || !target) return false;
+  return AtomicFileWriter::linkOver(*source, *target) || copyBytes(*source, *target);
 }
 
 bool TextFileUtil::relocateFile(TextView path, TextView userDataFolder) {

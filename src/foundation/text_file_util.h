@@ -4,6 +4,8 @@
 // the desktop. Paths are program texts (UTF-8 on the OS side).
 #pragma once
 
+#include <functional>
+
 #include "foundation/text.h"
 
 namespace vexnor {
@@ -25,6 +27,12 @@ class TextFileUtil {
   // text when the file cannot be opened or the charset is unknown.
   static Text readTextFile(TextView path, TextView charsetName);
   static Text readTextFileAuto(TextView path);
+  // As readTextFile, but reading stops once the text read so far satisfies
+  // `enough` (asked with whole blocks of the file decoded, the last line
+  // perhaps cut short), so that a caller needing only the start of a large
+  // file reads little of it. The whole text when `enough` never holds.
+  static Text readTextFileHead(TextView path, TextView charsetName,
+                               const std::function<bool(TextView)>& enough);
 
   // Replaces the file with the text and one LF in the output charset. The
   // file is replaced whole or not at all; false when it was not.
@@ -32,6 +40,10 @@ class TextFileUtil {
 
   // Replaces the target with the source's bytes, whole or not at all.
   static bool copyFile(TextView sourcePath, TextView targetPath);
+  // copyFile for a source about to be replaced by writeTextFile: the target
+  // becomes a second name of the source's file where the filesystem allows,
+  // which the replacing leaves to it, so nothing is copied; a copy otherwise.
+  static bool keepBeforeReplacing(TextView sourcePath, TextView targetPath);
 
   // Deletes a file of the user data folder, first copying it to the path with
   // the relocation text replaced when it holds that text. Refuses (false, with

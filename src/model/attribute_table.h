@@ -227,6 +227,43 @@ void appendAttribute(Text& out, const Entry& entry, TextView value, Reading read
   AttributeText::appendAttribute(out, entry.key, value, modeOf(entry.storage));
 }
 
+// Appends the plain attribute whose value `writeValue` appends to the text it
+// is given, unless the value reads as the missing text (as appendAttribute
+// leaves it out). For values that need no escaping, numbers: written in place,
+// without a text of their own.
+template <typename WriteValue>
+void appendPlainInPlace(Text& out, TextView key, TextView missing, WriteValue writeValue) {
+  const std::size_t start = out.size();
+  out.append(TextView(texts::kBlankText)).append(key).append(TextView(texts::kAttributeEqualsQuote));
+  const std::size_t valueStart = out.size();
+  writeValue(out);
+  if (readsAsMissing(TextView(out).substr(valueStart), missing)) {
+    out.resize(start);
+    return;
+  }
+  out.append(TextView(texts::kAttributeQuote));
+}
+
+// Appends the row's attribute holding the number field's value in place.
+template <typename Record, typename Entry>
+void appendNumberAttribute(Text& out, const Record& record, const Entry& entry) {
+  appendPlainInPlace(out, entry.key, missingText(entry), [&record, &entry](Text& text) {
+    std::visit(
+        [&record, &text](auto member) {
+          if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+            const auto& value = record.*member;
+            using Value = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, float>) {
+              numbers::appendFloat(text, value);
+            } else if constexpr (!std::is_same_v<Value, Text>) {
+              numbers::appendInt(text, value);
+            }
+          }
+        },
+        entry.field);
+  });
+}
+
 // Appends the attributes of every row with a field, in table order, as the
 // element's start tag holds them; values the reader reads back from a missing
 // attribute are left out.
@@ -235,9 +272,11 @@ void appendAttributes(Text& out, const Record& record, const Table& table, Readi
   for (const auto& entry : table) {
     if (!hasField(entry.field)) continue;
     if (reading == Reading::kField && fieldReadsAsMissing(record, entry)) continue;
-    // A text field is written from where it lies; only a number makes a text.
+    // A text field is written from where it lies, a plain number in place.
     if (const auto* text = std::get_if<Text Record::*>(&entry.field)) {
       appendAttribute(out, entry, TextView(record.*(*text)), Reading::kText);
+    } else if (entry.storage == Storage::kPlain) {
+      appendNumberAttribute(out, record, entry);
     } else {
       appendAttribute(out, entry, formatValue(record, entry.field), Reading::kText);
     }

@@ -1,6 +1,7 @@
 #include "model/element_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/text_helpers.h"
 #include "model/element_builder.h"
@@ -52,6 +53,8 @@ void ElementReader::removePart(int index) {
 }
 
 void ElementReader::clearParts() { bars_.clear(); }
+
+std::vector<std::unique_ptr<ElementOps>> ElementReader::takeParts() { return std::exchange(bars_, {}); }
 
 void ElementReader::moveBarEvents(ElementOps& source, ElementOps& target) {
   const int shared = std::min(source.cellCount(), target.cellCount());

@@ -62,6 +62,8 @@ class ElementReader {
   void removePart(int index);
   // Drops every bar (a document being replaced).
   void clearParts();
+  // Hands every bar over, leaving the list empty, for the caller to free.
+  std::vector<std::unique_ptr<ElementOps>> takeParts();
   // For every row with a cell in both bars, the source cell's events go to
   // the end of the target cell's.
   static void moveBarEvents(ElementOps& source, ElementOps& target);

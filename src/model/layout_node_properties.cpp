@@ -428,10 +428,10 @@ Text LayoutNode::toPropertyText() const {
 void LayoutNode::appendPropertyText(Text& out) const {
   out += texts::kEventOpening;
   for (const EventAttribute& attribute : kEventAttributes) {
-    const Text value = numbers::formatInt(this->*attribute.field);
     // The reader takes the stored text as a missing attribute gives it.
-    if (attributes::readsAsMissing(value, missingText(attribute))) continue;
-    AttributeText::appendAttribute(out, attribute.name, value, texts::kAttributeModePlain);
+    attributes::appendPlainInPlace(
+        out, attribute.name, missingText(attribute),
+        [this, &attribute](Text& text) { numbers::appendInt(text, this->*attribute.field); });
   }
   out += texts::kEventStartTagEnd;
   for (const auto& part : parts) {

@@ -66,6 +66,9 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
   std::optional<Text> encryptedEmpty = EncodingHelper::encryptText(fromUtf8(kTestKey), u"");
   ASSERT_TRUE(encrypted && encryptedEmpty);
   const Text version = Text(u"version=\"") + texts::kProgramVersion + u"\"";
+  const Text newer = replaced(document, version, u"version=\"1.61\"");
+  std::optional<Text> encryptedNewer = EncodingHelper::encryptText(fromUtf8(kTestKey), newer);
+  ASSERT_TRUE(encryptedNewer);
   struct Case {
     const char* name;
     std::optional<Text> content;  // none: no file
@@ -81,7 +84,12 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
        Reason::kEmptyWrapped},
       {"a wrapped body that does not decrypt", Text(texts::kWrappedDocumentPrefix) + u"AAAAAAAAAAAAAAAA",
        Reason::kEmptyWrapped},
-      {"a newer version", replaced(document, version, u"version=\"1.61\""), Reason::kNewerVersion},
+      {"a newer version", newer, Reason::kNewerVersion},
+      // Two-byte characters, one of them across the end of the first block read.
+      {"a newer version past the first block of the file",
+       replaced(document, version, u"pad=\"" + Text(3000, u'\u00e9') + u"\" version=\"1.61\""),
+       Reason::kNewerVersion},
+      {"a wrapped newer version", texts::kWrappedDocumentPrefix + *encryptedNewer, Reason::kNewerVersion},
       {"the same version as a number", replaced(document, version, u"version=\"1.60\""), Reason::kNone},
       {"a version that is no number", replaced(document, version, u"version=\"new\""),
        Reason::kUnreadableVersion},
@@ -99,6 +107,8 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
     engine_->markChanged();
     const Text before = engine_->serialiseState();
 
+    // The check reads the file only as far as the root's start tag.
+    EXPECT_EQ(DocumentLoader::checkFile(path), c.reason == Reason::kNoBar ? Reason::kNone : c.reason);
     DocumentLoader loader(*state_);
     const int code = loader.load(*engine_, path, 0, -1, -1);
     EXPECT_EQ(loader.reason(), c.reason);

@@ -111,6 +111,28 @@ TEST_F(DocumentsTest, SavingTwiceLeavesTheFirstSaveAsTheBackup) {
   EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kSaveNotification), 2);
 }
 
+// A document opened through a symbolic link is replaced where the link points;
+// each backup holds the save before, and the link stays a link.
+TEST_F(DocumentsTest, SavesThroughALinkKeepTheLinkedFilesLastContent) {
+  const Text real = pathOf("real.vxd");
+  const Text link = pathOf("link.vxd");
+  const Text backup = DocumentFileNames::backupPath(state_->userDataDir, link);
+  ASSERT_TRUE(engine_->saveDocument(real));
+  fs::create_symlink(toUtf8(real), toUtf8(link));
+  std::string previous = readBytes(real);
+  for (const char16_t* title : {u"second", u"third"}) {
+    engine_->docTexts[0] = title;
+    engine_->markChanged();
+    ASSERT_TRUE(engine_->saveDocument(link));
+    EXPECT_EQ(readBytes(backup), previous);
+    EXPECT_EQ(readBytes(real), fileText(engine_->serialiseState()));
+    previous = readBytes(real);
+  }
+  EXPECT_TRUE(fs::is_symlink(toUtf8(link)));
+  EXPECT_FALSE(fs::is_symlink(toUtf8(backup)));
+  EXPECT_TRUE(overlay_.texts().empty());
+}
+
 TEST_F(DocumentsTest, ASaveWithoutItsBackupCopyGoesOnAndSaysSo) {
   const Text path = pathOf("no-backup.vxd");
   ASSERT_TRUE(engine_->saveDocument(path));

@@ -35,6 +35,43 @@ TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
   EXPECT_EQ(toUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// The bytes are appended after what the buffer holds, and the room made for
+// an ASCII text grows past wide characters wherever they stand.
+TEST(Utf8Conversion, AppendsAfterWhatIsThere) {
+  const Text wideRun(1000, u'\u4e2d');
+  std::string wideBytes;
+  for (int i = 0; i < 1000; ++i) wideBytes += "\xE4\xB8\xAD";
+  const struct {
+    Text text;
+    std::string expected;
+  } cases[] = {
+      {u"", ""},
+      {u"plain", "plain"},
+      {u"\u00e9", "\xC3\xA9"},
+      {u"a\U0001D11E", "a\xF0\x9D\x84\x9E"},
+      {Text(u"a") + char16_t(0xD800), "a\xEF\xBF\xBD"},  // unpaired at the end
+      {Text(1, char16_t(0xDC00)) + u"b",
+       "\xEF\xBF\xBD"
+       "b"},                                  // a low half alone
+      {wideRun + u"end", wideBytes + "end"},  // grows many times
+      {u"x" + wideRun, "x" + wideBytes},
+  };
+  for (const auto& c : cases) {
+    std::string out = "head:";
+    appendUtf8(out, c.text);
+    EXPECT_EQ(out, "head:" + c.expected) << c.expected.size();
+    EXPECT_EQ(toUtf8(c.text), c.expected);
+  }
+  std::string out;
+  EXPECT_TRUE(charset::appendEncoded(out, u"A\u00e9", u"UTF-16BE"));
+  EXPECT_TRUE(charset::appendEncoded(out, u"!", u"utf-8"));
+  EXPECT_EQ(out, std::string("\x00"
+                             "A\x00\xE9!",
+                             5));
+  EXPECT_FALSE(charset::appendEncoded(out, u"lost", u"NO-SUCH-CHARSET"));
+  EXPECT_EQ(out.size(), 5u);
+}
+
 TEST(Charset, EncodesAndDecodesEachNamedCharset) {
   const Text text = u"A\u00e9";
   EXPECT_EQ(charset::encode(text, u"UTF-16BE"), std::string("\x00"

@@ -168,6 +168,25 @@ TEST(FormatFloat, AppendedTextFollowsWhatIsThere) {
   }
 }
 
+TEST(FormatInt, AppendedTextFollowsWhatIsThere) {
+  const struct {
+    std::int64_t value;
+    Text expected;
+  } cases[] = {
+      {0, u"0"},
+      {-1, u"-1"},
+      {1234567, u"1234567"},
+      {std::numeric_limits<std::int64_t>::max(), u"9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::min(), u"-9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    Text out = u"x=";
+    appendInt(out, c.value);
+    EXPECT_EQ(out, u"x=" + c.expected);
+    EXPECT_EQ(formatInt(c.value), c.expected);
+  }
+}
+
 TEST(FormatFloat, EveryTextReadsBack) {
   for (float v : {1e-4f, 0.3f, 123456.79f, 3.0e-38f, 3.4e38f, -7.25e12f})
     EXPECT_EQ(parseFloat(formatFloat(v)), v) << v;

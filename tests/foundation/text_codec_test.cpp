@@ -137,6 +137,35 @@ TEST_F(TextCodecReports, UrlSafeForm) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(TextCodecReports, UrlSafeFormAppendsAfterWhatIsThere) {
+  const struct {
+    Text text;
+    Text expected;
+  } cases[] = {
+      {u"", u""},
+      {u"f", u"Zg"},
+      {u"fo", u"Zm8"},
+      {u"foo", u"Zm9v"},
+      {u"foob", u"Zm9vYg"},
+      {u"\u00e9", u"w6k"},
+      {u"\u00fb\u00ff", u"w7vDvw"},  // two bytes each
+      {u"\U0001D11E", u"8J2Eng"},
+  };
+  for (const auto& c : cases) {
+    Text out = u"k=\"";
+    TextCodec::appendUrlSafe(out, c.text, kUtf8);
+    EXPECT_EQ(out, u"k=\"" + c.expected) << toUtf8(c.text);
+    EXPECT_EQ(TextCodec::decodeUrlSafe(c.expected, kUtf8), c.text);
+  }
+  Text out = u"k";
+  TextCodec::appendUrlSafe(out, u"\u00fb\u00ff", u"ISO-8859-1");
+  EXPECT_EQ(out, u"k-_8");
+  EXPECT_TRUE(reports.empty());
+  TextCodec::appendUrlSafe(out, u"a", u"NO-SUCH-CHARSET");
+  EXPECT_EQ(out, u"k-_8");
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST(TextCodecUrlSafe, ArbitraryTextsRoundTrip) {
   Text everyLatin1Character;
   for (char16_t c = 0; c < 256; ++c) everyLatin1Character.push_back(c);

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -215,6 +217,90 @@ TEST_F(TextFileTest, FailedCopyLeavesNoPartialTarget) {
   }
   EXPECT_EQ(bytesOf(at("t4.txt")), "old");
   EXPECT_THAT(namesIn(folder_), UnorderedElementsAre("source.txt", "sub", "t4.txt"));
+}
+
+// ---- Keeping a file before it is replaced -------------------------------------
+
+// Whatever way the file is kept (a second name of it, or a copy where no
+// name can be made), the target holds the old bytes once the source is
+// replaced, and nothing else is left behind.
+TEST_F(TextFileTest, KeptFileHoldsTheOldBytesAfterTheSourceIsReplaced) {
+  // Another filesystem, where no second name can be made: the kept file is a copy.
+  const fs::path elsewhere = fs::path("/dev/shm") / ("vexnor-keep-" + std::to_string(::getpid()));
+  struct stat shm {};
+  struct stat here {};
+  const bool otherDevice = ::stat("/dev/shm", &shm) == 0 && ::stat(folder_.path().c_str(), &here) == 0 &&
+                           shm.st_dev != here.st_dev && fs::create_directory(elsewhere);
+  if (!otherDevice) std::printf("no second filesystem: the copy fallback is not tried\n");
+
+  fs::create_directory(at("docs"));
+  fs::create_directory(at("kept"));
+  writeBytes(at("docs/real.txt"), "linked old");
+  fs::create_symlink(at("docs/real.txt"), at("docs/link.txt"));
+  const struct {
+    std::string name;
+    fs::path source;
+    bool keptTwice;  // a second keep of the same file, once it is the target already
+  } cases[] = {
+      {"plain", at("docs/plain.txt"), false},
+      {"kept twice", at("docs/twice.txt"), true},
+      {"through a link", at("docs/link.txt"), false},
+      {"on another filesystem", elsewhere / "far.txt", false},
+  };
+  for (const auto& c : cases) {
+    if (c.source.parent_path() == elsewhere && !otherDevice) continue;
+    if (!fs::is_symlink(c.source)) writeBytes(c.source, c.name + " old");
+    const std::string old = bytesOf(c.source);
+    const Text target = textAt("kept/" + c.name);
+    ASSERT_TRUE(TextFileUtil::keepBeforeReplacing(fromPath(c.source), target)) << c.name;
+    if (c.keptTwice) {
+      ASSERT_TRUE(TextFileUtil::keepBeforeReplacing(fromPath(c.source), target)) << c.name;
+    }
+    ASSERT_TRUE(TextFileUtil::writeTextFile(u"new", fromPath(c.source))) << c.name;
+    EXPECT_EQ(bytesOf(at("kept/" + c.name)), old) << c.name;
+    EXPECT_EQ(bytesOf(c.source), "new\n") << c.name;
+    EXPECT_FALSE(fs::is_symlink(at("kept/" + c.name))) << c.name;
+  }
+  EXPECT_TRUE(fs::is_symlink(at("docs/link.txt")));
+  EXPECT_THAT(namesIn(at("docs")), UnorderedElementsAre("plain.txt", "twice.txt", "real.txt", "link.txt"));
+  EXPECT_EQ(namesIn(at("kept")).size(), otherDevice ? 4u : 3u);
+  if (otherDevice) fs::remove_all(elsewhere);
+}
+
+TEST_F(TextFileTest, FileThatCannotBeKeptLeavesTheTargetAlone) {
+  writeBytes(at("source.txt"), "source");
+  fs::create_directory(at("folder"));
+  EXPECT_FALSE(TextFileUtil::keepBeforeReplacing(textAt("source.txt"), textAt("folder")));
+  EXPECT_FALSE(TextFileUtil::keepBeforeReplacing(textAt("missing.txt"), textAt("t.txt")));
+  EXPECT_FALSE(TextFileUtil::keepBeforeReplacing(textAt("source.txt"), textAt("missing-folder/t.txt")));
+  EXPECT_TRUE(fs::is_directory(at("folder")));
+  EXPECT_TRUE(fs::is_empty(at("folder")));
+  EXPECT_THAT(namesIn(folder_), UnorderedElementsAre("source.txt", "folder"));
+}
+
+// ---- Reading the head of a file ------------------------------------------------
+
+// Reading stops at the first block whose text is enough, and reads what
+// readTextFile reads up to there, whatever falls on a block's edge.
+TEST_F(TextFileTest, HeadIsReadUntilItIsEnough) {
+  // A wide character and a CR LF across the edge of the first 4096 bytes.
+  const std::string body = std::string(4095, 'a') + "\xC3\xA9" + std::string(10000, 'b') + "\r\nEND" +
+                           std::string(40000, 'c') + "\n";
+  writeBytes(at("long.txt"), body);
+  const Text whole = TextFileUtil::readTextFile(textAt("long.txt"), texts::kCharsetUtf8);
+  int asked = 0;
+  const Text head =
+      TextFileUtil::readTextFileHead(textAt("long.txt"), texts::kCharsetUtf8, [&](TextView text) {
+        ++asked;
+        return text.find(u"END") != TextView::npos;
+      });
+  EXPECT_GT(asked, 1);
+  EXPECT_LT(head.size(), whole.size());
+  const std::size_t end = whole.find(u"END") + 3;
+  EXPECT_EQ(head.substr(0, end), whole.substr(0, end));
+  EXPECT_EQ(
+      TextFileUtil::readTextFileHead(textAt("long.txt"), texts::kCharsetUtf8, [](TextView) { return false; }),
+      whole);
 }
 
 // ---- Moving a listed file aside ---------------------------------------------

@@ -1,0 +1,66 @@
+// Numbers a record's table writes go into the element in place: the text each
+// stores, and which values are left out because a missing attribute reads as them.
+#include "model/attribute_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace vexnor {
+namespace {
+
+struct Sample {
+  int count = 0;
+  std::int64_t id = 0;
+  float size = 0.0f;
+  Text name;
+};
+
+using Row = attributes::Spec<Sample, int>;
+const Row kRows[] = {
+    {.key = u"count", .field = &Sample::count},
+    {.key = u"id", .field = &Sample::id, .missing = u"7"},
+    {.key = u"size", .field = &Sample::size, .missing = u"1.5"},
+    {.key = u"name", .field = &Sample::name, .storage = attributes::Storage::kEncoded},
+};
+
+Text written(const Sample& sample, attributes::Reading reading) {
+  Text out = u"<s";
+  attributes::appendAttributes(out, sample, kRows, reading);
+  return out;
+}
+
+TEST(AttributeTable, NumbersAreWrittenInPlaceAndDefaultsLeftOut) {
+  using attributes::Reading;
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* what;
+    Sample sample;
+    Text byField;  // what a reader parsing into the field needs
+    Text byText;   // what a reader of the stored text needs
+  } cases[] = {
+      {"every value as a missing one reads", {0, 7, 1.5f, u""}, u"<s", u"<s"},
+      {"negative zero is no zero", {0, 7, -0.0f, u""}, u"<s size=\"-0.0\"", u"<s size=\"-0.0\""},
+      {"exponent form and extremes",
+       {-1, std::numeric_limits<std::int64_t>::min(), 1e-4f, u""},
+       u"<s count=\"-1\" id=\"-9223372036854775808\" size=\"1.0E-4\"",
+       u"<s count=\"-1\" id=\"-9223372036854775808\" size=\"1.0E-4\""},
+      {"not a number", {0, 7, kNaN, u""}, u"<s size=\"NaN\"", u"<s size=\"NaN\""},
+      {"a whole float and an encoded text",
+       {12, 70, 3.0f, u"a\"b"},
+       u"<s count=\"12\" id=\"70\" size=\"3.0\" name=\"YSJi\"",
+       u"<s count=\"12\" id=\"70\" size=\"3.0\" name=\"YSJi\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(written(c.sample, Reading::kField), c.byField);
+    EXPECT_EQ(written(c.sample, Reading::kText), c.byText);
+  }
+  const attributes::WrittenDefaults every;
+  EXPECT_EQ(written(Sample{0, 7, 1.5f, u""}, Reading::kField),
+            u"<s count=\"0\" id=\"7\" size=\"1.5\" name=\"\"");
+}
+
+}  // namespace
+}  // namespace vexnor
