@@ -142,6 +142,21 @@ class EngineTest : public DocumentStateTest {
   void turns(int count) {
     for (int i = 0; i < count; ++i) engine_->turn();
   }
+  // A fresh engine and score, for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+  }
+  // Undo through the queue: its turn, then the re-layout it asks for.
+  void undo() {
+    engine_->postCode(ScoreEngine::kUndoCode);
+    turns(2);
+  }
+  // Adds one position to the selection (unset fields as PositionRecord's).
+  void select(int bar, int row, int event, int part = PositionRecord::kUnset,
+              int subPart = PositionRecord::kUnset) {
+    engine_->selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
+  }
   // Every recorded edit undone, newest first, under the model lock.
   void undoAll() {
     const ModelLock::Hold hold = engine_->modelLock.hold();

@@ -60,9 +60,6 @@ class CaretTest : public EngineTest {
     engine_->root.getPart(0)->layout(engine_->rows);
     layOut();
   }
-  void select(int bar, int row, int event, int part = kUnset, int subPart = kUnset) {
-    engine_->selection.toggle(bar, row, event, part, subPart, kUnset, kUnset);
-  }
   // Bar, row, event and part of the single selection.
   std::vector<int> selected() {
     if (engine_->selection.size() != 1) return {};

@@ -46,17 +46,6 @@ class ElementDeleteTest : public EngineTest {
     }
     layOut();
   }
-  void restart() {
-    TearDown();
-    SetUp();
-  }
-  void undo() {
-    engine_->postCode(ScoreEngine::kUndoCode);
-    turns(2);
-  }
-  void select(int bar, int row, int event, int part = kUnset, int subPart = kUnset) {
-    engine_->selection.toggle(bar, row, event, part, subPart, kUnset, kUnset);
-  }
   ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
   LayoutNode& event(int bar, int index) { return *cell(bar).getNode(index); }
   // The texts of the bar's events on row 0, joined by spaces.

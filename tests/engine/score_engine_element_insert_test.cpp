@@ -56,17 +56,6 @@ class ElementInsertTest : public EngineTest {
     }
     layOut();
   }
-  void restart() {
-    TearDown();
-    SetUp();
-  }
-  void undo() {
-    engine_->postCode(ScoreEngine::kUndoCode);
-    turns(2);
-  }
-  void select(int bar, int row, int event, int part = kUnset, int subPart = kUnset) {
-    engine_->selection.toggle(bar, row, event, part, subPart, kUnset, kUnset);
-  }
   ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
   LayoutNode& event(int bar, int index) { return *cell(bar, 0).getNode(index); }
   int events(int bar) { return cell(bar, 0).eventCount(); }

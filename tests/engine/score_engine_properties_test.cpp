@@ -41,19 +41,11 @@ class PropertyTest : public EngineTest {
     ASSERT_NE(engine_->findElementRecord(texts::kNumberedGroupKind, u""), nullptr);
     layOut();
   }
-  void restart() {
-    TearDown();
-    SetUp();
-  }
   void select(int bar, int row) {
     engine_->selection.clear();
     engine_->selection.toggle(bar, row, -1, -1, -1, -1, -1);
   }
   // The undo and the layout request queued before it (the previous undo's).
-  void undo() {
-    engine_->postCode(ScoreEngine::kUndoCode);
-    turns(2);
-  }
   ItemRecord& row(int index) { return *engine_->rows.getItem(index); }
   int rowCount() const { return engine_->rows.itemCount(); }
   int events(int bar, int rowIndex) { return engine_->root.getPart(bar)->getRecord(rowIndex)->eventCount(); }

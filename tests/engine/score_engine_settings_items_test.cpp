@@ -42,10 +42,6 @@ class SettingsItemsTest : public EngineTest {
     layOut();
   }
   // A fresh score for the next case of a table.
-  void restart() {
-    TearDown();
-    SetUp();
-  }
   // The field at the position of the settings line as written.
   Text field(int position) {
     const std::vector<Text> fields = TextHelpers::split(settings_->toText(), texts::kSettingsFieldSeparator);

@@ -40,13 +40,6 @@ class TextInsertTest : public EngineTest {
     }
     layOut();
   }
-  void undo() {
-    engine_->postCode(ScoreEngine::kUndoCode);
-    turns(2);
-  }
-  void select(int bar, int row, int event, int part = kUnset) {
-    engine_->selection.toggle(bar, row, event, part, kUnset, kUnset, kUnset);
-  }
   ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
   std::string texts(int bar, int row = 0) {
     std::string out;

@@ -43,10 +43,6 @@ class TextRowTest : public EngineTest {
     }
   }
   // A fresh score for the next case of a table.
-  void restart() {
-    TearDown();
-    SetUp();
-  }
   // The document's body, written and read back into the emptied score,
   // gives the same document text.
   void expectReadsBack() {

@@ -46,17 +46,6 @@ class WholeScoreTest : public EngineTest {
     }
     layOut();
   }
-  void restart() {
-    TearDown();
-    SetUp();
-  }
-  void undo() {
-    engine_->postCode(ScoreEngine::kUndoCode);
-    turns(2);
-  }
-  void select(int bar, int row, int event, int part = kUnset) {
-    engine_->selection.toggle(bar, row, event, part, kUnset, kUnset, kUnset);
-  }
   ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
   LayoutNode& event(int bar, int index, int row = 0) { return *cell(bar, row).getNode(index); }
   // The kinds of the event's parts that are no main part, in order.
