@@ -242,11 +242,12 @@ void ScoreEngine::deleteBlocks() {
   EditSlots removed;
   EditSlots cleared;
   EditSlots rowLabels;
-  std::optional<int> toSelect;
+  // The block selected afterwards; -1 for none.
+  int toSelect = -1;
   for (int index : selected) {
     const TextBlock* block = textBlocks.at(index);
     if (block == nullptr) continue;
-    toSelect.reset();
+    toSelect = -1;
     const std::int64_t id = block->anchorId;
     if (id > 0 && numbers::remainder(id, std::int64_t{10}) == kRowOwnedDigit) {
       const int row = rows.findIndexById(id);
@@ -280,8 +281,8 @@ void ScoreEngine::deleteBlocks() {
     history.recordTextBlocks(EditKind::kBlocksDeleted, removed.blockIndices, removed.blockTexts, selection);
   }
   selection.clear();
-  if (toSelect && *toSelect < textBlocks.size())
-    selection.togglePath(kUnset, kUnset, kUnset, kUnset, *toSelect);
+  if (toSelect >= 0 && toSelect < textBlocks.size())
+    selection.togglePath(kUnset, kUnset, kUnset, kUnset, toSelect);
   markChanged();
 }
 
