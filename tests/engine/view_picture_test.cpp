@@ -12,6 +12,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/frame_snapshot.h"
+#include "engine/melody_view_score.h"
 #include "engine/score_engine.h"
 #include "graphics/graphics_hub.h"
 #include "layout/drag_handle.h"
@@ -27,60 +28,23 @@ namespace vexnor {
 namespace {
 
 constexpr int kBars = 24;
-constexpr int kViewWidth = 960;
-constexpr int kViewHeight = 360;
-constexpr int kStaffHeads = 9;
-
-Text staffHead(int step) {
-  Text heads = u"_;_;_;_;_;_;_;_;_";
-  heads[static_cast<std::size_t>(step) * 2] = u'o';
-  return heads;
-}
+using test_support::kMelodyViewHeight;
+using test_support::kMelodyViewWidth;
 
 class ViewPictureTest : public test_support::ShippedFontPageTest {
  protected:
   void SetUp() override {
     ShippedFontPageTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, fonts_->registry,
-                                            ScoreEngine::Links{&window_, nullptr, nullptr});
-    // The engine starts as the window starts it, on a new document, which
-    // this score then replaces.
-    state_->viewWidth = kViewWidth;
-    state_->viewHeight = kViewHeight;
-    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    ASSERT_TRUE(engine_->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
-    engine_->initZoom();
-    engine_->clearDocument();
-    ElementBuilder& rows = engine_->rows;
-    const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
-    ItemRecord& row = *rows.getItem(staff);
-    row.type = ItemRecord::kStaffType;
-    row.clef = texts::kClefTreble;
-    rows.renumberItems();
-    row.applyFont(&engine_->backHub);
-    const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
-    const Text flag = Text(texts::kCellKeyFlag) + u'=' + texts::kTruthWord;
-    for (int b = 0; b < kBars; ++b) {
-      engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-      ElementOps& bar = *engine_->root.getPart(b);
-      for (int i = 0; i < 4; ++i) {
-        bar.addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0,
-                    staffHead(melody[static_cast<std::size_t>(b + i) % melody.size()]), Text(), rows,
-                    kStaffHeads);
-      }
-      bar.getRecord(staff)->applyAttributes(flag, &row, false);
-      bar.layout(rows);
-    }
-    engine_->setPageArea(120.0f, 90.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
-    engine_->editView([](ScoreEngine::ViewState& v) {
-      v.viewX = 10.0f;
-      v.viewY = 5.0f;
-    });
+    engine_ = test_support::makeMelodyViewEngine(*state_, *settings_, fonts_->registry, window_, kDpi, kBars,
+                                                 Text(texts::kCellKeyFlag) + u'=' + texts::kTruthWord);
+    if (HasFailure()) return;
     engine_->relayoutAndDraw(false);
     ASSERT_EQ(engine_->frame()->visiblePages, (std::vector<int>{0, 1}));
     hub_ = std::make_unique<GraphicsHub>(fonts_->registry);
-    ASSERT_TRUE(hub_->setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
+    ASSERT_TRUE(
+        hub_->setSizeForState(*state_, kMelodyViewWidth * mmPerPixel, kMelodyViewHeight * mmPerPixel));
   }
   void TearDown() override {
     engine_.reset();
@@ -117,7 +81,7 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
     window_.side = side;
     hub_->setColor(0x888888);
     hub_->setPaintMode(0);
-    hub_->drawRect(0.0f, 0.0f, kViewWidth, kViewHeight);
+    hub_->drawRect(0.0f, 0.0f, kMelodyViewWidth, kMelodyViewHeight);
     DragHandle handle(*state_);
     engine_->paintView(*hub_, handle);
     ASSERT_TRUE(handle.handleBox.isSet);

@@ -9,6 +9,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/frame_snapshot.h"
+#include "engine/melody_view_score.h"
 #include "engine/score_engine.h"
 #include "graphics/graphics_hub.h"
 #include "layout/shipped_font_page_fixture.h"
@@ -23,53 +24,15 @@ namespace vexnor {
 namespace {
 
 constexpr int kBars = 48;
-constexpr int kViewWidth = 960;
-constexpr int kViewHeight = 360;
-constexpr int kStaffHeads = 9;
-
-Text staffHead(int step) {
-  Text heads = u"_;_;_;_;_;_;_;_;_";
-  heads[static_cast<std::size_t>(step) * 2] = u'o';
-  return heads;
-}
+using test_support::kMelodyViewHeight;
+using test_support::kMelodyViewWidth;
 
 using Step = std::function<void(ScoreEngine&)>;
 
 class ViewRedrawTest : public test_support::ShippedFontPageTest {
  protected:
   std::unique_ptr<ScoreEngine> makeEngine() {
-    auto engine = std::make_unique<ScoreEngine>(*state_, *settings_, fonts_->registry,
-                                                ScoreEngine::Links{&window_, nullptr, nullptr});
-    state_->viewWidth = kViewWidth;
-    state_->viewHeight = kViewHeight;
-    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
-    engine->initZoom();
-    engine->clearDocument();
-    ElementBuilder& rows = engine->rows;
-    const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, engine->textBlocks);
-    ItemRecord& row = *rows.getItem(staff);
-    row.type = ItemRecord::kStaffType;
-    row.clef = texts::kClefTreble;
-    rows.renumberItems();
-    row.applyFont(&engine->backHub);
-    const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
-    for (int b = 0; b < kBars; ++b) {
-      engine->root.insertPart(ElementReader::kAppend, u"4/4");
-      ElementOps& bar = *engine->root.getPart(b);
-      for (int i = 0; i < 4; ++i) {
-        bar.addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0,
-                    staffHead(melody[static_cast<std::size_t>(b + i) % melody.size()]), Text(), rows,
-                    kStaffHeads);
-      }
-      bar.layout(rows);
-    }
-    engine->setPageArea(120.0f, 90.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
-    engine->editView([](ScoreEngine::ViewState& v) {
-      v.viewX = 10.0f;
-      v.viewY = 5.0f;
-    });
-    return engine;
+    return test_support::makeMelodyViewEngine(*state_, *settings_, fonts_->registry, window_, kDpi, kBars);
   }
 
   test_support::FakeEngineWindow window_;
