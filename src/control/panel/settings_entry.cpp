@@ -287,10 +287,6 @@ int SettingsEntry::pageHistorySize() const {
   return pageHistory_.size();
 }
 
-}  // namespace vexnor
-
-namespace vexnor {
-
 int SettingsEntry::alignX() const {
   std::scoped_lock guard(mutex_);
   return alignX_;
