@@ -226,6 +226,16 @@ void SettingsEntry::setItemState(TextView name, int state) {
   }
 }
 
+bool SettingsEntry::setItemTexts(TextView name, TextView value, TextView shown) {
+  std::scoped_lock guard(mutex_);
+  const auto last =
+      std::find_if(items_.rbegin(), items_.rend(), [&](const PanelItem& item) { return item.name == name; });
+  if (last == items_.rend()) return false;
+  last->fullText = Text(value);
+  last->text = Text(shown);
+  return true;
+}
+
 std::vector<PanelItem> SettingsEntry::items() const {
   std::scoped_lock guard(mutex_);
   return items_;

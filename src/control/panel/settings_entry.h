@@ -46,6 +46,9 @@ class SettingsEntry {
   std::optional<PanelItem> findItem(TextView name) const;
   void clearItemsByPrefix(TextView prefix);
   void setItemState(TextView name, int state);
+  // The value text (fullText) and the label of the last item of that name; false when no item
+  // has the name.
+  bool setItemTexts(TextView name, TextView value, TextView shown);
 
   // ---- Read by the layer and the painter ----
   std::vector<PanelItem> items() const;
