@@ -3,6 +3,9 @@
 // and the server-side halves of the cipher.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -82,8 +85,15 @@ class RecordingResultSink : public WorkerResultSink {
  public:
   void handleWorkerResult(int code, TextView value, TextView extra) override {
     std::scoped_lock guard(mutex_);
-    results.push_back(std::to_string(code) + ":" + toUtf8(value) + ":" + toUtf8(extra));
     if (onResult) onResult(code, Text(value));
+    results.push_back(std::to_string(code) + ":" + toUtf8(value) + ":" + toUtf8(extra));
+    arrived_.notify_all();
+  }
+  // Whether the result arrived within the time (for a worker on its own thread).
+  bool waitFor(const std::string& result, std::chrono::milliseconds timeout) {
+    std::unique_lock guard(mutex_);
+    return arrived_.wait_for(guard, timeout,
+                             [&] { return std::find(results.begin(), results.end(), result) != results.end(); });
   }
   std::vector<std::string> taken() {
     std::scoped_lock guard(mutex_);
@@ -95,6 +105,7 @@ class RecordingResultSink : public WorkerResultSink {
 
  private:
   std::mutex mutex_;
+  std::condition_variable arrived_;
 };
 
 // Records each call as one line: the operation and its texts.

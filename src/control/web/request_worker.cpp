@@ -37,11 +37,12 @@ RequestWorker::RequestWorker(const CommonUtil& state, WebAccount& account, HttpC
     : state_(state),
       account_(account),
       settings_(std::move(settings)),
-      exchange_(http, settings_, account, limits),
+      exchange_(http, settings_, account, limits, &stopping_),
       results_(results) {}
 
 RequestWorker::~RequestWorker() {
   if (thread_.joinable()) {
+    stopping_ = true;
     queue_.post(kEndCode);
     thread_.join();
   }
@@ -96,7 +97,8 @@ bool RequestWorker::runTurn() {
     }
     reply = Text();
   }
-  if (reply) {
+  // A request cut short by the shutdown is not reported: its receiver may be gone.
+  if (reply && !stopping_) {
     replyText_.set(std::move(*reply));
     results_.handleWorkerResult(kResultCode, fromUtf8(std::to_string(code)), Text());
   }

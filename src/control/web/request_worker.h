@@ -12,6 +12,7 @@
 // exchange itself runs on the request thread only.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,7 +51,7 @@ class RequestWorker {
   // its own (tests shorten them).
   RequestWorker(const CommonUtil& state, WebAccount& account, HttpClient& http, WebServiceSettings settings,
                 WorkerResultSink& results, HttpLimits limits = {});
-  // Ends a running thread and waits for the request under way.
+  // Ends a running thread: the transfer under way is cut short, then the thread is joined.
   ~RequestWorker();
   RequestWorker(const RequestWorker&) = delete;
   RequestWorker& operator=(const RequestWorker&) = delete;
@@ -105,6 +106,7 @@ class RequestWorker {
   const CommonUtil& state_;
   WebAccount& account_;
   const WebServiceSettings settings_;
+  std::atomic<bool> stopping_{false};
   ServiceExchange exchange_;
   WorkerResultSink& results_;
   WorkQueue queue_;

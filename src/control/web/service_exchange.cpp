@@ -73,6 +73,7 @@ std::optional<Text> ServiceExchange::attempt(TextView parameter, Mode mode, Http
   request.headers.emplace_back(texts::kNoCacheHeader);
   if (mode == Mode::kCompressed) request.headers.emplace_back(texts::kGzipRequestHeader);
   request.limits = limits;
+  request.cancel = cancel_;
   const HttpResponse response = http_.send(request);
   if (!success(response)) return std::nullopt;
   std::string body = response.body;
@@ -113,6 +114,7 @@ Text ServiceExchange::postForm(TextView accountText, const std::array<Text, 2>& 
   request.formBody = toUtf8(formBody(names, values) + encodedField(texts::kAccountField, *account));
   request.headers.emplace_back(texts::kNoCacheHeader);
   request.limits = limits_;
+  request.cancel = cancel_;
   const HttpResponse response = http_.send(request);
   if (!success(response)) return Text(texts::kRequestFailedText);
   return readAllText(response.body, true);
@@ -126,6 +128,7 @@ Text ServiceExchange::fetchText(TextView address) {
   request.headers = {texts::kFetchAcceptHeader, texts::kFetchLanguageHeader, texts::kFetchAgentHeader};
   request.target.requiredHost = *serviceHost;
   request.limits = limits_;
+  request.cancel = cancel_;
   const HttpResponse response = http_.send(request);
   // An error status, or nothing at all, reads no line; a transfer that broke off keeps its
   // whole lines.

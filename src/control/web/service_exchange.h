@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string_view>
 
@@ -19,9 +20,10 @@ class ServiceExchange {
   // What a gzip reply may unpack to.
   static constexpr std::size_t kMaxUnpackedBytes = std::size_t{64} << 20;
 
-  // limits are those of a transfer without a time-out of its own.
+  // limits are those of a transfer without a time-out of its own; a transfer ends early once
+  // the cancel flag (when given) turns true.
   ServiceExchange(HttpClient& http, const WebServiceSettings& settings, const WebAccount& account,
-                  HttpLimits limits = {});
+                  HttpLimits limits = {}, const std::atomic<bool>* cancel = nullptr);
 
   // The parameter text enciphered and posted to the primary query address while the address
   // mode is 1, else to the default one; the reply unpacked, deciphered and trimmed. A time-out
@@ -55,6 +57,7 @@ class ServiceExchange {
   const WebServiceSettings& settings_;
   const WebAccount& account_;
   const HttpLimits limits_;
+  const std::atomic<bool>* cancel_;
 };
 
 }  // namespace vexnor

@@ -45,6 +45,12 @@ struct Attempt {
   std::string redirect;
 };
 
+// Ends the transfer (with an error) once the owner's cancel flag is set.
+int checkCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(context);
+  return cancel != nullptr && cancel->load() ? 1 : 0;
+}
+
 Attempt perform(const HttpRequest& request, const std::string& url, std::string& body) {
   Attempt attempt;
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -73,6 +79,11 @@ Attempt perform(const HttpRequest& request, const std::string& url, std::string&
   curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  if (request.cancel != nullptr) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkCancel);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+  }
   if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   if (request.post) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.formBody.size()));
@@ -99,6 +110,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   std::string url = request.url;
   for (int hop = 0;; ++hop) {
     if (!UrlPolicy::allows(url, request.target)) return response;
+    if (request.cancel != nullptr && request.cancel->load()) return response;
     response.body.clear();
     const Attempt attempt = perform(request, url, response.body);
     response.status = attempt.status;

@@ -3,6 +3,7 @@
 // a loopback server.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,14 +28,16 @@ struct HttpLimits {
 
 struct HttpRequest {
   std::string url;
-  // Empty: GET. Otherwise a POST of these bytes as application/x-www-form-urlencoded.
-  std::string formBody;
+  // With post, the form body goes as application/x-www-form-urlencoded; otherwise a GET.
   bool post = false;
+  std::string formBody;
   // Whole header lines, "Name: value".
   std::vector<std::string> headers;
   HttpTarget target;
   HttpLimits limits;
   int maxRedirects = 3;
+  // When set, the transfer ends soon after the flag turns true (its owner is shutting down).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
