@@ -92,8 +92,8 @@ class RecordingResultSink : public WorkerResultSink {
   // Whether the result arrived within the time (for a worker on its own thread).
   bool waitFor(const std::string& result, std::chrono::milliseconds timeout) {
     std::unique_lock guard(mutex_);
-    return arrived_.wait_for(guard, timeout,
-                             [&] { return std::find(results.begin(), results.end(), result) != results.end(); });
+    return arrived_.wait_for(
+        guard, timeout, [&] { return std::find(results.begin(), results.end(), result) != results.end(); });
   }
   std::vector<std::string> taken() {
     std::scoped_lock guard(mutex_);

@@ -1,15 +1,13 @@
 // The request thread on its own thread against a loopback server through the real client:
 // secrets stay out of addresses and headers, a waiting download runs once signed in, and an
 // https server whose certificate nobody vouches for is refused.
-#include <openssl/ssl.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
@@ -49,13 +47,15 @@ TEST_F(RequestThreadTest, SecretsTravelOnlyEncipheredInBodies) {
   LoopbackHttpServer server(
       [](const RecordedHttpRequest& request) {
         const Text parameter = test_support::openedParameter(request.body);
-        const Text reply = parameter.starts_with(texts::kSignInLead) ? u"ok|" + fromUtf8(kToken) + u"|x" : parameter;
+        const Text reply =
+            parameter.starts_with(texts::kSignInLead) ? u"ok|" + fromUtf8(kToken) + u"|x" : parameter;
         return LoopbackHttpReply{200, {}, test_support::gzipBytes(test_support::sealedReply(reply))};
       },
       6);
   HttpLimits limits;
   limits.totalTimeoutMs = 5000;
-  RequestWorker worker(*state_, account_, http_, test_support::serviceSettings(server.url("")), sink_, limits);
+  RequestWorker worker(*state_, account_, http_, test_support::serviceSettings(server.url("")), sink_,
+                       limits);
   // What the controller does with a sign-in reply, reduced to the token.
   sink_.onResult = [&](int, const Text& code) {
     if (code == u"30") account_.token.set(TextHelpers::split(worker.getResultValue(u""), u'|').at(1));
@@ -65,7 +65,8 @@ TEST_F(RequestThreadTest, SecretsTravelOnlyEncipheredInBodies) {
   worker.postRequest(RequestWorker::kSignInCode, u"ann", fromUtf8(kPassword));
   ASSERT_TRUE(sink_.waitFor("104:33:", std::chrono::seconds(10)));
   EXPECT_EQ(sink_.taken(), (std::vector<std::string>{"104:30:", "104:33:"}));
-  EXPECT_TRUE(worker.getResultValue(u"").starts_with(u"song1&action=download&user=ann&token=TOKEN-9&password="));
+  EXPECT_TRUE(
+      worker.getResultValue(u"").starts_with(u"song1&action=download&user=ann&token=TOKEN-9&password="));
 
   const std::vector<RecordedHttpRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -160,10 +161,9 @@ TEST_F(RequestThreadTest, ASelfSignedServiceIsRefused) {
   if (!test_support::findProgram("openssl")) VEXNOR_MISSING_PREREQUISITE("openssl is not installed");
   const std::string key = (folder_->path() / "key.pem").string();
   const std::string certificate = (folder_->path() / "certificate.pem").string();
-  const test_support::ToolRun made =
-      test_support::runTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                             certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                             "subjectAltName=IP:127.0.0.1"});
+  const test_support::ToolRun made = test_support::runTool(
+      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+       "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   SelfSignedServer server(certificate, key);
   const std::string root = "https://127.0.0.1:" + std::to_string(server.port());

@@ -15,16 +15,6 @@
 namespace vexnor {
 namespace {
 
-bool startsWithIgnoringCase(TextView text, TextView prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 bool isDocumentNameCharacter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
          TextView(texts::kDocumentNameExtraCharacters).find(c) != TextView::npos;
@@ -150,9 +140,8 @@ void RequestWorker::loadStoredText(bool force) {
 }
 
 bool RequestWorker::openLink(TextView address) {
-  const bool web = startsWithIgnoringCase(address, texts::kHttpsScheme) ||
-                   startsWithIgnoringCase(address, texts::kHttpScheme);
-  if (!web || !UrlPolicy::hostOf(toUtf8(address))) return false;
+  // Only an absolute http or https address with a host; it can never read as an option.
+  if (!UrlPolicy::hostOf(toUtf8(address))) return false;
   return TextFileUtil::runSystemCommand(address, texts::kLinkOpener);
 }
 

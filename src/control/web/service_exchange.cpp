@@ -23,13 +23,12 @@ std::optional<Text> urlEncoded(TextView text) {
   return TextHelpers::encodeRequestValue(text, texts::kRequestCharset);
 }
 
-bool success(const HttpResponse& response) { return response.ok; }
-
 }  // namespace
 
 ServiceExchange::ServiceExchange(HttpClient& http, const WebServiceSettings& settings,
-                                 const WebAccount& account, HttpLimits limits)
-    : http_(http), settings_(settings), account_(account), limits_(limits) {}
+                                 const WebAccount& account, HttpLimits limits,
+                                 const std::atomic<bool>* cancel)
+    : http_(http), settings_(settings), account_(account), limits_(limits), cancel_(cancel) {}
 
 TextView ServiceExchange::queryPart(TextView parameter) {
   const std::size_t mark = parameter.find(texts::kQueryMark);
@@ -75,7 +74,7 @@ std::optional<Text> ServiceExchange::attempt(TextView parameter, Mode mode, Http
   request.limits = limits;
   request.cancel = cancel_;
   const HttpResponse response = http_.send(request);
-  if (!success(response)) return std::nullopt;
+  if (!response.ok) return std::nullopt;
   std::string body = response.body;
   if (mode == Mode::kCompressed) {
     std::optional<std::string> unpacked = GzipDecoder::gunzip(body, kMaxUnpackedBytes);
@@ -116,7 +115,7 @@ Text ServiceExchange::postForm(TextView accountText, const std::array<Text, 2>& 
   request.limits = limits_;
   request.cancel = cancel_;
   const HttpResponse response = http_.send(request);
-  if (!success(response)) return Text(texts::kRequestFailedText);
+  if (!response.ok) return Text(texts::kRequestFailedText);
   return readAllText(response.body, true);
 }
 

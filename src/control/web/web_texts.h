@@ -86,10 +86,8 @@ inline constexpr char16_t kCredentialsMarker[] = u"VXC1";
 inline constexpr char16_t kCredentialsSeparator[] = u"\u001E";
 inline constexpr char16_t kCredentialsStrippedText[] = u"\t";
 inline constexpr const char16_t* kCredentialsCharset = kCharsetUtf8;
-// The browser opener and the address schemes it is given.
+// The browser opener.
 inline constexpr char16_t kLinkOpener[] = u"xdg-open";
-inline constexpr char16_t kHttpScheme[] = u"http://";
-inline constexpr char16_t kHttpsScheme[] = u"https://";
 
 // ---- Results of the requests ----
 inline constexpr char16_t kSignInOkWord[] = u"ok";
