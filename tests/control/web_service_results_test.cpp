@@ -149,14 +149,19 @@ TEST_F(WebServiceResultsTest, NoticesAreShownAndNeverStopAnything) {
       {u"update|" + link11, {"statusA|" + toUtf8(texts::kUpdateNoticeText)}, link11},
       {u"other|" + link11, {}, u""},
   };
+  // An upload named before the notices arrive keeps its name.
+  worker_->setNameText(u"stored-doc");
   for (const auto& c : cases) {
-    worker_->setNameText(Text());
+    worker_->setNoticeLink(Text());
     answer(RequestWorker::kNoticeCode, c.reply);
     std::vector<std::string> expected{"remove|" + toUtf8(texts::kStartupCheckStatus)};
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
     EXPECT_EQ(host_.taken(), expected) << toUtf8(c.reply);
-    EXPECT_EQ(worker_->nameText(), c.storedLink) << toUtf8(c.reply);
+    EXPECT_EQ(worker_->noticeLink(), c.storedLink) << toUtf8(c.reply);
   }
+  answer(RequestWorker::kUploadCode, u"stored");
+  EXPECT_TRUE(
+      test_support::formField(http_.sent.back().formBody, "account").starts_with(u"stored-doc&action="));
 }
 
 TEST_F(WebServiceResultsTest, ADownloadWaitsForTheUnsavedChangesCheck) {

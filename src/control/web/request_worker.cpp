@@ -64,7 +64,8 @@ void RequestWorker::postCommandLineDownload(TextView link) {
 void RequestWorker::setNameText(Text text) { nameText_.set(std::move(text)); }
 void RequestWorker::setTitleText(Text text) { titleText_.set(std::move(text)); }
 void RequestWorker::setDocumentText(Text text) { documentText_.set(std::move(text)); }
-Text RequestWorker::nameText() const { return nameText_.get(); }
+void RequestWorker::setNoticeLink(Text link) { noticeLink_.set(std::move(link)); }
+Text RequestWorker::noticeLink() const { return noticeLink_.get(); }
 
 void RequestWorker::start() {
   thread_ = std::thread([this] { run(); });
@@ -145,7 +146,7 @@ bool RequestWorker::openLink(TextView address) {
   return TextFileUtil::runSystemCommand(address, texts::kLinkOpener);
 }
 
-bool RequestWorker::openStoredLink() const { return openLink(nameText_.get()); }
+bool RequestWorker::openStoredLink() const { return openLink(noticeLink_.get()); }
 
 Text RequestWorker::accountText(TextView lead) const {
   return Text(lead) + texts::kUserKey + Text(TextHelpers::trim(account_.userName.get())) + texts::kTokenKey +

@@ -68,7 +68,10 @@ class RequestWorker {
   void setNameText(Text text);
   void setTitleText(Text text);
   void setDocumentText(Text text);
-  Text nameText() const;
+  // The link of the last start-up notice, kept apart from the name text so that a notice
+  // arriving between an upload's name and its turn cannot rename the upload.
+  void setNoticeLink(Text link);
+  Text noticeLink() const;
 
   // ---- The thread ----
   void start();
@@ -84,7 +87,7 @@ class RequestWorker {
   // Asks the desktop to open an http or https address in the browser; false (nothing started)
   // for any other text or when no opener starts.
   static bool openLink(TextView address);
-  // openLink with the name text (the last notice's link).
+  // openLink with the last notice's link.
   bool openStoredLink() const;
 
   const WebServiceSettings& settings() const { return settings_; }
@@ -112,6 +115,7 @@ class RequestWorker {
   WorkQueue queue_;
   Guarded<Text> replyText_;
   Guarded<Text> nameText_;
+  Guarded<Text> noticeLink_;
   Guarded<Text> titleText_;
   Guarded<Text> documentText_;
   std::mutex posterMutex_;

@@ -185,7 +185,7 @@ void WebServiceResults::noticeReceived(const Text& reply) {
   const bool usableLink = static_cast<int>(link.size()) > texts::kNoticeLinkMinLength;
   if (usableLink && (kind == texts::kPlainNoticeKind || kind == texts::kStoppingNoticeKind ||
                      kind == texts::kUpdateNoticeKind)) {
-    worker_.setNameText(link);
+    worker_.setNoticeLink(link);
   }
   if (kind == texts::kPlainNoticeKind && usableLink) {
     host_.postStatus(texts::kPlainNoticeText, texts::kPlainNoticeItem);
