@@ -1,6 +1,5 @@
 #include "control/web/web_service_results.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
