@@ -18,14 +18,12 @@
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
+#include "view_stage.h"
 
 namespace vexnor::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kViewWidth = 1600;
-constexpr int kViewHeight = 900;
 
 // This thread's processor time: on a loaded machine the wall clock also counts the time other
 // processes held the core.
@@ -79,11 +77,7 @@ class TimedImporter final : public ScoreImporter {
 bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPath, CommonUtil& state,
                           DocumentSettings& settings, const FontRegistry& fonts) {
   ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
-  state.viewWidth = kViewWidth;
-  state.viewHeight = kViewHeight;
-  const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
-  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
-  engine.initZoom();
+  openBenchView(engine, state);
   PlatformVectorTargets targets;
   engine.backHub.setVectorTargets(&targets);
   auto importer = std::make_shared<TimedImporter>(engine);

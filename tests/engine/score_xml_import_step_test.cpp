@@ -22,6 +22,7 @@
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
+#include "support/hostile_xml.h"
 
 namespace vexnor {
 namespace {
@@ -336,17 +337,14 @@ TEST_F(ScoreXmlImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {
 TEST_F(ScoreXmlImportStepTest, HostileFilesEndQuicklyAndReadNothingOutside) {
   const fs::path secret = folder_.path() / "secret.txt";
   std::ofstream(secret) << "SECRET-CONTENT";
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">";
-  for (int i = 1; i < 10; ++i) {
-    laughs += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"";
-    for (int k = 0; k < 10; ++k) laughs += "&" + std::string(1, static_cast<char>('a' + i - 1)) + ";";
-    laughs += "\">";
-  }
   const std::string laughsScore =
-      laughs + "]>" + score(measure(note("C", 4, kQuarter, "<lyric><text>&j;</text></lyric>")));
-  const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file://" +
-                               secret.string() + "\">]>" +
-                               score(measure(note("C", 4, kQuarter, "<lyric><text>&x;</text></lyric>")));
+      test_support::expandingEntitiesPrologue() +
+      score(measure(note("C", 4, kQuarter,
+                         std::string("<lyric><text>") + test_support::kExpandingEntity + "</text></lyric>")));
+  const std::string external =
+      test_support::externalEntityPrologue(secret.string()) +
+      score(measure(note("C", 4, kQuarter,
+                         std::string("<lyric><text>") + test_support::kExternalEntity + "</text></lyric>")));
   const std::string cases[] = {
       laughsScore,
       external,

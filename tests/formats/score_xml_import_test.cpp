@@ -21,6 +21,7 @@
 #include "model/model_texts.h"
 #include "model/xml_node.h"
 #include "support/external_tool.h"
+#include "support/hostile_xml.h"
 #include "support/test_folder.h"
 
 namespace vexnor {
@@ -288,16 +289,14 @@ TEST_F(ScoreXmlImportTest, HostileFilesEndQuicklyWithoutExpansion) {
   const std::filesystem::path secret = folder.path() / "secret.txt";
   std::ofstream(secret) << "SECRET-CONTENT";
 
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">";
-  for (int i = 1; i < 10; ++i) {
-    laughs += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"";
-    for (int k = 0; k < 10; ++k) laughs += "&" + std::string(1, static_cast<char>('a' + i - 1)) + ";";
-    laughs += "\">";
-  }
-  laughs += "]>" + score(measure(note("C", 4, 480, "<lyric><text>&j;</text></lyric>")));
-  const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file://" +
-                               secret.string() + "\">]>" +
-                               score(measure(note("C", 4, 480, "<lyric><text>&x;</text></lyric>")));
+  const std::string laughs =
+      test_support::expandingEntitiesPrologue() +
+      score(measure(note("C", 4, 480,
+                         std::string("<lyric><text>") + test_support::kExpandingEntity + "</text></lyric>")));
+  const std::string external =
+      test_support::externalEntityPrologue(secret.string()) +
+      score(measure(note("C", 4, 480,
+                         std::string("<lyric><text>") + test_support::kExternalEntity + "</text></lyric>")));
   std::string deep = "<score-partwise><part-list/><part id=\"P1\"><measure>";
   for (int i = 0; i < 200'000; ++i) deep += "<note>";
   const std::string cases[] = {
