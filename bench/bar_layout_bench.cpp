@@ -3,9 +3,12 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages|view|midi]: with a score XML file
-// it first times importing it, writing our document text, reading that back and writing it again
-// (document_text_stages.cpp), saving it as a document file and opening that again
+// vexnor_bench [bars] [score.xml] [--pdf=out.pdf]
+// [--stage=import|text|documents|export|bars|pages|view|midi]: with a score XML file it first times the
+// engine's own import step on it, the page layout and the PDF and MIDI exports of the imported score, with a
+// refused file's status (engine_import_stage.cpp;
+// --pdf keeps the PDF at the path given); then importing it, writing our document text, reading that back and
+// writing it again (document_text_stages.cpp), saving it as a document file and opening that again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
 // pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp), and the
@@ -30,6 +33,7 @@
 
 #include "document_file_stage.h"
 #include "document_text_stages.h"
+#include "engine_import_stage.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "graphics/font_folder.h"
@@ -100,6 +104,8 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 }
 
 constexpr std::string_view kStageFlag = "--stage=";
+constexpr std::string_view kPdfFlag = "--pdf=";
+constexpr const char* kImportStage = "import";
 constexpr const char* kTextStage = "text";
 constexpr const char* kDocumentStage = "documents";
 constexpr const char* kExportStage = "export";
@@ -111,6 +117,8 @@ constexpr const char* kMidiStage = "midi";
 struct Arguments {
   int barCount = kDefaultBars;
   std::string scorePath;
+  // Where the import stage keeps its PDF; empty for none kept.
+  std::string pdfPath;
   // Empty: every stage, each in a process of its own.
   std::string stage;
 };
@@ -122,6 +130,8 @@ Arguments readArguments(int argc, char** argv) {
     const std::string_view arg(argv[i]);
     if (arg.starts_with(kStageFlag)) {
       out.stage = std::string(arg.substr(kStageFlag.size()));
+    } else if (arg.starts_with(kPdfFlag)) {
+      out.pdfPath = std::string(arg.substr(kPdfFlag.size()));
     } else if (positional++ == 0) {
       out.barCount =
           static_cast<int>(std::clamp(std::strtol(argv[i], nullptr, 10), 1L, static_cast<long>(kMostBars)));
@@ -140,6 +150,8 @@ bool runStageProcess(const Arguments& args, const char* stage) {
   std::string self = "/proc/self/exe";
   std::vector<char*> argv{self.data(), bars.data()};
   if (!args.scorePath.empty()) argv.push_back(const_cast<char*>(args.scorePath.c_str()));
+  std::string pdfArg = std::string(kPdfFlag) + args.pdfPath;
+  if (!args.pdfPath.empty()) argv.push_back(pdfArg.data());
   argv.push_back(stageArg.data());
   argv.push_back(nullptr);
   pid_t child = 0;
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
   if (!args.scorePath.empty()) {
+    stages.push_back(kImportStage);
     stages.push_back(kTextStage);
     stages.push_back(kDocumentStage);
     stages.push_back(kExportStage);
@@ -181,12 +194,13 @@ namespace {
 
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
-  if (args.stage != kTextStage && args.stage != kDocumentStage && args.stage != kExportStage &&
-      args.stage != kBarsStage && args.stage != kPagesStage && args.stage != kViewStage &&
-      args.stage != kMidiStage) {
-    std::fprintf(stderr,
-                 "vexnor_bench: unknown stage %s (text, documents, export, bars, pages, view or midi)\n",
-                 args.stage.c_str());
+  if (args.stage != kImportStage && args.stage != kTextStage && args.stage != kDocumentStage &&
+      args.stage != kExportStage && args.stage != kBarsStage && args.stage != kPagesStage &&
+      args.stage != kViewStage && args.stage != kMidiStage) {
+    std::fprintf(
+        stderr,
+        "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view or midi)\n",
+        args.stage.c_str());
     return 1;
   }
   const std::string userFolder = makeUserFolder();
@@ -210,7 +224,10 @@ int runStage(const Arguments& args) {
   hub.setSizeForState(state, 297.0f, 210.0f);
 
   int result = 0;
-  if (args.stage == kTextStage) {
+  if (args.stage == kImportStage) {
+    result =
+        vexnor::bench::runEngineImportStage(args.scorePath, args.pdfPath, state, settings, registry) ? 0 : 1;
+  } else if (args.stage == kTextStage) {
     result = vexnor::bench::runDocumentTextStages(args.scorePath, state, hub) ? 0 : 1;
     std::printf("peak memory after the document stages: %.1f MB\n", vexnor::bench::peakMemoryMb());
   } else if (args.stage == kDocumentStage) {

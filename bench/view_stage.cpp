@@ -156,14 +156,18 @@ void fillPianoScore(ScoreEngine& engine, int barCount) {
   }
 }
 
-void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts) {
-  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
-  // The engine starts on a new document, as the window starts it; this score replaces it.
+void openBenchView(ScoreEngine& engine, CommonUtil& state) {
   state.viewWidth = kViewWidth;
   state.viewHeight = kViewHeight;
   const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
   engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
   engine.initZoom();
+}
+
+void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts) {
+  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
+  // The engine starts on a new document, as the window starts it; this score replaces it.
+  openBenchView(engine, state);
   fillPianoScore(engine, barCount);
   engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
 

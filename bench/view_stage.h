@@ -16,6 +16,9 @@ namespace vexnor::bench {
 // chords in every bar, each bar laid out. The MIDI export stage times the same score.
 void fillPianoScore(ScoreEngine& engine, int barCount);
 
+// Gives the engine the benchmark's view: its size in pixels and the zoom that fits it.
+void openBenchView(ScoreEngine& engine, CommonUtil& state);
+
 // Prints the median times.
 void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts);
 

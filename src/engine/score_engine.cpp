@@ -6,6 +6,7 @@
 #include "engine/command_sink.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/score_xml_score_importer.h"
 #include "engine/text_notation/text_notation_score_importer.h"
 #include "foundation/common_util.h"
 #include "layout/text_block.h"
@@ -40,8 +41,9 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   // The view redraws only what changed since its last frame.
   backHub.setRetainedScreen(true);
   registerOwnHandlers();
-  // The text notation imports into this engine; the other kinds' importers
-  // are set by whoever starts the engine.
+  // The score XML and the text notation import into this engine; the other
+  // kinds' importers are set by whoever starts the engine.
+  setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<ScoreXmlScoreImporter>(*this));
   setImporter(ScoreImporter::Kind::kTextNotation, std::make_shared<TextNotationScoreImporter>(*this));
 }
 

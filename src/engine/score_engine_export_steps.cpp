@@ -296,6 +296,8 @@ void ScoreEngine::moveGraceTexts() {
   const ModelLock::Hold hold = modelLock.hold();
   for (int b = 0; b < root.getPartCount(); ++b) {
     ElementOps& bar = *root.getPart(b);
+    // The load laid every bar out; only a bar whose texts moved needs it again.
+    bool moved = false;
     for (int r = 0; r < rows.itemCount(); ++r) {
       const ItemRecord* row = rows.getItem(r);
       ElementRecord* cell = bar.getRecord(r);
@@ -309,6 +311,7 @@ void ScoreEngine::moveGraceTexts() {
           if (!main->nameText.empty()) {
             carried = main->nameText;
             main->nameText = texts::kBlankText;
+            moved = true;
           }
         } else if (!carried.empty()) {
           main->nameText = main->nameText == texts::kBlankText ? carried : carried + main->nameText;
@@ -316,7 +319,7 @@ void ScoreEngine::moveGraceTexts() {
         }
       }
     }
-    bar.layout(rows);
+    if (moved) bar.layout(rows);
   }
   markChanged();
 }

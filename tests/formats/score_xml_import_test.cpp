@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "formats/musicxml/score_xml_importer.h"
+#include "foundation/foundation_texts.h"
+#include "layout/text_block.h"
 #include "model/document_body.h"
 #include "model/document_state_fixture.h"
 #include "model/element_ops.h"
@@ -17,7 +19,9 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/xml_node.h"
 #include "support/external_tool.h"
+#include "support/hostile_xml.h"
 #include "support/test_folder.h"
 
 namespace vexnor {
@@ -148,7 +152,8 @@ TEST_F(ScoreXmlImportTest, TwoStavesGiveTwoStaffRowsAndStaffTwoStopsStaffOne) {
   for (const auto& row : importer_->builder.rows) {
     if (row->kind == ImportedRow::kHeadKind) headTypes.push_back(row->rowType);
   }
-  EXPECT_EQ(headTypes, (std::vector<int>{-3, -3}));
+  // Numbered rows, which read their events' note-name numbers as pitches.
+  EXPECT_EQ(headTypes, (std::vector<int>{0, 0}));
   // Staff 1 stops reading at the staff-2 note: its second note is not read.
   ASSERT_EQ(events(0, 0).size(), 1u);
   EXPECT_EQ(events(0, 0)[0]->mainPart()->octave, 1);
@@ -210,7 +215,17 @@ TEST_F(ScoreXmlImportTest, TheWrittenDocumentReadsBackThroughOurReader) {
                            "<movement-title>T \"&lt;1&gt;\"</movement-title>"))
                   .converted());
   const Text written = importer_->documentText();
-  EXPECT_NE(written.find(u"title="), Text::npos);
+  // Our document form: the root's start tag carries the version and the
+  // texts, the title among them; no declaration or header element precedes.
+  ASSERT_TRUE(written.starts_with(texts::kDocumentOpening));
+  const XmlNode root(written, texts::kDocumentTag);
+  EXPECT_EQ(root.getAttribute(texts::kDocumentVersionAttribute), texts::kProgramVersion);
+  EXPECT_EQ(root.getAttributeDecoded(texts::kDocumentTextKeys[0], texts::kAttributeModeEncoded, Text(),
+                                     texts::kProgramVersion),
+            u"T \"<1>\"");
+  EXPECT_EQ(root.getAttributeDecoded(texts::kDocumentTextKeys[texts::kTimeSignatureIndex],
+                                     texts::kAttributeModeEncoded, Text(), texts::kProgramVersion),
+            u"4/4");
 
   test_support::TestFolder folder("score-xml-write");
   const std::filesystem::path path = folder.path() / "import.xml";
@@ -232,6 +247,10 @@ TEST_F(ScoreXmlImportTest, TheWrittenDocumentReadsBackThroughOurReader) {
   ASSERT_EQ(cell->eventCount(), 4);  // quarter, then the dotted half cut in three
   EXPECT_EQ(cell->getNode(0)->mainPart->nameText, u"1");
   EXPECT_EQ(body.root.getPart(0)->getRecord(4)->getNode(0)->mainPart->nameText, u"Hal&-");
+  // The title block shows the title.
+  const TextBlock* title = body.blocks.findByName(texts::kTitleBlockName);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->templateText, u"T \"<1>\"");
 }
 
 // ---- Refusals and hostile files ------------------------------------------------
@@ -270,16 +289,14 @@ TEST_F(ScoreXmlImportTest, HostileFilesEndQuicklyWithoutExpansion) {
   const std::filesystem::path secret = folder.path() / "secret.txt";
   std::ofstream(secret) << "SECRET-CONTENT";
 
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">";
-  for (int i = 1; i < 10; ++i) {
-    laughs += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"";
-    for (int k = 0; k < 10; ++k) laughs += "&" + std::string(1, static_cast<char>('a' + i - 1)) + ";";
-    laughs += "\">";
-  }
-  laughs += "]>" + score(measure(note("C", 4, 480, "<lyric><text>&j;</text></lyric>")));
-  const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file://" +
-                               secret.string() + "\">]>" +
-                               score(measure(note("C", 4, 480, "<lyric><text>&x;</text></lyric>")));
+  const std::string laughs =
+      test_support::expandingEntitiesPrologue() +
+      score(measure(note("C", 4, 480,
+                         std::string("<lyric><text>") + test_support::kExpandingEntity + "</text></lyric>")));
+  const std::string external =
+      test_support::externalEntityPrologue(secret.string()) +
+      score(measure(note("C", 4, 480,
+                         std::string("<lyric><text>") + test_support::kExternalEntity + "</text></lyric>")));
   std::string deep = "<score-partwise><part-list/><part id=\"P1\"><measure>";
   for (int i = 0; i < 200'000; ++i) deep += "<note>";
   const std::string cases[] = {

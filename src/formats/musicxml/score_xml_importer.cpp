@@ -30,8 +30,13 @@ constexpr int kRepeatStartCode = 4;
 constexpr int kRepeatEndCode = 5;
 constexpr int kFinalCode = 3;
 constexpr int kDoubleCode = 6;
-// The row type of each staff of a two-staff part.
-constexpr int kStaffRowType = -3;
+// The row type of every imported row: the events carry note-name numbers,
+// which only numbered rows read as such (staff and tablature rows, of
+// negative types, read their heads as staff positions or strings, and
+// member rows are not played).
+constexpr int kNumberedRowType = 0;
+// A group row opening a bracket group.
+constexpr int kBracketOpeningRowType = 2;
 
 int barLineCode(const pugi::xml_node& barline) {
   const Text style = childText(barline, t::kBarStyle);
@@ -155,14 +160,15 @@ void ScoreXmlImporter::readPartElement(const pugi::xml_node& part) {
   std::unique_ptr<ImportedPart> second = overBudget_ ? nullptr : readPart(part, 2);
   if (overBudget_) return;
   if (first && second) {
-    // Both staves are staff rows of our documents: a row of type 3 would be
-    // read as a member row following another row's rhythm, losing its notes.
-    first->mainRow->rowType = kStaffRowType;
-    second->mainRow->rowType = kStaffRowType;
+    // Both staves stay numbered rows, staff 1's first.
+    first->mainRow->rowType = kNumberedRowType;
+    second->mainRow->rowType = kNumberedRowType;
   } else if (first) {
+    // The part closing a bracket group stays numbered too: type -2 would
+    // make it a tablature row.
     const Text place = lookup.groupPlace(attributeText(part, t::kIdAttribute));
-    if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker) first->mainRow->rowType = 2;
-    if (place == Text(t::kBracketGroupName) + t::kGroupLastMarker) first->mainRow->rowType = -2;
+    if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker)
+      first->mainRow->rowType = kBracketOpeningRowType;
   }
   for (ImportedPart* staff : {first.get(), second.get()}) {
     if (staff == nullptr) continue;
@@ -232,6 +238,10 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
     }
     part->lyricsRow->measures.push_back(std::move(measure.records[MeasureState::kLyricsRecord]));
   }
+  // A part that gives no key at its start is in C: without a key our score
+  // would open in the document's default key and every pitch would move.
+  if (!part->mainRow->measures.empty() && part->mainRow->measures.front().keyName.empty())
+    part->mainRow->measures.front().keyName = t::kSharpKeyNames[0];
   measure_.reset();
   const bool hasContent =
       std::any_of(part->mainRow->measures.begin(), part->mainRow->measures.end(),

@@ -1,0 +1,23 @@
+// The engine import stage of the benchmark: a score XML file taken through the engine's own
+// import step as the window's import message runs it (conversion to the staging document, then
+// opening it), the page layout the step asks for, the PDF export of every page and the MIDI
+// export of the imported score.
+#pragma once
+
+#include <string>
+
+namespace vexnor {
+class CommonUtil;
+class DocumentSettings;
+class FontRegistry;
+}  // namespace vexnor
+
+namespace vexnor::bench {
+
+// Prints each stage's time and the peak memory, or the importer's status for a refused file;
+// false when the file was refused or an export failed. The PDF goes to pdfPath when it is not
+// empty (and is kept), else to a file of the user data folder.
+bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPath, CommonUtil& state,
+                          DocumentSettings& settings, const FontRegistry& fonts);
+
+}  // namespace vexnor::bench
