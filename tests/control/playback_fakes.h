@@ -150,9 +150,17 @@ class FakeSequencers final : public MidiSequencerSource {
     return piece;
   }
 
+  // Opening the path throws.
+  void breakOn(const Text& path) {
+    std::scoped_lock lock(mutex_);
+    broken_.push_back(path);
+  }
+
   SequencerOpening open(TextView path) override {
     std::scoped_lock lock(mutex_);
     ++opens_;
+    if (std::find(broken_.begin(), broken_.end(), path) != broken_.end())
+      throw std::runtime_error("the synthesizer broke");
     const auto found = files_.find(Text(path));
     if (found == files_.end()) return SequencerOpening{nullptr, kMissing};
     return SequencerOpening{std::make_unique<FakeSequencer>(found->second), {}};
@@ -166,6 +174,7 @@ class FakeSequencers final : public MidiSequencerSource {
  private:
   mutable std::mutex mutex_;
   std::map<Text, std::shared_ptr<FakePiece>> files_;
+  std::vector<Text> broken_;
   int opens_ = 0;
 };
 

@@ -205,8 +205,10 @@ TEST_F(PlaybackThreadTest, APieceThatCannotStartReportsOneEndAndSaysWhy) {
     std::int64_t start;
     const char* reason;
   };
+  sequencers_.breakOn(u"/scores/broken");
   const Case cases[] = {
       {"missing file", nullptr, 0, test_support::FakeSequencers::kMissing},
+      {"broken", nullptr, 0, "the synthesizer broke"},
       {"seek refused", [](FakePiece& p) { p.refuseSeek(); }, 2500, "start point"},
       {"start refused", [](FakePiece& p) { p.refuseStart(); }, 0, "did not start"},
   };

@@ -101,34 +101,32 @@ void PlaybackThread::startPiece() {
   closePiece();
   // A new piece starts from nothing, so an empty piece never reports the last one's end.
   progress_.store(0);
-  const char* refusal = nullptr;
+  std::string failure;
   try {
-    SequencerOpening opened = sequencers_.open(path);
-    if (!opened.sequencer) {
-      diagnostics::report(texts::kPlaybackNotStarted + opened.failure);
-      state_ = State::kEnded;
-      return;
-    }
-    sequencer_ = std::move(opened.sequencer);
-    if (startPoint > 0) {
-      const std::int64_t tick = numbers::multiplyDivide(sequencer_->tickLength(), startPoint, kFullPiece);
-      if (!sequencer_->seek(tick)) refusal = texts::kPlaybackSeekRefused;
-    }
-    if (refusal == nullptr && !sequencer_->start()) refusal = texts::kPlaybackStartRefused;
+    failure = openAndStart(path, startPoint);
   } catch (...) {
-    reportFailure(texts::kPlaybackNotStarted, std::current_exception());
-    closePiece();
-    state_ = State::kEnded;
+    failure = describe(std::current_exception());
+  }
+  if (failure.empty()) {
+    state_ = State::kPlaying;
     return;
   }
-  if (refusal != nullptr) {
-    diagnostics::report(std::string(texts::kPlaybackNotStarted) + refusal);
-    closePiece();
-    // Reported as an end, so the controller does not wait for one that will not come.
-    state_ = State::kEnded;
-    return;
+  diagnostics::report(texts::kPlaybackNotStarted + failure);
+  closePiece();
+  // Reported as an end, so the controller does not wait for one that will not come.
+  state_ = State::kEnded;
+}
+
+std::string PlaybackThread::openAndStart(const Text& path, std::int32_t startPoint) {
+  SequencerOpening opened = sequencers_.open(path);
+  if (!opened.sequencer) return opened.failure.empty() ? texts::kPlaybackUnknownFailure : opened.failure;
+  sequencer_ = std::move(opened.sequencer);
+  if (startPoint > 0) {
+    const std::int64_t tick = numbers::multiplyDivide(sequencer_->tickLength(), startPoint, kFullPiece);
+    if (!sequencer_->seek(tick)) return texts::kPlaybackSeekRefused;
   }
-  state_ = State::kPlaying;
+  if (!sequencer_->start()) return texts::kPlaybackStartRefused;
+  return {};
 }
 
 void PlaybackThread::stopPiece() {
@@ -199,12 +197,16 @@ void PlaybackThread::notify(int code) {
 }
 
 void PlaybackThread::reportFailure(const char* context, const std::exception_ptr& failure) {
+  diagnostics::report(context + describe(failure));
+}
+
+std::string PlaybackThread::describe(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
-    diagnostics::report(std::string(context) + error.what());
+    return error.what();
   } catch (...) {
-    diagnostics::report(std::string(context) + texts::kPlaybackUnknownFailure);
+    return texts::kPlaybackUnknownFailure;
   }
 }
 

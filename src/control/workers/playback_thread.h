@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "control/notification_sink.h"
 #include "control/workers/playback_control.h"
@@ -83,6 +84,8 @@ class PlaybackThread final : public PlaybackControl {
 
   // Each runs under the lock.
   void startPiece();
+  // Empty when the piece plays, else what failed.
+  std::string openAndStart(const Text& path, std::int32_t startPoint);
   void stopPiece();
   void togglePiece();
   void closePiece();
@@ -90,6 +93,7 @@ class PlaybackThread final : public PlaybackControl {
 
   void notify(int code);
   static void reportFailure(const char* context, const std::exception_ptr& failure);
+  static std::string describe(const std::exception_ptr& failure);
 
   NotificationSink& sink_;
   MidiSequencerSource& sequencers_;
