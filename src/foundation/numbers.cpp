@@ -315,4 +315,14 @@ std::int64_t divide(std::int64_t a, std::int64_t b) {
 std::int32_t remainder(std::int32_t a, std::int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
 std::int64_t remainder(std::int64_t a, std::int64_t b) { return b == 0 || b == -1 ? 0 : a % b; }
 
+std::int64_t multiplyDivide(std::int64_t a, std::int64_t b, std::int64_t c) {
+  if (c == 0) return 0;
+  // GCC's 128-bit integer; -pedantic would name it an extension.
+  __extension__ using Wide = __int128;
+  const Wide quotient = static_cast<Wide>(a) * b / c;
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(std::clamp<Wide>(quotient, kMin, kMax));
+}
+
 }  // namespace vexnor::numbers

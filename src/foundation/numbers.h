@@ -53,6 +53,9 @@ std::int32_t divide(std::int32_t a, std::int32_t b);
 std::int64_t divide(std::int64_t a, std::int64_t b);
 std::int32_t remainder(std::int32_t a, std::int32_t b);
 std::int64_t remainder(std::int64_t a, std::int64_t b);
+// a x b / c with the product held in 128 bits, so that it cannot overflow; truncating, a zero
+// divisor gives 0, and a quotient beyond 64 bits is clamped to the range.
+std::int64_t multiplyDivide(std::int64_t a, std::int64_t b, std::int64_t c);
 // a / b in float; a zero or non-finite divisor gives 0 rather than an infinity
 // or NaN that would spread through every length scaled by it.
 float divideFloat(float a, float b);

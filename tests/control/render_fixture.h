@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/fake_worker_clock.h"
 #include "control/panel_fixture.h"
 #include "control/render/render_owner.h"
 #include "control/render/render_worker.h"
@@ -43,21 +44,6 @@ class FakeRenderOwner : public RenderOwner {
   const FontRegistry& registry_;
   std::mutex mutex_;
   std::vector<Text> notifications_;
-};
-
-// Time moves only when the test or a pause moves it; a pause also runs the test's hook.
-class FakeWorkerClock : public WorkerClock {
- public:
-  std::int64_t nowMillis() const override { return now.load(); }
-  void sleepMillis(int milliseconds) const override {
-    ++pauses;
-    now += milliseconds;
-    if (onPause) onPause();
-  }
-
-  mutable std::atomic<std::int64_t> now{1'700'000'000'000};
-  mutable std::atomic<int> pauses{0};
-  std::function<void()> onPause;
 };
 
 // A worker on the fixed-metrics fonts (or the registry a test gives), attached to the state.

@@ -217,5 +217,27 @@ TEST(GuardedArithmetic, DivisionByZeroAndOverflow) {
   EXPECT_EQ(remainder(std::int64_t{5}, std::int64_t{0}), 0);
 }
 
+TEST(GuardedArithmetic, MultiplyDivideKeepsTheWholeProduct) {
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t a, b, c, expected;
+  };
+  const Case cases[] = {
+      {3840, 2500, 10000, 960},
+      {-7, 3, 2, -10},  // truncates toward zero
+      {5, 7, 0, 0},
+      // The product is beyond 64 bits, the quotient is not.
+      {kMax, 10000, 20000, kMax / 2},
+      {std::int64_t{1} << 62, 10000, std::int64_t{1} << 62, 10000},
+      // The quotient itself is beyond 64 bits.
+      {kMax, 4, 2, kMax},
+      {kMin, 4, 2, kMin},
+      {kMin, -1, 1, kMax},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(multiplyDivide(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+}
+
 }  // namespace
 }  // namespace vexnor::numbers
