@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "graphics/graphics_texts.h"
 
 namespace vexnor::texts {
 
@@ -110,8 +111,7 @@ inline constexpr char16_t kSelectedItemName[] = u"selected";
 inline constexpr char16_t kSelectedItemText[] = u"Selected";
 inline constexpr char16_t kResetCloseName[] = u"closePanel";
 inline constexpr char16_t kResetCloseText[] = u"Esc";
-inline constexpr char16_t kBoldWord[] = u"bold";
-inline constexpr char16_t kItalicWord[] = u"italic";
+// The reset panel's font takes the style words of a font spec (kBoldWord, kItalicWord).
 
 // ---- Settings boxes -----------------------------------------------------------
 // What a click on a panel, box or menu item dispatches: this prefix and the item's name. Its
