@@ -54,7 +54,8 @@ inline constexpr const char16_t* kSavedNameField = kDocumentTextKeys[0];
 
 // ---- Opening by path ----------------------------------------------------------
 inline constexpr char16_t kExtensionSeparator = u'.';
-inline constexpr char16_t kDocumentExtension[] = u"vxa";
+// The documents' own extension is the one the folder listing shows, without its dot.
+inline constexpr const char16_t* kDocumentExtension = kListedExtension + 1;
 inline constexpr char16_t kScoreXmlExtension[] = u"xml";
 inline constexpr char16_t kGuitarProExtension[] = u"gpx";
 

@@ -161,6 +161,62 @@ TEST_F(CommandControllerTest, DispatchFrameClearsTheClickMode) {
   }
 }
 
+TEST_F(CommandControllerTest, PlaybackFileStartsThePlayerUnderItsLayout) {
+  controller_->handleNotification(38);
+  EXPECT_EQ(playback.path, engine_->playbackFile().path);
+  EXPECT_EQ(playback.start, engine_->playbackFile().start);
+  EXPECT_EQ(playback.command, CommandController::kPlaybackStartCommand);
+  EXPECT_EQ(layouts_->currentLayout(), Text(texts::kPlaybackLayoutName));
+  // A start not yet taken stays: a second report does not replace it.
+  playback.command = u'*';
+  controller_->handleNotification(38);
+  EXPECT_EQ(playback.command, u'*');
+}
+
+TEST_F(CommandControllerTest, SaveIntoADocumentListRefillsIt) {
+  panel_->setTextEntryArea(&entryBox);
+  std::filesystem::create_directories(userPath(texts::kDocumentsSubFolder));
+  std::ofstream(userPath(Text(texts::kDocumentsSubFolder) + u"song" + texts::kListedExtension)) << "x";
+  engine_->applySettingsTextPlain(Text(texts::kSavedNameField) + u"=Song title");
+  struct Case {
+    const char16_t* layout;
+    bool lists;
+  };
+  const Case cases[] = {{u"main", false}, {u"files", true}, {u"templates", true}};
+  for (const Case& c : cases) {
+    panel_->entryList().clear();
+    panel_->entryList().setRefill(true);
+    entryBox.shownText.clear();
+    layouts_->showLayout(c.layout, *panel_);
+    controller_->handleNotification(5);
+    // The documents folder holds one document, the templates folder none.
+    const std::size_t listed = c.lists && TextView(c.layout) == u"files" ? 1u : 0u;
+    EXPECT_EQ(panel_->entryList().entries().size(), listed) << toUtf8(c.layout);
+    EXPECT_EQ(panel_->entryList().refillPending(), !c.lists) << toUtf8(c.layout);
+    EXPECT_EQ(entryBox.shownText, c.lists ? Text(u"Song title") : Text()) << toUtf8(c.layout);
+  }
+}
+
+TEST_F(CommandControllerTest, RefillOnlyUnderADocumentList) {
+  struct Case {
+    const char16_t* layout;
+    bool marks;
+  };
+  const Case cases[] = {{nullptr, false},       {u"main", false},  {u"files", true},
+                        {u"templates-2", true}, {u"online", true}, {u"onlineX", false}};
+  for (const Case& c : cases) {
+    if (c.layout != nullptr) layouts_->showLayout(c.layout, *panel_);
+    panel_->entryList().setRefill(false);
+    controller_->markEntryListForRefill();
+    EXPECT_EQ(panel_->entryList().refillPending(), c.marks) << (c.layout ? toUtf8(c.layout) : "none");
+  }
+  // A set flag stays set under another layout.
+  layouts_->showLayout(u"main", *panel_);
+  panel_->entryList().setRefill(true);
+  controller_->markEntryListForRefill();
+  EXPECT_TRUE(panel_->entryList().refillPending());
+}
+
 TEST_F(CommandControllerTest, OpenPathByExtension) {
   recordCodes({ScoreEngine::kOpenCode, ScoreEngine::kImportCode});
   const std::filesystem::path folder = userPath(u"") / "drop";

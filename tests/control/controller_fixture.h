@@ -76,8 +76,8 @@ class FakePlayback : public PlaybackControl {
 
 class FakeEntryBox : public TextEntryArea {
  public:
-  Text text() const override { return {}; }
-  void setText(TextView, bool) override {}
+  Text text() const override { return shownText; }
+  void setText(TextView value, bool) override { shownText = Text(value); }
   Text rememberedText() const override { return {}; }
   void setRememberedText(TextView) override {}
   int entryMode() const override { return mode; }
@@ -87,6 +87,7 @@ class FakeEntryBox : public TextEntryArea {
   void setEditingRect(float, float, float, float) override {}
 
   int mode = 1;
+  Text shownText;
 };
 
 class OverlayOwner : public RenderOwner {
