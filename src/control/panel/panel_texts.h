@@ -4,7 +4,6 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
-#include "graphics/graphics_texts.h"
 
 namespace vexnor::texts {
 
@@ -111,7 +110,6 @@ inline constexpr char16_t kSelectedItemName[] = u"selected";
 inline constexpr char16_t kSelectedItemText[] = u"Selected";
 inline constexpr char16_t kResetCloseName[] = u"closePanel";
 inline constexpr char16_t kResetCloseText[] = u"Esc";
-// The reset panel's font takes the style words of a font spec (kBoldWord, kItalicWord).
 
 // ---- Settings boxes -----------------------------------------------------------
 // What a click on a panel, box or menu item dispatches: this prefix and the item's name. Its
