@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/command_sink.h"
+#include "engine/deferred_command_sink.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
 #include "engine/score_xml_score_importer.h"

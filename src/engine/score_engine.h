@@ -61,7 +61,7 @@
 
 namespace vexnor {
 
-class CommandSink;
+class DeferredCommandSink;
 class CommonUtil;
 class DocumentSettings;
 class DragHandle;
@@ -103,7 +103,7 @@ class ScoreEngine {
   // The services above the engine; each may be none (then nothing is sent).
   struct Links {
     EngineWindow* window = nullptr;
-    CommandSink* commands = nullptr;
+    DeferredCommandSink* commands = nullptr;
     StatusOverlay* overlay = nullptr;
     // The recently used documents; a successful open or save puts its path
     // in front.

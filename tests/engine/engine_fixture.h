@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/command_sink.h"
+#include "engine/deferred_command_sink.h"
 #include "engine/engine_window.h"
 #include "engine/score_engine.h"
 #include "foundation/text.h"
@@ -53,7 +53,7 @@ class FakeEngineWindow : public EngineWindow {
   std::vector<int> events_;
 };
 
-class FakeCommandSink : public CommandSink {
+class FakeCommandSink : public DeferredCommandSink {
  public:
   void dispatch(TextView command, int mode) override {
     std::lock_guard lock(mutex_);

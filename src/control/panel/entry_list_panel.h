@@ -3,6 +3,7 @@
 // most one entry is checked. Every operation takes the panel's lock.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -43,6 +44,9 @@ class EntryListPanel {
   void clear();
   void addEntry(TextView name, TextView value, TextView detail, TextView path);
   void paint();
+  // While set, the next panel refresh fills the list again and clears it. Any thread.
+  void setRefill(bool refill) { refill_.store(refill); }
+  bool refillPending() const { return refill_.load(); }
 
   int rowsPerPage() const;
   int pageCount() const;
@@ -87,6 +91,7 @@ class EntryListPanel {
   Text backgroundColour_;
   Text selectionColour_;
   bool visible_ = false;
+  std::atomic<bool> refill_{false};
 };
 
 }  // namespace vexnor

@@ -110,8 +110,6 @@ inline constexpr char16_t kSelectedItemName[] = u"selected";
 inline constexpr char16_t kSelectedItemText[] = u"Selected";
 inline constexpr char16_t kResetCloseName[] = u"closePanel";
 inline constexpr char16_t kResetCloseText[] = u"Esc";
-inline constexpr char16_t kBoldWord[] = u"bold";
-inline constexpr char16_t kItalicWord[] = u"italic";
 
 // ---- Settings boxes -----------------------------------------------------------
 // What a click on a panel, box or menu item dispatches: this prefix and the item's name. Its

@@ -65,6 +65,11 @@ void GtkMainThread::bindToCurrentThread() { boundThread.store(std::this_thread::
 
 void GtkMainThread::unbind() { boundThread.store(std::thread::id{}); }
 
+bool GtkMainThread::isCurrentThread() {
+  const std::thread::id gtkThread = boundThread.load();
+  return gtkThread != std::thread::id{} && gtkThread == std::this_thread::get_id();
+}
+
 bool GtkMainThread::run(const std::function<void()>& work) {
   const std::thread::id gtkThread = boundThread.load();
   if (gtkThread == std::thread::id{}) return false;

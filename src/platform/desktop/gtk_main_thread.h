@@ -19,6 +19,8 @@ class GtkMainThread {
   static void bindToCurrentThread();
   // Forgets the GTK thread: later calls do not run (shutdown, tests).
   static void unbind();
+  // Whether the caller is the bound GTK thread.
+  static bool isCurrentThread();
 
   // Runs work on the GTK thread and waits until it has run: directly when
   // called there, else queued on its main loop. False when the work did not

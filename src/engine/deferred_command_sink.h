@@ -6,9 +6,9 @@
 
 namespace vexnor {
 
-class CommandSink {
+class DeferredCommandSink {
  public:
-  virtual ~CommandSink() = default;
+  virtual ~DeferredCommandSink() = default;
 
   virtual void dispatch(TextView command, int mode) = 0;
 };

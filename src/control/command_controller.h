@@ -1,0 +1,132 @@
+// Ties the input side, the engine and the worker threads together: turns command texts into
+// actions (dispatch), handles worker results and numeric notifications, puts statuses on the
+// render overlay, guards commands against unsaved changes, opens files by path and shuts the
+// program down.
+//
+// Threads: the controller has no thread of its own and is entered from the window's thread,
+// the engine thread, the overlay, request and timer threads and the playback thread. It keeps
+// no state of its own beyond the shutdown flag and the web-result sink (atomics); the objects
+// it reaches guard themselves. Whatever touches the window (repaint, panel layouts, the text
+// bar, the entry list, item states) is handed to the window's thread through the main-thread
+// invoker, never waited for and never posted under the engine's model lock.
+//
+// command_controller.cpp holds construction, results, statuses and the unsaved-changes guard;
+// command_controller_notifications.cpp the notification table; command_dispatch.cpp the
+// dispatcher's frame; open_path.cpp opening by path and the entry list's refill flag;
+// controller_shutdown.cpp the shutdown.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include "control/command_sink.h"
+#include "control/notification_sink.h"
+#include "control/worker_result_sink.h"
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class CommonUtil;
+class ControllerWindow;
+class MainThreadInvoker;
+class PanelItemTable;
+class PanelLayoutStore;
+class PlaybackControl;
+class RenderWorker;
+class ScoreEngine;
+class SettingsStore;
+class TextEntryArea;
+class WindowPanel;
+class WorkQueue;
+
+class CommandController : public NotificationSink, public WorkerResultSink, public CommandSink {
+ public:
+  // Result codes of handleWorkerResult.
+  static constexpr int kCommandResult = 103;
+  static constexpr int kNotificationResult = 104;
+  // The stop code of every worker queue and the playback thread's end command.
+  static constexpr int kStopCode = 100;
+  static constexpr char16_t kPlaybackEndCommand = u'd';
+  static constexpr char16_t kPlaybackStartCommand = u'(';
+  // How long shutdown waits for the engine to finish what it is writing.
+  static constexpr std::chrono::milliseconds kEngineStopBound{5000};
+
+  // The long-lived objects the main window made; the controller owns none of them.
+  struct Links {
+    ControllerWindow& window;
+    CommonUtil& appState;
+    ScoreEngine& engine;
+    WorkQueue& requestQueue;
+    TextEntryArea& textEntry;
+    WorkQueue& timerQueue;
+    RenderWorker& overlay;
+    PanelLayoutStore& layouts;
+    PlaybackControl& playback;
+    WindowPanel& panel;
+    SettingsStore& settingsBoxes;
+    PanelItemTable& itemTable;
+    MainThreadInvoker& mainThread;
+    // Ends the program once shutdown has stored everything; the window's quits its main loop
+    // on its own thread.
+    std::function<void()> exitAction;
+  };
+
+  explicit CommandController(Links links);
+  CommandController(const CommandController&) = delete;
+  CommandController& operator=(const CommandController&) = delete;
+
+  // Where the web-service notifications (30, 32, 33, 35, 37, 80, 110) go; none drops them
+  // (they still repaint). Any thread.
+  void setWebResultSink(NotificationSink* sink) { webResults_.store(sink); }
+
+  // ---- Results and notifications, from any thread ----
+  // 103: dispatch the value with the extra text's integer value, then one re-layout; 104: the
+  // value's integer value as a notification; other codes nothing.
+  void handleWorkerResult(int code, TextView value, TextView extra) override;
+  void handleNotification(int code) override;
+
+  // ---- Commands, from any thread ----
+  void dispatch(TextView commandText, int number) override;
+  void runCommandText(TextView commandText, int number) override;
+
+  // ---- Statuses on the overlay (each pauses the caller as the overlay's posts do) ----
+  void postRenderRequest(TextView text);
+  void postRenderRequestRowB(TextView text);
+  void postRenderRequestRowC(TextView text);
+  // True when the document has no unsaved changes; otherwise shows the unsaved-changes notice
+  // for the named command (once while it shows) and returns false.
+  bool checkSaved(TextView name);
+
+  // ---- Opening by path and the entry list (open_path.cpp) ----
+  // Opens a document, or imports a file of a known import kind, by the path's extension.
+  void openPath(TextView path);
+  // Asks the next panel refresh to fill the entry list again when a document list shows.
+  void markEntryListForRefill();
+
+  // ---- Closing and shutdown (controller_shutdown.cpp) ----
+  // The window's close: shuts down unless there are unsaved changes (then the notice shows).
+  void closeWindow();
+  // Stores the recent list, the settings boxes and the start-up settings, stops every worker,
+  // waits a bounded time for the engine to finish a write and ends through the exit action.
+  // Runs once; later calls do nothing.
+  void shutdown();
+
+  const Links& links() const { return links_; }
+
+ private:
+  // Hands window work to the window's thread.
+  void onMainThread(std::function<void()> work);
+  void repaint();
+  // Notifications with more than one step.
+  void listSavedFolder();
+  void startPlayback();
+  void endPlayback();
+  void forwardWebResult(int code);
+
+  Links links_;
+  std::atomic<NotificationSink*> webResults_{nullptr};
+  std::atomic<bool> shutdownStarted_{false};
+};
+
+}  // namespace vexnor

@@ -1,0 +1,160 @@
+// The controller's world: the real engine of the engine tests (driven turn by turn), the real
+// render overlay, panel, layouts, settings boxes and item table on the test's application
+// state, and fakes of the window, the playback thread and the text-entry box. Window work
+// runs at once unless a test gives another invoker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "control/command_controller.h"
+#include "control/controller_window.h"
+#include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
+#include "control/panel/settings_store.h"
+#include "control/panel/text_entry_area.h"
+#include "control/panel/window_panel.h"
+#include "control/render/render_owner.h"
+#include "control/render/render_worker.h"
+#include "control/workers/playback_control.h"
+#include "engine/engine_fixture.h"
+#include "foundation/immediate_invoker.h"
+#include "foundation/work_queue.h"
+
+namespace vexnor::test_support {
+
+class FakeControllerWindow : public ControllerWindow {
+ public:
+  bool isPainting() const override { return painting.load(); }
+  void setPlaying(bool value) override { playing = value; }
+  int viewMode() const override { return mode.load(); }
+  void requestRepaint(bool refreshPanels) override {
+    std::lock_guard lock(mutex_);
+    repaints_.push_back({std::this_thread::get_id(), refreshPanels});
+  }
+
+  struct Repaint {
+    std::thread::id thread;
+    bool refreshPanels;
+  };
+  std::vector<Repaint> repaints() const {
+    std::lock_guard lock(mutex_);
+    return repaints_;
+  }
+
+  std::atomic<bool> painting{false};
+  std::atomic<bool> playing{false};
+  std::atomic<int> mode{0};
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Repaint> repaints_;
+};
+
+class FakePlayback : public PlaybackControl {
+ public:
+  void setPath(Text value) override { path = std::move(value); }
+  void setStart(std::int64_t value) override { start = value; }
+  std::int64_t progress() const override { return progressValue; }
+  bool setCommand(char16_t value) override {
+    if (command != 0) return false;
+    command = value;
+    return true;
+  }
+  void toggle() override {}
+  void stopPlayback() override {}
+
+  Text path;
+  std::int64_t start = -1;
+  std::int64_t progressValue = 0;
+  char16_t command = 0;
+};
+
+class FakeEntryBox : public TextEntryArea {
+ public:
+  Text text() const override { return shownText; }
+  void setText(TextView value, bool) override { shownText = Text(value); }
+  Text rememberedText() const override { return {}; }
+  void setRememberedText(TextView) override {}
+  int entryMode() const override { return mode; }
+  void setEntryMode(int value, int) override { mode = value; }
+  void setShown(bool) override {}
+  void setOrigin(float, float) override {}
+  void setEditingRect(float, float, float, float) override {}
+
+  int mode = 1;
+  Text shownText;
+};
+
+class OverlayOwner : public RenderOwner {
+ public:
+  explicit OverlayOwner(const FontRegistry& registry) : registry_(registry) {}
+  bool isPainting() const override { return false; }
+  void handleWorkerResult(int, TextView, TextView) override {}
+  const FontRegistry& fontRegistry() const override { return registry_; }
+
+ private:
+  const FontRegistry& registry_;
+};
+
+class ControllerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    overlayOwner_ = std::make_unique<OverlayOwner>(*registry_);
+    overlay_ = std::make_unique<RenderWorker>(*overlayOwner_, clock_);
+    overlay_->attachState(*state_);
+    panel_ = std::make_unique<WindowPanel>();
+    layouts_ = std::make_unique<PanelLayoutStore>();
+    boxes_ = std::make_unique<SettingsStore>(*state_);
+    items_ = std::make_unique<PanelItemTable>(*state_);
+    makeController(immediate_);
+  }
+  void TearDown() override {
+    controller_.reset();
+    items_.reset();
+    boxes_.reset();
+    layouts_.reset();
+    panel_.reset();
+    overlay_.reset();
+    overlayOwner_.reset();
+    EngineTest::TearDown();
+  }
+
+  void makeController(MainThreadInvoker& invoker) {
+    controller_ = std::make_unique<CommandController>(CommandController::Links{
+        window, *state_, *engine_, requestQueue, entryBox, timerQueue, *overlay_, *layouts_, playback,
+        *panel_, *boxes_, *items_, invoker, [this] { exited = true; }});
+  }
+
+  // The codes of every queued message, in order, emptying the queue.
+  static std::vector<int> drain(WorkQueue& queue) {
+    std::vector<int> codes;
+    WorkQueue::Holder holder;
+    while (const int code = queue.poll(holder)) codes.push_back(code);
+    return codes;
+  }
+  // Runs the engine's queued messages (recorded for the codes given to recordCodes).
+  void runEngine() { turns(20); }
+
+  FakeControllerWindow window;
+  FakePlayback playback;
+  FakeEntryBox entryBox;
+  WorkQueue requestQueue;
+  WorkQueue timerQueue;
+  std::atomic<bool> exited{false};
+  ImmediateInvoker immediate_;
+  std::unique_ptr<OverlayOwner> overlayOwner_;
+  std::unique_ptr<RenderWorker> overlay_;
+  std::unique_ptr<WindowPanel> panel_;
+  std::unique_ptr<PanelLayoutStore> layouts_;
+  std::unique_ptr<SettingsStore> boxes_;
+  std::unique_ptr<PanelItemTable> items_;
+  std::unique_ptr<CommandController> controller_;
+};
+
+}  // namespace vexnor::test_support
