@@ -6,6 +6,7 @@
 #include "engine/command_sink.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/gp6/gpx_score_importer.h"
 #include "engine/text_notation/text_notation_score_importer.h"
 #include "foundation/common_util.h"
 #include "layout/text_block.h"
@@ -40,9 +41,10 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   // The view redraws only what changed since its last frame.
   backHub.setRetainedScreen(true);
   registerOwnHandlers();
-  // The text notation imports into this engine; the other kinds' importers
-  // are set by whoever starts the engine.
+  // The text notation and Guitar Pro files import into this engine; the score
+  // XML importer is set by whoever starts the engine.
   setImporter(ScoreImporter::Kind::kTextNotation, std::make_shared<TextNotationScoreImporter>(*this));
+  setImporter(ScoreImporter::Kind::kGuitarPro, std::make_shared<GpxScoreImporter>(*this));
 }
 
 ScoreEngine::~ScoreEngine() {

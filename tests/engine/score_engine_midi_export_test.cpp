@@ -16,6 +16,7 @@
 #include "engine/document_file_names.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
+#include "engine/midi_read_back.h"
 #include "foundation/common_util.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -29,67 +30,13 @@ namespace vexnor {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::CsvRecord;
 using test_support::findProgram;
+using test_support::Note;
+using test_support::notesOn;
+using test_support::numberAt;
+using test_support::readBack;
 using test_support::runTool;
-
-#define REQUIRE_TOOL(name, package)                                             \
-  if (!findProgram(name))                                                       \
-  VEXNOR_MISSING_PREREQUISITE(name " is not installed (Debian package " package \
-                                   ", in "                                      \
-                                   "scripts/packages.txt)")
-
-// One midicsv record, split at its commas.
-using CsvRecord = std::vector<std::string>;
-
-std::vector<CsvRecord> readBack(const fs::path& file) {
-  const test_support::ToolRun run = runTool({"midicsv", file.string()});
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  std::vector<CsvRecord> records;
-  std::istringstream lines(run.output);
-  for (std::string line; std::getline(lines, line);) {
-    CsvRecord fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) {
-      field.erase(0, field.find_first_not_of(' '));
-      fields.push_back(field);
-    }
-    records.push_back(fields);
-  }
-  return records;
-}
-
-int numberAt(const CsvRecord& r, std::size_t i) { return i < r.size() ? std::stoi(r[i]) : -1; }
-
-// A sounding note: where it starts and how long it lasts, in ticks.
-struct Note {
-  int key;
-  int onset;
-  int length;
-  bool operator==(const Note&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Note& n) {
-  return out << "{key " << n.key << ", onset " << n.onset << ", length " << n.length << "}";
-}
-
-// The notes of one channel, with velocity above 0, in onset order.
-std::vector<Note> notesOn(const std::vector<CsvRecord>& records, int channel) {
-  std::map<int, int> started;
-  std::vector<Note> notes;
-  for (const CsvRecord& r : records) {
-    if (r.size() < 6 || numberAt(r, 3) != channel) continue;
-    const int time = numberAt(r, 1);
-    const int key = numberAt(r, 4);
-    if (r[2] == "Note_on_c" && numberAt(r, 5) > 0) {
-      started[key] = time;
-    } else if ((r[2] == "Note_off_c" || r[2] == "Note_on_c") && started.contains(key)) {
-      notes.push_back({key, started[key], time - started[key]});
-      started.erase(key);
-    }
-  }
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const Note& a, const Note& b) { return a.onset < b.onset; });
-  return notes;
-}
 
 std::set<int> channelsWithNotes(const std::vector<CsvRecord>& records) {
   std::set<int> channels;
