@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/document_fixture.h"
 #include "engine/engine_fixture.h"
 #include "engine/gp6/gpx_importer.h"
 #include "engine/gp6/gpx_score_check.h"
@@ -542,6 +543,57 @@ TEST_F(GpxImportTest, NotationAndTablatureRowsPlayTheSameNotes) {
   // Both tracks start on E2: each kind of row plays it on its own key base.
   EXPECT_EQ(guitarTablature, bassTablature);
   EXPECT_EQ(guitarNotation, bassNotation);
+}
+
+// The import step (code 63) with the Guitar Pro kind runs the importer the
+// engine registers; a refused file leaves the open document and says why.
+class GpxImportStepTest : public test_support::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    ASSERT_TRUE(engine_->saveDocument(pathOf("open.vxn")));
+    overlay_.clear();
+  }
+  Text write(const std::string& name, const g::Bytes& bytes) {
+    std::ofstream(toUtf8(pathOf(name)), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return pathOf(name);
+  }
+  Text documentText() {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    return engine_->serialiseState();
+  }
+};
+
+TEST_F(GpxImportStepTest, AGoodFileReplacesTheScore) {
+  const g::ScoreXml score = oneVoice({g::beat(0, "0")}, {g::note(0, 0)}, {g::rhythm("Quarter")});
+  ASSERT_TRUE(engine_->runImport(u"gpx", write("in.gpx", score.container())));
+  EXPECT_EQ(engine_->rows.itemCount(), 8);
+  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Lead");
+  EXPECT_TRUE(engine_->documentPath().empty());
+  EXPECT_TRUE(overlay_.texts().empty());
+}
+
+TEST_F(GpxImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {
+  const g::ScoreXml broken = oneVoice({g::beat(0, "0")}, {g::note(0, 0)}, {g::rhythm("Quarter")}, "4");
+  struct Case {
+    const char* name;
+    g::Bytes file;
+    const char16_t* status;
+  };
+  const std::vector<Case> cases = {
+      {"not.gpx", g::bytesOf("no container here"), u"not a Guitar Pro 6 file"},
+      {"broken.gpx", broken.container(), u"damaged file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    overlay_.clear();
+    const Text before = documentText();
+    EXPECT_FALSE(engine_->runImport(u"GPX", write(c.name, c.file)));
+    EXPECT_EQ(documentText(), before);
+    EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
+    EXPECT_EQ(overlay_.texts(), std::vector<Text>{c.status});
+  }
 }
 
 }  // namespace
