@@ -3,7 +3,9 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages|view|midi]: with a score XML file
+// vexnor_bench [bars] [score.xml|score.gpx] [--stage=text|documents|export|bars|pages|view|midi|gpx]: a
+// Guitar Pro 6 file (told by its extension or its magic) is imported, laid out and exported to PDF and
+// MIDI, each step timed (gpx_import_stage.cpp). With a score XML file
 // it first times importing it, writing our document text, reading that back and writing it again
 // (document_text_stages.cpp), saving it as a document file and opening that again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
@@ -32,6 +34,7 @@
 #include "document_text_stages.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
+#include "gpx_import_stage.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -107,6 +110,7 @@ constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
 constexpr const char* kMidiStage = "midi";
+constexpr const char* kGpxStage = "gpx";
 
 struct Arguments {
   int barCount = kDefaultBars;
@@ -162,7 +166,9 @@ int main(int argc, char** argv) {
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
-  if (!args.scorePath.empty()) {
+  if (!args.scorePath.empty() && vexnor::bench::isGuitarProFile(args.scorePath)) {
+    stages.push_back(kGpxStage);
+  } else if (!args.scorePath.empty()) {
     stages.push_back(kTextStage);
     stages.push_back(kDocumentStage);
     stages.push_back(kExportStage);
@@ -183,9 +189,9 @@ int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kTextStage && args.stage != kDocumentStage && args.stage != kExportStage &&
       args.stage != kBarsStage && args.stage != kPagesStage && args.stage != kViewStage &&
-      args.stage != kMidiStage) {
+      args.stage != kMidiStage && args.stage != kGpxStage) {
     std::fprintf(stderr,
-                 "vexnor_bench: unknown stage %s (text, documents, export, bars, pages, view or midi)\n",
+                 "vexnor_bench: unknown stage %s (text, documents, export, bars, pages, view, midi or gpx)\n",
                  args.stage.c_str());
     return 1;
   }
@@ -221,6 +227,8 @@ int runStage(const Arguments& args) {
     runBarLayoutStage(barCount, state, hub);
   } else if (args.stage == kPagesStage) {
     vexnor::bench::runPageLayoutStage(barCount, state, hub);
+  } else if (args.stage == kGpxStage) {
+    result = vexnor::bench::runGpxImportStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kViewStage) {
     vexnor::bench::runViewStage(barCount, state, settings, registry);
   } else {
