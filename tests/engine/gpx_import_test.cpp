@@ -30,6 +30,7 @@
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
+#include "support/diagnostic_capture.h"
 #include "support/test_folder.h"
 
 namespace vexnor {
@@ -405,6 +406,8 @@ TEST_F(GpxImportTest, BrokenFilesAreRefusedAndTheOpenScoreStays) {
       {"a tuplet count past three digits", withBeat(g::note(0, 0), g::rhythm("Quarter", 1000)).container(),
        Status::damagedFile},
   };
+  // The reader reports a document it cannot parse or that lacks a list.
+  const test_support::DiagnosticCapture diagnostics;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -423,7 +426,9 @@ TEST_F(GpxImportTest, AScoreWithoutAListIsRefused) {
   std::string text = score.text();
   const std::size_t at = text.find("<Rhythms>");
   text = text.substr(0, at) + "</GPIF>";
+  const test_support::DiagnosticCapture diagnostics;
   EXPECT_EQ(runBytes(g::storedContainer({{"score.gpif", g::bytesOf(text)}})), Status::damagedFile);
+  EXPECT_TRUE(diagnostics.contains("Rhythms"));
   EXPECT_EQ(engine_->rows.itemCount(), 2);
 }
 
