@@ -3,12 +3,13 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--pdf=out.pdf]
-// [--stage=import|text|documents|export|bars|pages|view|midi]: with a score XML file it first times the
-// engine's own import step on it, the page layout and the PDF and MIDI exports of the imported score, with a
-// refused file's status (engine_import_stage.cpp;
-// --pdf keeps the PDF at the path given); then importing it, writing our document text, reading that back and
-// writing it again (document_text_stages.cpp), saving it as a document file and opening that again
+// vexnor_bench [bars] [score.xml|score.gpx] [--pdf=out.pdf]
+// [--stage=import|text|documents|export|bars|pages|view|midi|gpx]: a Guitar Pro 6 file (told by its extension
+// or its magic) is imported, laid out and exported to PDF and MIDI, each step timed (gpx_import_stage.cpp).
+// With a score XML file it first times the engine's own import step on it, the page layout and the PDF and
+// MIDI exports of the imported score, with a refused file's status (engine_import_stage.cpp; --pdf keeps the
+// PDF at the path given); then importing it, writing our document text, reading that back and writing it
+// again (document_text_stages.cpp), saving it as a document file and opening that again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
 // pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp), and the
@@ -36,6 +37,7 @@
 #include "engine_import_stage.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
+#include "gpx_import_stage.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -113,6 +115,7 @@ constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
 constexpr const char* kMidiStage = "midi";
+constexpr const char* kGpxStage = "gpx";
 
 struct Arguments {
   int barCount = kDefaultBars;
@@ -174,7 +177,9 @@ int main(int argc, char** argv) {
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
-  if (!args.scorePath.empty()) {
+  if (!args.scorePath.empty() && vexnor::bench::isGuitarProFile(args.scorePath)) {
+    stages.push_back(kGpxStage);
+  } else if (!args.scorePath.empty()) {
     stages.push_back(kImportStage);
     stages.push_back(kTextStage);
     stages.push_back(kDocumentStage);
@@ -196,11 +201,11 @@ int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kImportStage && args.stage != kTextStage && args.stage != kDocumentStage &&
       args.stage != kExportStage && args.stage != kBarsStage && args.stage != kPagesStage &&
-      args.stage != kViewStage && args.stage != kMidiStage) {
-    std::fprintf(
-        stderr,
-        "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view or midi)\n",
-        args.stage.c_str());
+      args.stage != kViewStage && args.stage != kMidiStage && args.stage != kGpxStage) {
+    std::fprintf(stderr,
+                 "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view, midi or "
+                 "gpx)\n",
+                 args.stage.c_str());
     return 1;
   }
   const std::string userFolder = makeUserFolder();
@@ -238,6 +243,8 @@ int runStage(const Arguments& args) {
     runBarLayoutStage(barCount, state, hub);
   } else if (args.stage == kPagesStage) {
     vexnor::bench::runPageLayoutStage(barCount, state, hub);
+  } else if (args.stage == kGpxStage) {
+    result = vexnor::bench::runGpxImportStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kViewStage) {
     vexnor::bench::runViewStage(barCount, state, settings, registry);
   } else {

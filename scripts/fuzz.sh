@@ -2,7 +2,8 @@
 # Builds a libFuzzer target with clang in build/fuzz and runs it for the given number of seconds
 # (60 by default); --build-only only builds it.
 #   scripts/fuzz.sh <target> [seconds | --build-only]
-# Targets: gp6 (the Guitar Pro 6 container and its score), docxml (the document XML reader),
+# Targets: gp6 (the Guitar Pro 6 container and its score), gp6import (the Guitar Pro 6 import into a
+# scratch engine), docxml (the document XML reader),
 # scorexml (the score XML import and its document writer), textnotation (the text-notation import
 # into a scratch engine).
 # Findings land in build/fuzz/<target>-findings/.
@@ -15,6 +16,14 @@ case "$target" in
     fuzzer=tests/formats/gp6_container_fuzzer
     seeds=tests/formats/gp6_fuzz_seeds
     max_len=65536
+    ;;
+  gp6import)
+    fuzzer=tests/engine/gpx_import_fuzzer
+    seeds=tests/formats/gp6_fuzz_seeds
+    max_len=65536
+    # The import's caps keep a file's score small: past these it blew up.
+    timeout=20
+    rss_limit=512
     ;;
   docxml)
     fuzzer=tests/model/document_xml_fuzzer
@@ -35,7 +44,7 @@ case "$target" in
     timeout=30
     ;;
   *)
-    echo "usage: scripts/fuzz.sh gp6|docxml|scorexml|textnotation [seconds | --build-only]" >&2
+    echo "usage: scripts/fuzz.sh gp6|gp6import|docxml|scorexml|textnotation [seconds | --build-only]" >&2
     exit 2
     ;;
 esac
@@ -60,4 +69,4 @@ mkdir -p "$corpus" "$findings"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$build/$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout="${timeout:-10}" \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus"
+  -rss_limit_mb="${rss_limit:-2048}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus"

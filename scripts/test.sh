@@ -86,8 +86,8 @@ fi
 
 # The readers of files from anywhere (Guitar Pro 6 containers, documents, score XML, text notation) are
 # fuzzed where clang is there: half a minute each.
-fuzz_targets=(gp6 docxml scorexml textnotation)
-declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [docxml]="the document XML reader" [scorexml]="the score XML import" [textnotation]="the text-notation import")
+fuzz_targets=(gp6 gp6import docxml scorexml textnotation)
+declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [gp6import]="the Guitar Pro 6 import" [docxml]="the document XML reader" [scorexml]="the score XML import" [textnotation]="the text-notation import")
 if command -v clang++ >/dev/null; then
   fuzz() {  # fuzz <target>
     local log="build/fuzz-$1.log"

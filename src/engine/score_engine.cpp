@@ -6,6 +6,7 @@
 #include "engine/deferred_command_sink.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/gp6/gpx_score_importer.h"
 #include "engine/score_xml_score_importer.h"
 #include "engine/text_notation/text_notation_score_importer.h"
 #include "foundation/common_util.h"
@@ -41,10 +42,10 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
   // The view redraws only what changed since its last frame.
   backHub.setRetainedScreen(true);
   registerOwnHandlers();
-  // The score XML and the text notation import into this engine; the other
-  // kinds' importers are set by whoever starts the engine.
+  // Every kind of file the import step knows imports into this engine.
   setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<ScoreXmlScoreImporter>(*this));
   setImporter(ScoreImporter::Kind::kTextNotation, std::make_shared<TextNotationScoreImporter>(*this));
+  setImporter(ScoreImporter::Kind::kGuitarPro, std::make_shared<GpxScoreImporter>(*this));
 }
 
 ScoreEngine::~ScoreEngine() {

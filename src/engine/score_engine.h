@@ -189,6 +189,10 @@ class ScoreEngine {
   // areas; a key naming a text block also sets that block's content.
   void applySettingsText(TextView text, int sizeOverride);
   void applySettingsTextPlain(TextView text) { applySettingsText(text, 0); }
+  // A value from outside for a settings item: every control character (the
+  // item separator among them) becomes a blank, so that the value cannot end
+  // its item and set another setting.
+  static Text settingsValue(TextView value);
   // The values of the named document texts (and the settings line) into
   // the next slots of out; out[0], or empty when none was written.
   Text getTextFields(std::span<Text> out, TextView names);

@@ -42,6 +42,14 @@ void ScoreEngine::applySettingsText(TextView text, int sizeOverride) {
   markChanged();
 }
 
+Text ScoreEngine::settingsValue(TextView value) {
+  Text out(value);
+  for (char16_t& c : out) {
+    if (c < u' ') c = u' ';
+  }
+  return out;
+}
+
 void ScoreEngine::applySettingsItem(TextView key, TextView value, int sizeOverride) {
   if (const int index = documentTextIndex(key); index >= 0) {
     docTexts[static_cast<std::size_t>(index)] = Text(value);

@@ -14,6 +14,14 @@
 #include <vector>
 
 #include "support/external_tool.h"
+#include "support/prerequisites.h"
+
+// Skips (fails under CI) a test whose reading tool is missing.
+#define REQUIRE_TOOL(name, package)                                             \
+  if (!vexnor::test_support::findProgram(name))                                 \
+  VEXNOR_MISSING_PREREQUISITE(name " is not installed (Debian package " package \
+                                   ", in "                                      \
+                                   "scripts/packages.txt)")
 
 namespace vexnor::test_support::midi_csv {
 

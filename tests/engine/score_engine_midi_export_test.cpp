@@ -34,11 +34,6 @@ using test_support::findProgram;
 using test_support::runTool;
 using namespace test_support::midi_csv;
 
-#define REQUIRE_TOOL(name, package)                                             \
-  if (!findProgram(name))                                                       \
-  VEXNOR_MISSING_PREREQUISITE(name " is not installed (Debian package " package \
-                                   ", in "                                      \
-                                   "scripts/packages.txt)")
 
 std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

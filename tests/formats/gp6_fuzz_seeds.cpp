@@ -1,5 +1,6 @@
-// Writes seed files for the container fuzzer into the folder given as the
-// argument: the score fixture packed in the stored and the compressed form.
+// Writes seed files for the container and import fuzzers into the folder
+// given as the argument: the score fixtures packed in the stored and the
+// compressed form.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,11 +25,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/score.gpif", std::ios::binary);
-  const Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const Bytes stored =
-      vexnor::gp6_test::storedContainer({{"score.gpif", score}, {"misc.xml", {'<', 'a', '/', '>'}}});
-  write(folder + "/stored.gpx", stored);
-  write(folder + "/compressed.gpx", vexnor::gp6_test::compress(stored));
+  for (const std::string name : {"score", "import"}) {
+    std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/" + name + ".gpif", std::ios::binary);
+    const Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Bytes stored =
+        vexnor::gp6_test::storedContainer({{"score.gpif", score}, {"misc.xml", {'<', 'a', '/', '>'}}});
+    write(folder + "/" + name + "-stored.gpx", stored);
+    write(folder + "/" + name + "-compressed.gpx", vexnor::gp6_test::compress(stored));
+  }
   return 0;
 }

@@ -26,17 +26,6 @@ Text withoutKey(TextView text, TextView key) {
   return Text(TextHelpers::trim(out));
 }
 
-// A header value goes into a settings text, whose items are split at a
-// control character: every control character becomes a blank, so that the
-// value cannot end its item and set another setting.
-Text settingsValue(TextView value) {
-  Text out(value);
-  for (char16_t& c : out) {
-    if (c < u' ') c = u' ';
-  }
-  return out;
-}
-
 // Characters no text file holds: NUL and the control characters other than
 // tab, line breaks and form feed.
 bool isText(TextView text) {
@@ -227,13 +216,14 @@ void TextNotationImporter::handleHeaderLine(TextView line) {
   const auto counted = [&](TextView name, const auto& settings, int& count) {
     if (count < static_cast<int>(settings.size())) {
       engine_.applySettingsTextPlain(Text(settings[static_cast<std::size_t>(count)]) +
-                                     texts::kSettingsKeySeparator + settingsValue(withoutKey(line, name)));
+                                     texts::kSettingsKeySeparator +
+                                     ScoreEngine::settingsValue(withoutKey(line, name)));
     }
     ++count;
   };
   const auto free = [&](TextView name, TextView setting) {
     engine_.applySettingsText(
-        Text(setting) + texts::kSettingsKeySeparator + settingsValue(withoutKey(line, name)), 0);
+        Text(setting) + texts::kSettingsKeySeparator + ScoreEngine::settingsValue(withoutKey(line, name)), 0);
   };
   switch (key) {
     case HeaderKey::none:

@@ -1,0 +1,227 @@
+#include "engine/gp6/gpx_beat_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include "engine/gp6/gpx_import_texts.h"
+#include "engine/gp6/gpx_importer.h"
+#include "foundation/common_util.h"
+#include "foundation/numbers.h"
+#include "layout/element_painter.h"
+#include "layout/layout_texts.h"
+#include "model/element_builder.h"
+#include "model/element_ops.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/property_item.h"
+#include "model/tablature_text.h"
+
+namespace vexnor {
+namespace {
+
+namespace git = gpx_import_texts;
+
+constexpr int kSlots = TablatureText::kStringCount;
+// Part kinds that open and close a tuplet run.
+constexpr int kTupletOpenKind = 9;
+constexpr int kTupletCloseKind = -9;
+// The event takes no time: a grace note before its beat.
+constexpr int kGraceBefore = 1;
+
+using Slots = std::array<Text, kSlots>;
+
+Slots emptySlots() {
+  Slots slots;
+  slots.fill(git::kEmptySlot);
+  return slots;
+}
+
+Text chordText(const Slots& slots) {
+  Text chord = git::kChordLead;
+  for (const Text& slot : slots) chord.append(slot).append(git::kChordSeparator);
+  return chord;
+}
+
+const std::array<int, kSlots>& tuningPitches(int strings) {
+  static const std::array<int, kSlots> six = [] {
+    std::array<int, kSlots> pitches{};
+    TablatureText::parseTuning(git::kSixStringTuning, pitches);
+    return pitches;
+  }();
+  static const std::array<int, kSlots> four = [] {
+    std::array<int, kSlots> pitches{};
+    TablatureText::parseTuning(git::kFourStringTuning, pitches);
+    return pitches;
+  }();
+  return strings == 4 ? four : six;
+}
+
+}  // namespace
+
+GpxBeatBuilder::GpxBeatBuilder(const GpxScoreData& data, const ElementBuilder& rows)
+    : data_(data), rows_(rows) {}
+
+TextView GpxBeatBuilder::tuningText(int strings) {
+  return strings == 4 ? git::kFourStringTuning : git::kSixStringTuning;
+}
+
+std::optional<GpxBeatBuilder::Pitch> GpxBeatBuilder::pitchOf(int strings, int string, int fret) {
+  // The tuning lists the highest string first.
+  const int index = (strings - 1) - string;
+  if (index < 0 || index >= kSlots || string < 0 || fret < 0) return std::nullopt;
+  const int base = tuningPitches(strings)[static_cast<std::size_t>(index)];
+  std::array<int, 3> values{};
+  // The pitch scale has no 0: the base's sign tells the side the sum is read on.
+  if (LayoutNode::pitchText(base, base + fret, values, git::kPitchSpelling).empty()) return std::nullopt;
+  return Pitch{values[0], values[1], values[2]};
+}
+
+Text GpxBeatBuilder::fontText(int row) const {
+  const ItemRecord* item = rows_.getItem(row);
+  if (item == nullptr) return Text();
+  Text out;
+  PropertyItem::append(out, texts::kKeyFont, item->fontSpec);
+  PropertyItem::append(out, texts::kKeySize, numbers::formatFloat(item->fontSize));
+  return out;
+}
+
+std::vector<const GpxNote*> GpxBeatBuilder::playableNotes(const GpxBeat& beat, int strings) const {
+  std::vector<const GpxNote*> out;
+  if (!beat.noteIds) return out;
+  for (const std::int32_t id : *beat.noteIds) {
+    const GpxNote& note = data_.getNotes()[static_cast<std::size_t>(id)];
+    if (pitchOf(strings, note.string, note.fret)) out.push_back(&note);
+  }
+  return out;
+}
+
+void GpxBeatBuilder::addBeat(const GpxVoiceTarget& target, const GpxBeat& beat) {
+  const GpxRhythm& rhythm = data_.getRhythms()[static_cast<std::size_t>(beat.rhythmRef)];
+  // An empty note list is a rest too: it has no first note.
+  if (!beat.noteIds || beat.noteIds->empty()) {
+    addRest(target, rhythm);
+  } else {
+    addNotes(target, beat, rhythm);
+  }
+}
+
+void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm) {
+  const int code = GpxImporter::noteValueCode(rhythm.noteValue);
+  Slots slots = emptySlots();
+  slots[static_cast<std::size_t>(target.strings / 2)] = LayoutNode::valueCodeName(code);
+  target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
+                             fontText(target.notationRow), rows_);
+  LayoutNode* tablature =
+      target.bar.addNode(target.tablatureRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0,
+                         chordText(slots), fontText(target.tablatureRow), rows_, target.strings);
+  if (tablature != nullptr) {
+    tablature->eventKind = LayoutNode::kRestEvent;
+    tablature->stemMode = LayoutNode::kNoStemMode;
+  }
+}
+
+ElementPainter* GpxBeatBuilder::tablatureHead(LayoutNode& event, int strings, int string) {
+  if (string == 0) {
+    event.findMainPart();
+    return event.mainPart;
+  }
+  return event.getPart(event.indexOfKind2Part((strings - 1) - string));
+}
+
+void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat, const GpxRhythm& rhythm) {
+  const int strings = target.strings;
+  const std::vector<const GpxNote*> notes = playableNotes(beat, strings);
+  Pitch pitch;
+  Text chord = git::kChordLead;
+  if (!notes.empty()) {
+    pitch = *pitchOf(strings, notes[0]->string, notes[0]->fret);
+    Slots slots = emptySlots();
+    slots[static_cast<std::size_t>(notes[0]->string)] = numbers::formatInt(notes[0]->fret);
+    chord = chordText(slots);
+  }
+
+  const int code = GpxImporter::noteValueCode(rhythm.noteValue);
+  const int measureLength = target.bar.measureLength;
+  int tablatureCode = code;
+  int tablatureDots = rhythm.dots;
+  if (code == LayoutNode::kDefaultLengthCode) {
+    // The tablature shows the bar's length as one plain value, dotted where
+    // the plain value is shorter.
+    const int length = LayoutNode::durationOf(measureLength, code, rhythm.dots, false);
+    tablatureCode = CommonUtil::durationLevel(length);
+    tablatureDots = length > LayoutNode::durationOf(measureLength, tablatureCode, 0, false) ? 1 : 0;
+  }
+
+  const bool grace = beat.graceText.has_value();
+  const Text notationFont = fontText(target.notationRow);
+  const Text tablatureFont = fontText(target.tablatureRow);
+  const Text name = numbers::formatInt(pitch.name);
+  // A grace note stays one event: a second piece of a split value would take time.
+  LayoutNode* notation =
+      grace ? target.bar.addNode(target.notationRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0, name,
+                                 notationFont, rows_, 1)
+            : target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, name, notationFont, rows_);
+  LayoutNode* tablature = target.bar.addNode(target.tablatureRow, ElementOps::kAppend, tablatureCode, 0,
+                                             tablatureDots, 0, 0, chord, tablatureFont, rows_, strings);
+  for (LayoutNode* event : {notation, tablature}) {
+    if (event != nullptr && grace) event->zeroDuration = kGraceBefore;
+  }
+  if (notation != nullptr) {
+    notation->findMainPart();
+    if (notation->mainPart != nullptr) {
+      notation->mainPart->level = pitch.octave;
+      notation->mainPart->accidental = pitch.accidental;
+    }
+  }
+
+  for (std::size_t j = 1; j < notes.size(); ++j) {
+    const GpxNote& note = *notes[j];
+    const Pitch more = *pitchOf(strings, note.string, note.fret);
+    if (notation != nullptr) {
+      ElementPainter& head = notation->addPart(LayoutNode::kFront, LayoutNode::kHeadKind, more.octave,
+                                               more.accidental, numbers::formatInt(more.name));
+      head.accidental = more.accidental;
+      head.applyAttributes(-1, notationFont);
+    }
+    if (tablature == nullptr) continue;
+    if (ElementPainter* head = tablatureHead(*tablature, strings, note.string)) {
+      head->nameText = numbers::formatInt(note.fret);
+      head->applyAttributes(-1, tablatureFont);
+    }
+  }
+
+  if (notation == nullptr) return;
+  if (rhythm.tupletCount > 1) applyTuplet(target, *notation, tablature, rhythm.tupletCount);
+  notation->rebuildParts();
+}
+
+void GpxBeatBuilder::applyTuplet(const GpxVoiceTarget& target, LayoutNode& notation, LayoutNode* tablature,
+                                 int count) {
+  const std::initializer_list<LayoutNode*> events{&notation, tablature};
+  if (tuplet_.count == 0) {
+    tuplet_ = Tuplet{count, 0, 0};
+    for (LayoutNode* event : events) {
+      if (event != nullptr)
+        event->addPart(LayoutNode::kFront, kTupletOpenKind, 0, 0, numbers::formatInt(count));
+    }
+  }
+  // A grace note inside the run takes no time: it is left out of the sum and
+  // of the shortest, which would otherwise be 0.
+  const std::int64_t length = notation.durationTicks(target.bar.measureLength);
+  if (length > 0) {
+    tuplet_.sum += length;
+    tuplet_.shortest = tuplet_.shortest == 0 ? length : std::min(tuplet_.shortest, length);
+  }
+  for (LayoutNode* event : events) {
+    if (event != nullptr) event->tupletCode = count;
+  }
+  if (tuplet_.shortest > 0 && numbers::divide(tuplet_.sum, tuplet_.shortest) == tuplet_.count) {
+    for (LayoutNode* event : events) {
+      if (event != nullptr) event->addPart(LayoutNode::kFront, kTupletCloseKind, 0, 0, git::kChordLead);
+    }
+    tuplet_.count = 0;
+  }
+}
+
+}  // namespace vexnor

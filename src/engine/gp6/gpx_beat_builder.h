@@ -1,0 +1,74 @@
+// Turns the beats of a checked Guitar Pro 6 score into events: per beat one
+// event in the voice's notation row (a pitch name and octave per note) and
+// one in its tablature row (a fret per string), with the beat's note value,
+// dots, grace flag and tuplet. Pitches come from fixed tunings and the frets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formats/gp6/gpx_score_data.h"
+#include "foundation/text.h"
+
+namespace vexnor {
+
+class ElementBuilder;
+class ElementOps;
+class ElementPainter;
+class LayoutNode;
+
+// Where one voice of one track goes in one score bar.
+struct GpxVoiceTarget {
+  ElementOps& bar;
+  int notationRow;
+  int tablatureRow;
+  // The tablature rows' strings: 4 or 6.
+  int strings;
+};
+
+class GpxBeatBuilder {
+ public:
+  // A pitch as the notation rows write it.
+  struct Pitch {
+    int name = 0;  // the step's number, 1 to 7; 0 for none
+    int octave = 0;
+    int accidental = 0;  // 0 none, 1 sharp
+  };
+
+  GpxBeatBuilder(const GpxScoreData& data, const ElementBuilder& rows);
+
+  // Tuplets do not run across master bars.
+  void startMasterBar() { tuplet_ = {}; }
+  // The beat's two events at the end of the target's cells. A bar that is
+  // full takes no more events; the beat is then left out.
+  void addBeat(const GpxVoiceTarget& target, const GpxBeat& beat);
+
+  // The pitch of the fret on the file's string s (0 the lowest) under the
+  // fixed tuning of that many strings; none for a string the rows lack.
+  static std::optional<Pitch> pitchOf(int strings, int string, int fret);
+  // The fixed tuning for that many strings, as its tablature rows play it.
+  static TextView tuningText(int strings);
+
+ private:
+  struct Tuplet {
+    int count = 0;  // 0: none open
+    std::int64_t sum = 0;
+    std::int64_t shortest = 0;
+  };
+
+  void addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm);
+  void addNotes(const GpxVoiceTarget& target, const GpxBeat& beat, const GpxRhythm& rhythm);
+  // The tablature head that shows string s: the main head for string 0.
+  static ElementPainter* tablatureHead(LayoutNode& event, int strings, int string);
+  void applyTuplet(const GpxVoiceTarget& target, LayoutNode& notation, LayoutNode* tablature, int count);
+  Text fontText(int row) const;
+  // The notes of the beat that sound on the rows' strings, in file order.
+  std::vector<const GpxNote*> playableNotes(const GpxBeat& beat, int strings) const;
+
+  const GpxScoreData& data_;
+  const ElementBuilder& rows_;
+  Tuplet tuplet_;
+};
+
+}  // namespace vexnor

@@ -1,0 +1,255 @@
+#include "engine/gp6/gpx_importer.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/gp6/gpx_beat_builder.h"
+#include "engine/gp6/gpx_import_texts.h"
+#include "engine/gp6/gpx_score_check.h"
+#include "engine/score_engine.h"
+#include "formats/gp6/gpx_container_reader.h"
+#include "formats/gp6/gpx_document_reader.h"
+#include "formats/gp6/gpx_texts.h"
+#include "foundation/numbers.h"
+#include "model/document_settings.h"
+#include "model/element_ops.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/property_item.h"
+
+namespace vexnor {
+namespace {
+
+namespace git = gpx_import_texts;
+
+// Settings of an imported score: the line fill and the layout percentage.
+constexpr int kLineFillPercent = 100;
+constexpr int kLayoutPercent = 120;
+// With more tracks than this the page layout hides the empty voice rows.
+constexpr int kTracksShownWhole = 6;
+constexpr int kRowHidingMode = 1;
+// Row codes of a track's groups: the tablature head opens the mark that the
+// notation row of its highest voice closes; the voice rows of a track with
+// several voices place their events up and down in turn.
+constexpr int kOpenTrackMark = 2;
+constexpr int kCloseTrackMark = -2;
+constexpr std::array<int, 4> kVoicePlacements{1, 2, 1, 2};
+// The head rows listed by name are looked for among the first rows only.
+constexpr int kListedRowsLooked = 37;
+
+GpxImportStatus fromContainer(GpxStatus status) {
+  switch (status) {
+    case GpxStatus::ok:
+      return GpxImportStatus::imported;
+    case GpxStatus::notGuitarPro6File:
+      return GpxImportStatus::notGuitarPro6File;
+    case GpxStatus::damagedFile:
+      return GpxImportStatus::damagedFile;
+  }
+  return GpxImportStatus::damagedFile;
+}
+
+// The highest voice slot with rows that the track's first bar uses; 0 when
+// there is none.
+int highestVoice(const GpxScoreData& data, std::size_t track) {
+  if (data.getMasterBars().empty()) return 0;
+  const auto& barIds = data.getMasterBars().front().barIds;
+  if (!barIds || track >= barIds->size()) return 0;
+  const auto& voiceIds = data.getBars()[static_cast<std::size_t>((*barIds)[track])].voiceIds;
+  if (!voiceIds) return 0;
+  int highest = 0;
+  const int slots = std::min(static_cast<int>(voiceIds->size()), GpxScoreCheck::kVoiceSlots);
+  for (int v = 0; v < slots; ++v) {
+    if ((*voiceIds)[static_cast<std::size_t>(v)] >= 0) highest = v;
+  }
+  return highest;
+}
+
+}  // namespace
+
+Text gpxImportStatusText(GpxImportStatus status) {
+  switch (status) {
+    case GpxImportStatus::imported:
+      return {};
+    case GpxImportStatus::unreadable:
+      return git::kUnreadableFile;
+    case GpxImportStatus::notGuitarPro6File:
+      return gpxStatusText(GpxStatus::notGuitarPro6File);
+    case GpxImportStatus::damagedFile:
+    case GpxImportStatus::failed:
+      return gpxStatusText(GpxStatus::damagedFile);
+    case GpxImportStatus::tooLarge:
+      return git::kTooLarge;
+  }
+  return {};
+}
+
+int GpxImporter::noteValueCode(const std::optional<Text>& noteValue) {
+  static constexpr std::array<int, 6> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3};
+  if (!noteValue) return 0;
+  for (std::size_t k = 0; k < git::kNoteValueNames.size(); ++k) {
+    if (*noteValue == git::kNoteValueNames[k]) return kCodes[k];
+  }
+  return 0;
+}
+
+GpxImportStatus GpxImporter::importFile(TextView path, const EmptyScore& emptyScore) {
+  std::error_code error;
+  const std::filesystem::path osPath(toUtf8(path));
+  // Not a fifo or a folder: reading one could wait for ever.
+  if (!std::filesystem::is_regular_file(osPath, error)) return GpxImportStatus::unreadable;
+  const std::uintmax_t size = std::filesystem::file_size(osPath, error);
+  if (error) return GpxImportStatus::unreadable;
+  if (size > GpxContainerReader::kMaxBytes) return GpxImportStatus::tooLarge;
+  std::ifstream in(osPath, std::ios::binary);
+  const std::optional<GpxContainerReader::Bytes> bytes =
+      GpxContainerReader::readAll(in, GpxContainerReader::kMaxBytes);
+  if (!bytes) return GpxImportStatus::unreadable;
+  return importBytes(*bytes, emptyScore);
+}
+
+GpxImportStatus GpxImporter::importBytes(std::span<const std::uint8_t> file, const EmptyScore& emptyScore) {
+  GpxContainerReader container;
+  if (const GpxStatus status = container.load(file); status != GpxStatus::ok) return fromContainer(status);
+  const GpxContainerReader::Bytes* entry = container.getEntry(gpx_texts::kScoreEntryName);
+  if (entry == nullptr) return GpxImportStatus::damagedFile;
+  const std::optional<GpxScoreData> data = GpxDocumentReader(*entry).read();
+  if (!data) return GpxImportStatus::damagedFile;
+  return importScore(*data, emptyScore);
+}
+
+GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptyScore& emptyScore) {
+  if (const GpxImportStatus status = GpxScoreCheck::check(data); status != GpxImportStatus::imported)
+    return status;
+
+  // Emptying may show a status or a page: not under the model lock.
+  if (emptyScore) emptyScore();
+  const ModelLock::Hold hold = engine_.modelLock.hold();
+  engine_.settings.value2 = 0;
+  engine_.settings.value8 = kLineFillPercent;
+  engine_.settings.layoutPercent = kLayoutPercent;
+  applyTitle(data.getHeader());
+  const bool built = buildRows(data) && buildBars(data);
+  finish();
+  return built ? GpxImportStatus::imported : GpxImportStatus::failed;
+}
+
+void GpxImporter::applyTitle(const GpxScoreInfo& header) {
+  Text text;
+  text.append(git::kTitleSetting).push_back(texts::kSettingsKeySeparator);
+  text.append(ScoreEngine::settingsValue(header.title.value_or(Text())));
+  text.append(texts::kSettingsItemSeparator);
+  text.append(git::kSubtitleSetting).push_back(texts::kSettingsKeySeparator);
+  text.append(ScoreEngine::settingsValue(header.subtitle.value_or(Text())));
+  text.append(texts::kSettingsItemSeparator);
+  engine_.applySettingsTextPlain(text);
+}
+
+bool GpxImporter::buildRows(const GpxScoreData& data) {
+  const auto& tracks = data.getTracks();
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const GpxTrack& track = tracks[t];
+    const int strings = GpxScoreCheck::rowStrings(track);
+    const Text name = track.name.value_or(Text());
+    const int first = engine_.rows.itemCount();
+    ItemRecord* tablature =
+        engine_.findElementRecord(strings == 4 ? git::kFourStringKind : git::kSixStringKind, name);
+    if (tablature == nullptr) return false;
+    tablature->layoutCodeA = kOpenTrackMark;
+    tablature->program = Text(git::kProgramKey) + numbers::formatInt(track.program);
+    tablature->syncName = 1;
+    // The rows play the tuning the notation's pitches were worked out with.
+    for (int r = first; r < engine_.rows.itemCount(); ++r)
+      engine_.rows.getItem(r)->tuning = Text(GpxBeatBuilder::tuningText(strings));
+
+    const int highest = highestVoice(data, t);
+    ItemRecord* notation = engine_.findElementRecord(git::kNotationKind, name);
+    if (notation == nullptr) return false;
+    notation->syncName = 1;
+    if (highest > 0) {
+      if (ItemRecord* row = engine_.rows.getItem(first + GpxScoreCheck::kVoiceSlots + highest))
+        row->layoutCodeA = kCloseTrackMark;
+    }
+  }
+  if (static_cast<int>(tracks.size()) > kTracksShownWhole) engine_.settings.value2 = kRowHidingMode;
+  engine_.rows.renumberItems();
+  engine_.resetSelection(false);
+  return true;
+}
+
+bool GpxImporter::buildBars(const GpxScoreData& data) {
+  const int trackCount = static_cast<int>(data.getTracks().size());
+  GpxBeatBuilder beats(data, engine_.rows);
+  const auto& masterBars = data.getMasterBars();
+  for (std::size_t m = 0; m < masterBars.size(); ++m) {
+    const int index = static_cast<int>(m);
+    ElementOps* bar = engine_.root.getPart(index);
+    if (bar == nullptr) {
+      engine_.root.insertPartLike(index);
+      bar = engine_.root.getPart(index);
+    }
+    if (bar == nullptr) return false;
+    const GpxMasterBar& masterBar = masterBars[m];
+    Text time;
+    PropertyItem::append(time, git::kTimeKey,
+                         numbers::formatInt((*masterBar.timeSignature)[0]) + git::kTimeSeparator +
+                             numbers::formatInt((*masterBar.timeSignature)[1]));
+    bar->applyProperties(time);
+
+    beats.startMasterBar();
+    if (!masterBar.barIds) continue;
+    const int tracks = std::min(trackCount, static_cast<int>(masterBar.barIds->size()));
+    for (int t = 0; t < tracks; ++t) {
+      const GpxBar& gpxBar =
+          data.getBars()[static_cast<std::size_t>((*masterBar.barIds)[static_cast<std::size_t>(t)])];
+      if (!gpxBar.voiceIds) continue;
+      const int first = t * GpxScoreCheck::kRowsPerTrack;
+      // Voices of other tracks leave this track's rows as they are.
+      int highest = 0;
+      const int slots = std::min(static_cast<int>(gpxBar.voiceIds->size()), GpxScoreCheck::kVoiceSlots);
+      for (int v = 0; v < slots; ++v) {
+        const std::int32_t voiceId = (*gpxBar.voiceIds)[static_cast<std::size_t>(v)];
+        if (voiceId < 0) continue;
+        highest = v;
+        const int notationRow = first + GpxScoreCheck::kVoiceSlots + v;
+        const ItemRecord* tablatureRow = engine_.rows.getItem(first + v);
+        if (bar->getRecord(notationRow) == nullptr || tablatureRow == nullptr) continue;
+        const GpxVoiceTarget target{*bar, notationRow, first + v, tablatureRow->type == -2 ? 4 : 6};
+        const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>(voiceId)];
+        if (!voice.beatIds) continue;
+        for (const std::int32_t beatId : *voice.beatIds)
+          beats.addBeat(target, data.getBeats()[static_cast<std::size_t>(beatId)]);
+      }
+      if (highest == 0) continue;
+      for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {
+        if (ItemRecord* row = engine_.rows.getItem(first + v))
+          row->subRowCode = kVoicePlacements[static_cast<std::size_t>(v)];
+      }
+    }
+  }
+  return true;
+}
+
+void GpxImporter::finish() {
+  engine_.selection.clear();
+  engine_.root.clearFillerCells();
+  engine_.root.addImportConnectors();
+  Text listed = git::kListedRowSeparator;
+  const int looked = std::min(engine_.rows.itemCount(), kListedRowsLooked);
+  for (int r = 0; r < looked; ++r) {
+    const ItemRecord* row = engine_.rows.getItem(r);
+    if (row->groupId != 0) continue;
+    listed.append(numbers::formatInt(row->id)).append(git::kListedRowSeparator);
+  }
+  engine_.settings.shownRows = listed;
+  engine_.clearPageLines();
+  // The import is the document's starting point, not a list of undo steps.
+  engine_.history.clear();
+  engine_.markChanged();
+  engine_.layoutDirty = true;
+}
+
+}  // namespace vexnor
