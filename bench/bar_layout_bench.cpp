@@ -3,11 +3,14 @@
 // layout does after a document is read. Prints the time per bar; run it on one core
 // (taskset -c 0) for steady figures.
 //
-// vexnor_bench [bars] [score.xml] [--stage=text|documents|export|bars|pages|view|midi]: with a score XML file
-// it first times importing it, writing our document text, reading that back and writing it again
-// (document_text_stages.cpp), saving it as a document file and opening that again
+// vexnor_bench [bars] [score file] [--stage=text|documents|export|notation|bars|pages|view|midi]: with a
+// score XML file it first times importing it, writing our document text, reading that back and
+// writing it again (document_text_stages.cpp), saving it as a document file and opening that again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
-// pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
+// pages to one PDF file (pdf_export_stage.cpp). A text-notation file instead (told by its
+// extension or content) is imported through the engine's import step, then laid out and
+// exported to PDF and to MIDI the same way (text_notation_stage.cpp); a refused file prints
+// the status the user would see. Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp), and the
 // engine's view on it: an input edit with the re-layout and draw that follows, and the hit
 // tests per query on an early and a late page (view_stage.cpp), and the MIDI export of the
@@ -46,6 +49,7 @@
 #include "page_layout_stage.h"
 #include "pdf_export_stage.h"
 #include "platform/graphics/system_font_source.h"
+#include "text_notation_stage.h"
 #include "view_stage.h"
 
 namespace {
@@ -103,6 +107,7 @@ constexpr std::string_view kStageFlag = "--stage=";
 constexpr const char* kTextStage = "text";
 constexpr const char* kDocumentStage = "documents";
 constexpr const char* kExportStage = "export";
+constexpr const char* kNotationStage = "notation";
 constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
@@ -162,7 +167,9 @@ int main(int argc, char** argv) {
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
-  if (!args.scorePath.empty()) {
+  if (!args.scorePath.empty() && vexnor::bench::isTextNotationFile(args.scorePath)) {
+    stages.push_back(kNotationStage);
+  } else if (!args.scorePath.empty()) {
     stages.push_back(kTextStage);
     stages.push_back(kDocumentStage);
     stages.push_back(kExportStage);
@@ -182,11 +189,12 @@ namespace {
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kTextStage && args.stage != kDocumentStage && args.stage != kExportStage &&
-      args.stage != kBarsStage && args.stage != kPagesStage && args.stage != kViewStage &&
-      args.stage != kMidiStage) {
-    std::fprintf(stderr,
-                 "vexnor_bench: unknown stage %s (text, documents, export, bars, pages, view or midi)\n",
-                 args.stage.c_str());
+      args.stage != kNotationStage && args.stage != kBarsStage && args.stage != kPagesStage &&
+      args.stage != kViewStage && args.stage != kMidiStage) {
+    std::fprintf(
+        stderr,
+        "vexnor_bench: unknown stage %s (text, documents, export, notation, bars, pages, view or midi)\n",
+        args.stage.c_str());
     return 1;
   }
   const std::string userFolder = makeUserFolder();
@@ -217,6 +225,8 @@ int runStage(const Arguments& args) {
     result = vexnor::bench::runDocumentFileStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kExportStage) {
     result = vexnor::bench::runPdfExportStage(args.scorePath, state, hub) ? 0 : 1;
+  } else if (args.stage == kNotationStage) {
+    result = vexnor::bench::runTextNotationStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kBarsStage) {
     runBarLayoutStage(barCount, state, hub);
   } else if (args.stage == kPagesStage) {
