@@ -59,9 +59,22 @@ class Digest {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
+// Ids are made from the clock as the score is imported: a run of twelve digits or more counts
+// as one mark, so that runs of the program can be compared.
 std::uint64_t textDigest(const Text& text) {
+  constexpr std::size_t kIdDigits = 12;
   Digest digest;
-  for (const char16_t c : text) digest.add(c);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t digits = 0;
+    while (i + digits < text.size() && text[i + digits] >= u'0' && text[i + digits] <= u'9') ++digits;
+    if (digits >= kIdDigits) {
+      digest.add(u'#');
+      i += digits;
+    } else {
+      digest.add(text[i]);
+      ++i;
+    }
+  }
   return digest.value();
 }
 
@@ -133,8 +146,10 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     }
     loads.push_back(msSince(start));
   }
-  std::printf("opened document: text digest %016llx, layout digest %016llx\n",
-              static_cast<unsigned long long>(textDigest(engine.serialiseState())),
+  // The body: the settings text ahead of it numbers the document from the clock.
+  std::printf("opened document: body digest %016llx, layout digest %016llx\n",
+              static_cast<unsigned long long>(
+                  textDigest(DocumentBodyText::write(engine.textBlocks, engine.rows, engine.root))),
               static_cast<unsigned long long>(layoutDigest(engine.root)));
   // Where the time goes: the steps the save and the open are made of.
   std::vector<double> checks, serialising, writes, copies, clears, frees;
