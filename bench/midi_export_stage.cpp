@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/score_engine.h"
@@ -32,7 +33,11 @@ bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& setti
                         const FontRegistry& fonts) {
   ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
   fillPianoScore(engine, barCount);
-  const Text path = state.userDataDir + u"score.mid";
+  return timeMidiExport(engine, std::to_string(barCount) + " bars of two staves");
+}
+
+bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
+  const Text path = engine.appState.userDataDir + u"score.mid";
   std::vector<double> ms;
   std::vector<double> cpu;
   for (int round = 0; round < kRounds; ++round) {
@@ -50,9 +55,9 @@ bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& setti
   std::error_code error;
   const auto bytes = std::filesystem::file_size(toUtf8(path), error);
   std::printf(
-      "MIDI export: %d bars of two staves, %.1f KB; best %.2f ms, median %.2f ms over %d rounds "
+      "MIDI export: %s, %.1f KB; best %.2f ms, median %.2f ms over %d rounds "
       "(processor time: median %.2f ms)\n",
-      barCount, static_cast<double>(bytes) / 1024.0, ms.front(), ms[ms.size() / 2], kRounds,
+      what.c_str(), static_cast<double>(bytes) / 1024.0, ms.front(), ms[ms.size() / 2], kRounds,
       cpu[cpu.size() / 2]);
   return true;
 }

@@ -2,10 +2,13 @@
 // Standard MIDI File, as the user's export and the playback file write it.
 #pragma once
 
+#include <string>
+
 namespace vexnor {
 class CommonUtil;
 class DocumentSettings;
 class FontRegistry;
+class ScoreEngine;
 }  // namespace vexnor
 
 namespace vexnor::bench {
@@ -14,5 +17,8 @@ namespace vexnor::bench {
 // file's size; false when the file was not written.
 bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& settings,
                         const FontRegistry& fonts);
+
+// The same for the engine's score as it is; what names the score in the printed line.
+bool timeMidiExport(ScoreEngine& engine, const std::string& what);
 
 }  // namespace vexnor::bench

@@ -83,7 +83,13 @@ bool runPdfExportStage(const std::string& scorePath, CommonUtil& state, Graphics
   const DocumentBodyText body(blocks, rows, root);
   body.read(documentText, texts::kProgramVersion, state, hub, DocumentBodyText::Limits{.bars = 1'000'000});
   documentText = Text();
+  const bool written = layOutAndExportPdf(state, hub, root, rows, blocks);
+  root.clearParts();
+  return written;
+}
 
+bool layOutAndExportPdf(CommonUtil& state, GraphicsHub& hub, ElementReader& root, ElementBuilder& rows,
+                        TextBlockList& blocks) {
   PlatformVectorTargets targets;
   hub.setVectorTargets(&targets);
   A4Pages pages(state, hub, root, rows, blocks);
@@ -111,7 +117,8 @@ bool runPdfExportStage(const std::string& scorePath, CommonUtil& state, Graphics
   std::printf("  cold layout + export: %8.1f ms\n", totalMs);
   std::printf("  peak memory: %.1f MB\n", peakMemoryMb());
   std::filesystem::remove(pdfPath, error);
-  root.clearParts();
+  // The targets end here: the hub must not keep pointing at them.
+  hub.setVectorTargets(nullptr);
   return result.ok();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -125,9 +126,11 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
 
   const int partCount = fillerPartCount(row->type);
   const Text pitches = partCount > 1 ? Text(texts::kDefaultPitchesMarker) : Text(pitchText);
-  const Text attributes = fillerAttributes(*row);
+  // Read from the row only when a filler is made: most cells hold content.
+  std::optional<Text> attributes;
   const auto append = [&](int valueCode, int dots, TextView text) {
-    insertNode(row->type, kAppend, valueCode, 0, dots, 0, 0, 0, text, attributes, partCount);
+    if (!attributes) attributes = fillerAttributes(*row);
+    insertNode(row->type, kAppend, valueCode, 0, dots, 0, 0, 0, text, *attributes, partCount);
   };
 
   if (count >= 1) {

@@ -2,12 +2,16 @@
 // as the import step will do it: default text blocks, one bar, no rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "engine/text_notation/text_notation_importer.h"
 #include "foundation/text.h"
@@ -17,6 +21,7 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "support/prerequisites.h"
 #include "support/test_folder.h"
 
 namespace vexnor {
@@ -391,6 +396,52 @@ TEST_F(TextImportTest, FixturesImportWithTheirVoicesAndVerses) {
     }
     layOut();
   }
+}
+
+// Tunes written by others, as the Debian packages of two tools of the notation ship them.
+// Few of them name a row kind for their voices, so each is imported twice through the import
+// step: as it is, and with a voice of ours ahead of it, which sends every line of the tune
+// through the note-line reader. Each import ends quickly, imported or refused with a status,
+// and an imported score lays out.
+TEST_F(TextImportTest, PublicCollectionsImportOrAreRefusedQuickly) {
+  const std::vector<std::filesystem::path> folders = {"/usr/share/doc/abcmidi/examples",
+                                                      "/usr/share/doc/abcm2ps/examples"};
+  std::vector<std::filesystem::path> files;
+  for (const auto& folder : folders) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().extension() == ".abc") files.push_back(entry.path());
+    }
+  }
+  if (files.empty()) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "no tunes in /usr/share/doc/abcmidi/examples or abcm2ps/examples "
+        "(Debian packages abcmidi, abcm2ps)");
+  }
+  std::sort(files.begin(), files.end());
+  test_support::TestFolder folder("vexnor-textimport");
+  const auto importTimed = [&](const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool imported = engine_->runImport(texts::kTextNotationKind, fromUtf8(path));
+    if (imported) {
+      EXPECT_GE(engine_->root.getPartCount(), 1);
+      layOut();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    return imported;
+  };
+  int withOurVoice = 0;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    importTimed(file.string());
+    std::ifstream in(file, std::ios::binary);
+    const std::string tune((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string voiced = folder.file("voiced.abc");
+    std::ofstream(voiced, std::ios::binary) << toUtf8(kStaffHead) << tune;
+    if (importTimed(voiced)) ++withOurVoice;
+  }
+  // A tune behind our voice is read, not refused (a cap on what it adds may stop a long one).
+  EXPECT_GE(withOurVoice * 2, static_cast<int>(files.size()));
 }
 
 }  // namespace
