@@ -133,6 +133,8 @@ inline constexpr char16_t kInsertElementKey[] = u"insert-element";
 inline constexpr char16_t kEnterEventCharsKey[] = u"enter-event-chars";
 inline constexpr char16_t kEnterRhythmKey[] = u"enter-rhythm";
 inline constexpr char16_t kInsertTextBlockKey[] = u"insert-text-block";
+// Committed input-method text as input records, posted by the window's input field.
+inline constexpr char16_t kInputRecordsKey[] = u"input-records";
 // Element insertion: the extra attributes follow the default part text after
 // this separator (the filler text when the value has none); a text starting
 // with the split prefix halves the anchor's event; the paired-mark word makes

@@ -132,6 +132,8 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   const Text trailingPunctuation;
   // Kept across runs in the settings file.
   Guarded<Text> storedText;
+  // The key-binding set's file name; empty until the settings file or the key handler sets it.
+  Guarded<Text> keyBindingName;
   std::atomic<int> currentSubRow{0};
   std::atomic<int> freeDuration{0};
   std::atomic<int> currentNameGroup{0};

@@ -63,6 +63,8 @@ void StartupSettings::applyFileText(CommonUtil& state, TextView text) {
       readInteger(state.settingsInt3, value);
     } else if (key == texts::kSettingsKeyText) {
       state.settingsText.set(value);
+    } else if (key == texts::kSettingsKeyBindingName) {
+      state.keyBindingName.set(value);
     }
   }
 }
@@ -77,6 +79,7 @@ Text StartupSettings::format(const CommonUtil& state) {
   appendLine(text, texts::kSettingsKeyInt2, numbers::formatInt(state.settingsInt2));
   appendLine(text, texts::kSettingsKeyInt3, numbers::formatInt(state.settingsInt3));
   appendLine(text, texts::kSettingsKeyText, state.settingsText.get());
+  appendLine(text, texts::kSettingsKeyBindingName, state.keyBindingName.get());
   return text;
 }
 

@@ -1,4 +1,4 @@
-// The start-up settings file: seven "key=value" lines in the user data folder,
+// The start-up settings file: eight "key=value" lines in the user data folder,
 // read once at start-up and written at shutdown and after each settings
 // command.
 #pragma once
@@ -25,8 +25,9 @@ class StartupSettings {
   // being the text between the first and the second '='.
   static void applyFileText(CommonUtil& state, TextView text);
 
-  // The seven lines, each ended by CR LF: userDpi, storedText (URL-safe
-  // Base64 of its UTF-8 bytes), alpha, settingsInt1..3, settingsText.
+  // The eight lines, each ended by CR LF: userDpi, storedText (URL-safe
+  // Base64 of its UTF-8 bytes), alpha, settingsInt1..3, settingsText and the
+  // key-binding set's name.
   static Text format(const CommonUtil& state);
 
   // Writes format() to the file; false when it could not be written.

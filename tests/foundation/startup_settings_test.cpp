@@ -21,6 +21,7 @@ TEST_F(AppStateTest, SettingsFileRoundTripsEveryKeyAndNonAsciiStoredText) {
   state_->settingsInt2 = 2;
   state_->settingsInt3 = 3;
   state_->settingsText.set(u"caf\u00E9 text");
+  state_->keyBindingName.set(u"function.keys");
   ASSERT_TRUE(state_->saveSettings());
 
   auto next = restart();
@@ -32,11 +33,12 @@ TEST_F(AppStateTest, SettingsFileRoundTripsEveryKeyAndNonAsciiStoredText) {
   EXPECT_EQ(next->settingsInt2, 2);
   EXPECT_EQ(next->settingsInt3, 3);
   EXPECT_EQ(next->settingsText.get(), u"caf\u00E9 text");
+  EXPECT_EQ(next->keyBindingName.get(), u"function.keys");
   EXPECT_EQ(next->screenDpi, 120);
   EXPECT_EQ(next->dpi, 144);
 }
 
-TEST_F(AppStateTest, FileAfterACommandHoldsAllSevenKeysInOrder) {
+TEST_F(AppStateTest, FileAfterACommandHoldsEveryKeyInOrder) {
   ASSERT_TRUE(state_->applySettingsText(u"alpha=50").applied);
   EXPECT_EQ(readUserFile(texts::kSettingsFileName),
             "userDpi=0\r\n"
@@ -46,6 +48,7 @@ TEST_F(AppStateTest, FileAfterACommandHoldsAllSevenKeysInOrder) {
             "settingsInt2=0\r\n"
             "settingsInt3=0\r\n"
             "settingsText=default\r\n"
+            "keyBindingSet=\r\n"
             "\n");
 
   // The empty stored text reads back empty.

@@ -13,6 +13,8 @@ class GraphicsHub;
 class PanelItem {
  public:
   static constexpr int kUnboundKeyCode = -9999;
+  // The modifiers of an item whose action has no key binding.
+  static constexpr int kUnboundModifiers = -999;
 
   // Draws the box, the state mark and the label fitted to the box. fillColour and textColour
   // are hexadecimal texts (the item's own win when ownColours is set); an empty or unset

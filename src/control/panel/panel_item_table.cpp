@@ -186,6 +186,17 @@ std::optional<PanelItem> PanelItemTable::findItem(TextView name) const {
   return *found;
 }
 
+void PanelItemTable::applyKeys(const KeyLookup& keyOf) {
+  std::scoped_lock guard(mutex_);
+  for (PanelItem& item : items_) {
+    item.modifiers = PanelItem::kUnboundModifiers;
+    if (const std::optional<std::pair<int, int>> key = keyOf(item.name)) {
+      item.modifiers = key->first;
+      item.keyCode = key->second;
+    }
+  }
+}
+
 void PanelItemTable::paintColumn(GraphicsHub& hub, const std::vector<int>& indexes, float x, float y,
                                  float width, float dpi, bool onlyLabelled) {
   const Text fontText = CommonUtil::textFontSpec.get();

@@ -8,8 +8,10 @@
 // look entries up, so one lock guards the lists and every field.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "control/panel/panel_item.h"
@@ -47,6 +49,10 @@ class PanelItemTable {
   void reset();
   // A copy of the last entry of that name.
   std::optional<PanelItem> findItem(TextView name) const;
+  // The key of each entry's action: keyOf answers a name with (modifiers, key code), or none
+  // for an action without binding, which leaves the key code and sets unbound modifiers.
+  using KeyLookup = std::function<std::optional<std::pair<int, int>>(TextView name)>;
+  void applyKeys(const KeyLookup& keyOf);
 
   // Lays the top bar out along (left, top) over `width`, then the open drop-down and sub-list
   // below it, and draws them: each drawn entry gets its rectangle and answers the pointer, the

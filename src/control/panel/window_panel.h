@@ -112,6 +112,7 @@ class WindowPanel {
   void setHandlePlacement(int placement);
   // Where a modifier-1 release selects from; stored by the key handler, none to clear.
   void setAreaStart(std::optional<BoxValue> box);
+  bool hasAreaStart() const;
   // With viewLayer only the open view's items count; without, the grid and the panel box.
   bool isOverPanel(float x, float y, bool viewLayer) const;
   // The command under the point: a hidden (member or view) item at once, else the last visible

@@ -83,6 +83,11 @@ void WindowPanel::setAreaStart(std::optional<BoxValue> box) {
   areaStart_ = box;
 }
 
+bool WindowPanel::hasAreaStart() const {
+  std::scoped_lock guard(mutex_);
+  return areaStart_.has_value();
+}
+
 bool WindowPanel::isOverPanel(float x, float y, bool viewLayer) const {
   std::scoped_lock guard(mutex_);
   for (const PanelItem& item : items_) {

@@ -1,0 +1,114 @@
+#include "control/input/input_field_handler.h"
+
+#include "control/command_sink.h"
+#include "control/input/input_engine.h"
+#include "control/input/input_field_window.h"
+#include "control/input/key_input_handler.h"
+#include "engine/engine_texts.h"
+#include "engine/score_engine.h"
+#include "foundation/common_util.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/text_codec.h"
+#include "foundation/unicode.h"
+#include "layout/layout_texts.h"
+#include "model/property_item.h"
+
+namespace vexnor {
+namespace {
+
+constexpr int kShiftKey = 16;
+constexpr int kFirstKeypadDigit = 96;
+constexpr int kLastKeypadDigit = 105;
+constexpr int kKeypadMinus = 109;
+constexpr int kKeypadDecimal = 110;
+constexpr int kMinus = 45;
+constexpr int kFullStop = 46;
+constexpr int kDigitsFromKeypad = 48;
+
+}  // namespace
+
+InputFieldHandler::InputFieldHandler(const CommonUtil& state, KeyInputHandler& keys, InputFieldWindow& window,
+                                     InputEngine& engine, CommandSink* commands)
+    : keys_(keys),
+      window_(window),
+      engine_(engine),
+      commands_(commands),
+      frontSymbols_(state.leadingPunctuation),
+      backSymbols_(state.trailingPunctuation) {}
+
+int InputFieldHandler::foldKeypad(int keyCode) {
+  if (keyCode >= kFirstKeypadDigit && keyCode <= kLastKeypadDigit) return keyCode - kDigitsFromKeypad;
+  if (keyCode == kKeypadMinus) return kMinus;
+  if (keyCode == kKeypadDecimal) return kFullStop;
+  return keyCode;
+}
+
+void InputFieldHandler::keyPressed(int modifiers, int keyCode) {
+  lastKeyKind_ = kKeyPress;
+  pressedKeys_.press(keyCode);
+  const int code = foldKeypad(keyCode);
+  if (code != kShiftKey) keySequenceState_ = kAfterPress;
+  if (window_.overlayUp()) return;
+  keys_.handleKey(modifiers, code);
+  window_.requestRepaint(false);
+}
+
+void InputFieldHandler::keyReleased(int modifiers, int keyCode) {
+  keySequenceState_ = kAfterRelease;
+  if (!pressedKeys_.remove(keyCode)) return;
+  const int code = foldKeypad(keyCode);
+  if (lastKeyKind_ != kKeyPress) {
+    window_.requestRepaint(true);
+    return;
+  }
+  if (window_.overlayUp()) {
+    if (keys_.awaitingKey()) keys_.assignKey(modifiers, code);
+    return;
+  }
+  const Text action = keys_.releaseAction(modifiers, code);
+  if (action.empty()) {
+    window_.requestRepaint(true);
+    return;
+  }
+  if (commands_ != nullptr) commands_->dispatch(KeyInputHandler::commandText(action), modifiers);
+  requestRelayout();
+}
+
+void InputFieldHandler::keyTyped(char32_t character) {
+  lastKeyKind_ = keySequenceState_ != kAfterPress ? kTypedAlone : kKeyPress;
+  keySequenceState_ = kAfterCharacter;
+  if (lastKeyKind_ == kKeyPress) return;
+  toggleSymbol(character);
+}
+
+void InputFieldHandler::inputMethodTextChanged(TextView text, int committedCount) {
+  inputRecords_.read(text, committedCount);
+  engine_.postMessage(ScoreEngine::kPropertyCode, Text(texts::kInputRecordsKey), inputRecords_.toText());
+  requestRelayout();
+}
+
+void InputFieldHandler::requestRelayout() {
+  engine_.removeQueued(ScoreEngine::kRelayoutCode);
+  engine_.postMessage(ScoreEngine::kRelayoutCode, Text(), Text());
+}
+
+void InputFieldHandler::toggleSymbol(char32_t character) {
+  Text ch;
+  unicode::appendCodePoint(ch, character);
+  const bool front = frontSymbols_.find(ch) != Text::npos;
+  if (!front && backSymbols_.find(ch) == Text::npos) return;
+  Text value = TextCodec::decodeIfMarked(engine_.querySelectionDefault(), texts::kCharsetUtf8);
+  if (value.find(ch) != Text::npos) {
+    value = CommonUtil::replaceAll(value, ch, u"");
+  } else if (front) {
+    value.insert(0, ch);
+  } else {
+    value.append(ch);
+  }
+  Text input;
+  PropertyItem::append(input, texts::kKeyText, TextCodec::encodeIfSpecial(value, texts::kCharsetUtf8));
+  engine_.applyInput(texts::kEventSelector, input, true);
+  requestRelayout();
+}
+
+}  // namespace vexnor

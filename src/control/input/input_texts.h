@@ -1,0 +1,29 @@
+// Fixed texts of the key bindings, the key hint and the input field's records.
+#pragma once
+
+namespace vexnor::texts {
+
+// ---- Key hint on the render overlay -------------------------------------------
+// Shown while a clicked button waits for its new key: the button's label and its current key
+// go in place of the two placeholders.
+inline constexpr char16_t kKeyHintTemplate[] = u"Press the new key for [label] (now: [key])";
+inline constexpr char16_t kKeyHintLabelPlaceholder[] = u"[label]";
+inline constexpr char16_t kKeyHintKeyPlaceholder[] = u"[key]";
+// The overlay's item text of the hint.
+inline constexpr char16_t kKeyHintItemText[] = u"keyhint";
+
+// ---- Key names ------------------------------------------------------------------
+inline constexpr char16_t kShiftKeyWord[] = u"Shift";
+inline constexpr char16_t kCtrlKeyWord[] = u"Ctrl";
+inline constexpr char16_t kAltKeyWord[] = u"Alt";
+inline constexpr char16_t kKeyNameJoin[] = u"+";
+inline constexpr char16_t kFunctionKeyLetter[] = u"F";
+// A key with neither a word nor a character: this and its number.
+inline constexpr char16_t kKeyNumberPrefix[] = u"Key ";
+
+// ---- Input records --------------------------------------------------------------
+// Between the six fields of one record, and after each record.
+inline constexpr char16_t kInputRecordFieldSeparator[] = u",";
+inline constexpr char16_t kInputRecordSeparator[] = u";";
+
+}  // namespace vexnor::texts

@@ -1,0 +1,24 @@
+// The engine's side of InputEngine.
+#pragma once
+
+#include "control/input/input_engine.h"
+
+namespace vexnor {
+
+class ScoreEngine;
+
+class ScoreEngineInput : public InputEngine {
+ public:
+  explicit ScoreEngineInput(ScoreEngine& engine) : engine_(engine) {}
+
+  void postMessage(int code, Text value, Text a) override;
+  void removeQueued(int code) override;
+  Text querySelectionDefault() override;
+  void applyInput(TextView selector, TextView input, bool record) override;
+  BoxValue selectionBox() override;
+
+ private:
+  ScoreEngine& engine_;
+};
+
+}  // namespace vexnor
