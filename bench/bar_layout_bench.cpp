@@ -4,18 +4,13 @@
 // (taskset -c 0) for steady figures.
 //
 // vexnor_bench [bars] [score.xml|score.gpx|score.abc] [--pdf=out.pdf]
-// [--stage=import|text|documents|export|notation|bars|pages|view|midi|gpx]: a Guitar Pro 6 file (told by its
-// extension or its magic) is imported, laid out and exported to PDF and MIDI, each step timed
-// (gpx_import_stage.cpp). With a score XML file it first times the engine's own import step on it, the page
-// layout and the PDF and MIDI exports of the imported score, with a refused file's status
-// (engine_import_stage.cpp; --pdf keeps the PDF at the path given); then importing it, writing our document
-// text, reading that back and writing it again (document_text_stages.cpp), saving it as a document file and
-// opening that again
+// [--stage=import|text|documents|export|bars|pages|view|midi]: a score file first goes through the engine's
+// own import step (its kind told by extension or content), with the page layout and the PDF and MIDI exports
+// of the imported score, or a refused file's status (engine_import_stage.cpp; --pdf keeps the PDF at the path
+// given). A score XML file is then also imported, written as our document text, read back and written again
+// (document_text_stages.cpp), saved as a document file and opened again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
-// pages to one PDF file (pdf_export_stage.cpp). A text-notation file instead (told by its
-// extension or content) is imported through the engine's import step, then laid out and
-// exported to PDF and to MIDI the same way (text_notation_stage.cpp); a refused file prints
-// the status the user would see. Then it times the page layout of a document of as many bars:
+// pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
 // a cold pass, an unchanged pass and a pass after one edit (page_layout_stage.cpp), and the
 // engine's view on it: an input edit with the re-layout and draw that follows, and the hit
 // tests per query on an early and a late page (view_stage.cpp), and the MIDI export of the
@@ -41,7 +36,6 @@
 #include "engine_import_stage.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
-#include "gpx_import_stage.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -56,7 +50,6 @@
 #include "page_layout_stage.h"
 #include "pdf_export_stage.h"
 #include "platform/graphics/system_font_source.h"
-#include "text_notation_stage.h"
 #include "view_stage.h"
 
 namespace {
@@ -116,12 +109,10 @@ constexpr const char* kImportStage = "import";
 constexpr const char* kTextStage = "text";
 constexpr const char* kDocumentStage = "documents";
 constexpr const char* kExportStage = "export";
-constexpr const char* kNotationStage = "notation";
 constexpr const char* kBarsStage = "bars";
 constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
 constexpr const char* kMidiStage = "midi";
-constexpr const char* kGpxStage = "gpx";
 
 struct Arguments {
   int barCount = kDefaultBars;
@@ -183,12 +174,10 @@ int main(int argc, char** argv) {
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   std::vector<const char*> stages;
-  if (!args.scorePath.empty() && vexnor::bench::isGuitarProFile(args.scorePath)) {
-    stages.push_back(kGpxStage);
-  } else if (!args.scorePath.empty() && vexnor::bench::isTextNotationFile(args.scorePath)) {
-    stages.push_back(kNotationStage);
-  } else if (!args.scorePath.empty()) {
-    stages.push_back(kImportStage);
+  const bool scoreXml = !args.scorePath.empty() && !vexnor::bench::isGuitarProFile(args.scorePath) &&
+                        !vexnor::bench::isTextNotationFile(args.scorePath);
+  if (!args.scorePath.empty()) stages.push_back(kImportStage);
+  if (scoreXml) {
     stages.push_back(kTextStage);
     stages.push_back(kDocumentStage);
     stages.push_back(kExportStage);
@@ -208,13 +197,12 @@ namespace {
 int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kImportStage && args.stage != kTextStage && args.stage != kDocumentStage &&
-      args.stage != kExportStage && args.stage != kNotationStage && args.stage != kBarsStage &&
-      args.stage != kPagesStage && args.stage != kViewStage && args.stage != kMidiStage &&
-      args.stage != kGpxStage) {
-    std::fprintf(stderr,
-                 "vexnor_bench: unknown stage %s (import, text, documents, export, notation, bars, pages, view, "
-                 "midi or gpx)\n",
-                 args.stage.c_str());
+      args.stage != kExportStage && args.stage != kBarsStage && args.stage != kPagesStage &&
+      args.stage != kViewStage && args.stage != kMidiStage) {
+    std::fprintf(
+        stderr,
+        "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view or midi)\n",
+        args.stage.c_str());
     return 1;
   }
   const std::string userFolder = makeUserFolder();
@@ -248,14 +236,10 @@ int runStage(const Arguments& args) {
     result = vexnor::bench::runDocumentFileStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kExportStage) {
     result = vexnor::bench::runPdfExportStage(args.scorePath, state, hub) ? 0 : 1;
-  } else if (args.stage == kNotationStage) {
-    result = vexnor::bench::runTextNotationStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kBarsStage) {
     runBarLayoutStage(barCount, state, hub);
   } else if (args.stage == kPagesStage) {
     vexnor::bench::runPageLayoutStage(barCount, state, hub);
-  } else if (args.stage == kGpxStage) {
-    result = vexnor::bench::runGpxImportStage(args.scorePath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kViewStage) {
     vexnor::bench::runViewStage(barCount, state, settings, registry);
   } else {

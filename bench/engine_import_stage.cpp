@@ -2,16 +2,22 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
 #include "document_text_stages.h"
+#include "engine/engine_texts.h"
+#include "engine/gp6/gpx_score_importer.h"
 #include "engine/score_engine.h"
 #include "engine/score_importer.h"
 #include "engine/score_xml_score_importer.h"
+#include "engine/text_notation/text_notation_score_importer.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "graphics/platform_vector_targets.h"
@@ -53,26 +59,93 @@ void printStage(const char* stage, Spent spent) {
   std::printf("  %-34s %8.1f ms (processor %8.1f ms)\n", stage, spent.wall, spent.cpu);
 }
 
-// The engine's score XML importer, timed: what the import step spends besides it is opening
-// the staging document.
+constexpr std::string_view kTextNotationExtension = ".abc";
+// Extensions of score XML; any other name is told by the content.
+constexpr std::string_view kScoreXmlExtensions[] = {".xml", ".musicxml"};
+// Enough of the file's start to pass a byte-order mark and leading blank lines.
+constexpr std::size_t kSniffedBytes = 4096;
+
+std::string lowerExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+// The engine's importer of one kind, timed, with the status it gave: what the import step
+// spends besides it is opening the staging document (score XML) and the bar layout.
 class TimedImporter final : public ScoreImporter {
  public:
-  explicit TimedImporter(ScoreEngine& engine) : inner_(engine) {}
+  explicit TimedImporter(std::shared_ptr<ScoreImporter> inner) : inner_(std::move(inner)) {}
   Status importFile(TextView path) override {
     const Start start;
-    const Status status = inner_.importFile(path);
+    status = inner_->importFile(path);
     spent = since(start);
     return status;
   }
-  Text failureText() const override { return inner_.failureText(); }
+  Text failureText() const override { return inner_->failureText(); }
 
   Spent spent;
+  Status status = Status::kFailed;
 
  private:
-  ScoreXmlScoreImporter inner_;
+  std::shared_ptr<ScoreImporter> inner_;
 };
 
+struct ImportKind {
+  ScoreImporter::Kind kind;
+  const char16_t* text;
+  const char* name;
+};
+
+ImportKind kindOf(const std::string& path) {
+  if (isGuitarProFile(path)) return {ScoreImporter::Kind::kGuitarPro, texts::kGuitarProKind, "Guitar Pro"};
+  if (isTextNotationFile(path))
+    return {ScoreImporter::Kind::kTextNotation, texts::kTextNotationKind, "text-notation"};
+  return {ScoreImporter::Kind::kScoreXml, texts::kScoreXmlKind, "score XML"};
+}
+
+std::shared_ptr<ScoreImporter> importerOf(ScoreImporter::Kind kind, ScoreEngine& engine) {
+  switch (kind) {
+    case ScoreImporter::Kind::kGuitarPro:
+      return std::make_shared<GpxScoreImporter>(engine);
+    case ScoreImporter::Kind::kTextNotation:
+      return std::make_shared<TextNotationScoreImporter>(engine);
+    case ScoreImporter::Kind::kScoreXml:
+      break;
+  }
+  return std::make_shared<ScoreXmlScoreImporter>(engine);
+}
+
 }  // namespace
+
+bool isGuitarProFile(const std::string& path) {
+  if (lowerExtension(path) == ".gpx") return true;
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  const std::string start(magic, sizeof magic);
+  return start == "BCFS" || start == "BCFZ";
+}
+
+bool isTextNotationFile(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  if (extension == kTextNotationExtension) return true;
+  for (const std::string_view xml : kScoreXmlExtensions) {
+    if (extension == xml) return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kSniffedBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Blanks and the bytes of a byte-order mark come before either kind's first character.
+    if (std::isspace(byte) != 0 || byte >= 0x80) continue;
+    return c != '<';
+  }
+  return false;
+}
 
 bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPath, CommonUtil& state,
                           DocumentSettings& settings, const FontRegistry& fonts) {
@@ -80,15 +153,17 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
   openBenchView(engine, state);
   PlatformVectorTargets targets;
   engine.backHub.setVectorTargets(&targets);
-  auto importer = std::make_shared<TimedImporter>(engine);
-  engine.setImporter(ScoreImporter::Kind::kScoreXml, importer);
+  const ImportKind kind = kindOf(scorePath);
+  auto importer = std::make_shared<TimedImporter>(importerOf(kind.kind, engine));
+  engine.setImporter(kind.kind, importer);
 
   const Start importStart;
-  const bool imported = engine.runImport(u"XML", fromUtf8(scorePath));
+  const bool imported = engine.runImport(kind.text, fromUtf8(scorePath));
   const Spent importing = since(importStart);
   if (!imported) {
-    std::printf("engine import: %s was refused: %s\n", scorePath.c_str(),
-                toUtf8(importer->failureText()).c_str());
+    const bool refused = importer->status == ScoreImporter::Status::kRefused;
+    std::printf("%s import: %s was %s: %s\n", kind.name, scorePath.c_str(),
+                refused ? "refused" : "not imported", toUtf8(importer->failureText()).c_str());
     return false;
   }
   // The re-layout the import step asks for when it is done.
@@ -123,12 +198,12 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
 
   std::error_code error;
   const auto bytes = std::filesystem::file_size(pdf, error);
-  std::printf("engine import: %d bars, %d rows, %d pages; PDF %.1f MB%s\n", engine.root.getPartCount(),
+  std::printf("%s import: %d bars, %d rows, %d pages; PDF %.1f MB%s\n", kind.name, engine.root.getPartCount(),
               engine.rows.itemCount(), engine.renderer.getPageCount(),
               error ? 0.0 : static_cast<double>(bytes) / 1.0e6, exported ? "" : " (export failed)");
   std::printf("  layout check: %.3f\n", layoutSum);
-  printStage("convert and write the staging file", importer->spent);
-  printStage("open the staging document",
+  printStage("the importer", importer->spent);
+  printStage("the rest of the import step",
              {importing.wall - importer->spent.wall, importing.cpu - importer->spent.cpu});
   printStage("import step", importing);
   printStage("page layout and first draw", layout);

@@ -1,7 +1,7 @@
-// The engine import stage of the benchmark: a score XML file taken through the engine's own
-// import step as the window's import message runs it (conversion to the staging document, then
-// opening it), the page layout the step asks for, the PDF export of every page and the MIDI
-// export of the imported score.
+// The engine import stage of the benchmark: a score file (score XML, text notation or Guitar
+// Pro 6) taken through the engine's own import step as the window's import message runs it, the
+// page layout the step asks for, the PDF export of every page and the MIDI export of the
+// imported score.
 #pragma once
 
 #include <string>
@@ -13,6 +13,12 @@ class FontRegistry;
 }  // namespace vexnor
 
 namespace vexnor::bench {
+
+// Whether the file is one the import stage takes rather than the score XML document stages:
+// a Guitar Pro 6 file (by its extension or its magic) or text notation (by its extension, or
+// else by its first character that is not a blank: score XML starts with '<').
+bool isGuitarProFile(const std::string& path);
+bool isTextNotationFile(const std::string& path);
 
 // Prints each stage's time and the peak memory, or the importer's status for a refused file;
 // false when the file was refused or an export failed. The PDF goes to pdfPath when it is not
