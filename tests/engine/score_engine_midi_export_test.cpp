@@ -34,7 +34,6 @@ using test_support::findProgram;
 using test_support::runTool;
 using namespace test_support::midi_csv;
 
-
 std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
