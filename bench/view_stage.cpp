@@ -74,6 +74,14 @@ std::vector<std::array<float, 2>> pointsOnPage(ScoreEngine& engine, int page) {
   return points;
 }
 
+// One edit of the selected event and the redraw after it. A function of its own, kept out of
+// line, so that a profiler can count this step alone
+// (valgrind --tool=callgrind --toggle-collect='*editAndRedraw*').
+[[gnu::noinline]] void editAndRedraw(ScoreEngine& engine, int round) {
+  engine.applyInput(u"event;", round % 2 == 0 ? u"dots=1" : u"dots=0", true);
+  engine.relayoutAndDraw(false);
+}
+
 void timePage(ScoreEngine& engine, int page, const char* name) {
   engine.showPage(page);
   engine.relayoutAndDraw(false);
@@ -88,12 +96,7 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
   engine.selection.clear();
   engine.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
   int round = 0;
-  const double edit = medianMs(
-      [&] {
-        engine.applyInput(u"event;", round++ % 2 == 0 ? u"dots=1" : u"dots=0", true);
-        engine.relayoutAndDraw(false);
-      },
-      kRounds);
+  const double edit = medianMs([&] { editAndRedraw(engine, round++); }, kRounds);
 
   // Where the time goes: the edit alone, the draw alone (nothing to lay out), the layout pass.
   const double editOnly = medianMs(

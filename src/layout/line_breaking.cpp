@@ -1,9 +1,11 @@
 // Where each line of bars ends: a fixed count per line, a length stored in the line index,
 // or automatic breaking that evens out the widths of the lines, steered by the bars' break
 // codes. The pass calls one strategy at the start of every line.
-#include <bit>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/numbers.h"
 #include "layout/page_renderer.h"
@@ -24,6 +26,14 @@ constexpr double kExtraLineFraction = 0.2;
 constexpr double kTargetSlack = 1.2;
 constexpr float kWidthEstimateFactor = 1.3f;
 constexpr int kDefaultLineFillPercent = 75;
+// The widths are also summed in fixed point, 24 fraction bits, for every bar at once: the
+// float sum of a range, bar by bar, lies within known bounds of the fixed-point one, and
+// when the whole range of bounds breaks the line at the same bar, the float sum need not
+// be taken. Widths up to 2^24, none negative, keep the sums well inside 64 bits.
+constexpr int kWidthFractionBits = 24;
+constexpr double kUnitRoundoff = 0x1p-24;
+constexpr float kMostExactWidth = 16777216.0f;
+constexpr std::int64_t kMostExactSum = std::int64_t{1} << 61;
 
 void setMark(ElementReader& reader, int bar, bool value) {
   if (ElementOps* b = reader.getPart(bar)) b->endsLine = value;
@@ -34,25 +44,57 @@ void setMark(ElementReader& reader, int bar, bool value) {
 void PageRenderer::readBreakInputs() {
   const int count = reader != nullptr ? reader->getPartCount() : 0;
   const std::size_t size = static_cast<std::size_t>(count);
-  // A scan from a bar holds while nothing from that bar on changed.
-  if (breakScans_.size() != size) breakScans_.assign(size, BreakScan{});
-  const bool compare = breakCodes_.size() == size && breakWidths_.size() == size;
   breakCodes_.resize(size);
   breakWidths_.resize(size);
-  std::size_t changedEnd = compare ? 0 : size;
+  widthSums_.resize(size + 1);
+  inexactBefore_.resize(size + 1);
+  nextCodedBar_.resize(size + 1);
+  std::int64_t sum = 0;
+  int inexact = 0;
   for (std::size_t b = 0; b < size; ++b) {
     ElementOps& bar = *reader->getPart(static_cast<int>(b));
-    const int code = bar.getKeyedNumber();
+    breakCodes_[b] = bar.getKeyedNumber();
     const float width = (bar.contentWidth + bar.tailGap) * kWidthEstimateFactor;
-    // Compared bit for bit, so that a NaN counts as a change.
-    if (breakCodes_[b] != code ||
-        std::bit_cast<std::uint32_t>(breakWidths_[b]) != std::bit_cast<std::uint32_t>(width)) {
-      changedEnd = b + 1;
-    }
-    breakCodes_[b] = code;
     breakWidths_[b] = width;
+    widthSums_[b] = sum;
+    inexactBefore_[b] = inexact;
+    if (width >= 0.0f && width <= kMostExactWidth && sum <= kMostExactSum) {
+      sum += numbers::toLong(std::ldexp(static_cast<double>(width), kWidthFractionBits));
+    } else {
+      ++inexact;
+    }
   }
-  for (std::size_t b = 0; b < changedEnd; ++b) breakScans_[b].known = false;
+  widthSums_[size] = sum;
+  inexactBefore_[size] = inexact;
+  nextCodedBar_[size] = count;
+  for (std::size_t b = size; b-- > 0;) {
+    const int code = breakCodes_[b];
+    nextCodedBar_[b] =
+        code >= kBalanceCode && code <= kLastBreakCode ? static_cast<int>(b) : nextCodedBar_[b + 1];
+  }
+}
+
+float PageRenderer::widthSum(int first, int last) const {
+  float sum = 0.0f;
+  for (int i = first; i <= last; ++i) sum += breakWidths_[static_cast<std::size_t>(i)];
+  return sum;
+}
+
+std::optional<std::array<float, 2>> PageRenderer::widthSumBounds(int first, int last) const {
+  const std::size_t a = static_cast<std::size_t>(first);
+  const std::size_t b = static_cast<std::size_t>(last) + 1;
+  const double n = static_cast<double>(b - a);
+  if (inexactBefore_[b] != inexactBefore_[a] || n * kUnitRoundoff >= 0.5) return std::nullopt;
+  // Each width lost less than one fixed-point step; adding n widths in float is off by at
+  // most n u / (1 - n u) times their sum. Both bounds are doubled for what the double
+  // arithmetic here rounds.
+  const double exact = std::ldexp(static_cast<double>(widthSums_[b] - widthSums_[a]), -kWidthFractionBits);
+  const double truncation = n * std::ldexp(1.0, -kWidthFractionBits);
+  const double gamma = n * kUnitRoundoff / (1.0 - n * kUnitRoundoff);
+  const double error = 2.0 * (truncation + gamma * (exact + truncation));
+  const float low = std::nextafter(static_cast<float>(exact - error), -HUGE_VALF);
+  const float high = std::nextafter(static_cast<float>(exact + error), HUGE_VALF);
+  return std::array<float, 2>{low, high};
 }
 
 void PageRenderer::applyFixedLineBreak(int n, int first) {
@@ -91,7 +133,13 @@ void PageRenderer::balanceLineBreaks(float availableWidth, int first) {
   // one line, instead of an infinite or NaN fill ratio.
   const auto fillRatio = [available](float sum) { return available > 0.0f ? sum / available : 0.0f; };
 
-  const auto balance = [&](int end, float sum) {
+  // The line count for the range's sum and the bar the line ends at.
+  struct Plan {
+    int lines = 0;
+    int end = 0;
+    bool operator==(const Plan&) const = default;
+  };
+  const auto plan = [&](int end, float sum) {
     const float g = fillRatio(sum);
     const int n = numbers::toInt(std::floor(g));
     const float fraction = g - static_cast<float>(n);
@@ -100,53 +148,49 @@ void PageRenderer::balanceLineBreaks(float availableWidth, int first) {
     const double target =
         lines > 0 ? static_cast<double>(sum / static_cast<float>(lines)) * kTargetSlack : HUGE_VAL;
     float total = 0.0f;
-    for (int a = first;; ++a) {
-      setMark(*reader, a, false);
-      if (a == end) {
-        setMark(*reader, end, true);
-        return;
-      }
+    for (int a = first; a < end; ++a) {
       total += breakWidths_[static_cast<std::size_t>(a)];
       const float withNext = total + breakWidths_[static_cast<std::size_t>(a + 1)];
-      if (target < static_cast<double>(withNext)) {
-        setMark(*reader, a, true);
-        return;
-      }
+      if (target < static_cast<double>(withNext)) return Plan{lines, a};
     }
+    return Plan{lines, end};
+  };
+  // Spreads the bars first..end over even lines; with needsWidth, nothing when the sum of
+  // their widths is not more than 0.
+  const auto balance = [&](int end, bool needsWidth) {
+    std::optional<Plan> chosen;
+    // The line count only grows with the sum, and while it stays the same the line ends
+    // no earlier for a larger sum: bounds that agree settle it.
+    if (const auto bounds = widthSumBounds(first, end); bounds && (!needsWidth || (*bounds)[0] > 0.0f)) {
+      const Plan low = plan(end, (*bounds)[0]);
+      if (low == plan(end, (*bounds)[1])) chosen = low;
+    }
+    if (!chosen) {
+      const float sum = widthSum(first, end);
+      if (needsWidth && !(sum > 0.0f)) return;
+      chosen = plan(end, sum);
+    }
+    for (int a = first; a < chosen->end; ++a) setMark(*reader, a, false);
+    setMark(*reader, chosen->end, true);
   };
 
-  if (breakScans_.size() != static_cast<std::size_t>(count))
-    breakScans_.assign(static_cast<std::size_t>(count), BreakScan{});
-  BreakScan& scan = breakScans_[static_cast<std::size_t>(first)];
-  if (!scan.known) {
-    scan = {.known = true, .end = count, .sum = 0.0f};
-    for (int i = first; i < count; ++i) {
-      scan.sum += breakWidths_[static_cast<std::size_t>(i)];
-      const int code = breakCodes_[static_cast<std::size_t>(i)];
-      if (code >= kBalanceCode && code <= kLastBreakCode) {
-        scan.end = i;
-        break;
-      }
-    }
-  }
-
-  const float sum = scan.sum;
-  if (scan.end < count) {
-    const int i = scan.end;
+  // The bars up to the next one with a break code, or all the rest.
+  const int end = nextCodedBar_[static_cast<std::size_t>(first)];
+  if (end < count) {
+    const int i = end;
     const int code = breakCodes_[static_cast<std::size_t>(i)];
     if (code == kClearBackCode) {
       for (int b = i - 1; b >= 0 && breakCodes_[static_cast<std::size_t>(b)] <= 0; --b)
         setMark(*reader, b, false);
     }
     if (code == kBalanceCode) {
-      balance(i, sum);
+      balance(i, false);
     } else {
       setMark(*reader, i, true);
     }
     return;
   }
-  if (!(sum > 0.0f)) return;
-  balance(count - 1, sum);
+  balance(count - 1, true);
 }
 
 }  // namespace vexnor

@@ -17,7 +17,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "layout/area_record.h"
 #include "layout/layout_line_list.h"
 #include "layout/line_cache.h"
+#include "layout/line_start.h"
 #include "layout/row_measure.h"
 #include "model/span_shape_list.h"
 
@@ -67,6 +70,9 @@ class PageRenderer {
   float refitLineOnNewPage(LayoutLine& line);
   // Lines measured by the last pass (taken from the cache dirty).
   int measuredLineCount() const { return measuredLines_; }
+  // Lines of bars the last pass went through itself; the others it took over as the pass
+  // before left them.
+  int passedLineCount() const { return passedLines_; }
 
   // ---- Pages (page_renderer_pages.cpp) ----
   // Forgets what the view drew: the shown pages, the span shapes, the drawn bar range.
@@ -103,6 +109,11 @@ class PageRenderer {
   void balanceLineBreaks(float availableWidth, int first);
   // The break code and the width estimate of every bar, read once per pass.
   void readBreakInputs();
+  // The sum of the width estimates of bars first..last, added in float one by one.
+  float widthSum(int first, int last) const;
+  // Bounds that hold widthSum(first, last), found without going through the bars; none
+  // for a range with a width the fixed-point sums leave out.
+  std::optional<std::array<float, 2>> widthSumBounds(int first, int last) const;
 
   // ---- Line records (page_renderer.cpp) ----
   // The line from the cache: reused when nothing it was measured from changed, else new
@@ -115,7 +126,7 @@ class PageRenderer {
   // (document settings, a row's properties, the paper).
   void invalidateLines() {
     lineCache.clear();
-    breakScans_.clear();
+    lineStarts_.clear();
   }
   // What measuring a line takes from outside its bars: the spans each row carries in from
   // the line before, and the selected row when the selection lies in the line's bars.
@@ -262,20 +273,28 @@ class PageRenderer {
   // Per bar, for the pass's line breaking: break codes and estimated widths.
   std::vector<int> breakCodes_;
   std::vector<float> breakWidths_;
-  // What balanced breaking found scanning on from each bar: the sum of the widths up to the
-  // next bar with a break code (end), or to the last bar (end = the bar count). A line
-  // starts at most bars and the scan can run to the end of the score, so the scans are kept
-  // from pass to pass while the codes and widths from their bar on stay the same.
-  struct BreakScan {
-    bool known = false;
-    int end = 0;
-    float sum = 0.0f;
-  };
-  std::vector<BreakScan> breakScans_;
+  // For balanced breaking, per bar: the exact fixed-point sum of the width estimates before
+  // it, how many widths before it that sum could not hold, and the first bar at or after it
+  // with a break code (the bar count when none). One entry more than bars.
+  std::vector<std::int64_t> widthSums_;
+  std::vector<int> inexactBefore_;
+  std::vector<int> nextCodedBar_;
   // The cells of each bar, handed to the row list at the start of a pass; kept between
   // passes so that the lists keep their storage.
   std::vector<std::vector<const ElementRecord*>> barCells_;
   int measuredLines_ = 0;
+  int passedLines_ = 0;
+  // What the last pass leaves for the next one to take over unchanged lines from: its line
+  // starts in order, the bar ids by index, a digest of its pass-wide inputs, its end values
+  // and the selection anchor (bar, row) it saw. No line starts: the next pass goes through
+  // every line.
+  std::vector<LineStart> lineStarts_;
+  std::vector<std::int64_t> passSerials_;
+  std::uint64_t passKey_ = 0;
+  std::int64_t passTotal_ = 0;
+  int passBarNumber_ = 0;
+  int passLineKey_ = 0;
+  std::array<int, 2> passAnchor_{-1, -1};
 };
 
 }  // namespace vexnor

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -24,9 +26,12 @@
 #include "model/element_ops.h"
 #include "model/element_reader.h"
 #include "model/element_record.h"
+#include "model/index_entry.h"
 #include "model/index_table.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
+#include "model/position_record.h"
+#include "model/selection_list.h"
 #include "model/text_block_list.h"
 
 namespace vexnor {
@@ -55,10 +60,16 @@ constexpr int kAlwaysShownNumber = 2;
 constexpr double kLastLineFreeFraction = 0.6;
 // The unmeasured paper margin, millimetres.
 constexpr float kDefaultMarginMm = 20.0f;
+// A break code that clears the line ends before it back to the last bar with a code.
+constexpr int kClearBackCode = 3;
 
 // The cells' open and close flags live in the cell's first two layout words.
 void setOpen(ElementRecord& cell, bool on) { cell.layoutWordA = on ? 1 : 0; }
 void setClose(ElementRecord& cell, bool on) { cell.layoutWordB = on ? 1 : 0; }
+// A sub-row's content runs on from the bar before's cell into this one.
+bool continuesInto(const ElementRecord* carried, const ElementRecord& cell) {
+  return carried != nullptr && !carried->isEmpty && !cell.isEmpty;
+}
 
 // a / b, with 0 for a zero denominator, so that no NaN or infinity reaches a line.
 float ratioOrZero(float a, float b) {
@@ -139,7 +150,7 @@ class LayoutPass {
   void numberBar(ElementOps& bar, const ElementOps* before);
   void inheritHeaders(ElementOps& bar, const ElementOps* before);
   void setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next);
-  void chooseLineEnd(int p);
+  void chooseLineEnd(int p, int pageCount);
   void showTimeSignature(ElementOps& bar);
   static void markHeaderCells(ElementOps& bar);
   void showLabel(ElementOps& bar, const ElementOps* before, bool firstOfLine);
@@ -148,6 +159,21 @@ class LayoutPass {
   Text passInputsOf(int first, int last) const;
   void closeLine(int last, bool lastLine);
   int breakCode(int bar) const { return r_.breakCodes_[static_cast<std::size_t>(bar)]; }
+  // ---- Taking over the lines the pass before left (see PageRenderer::lineStarts_) ----
+  std::uint64_t passKey() const;
+  void findChanges();
+  // The first bar to go through: the lines before it are the last pass's.
+  int takeOverLines();
+  bool endsAsBefore(const LineStart& start);
+  void resumeAt(const LineStart& start);
+  LineStart lineStartAt(int p, const ElementOps* before) const;
+  std::uint64_t carriedInto(int p, const ElementOps* before) const;
+  static bool sameStart(const LineStart& a, const LineStart& b);
+  // At a line start as the last pass had it, with nothing changed from there on: takes the
+  // rest of that pass over and returns true.
+  bool settleAt(const LineStart& now, ElementOps& bar, ElementOps* before);
+  void closeCarriedCells(ElementOps& bar, ElementOps* before);
+  void recordPass();
 
   PageRenderer& r_;
   ElementReader& reader_;
@@ -179,13 +205,27 @@ class LayoutPass {
   int restartBar_ = 0;
   ElementGroup* openGroup_ = nullptr;
   std::shared_ptr<LayoutLine> previous_;
+  // Taking over lines: the last pass's pages and its line starts from the first line gone
+  // through, this pass's line starts, and the bars changed since (none before
+  // firstChanged_, none after lastChanged_).
+  std::vector<LayoutLineList> oldPages_;
+  std::vector<LineStart> oldTail_;
+  std::vector<LineStart> starts_;
+  std::uint64_t key_ = 0;
+  bool canTakeOver_ = false;
+  int firstChanged_ = 0;
+  int lastChanged_ = -1;
+  std::array<int, 2> anchor_{-1, -1};
+  bool settled_ = false;
 };
 
 int PageRenderer::layoutPages(TextView timeSignatureText, TextView labelText) {
   measuredLines_ = 0;
+  passedLines_ = 0;
   if (reader == nullptr || rows == nullptr) {
     pages.clear();
     resetPages();
+    lineStarts_.clear();
     return 0;
   }
   LayoutPass pass(*this, timeSignatureText, labelText);
@@ -209,6 +249,7 @@ float PageRenderer::refitLineOnNewPage(LayoutLine& line) {
 }
 
 int LayoutPass::run() {
+  oldPages_ = std::move(r_.pages);
   r_.pages.clear();
   r_.resetPages();
   r_.lineKey = 1;
@@ -258,18 +299,28 @@ int LayoutPass::run() {
       break;
     }
   }
-  if (barCount_ == 0) return 0;
+  if (barCount_ == 0) {
+    r_.lineStarts_.clear();
+    return 0;
+  }
 
   settleBarsPerLine();
-  ElementOps* before = nullptr;
-  for (int p = 0; p < barCount_; ++p) {
+  findChanges();
+  const int start = takeOverLines();
+  ElementOps* before = start > 0 ? reader_.getPart(start - 1) : nullptr;
+  for (int p = start; p < barCount_; ++p) {
     ElementOps& bar = *reader_.getPart(p);
     ElementOps* next = reader_.getPart(p + 1);
     const bool firstOfLine = newLine_;
+    if (firstOfLine) {
+      LineStart now = lineStartAt(p, before);
+      if (settleAt(now, bar, before)) break;
+      starts_.push_back(std::move(now));
+    }
     numberBar(bar, before);
     inheritHeaders(bar, before);
     setOpenCloseFlags(bar, before, next);
-    if (newLine_) chooseLineEnd(p);
+    if (newLine_) chooseLineEnd(p, finishedPages());
     showTimeSignature(bar);
     bar.drawLabel(rows_, defaultKey_, before);
     showLabel(bar, before, firstOfLine);
@@ -281,8 +332,9 @@ int LayoutPass::run() {
     if (newLine_ && next != nullptr) closeLine(p, false);
     before = &bar;
   }
-  closeLine(barCount_ - 1, true);
+  if (!settled_) closeLine(barCount_ - 1, true);
   r_.linkPageTimes();
+  recordPass();
   return clampToInt(total_);
 }
 
@@ -483,7 +535,7 @@ void LayoutPass::setOpenCloseFlags(ElementOps& bar, ElementOps* before, const El
     } else if (row.kind == ItemRecord::kSubRowKind) {
       if (before != nullptr) {
         ElementRecord* carried = before->getRecord(i);
-        if (carried != nullptr && !carried->isEmpty && !cell.isEmpty) {
+        if (continuesInto(carried, cell)) {
           setClose(*carried, true);
           setOpen(cell, true);
         }
@@ -495,10 +547,10 @@ void LayoutPass::setOpenCloseFlags(ElementOps& bar, ElementOps* before, const El
   }
 }
 
-void LayoutPass::chooseLineEnd(int p) {
+void LayoutPass::chooseLineEnd(int p, int pageCount) {
   if (r_.barsPerLine > 0) {
     r_.applyFixedLineBreak(r_.barsPerLine, p);
-  } else if (r_.applyStoredLineBreak(finishedPages(), r_.lineKey, p) < 0) {
+  } else if (r_.applyStoredLineBreak(pageCount, r_.lineKey, p) < 0) {
     r_.balanceLineBreaks(contentWidth_, p);
   }
 }
@@ -616,6 +668,8 @@ Text LayoutPass::passInputsOf(int first, int last) const {
 }
 
 void LayoutPass::closeLine(int last, bool lastLine) {
+  ++r_.passedLines_;
+  if (!starts_.empty()) starts_.back().lastBar = last;
   const Text passInputs = passInputsOf(first_, last);
   std::shared_ptr<LayoutLine> line = r_.takeLine(r_.lineKey, first_, last, y_, previous_.get(), passInputs);
   ElementOps* firstBar = reader_.getPart(first_);
@@ -694,6 +748,332 @@ void LayoutPass::closeLine(int last, bool lastLine) {
   lineDuration_ = 0;
   lineWidth_ = 0.0f;
   previous_ = std::move(line);
+}
+
+// ---- Taking over lines from the pass before ----
+
+// Everything the pass reads besides the bars, the selection and the pages' lines: when it
+// differs from the last pass's, no line is taken over. Changes to a row's properties, the
+// settings or the paper also empty the line starts (PageRenderer::invalidateLines).
+std::uint64_t LayoutPass::passKey() const {
+  Digest d;
+  d.add(TextView(runningTimeSignature_));
+  d.add(labelText_);
+  d.add(heightScale_);
+  d.add(r_.scale);
+  d.add(typeMinus3_ ? 1 : 0);
+  d.add(headRows_);
+  d.add(lastPageCode4_);
+  d.add(r_.barsPerLine);
+  d.add(r_.pageWidth);
+  d.add(r_.pageHeight);
+  d.add(r_.paperWidthMm);
+  d.add(r_.paperHeightMm);
+  d.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(r_.pageArea)));
+  d.add(r_.appState != nullptr ? r_.appState->uiScaleBase : 0);
+  // Where the header rows left the first page of bars.
+  d.add(y_);
+  d.add(finishedPages());
+  d.add(static_cast<int>(page_.lines.size()));
+  d.add(contentWidth_);
+  d.add(contentHeight_);
+  d.add(linesPerPage_);
+  if (const DocumentSettings* settings = r_.settings) {
+    d.add(settings->labelMode());
+    d.add(settings->justifyLastLine() ? 1 : 0);
+    d.add(settings->keepFirstSpacing() ? 1 : 0);
+    d.add(settings->lineFillPercent());
+  }
+  d.add(rows_.itemCount());
+  d.add(rows_.filterActive ? 1 : 0);
+  d.add(rows_.labelGap);
+  for (int i = 0; i < rows_.itemCount(); ++i) {
+    const ItemRecord& row = *rows_.getItem(i);
+    d.add(static_cast<std::uint64_t>(row.id));
+    d.add(row.type);
+    d.add(row.kind);
+    d.add(static_cast<std::uint64_t>(row.groupId));
+    d.add(TextView(row.name));
+    d.add(TextView(row.clef));
+  }
+  if (const TextBlockList* blocks = r_.textBlocks) {
+    for (int i = 0; i < blocks->size(); ++i) {
+      const TextBlock& block = *blocks->at(i);
+      d.add(static_cast<std::uint64_t>(block.anchorId));
+      d.add(TextView(block.name));
+      d.add(TextView(block.mainText));
+      d.add(TextView(block.secondText));
+      d.add(TextView(block.fontSpec));
+      d.add(block.fontSize);
+      d.add(block.width);
+      d.add(block.height);
+    }
+  }
+  if (const IndexTable* index = r_.indexTable) {
+    for (const IndexEntry* entry : index->currentGroup()) {
+      d.add(entry->groupValue);
+      d.add(entry->lineKey);
+      d.add(entry->count);
+      d.add(TextView(entry->pieceText));
+      d.add(TextView(entry->numberText));
+    }
+  }
+  return d.value();
+}
+
+void LayoutPass::findChanges() {
+  key_ = passKey();
+  if (const SelectionList* selection = r_.selection) {
+    if (const PositionRecord* anchor = selection->getAnchor()) anchor_ = {anchor->barIndex, anchor->rowIndex};
+  }
+  const std::vector<std::int64_t>& serials = r_.passSerials_;
+  const int known = static_cast<int>(serials.size());
+  firstChanged_ = std::min(known, barCount_);
+  lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
+  for (int b = 0; b < barCount_; ++b) {
+    const ElementOps& bar = *reader_.getPart(b);
+    if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
+      firstChanged_ = std::min(firstChanged_, b);
+      lastChanged_ = std::max(lastChanged_, b);
+    }
+  }
+  // A bar that clears the line ends before it reaches back over lines already closed.
+  const bool clearsBack =
+      std::find(r_.breakCodes_.begin(), r_.breakCodes_.end(), kClearBackCode) != r_.breakCodes_.end();
+  canTakeOver_ = !r_.lineStarts_.empty() && key_ == r_.passKey_ && !clearsBack;
+}
+
+namespace {
+
+bool anchorIn(const std::array<int, 2>& anchor, const LineStart& line) {
+  return anchor[0] >= line.bar && anchor[0] <= line.lastBar;
+}
+
+}  // namespace
+
+int LayoutPass::takeOverLines() {
+  starts_.clear();
+  std::vector<LineStart>& old = r_.lineStarts_;
+  if (!canTakeOver_) {
+    old.clear();
+    return 0;
+  }
+  const bool sameAnchor = anchor_ == r_.passAnchor_;
+  // Checking a line's end sets these as they were at its start; no line taken over, the
+  // pass starts from its own.
+  const float ownContentWidth = contentWidth_;
+  const int ownLineKey = r_.lineKey;
+  std::size_t resume = 0;
+  for (std::size_t j = 0; j + 1 < old.size(); ++j) {
+    const LineStart& line = old[j];
+    const LineStart& next = old[j + 1];
+    // The line's bars and the next line's first bar, which its last bar looks at.
+    if (line.lastBar < line.bar || line.lastBar + 1 >= firstChanged_) break;
+    if (!sameAnchor && (anchorIn(anchor_, line) || anchorIn(r_.passAnchor_, line))) break;
+    if (next.pageCount >= static_cast<int>(oldPages_.size()) ||
+        next.linesOnPage > static_cast<int>(oldPages_[static_cast<std::size_t>(next.pageCount)].lines.size()))
+      break;
+    // Line breaking looks ahead to the next break code or the score's end.
+    if (!endsAsBefore(line)) break;
+    resume = j + 1;
+  }
+  const auto from = old.begin() + static_cast<std::ptrdiff_t>(resume);
+  oldTail_.assign(std::make_move_iterator(from), std::make_move_iterator(old.end()));
+  old.resize(resume);
+  starts_ = std::move(old);
+  old.clear();
+  if (resume == 0) {
+    contentWidth_ = ownContentWidth;
+    r_.lineKey = ownLineKey;
+    return 0;
+  }
+  resumeAt(oldTail_.front());
+  return oldTail_.front().bar;
+}
+
+bool LayoutPass::endsAsBefore(const LineStart& start) {
+  contentWidth_ = start.contentWidth;
+  r_.lineKey = start.lineKey;
+  chooseLineEnd(start.bar, start.pageCount);
+  for (int b = start.bar; b < start.lastBar; ++b) {
+    if (reader_.getPart(b)->endsLine) return false;
+  }
+  return reader_.getPart(start.lastBar)->endsLine;
+}
+
+void LayoutPass::resumeAt(const LineStart& start) {
+  // The pages the header rows filled are this pass's; the rest up to the line's page are
+  // the last pass's, as a new pass makes them: not drawn.
+  for (std::size_t k = r_.pages.size(); k < static_cast<std::size_t>(start.pageCount); ++k) {
+    LayoutLineList& page = oldPages_[k];
+    page.box.reset();
+    page.hitBoxes.clear();
+    r_.pages.push_back(std::move(page));
+  }
+  page_ = LayoutLineList();
+  const LayoutLineList& linePage = oldPages_[static_cast<std::size_t>(start.pageCount)];
+  for (int k = 0; k < start.linesOnPage; ++k) page_.addLine(linePage.lines[static_cast<std::size_t>(k)]);
+
+  first_ = start.bar;
+  lineWidth_ = 0.0f;
+  lineDuration_ = 0;
+  total_ = start.total;
+  pos_ = start.position;
+  newLine_ = true;
+  restartBar_ = start.restartBar;
+  openGroup_ = nullptr;
+  if (ElementOps* restart = reader_.getPart(start.restartBar); start.groupOpen && restart != nullptr) {
+    // Still open: no line since the restart has closed it.
+    openGroup_ = &restart->openingGroup;
+    openGroup_->effectiveStyle = kOpenGroupStyle;
+  }
+  y_ = start.y;
+  pageBreakPending_ = start.pageBreakPending;
+  contentWidth_ = start.contentWidth;
+  contentHeight_ = start.contentHeight;
+  linesPerPage_ = start.linesPerPage;
+  r_.marginLeft = start.margins[0];
+  r_.marginRight = start.margins[1];
+  r_.marginTop = start.margins[2];
+  r_.marginBottom = start.margins[3];
+  runningTimeSignature_ = start.runningTimeSignature;
+  runningLabel_ = start.runningLabel;
+  previous_ = start.previous;
+  sectionCount_ = start.sectionCount;
+  r_.barNumber = start.barNumber;
+  r_.lineKey = start.lineKey;
+}
+
+LineStart LayoutPass::lineStartAt(int p, const ElementOps* before) const {
+  return {.bar = p,
+          .lastBar = -1,
+          .lineKey = r_.lineKey,
+          .barNumber = r_.barNumber,
+          .sectionCount = sectionCount_,
+          .position = pos_,
+          .restartBar = restartBar_,
+          .groupOpen = openGroup_ != nullptr,
+          .total = total_,
+          .y = y_,
+          .pageBreakPending = pageBreakPending_,
+          .pageCount = finishedPages(),
+          .linesOnPage = static_cast<int>(page_.lines.size()),
+          .contentWidth = contentWidth_,
+          .contentHeight = contentHeight_,
+          .linesPerPage = linesPerPage_,
+          .margins = {r_.marginLeft, r_.marginRight, r_.marginTop, r_.marginBottom},
+          .runningTimeSignature = runningTimeSignature_,
+          .runningLabel = runningLabel_,
+          .previous = previous_,
+          .carried = carriedInto(p, before)};
+}
+
+// What a line's first bar reads from the bar before it, and its measuring and labels from
+// the line before.
+std::uint64_t LayoutPass::carriedInto(int p, const ElementOps* before) const {
+  Digest d;
+  if (before != nullptr) {
+    d.add(before->restCount);
+    d.add(before->endsLine ? 1 : 0);
+    d.add(before->closingGroup.effectiveStyle);
+    d.add(TextView(before->label.keyName));
+    d.add(TextView(before->label.keys));
+    d.add(before->cellCount());
+    for (const auto& cell : before->cells) {
+      d.add(TextView(cell->headerText));
+      d.add(TextView(cell->extraText));
+      d.add(cell->isEmpty ? 1 : 0);
+    }
+  }
+  if (previous_ != nullptr) {
+    d.add(TextView(r_.outsideKeyOf(p, p - 1, previous_.get())));
+    d.add(TextView(previous_->visibleRowList));
+    d.add(previous_->slotCount());
+  }
+  return d.value();
+}
+
+bool LayoutPass::sameStart(const LineStart& a, const LineStart& b) {
+  return a.bar == b.bar && a.lineKey == b.lineKey && a.barNumber == b.barNumber &&
+         a.sectionCount == b.sectionCount && a.position == b.position && a.restartBar == b.restartBar &&
+         a.groupOpen == b.groupOpen && a.y == b.y && a.pageBreakPending == b.pageBreakPending &&
+         a.pageCount == b.pageCount && a.linesOnPage == b.linesOnPage && a.contentWidth == b.contentWidth &&
+         a.contentHeight == b.contentHeight && a.linesPerPage == b.linesPerPage && a.margins == b.margins &&
+         a.runningTimeSignature == b.runningTimeSignature && a.runningLabel == b.runningLabel &&
+         a.carried == b.carried;
+}
+
+bool LayoutPass::settleAt(const LineStart& now, ElementOps& bar, ElementOps* before) {
+  if (!canTakeOver_ || oldTail_.empty() || now.bar <= lastChanged_) return false;
+  // The selected row shows in the line that holds the anchor.
+  if (anchor_ != r_.passAnchor_ && (anchor_[0] >= now.bar || r_.passAnchor_[0] >= now.bar)) return false;
+  const auto at = std::lower_bound(oldTail_.begin(), oldTail_.end(), now.bar,
+                                   [](const LineStart& s, int bar) { return s.bar < bar; });
+  if (at == oldTail_.end() || !sameStart(now, *at)) return false;
+  // The durations before the line may have changed: the later lines' times move with them.
+  const std::int64_t shift = total_ - at->total;
+  const auto inInts = [](std::int64_t v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  };
+  if (!inInts(r_.passTotal_) || !inInts(r_.passTotal_ + shift)) return false;
+  const std::size_t firstPage = static_cast<std::size_t>(at->pageCount);
+  if (firstPage >= oldPages_.size() ||
+      static_cast<std::size_t>(at->linesOnPage) > oldPages_[firstPage].lines.size())
+    return false;
+
+  closeCarriedCells(bar, before);
+  for (std::size_t k = firstPage; k < oldPages_.size(); ++k) {
+    LayoutLineList& old = oldPages_[k];
+    const std::size_t firstLine = k == firstPage ? static_cast<std::size_t>(at->linesOnPage) : 0;
+    for (std::size_t i = firstLine; i < old.lines.size(); ++i) {
+      const std::shared_ptr<LayoutLine>& line = old.lines[i];
+      if (line->isTextLine == 0) {
+        line->endTime = clampToInt(std::int64_t{line->endTime} + shift);
+        // The first later line with one head row closes the open group, as it did.
+        if (openGroup_ != nullptr && line->headRowCount == 1) {
+          if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
+          openGroup_ = nullptr;
+        }
+      }
+      page_.addLine(line);
+    }
+    page_.usedHeight = old.usedHeight;
+    finishPage();
+  }
+  for (auto it = at; it != oldTail_.end(); ++it) {
+    LineStart& start = starts_.emplace_back(std::move(*it));
+    start.total += shift;
+  }
+  // The first taken-over line follows this pass's line.
+  starts_[starts_.size() - static_cast<std::size_t>(oldTail_.end() - at)].previous = previous_;
+  total_ = r_.passTotal_ + shift;
+  r_.barNumber = r_.passBarNumber_;
+  r_.lineKey = r_.passLineKey_;
+  settled_ = true;
+  return true;
+}
+
+// What going through the bar would write into the bar before it: a sub-row running on
+// closes there.
+void LayoutPass::closeCarriedCells(ElementOps& bar, ElementOps* before) {
+  if (before == nullptr) return;
+  for (int i = 0; i < bar.cellCount() && i < rows_.itemCount(); ++i) {
+    if (rows_.getItem(i)->kind != ItemRecord::kSubRowKind) continue;
+    ElementRecord* carried = before->getRecord(i);
+    if (continuesInto(carried, *bar.getRecord(i))) setClose(*carried, true);
+  }
+}
+
+void LayoutPass::recordPass() {
+  r_.lineStarts_ = std::move(starts_);
+  r_.passSerials_.resize(static_cast<std::size_t>(barCount_));
+  for (int b = 0; b < barCount_; ++b)
+    r_.passSerials_[static_cast<std::size_t>(b)] = reader_.getPart(b)->serial;
+  r_.passKey_ = key_;
+  r_.passTotal_ = total_;
+  r_.passBarNumber_ = r_.barNumber;
+  r_.passLineKey_ = r_.lineKey;
+  r_.passAnchor_ = anchor_;
 }
 
 }  // namespace vexnor

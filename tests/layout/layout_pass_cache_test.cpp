@@ -1,5 +1,6 @@
-// A layout pass after an edit measures only the lines it must and ends where a fresh
-// renderer ends for the edited score.
+// A layout pass after an edit measures only the lines it must, goes through only the lines
+// from the edit until the layout is as it was, and ends where a fresh renderer ends for the
+// edited score.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/selection_list.h"
 
 namespace vexnor {
 namespace {
@@ -19,7 +21,7 @@ constexpr int kSlurKind = 5;
 
 // What a pass leaves behind that drawing reads.
 struct LineShot {
-  int first, last, key;
+  int first, last, key, endTime;
   float top, bottom, height, spread, columns, topSpacing, indent;
   bool operator==(const LineShot&) const = default;
 };
@@ -69,8 +71,8 @@ class LayoutPassCacheTest : public test_support::LayoutPassTest {
     for (const LayoutLineList& page : renderer.pages) {
       auto& lines = s.pages.emplace_back();
       for (const auto& l : page.lines) {
-        lines.push_back({l->firstIndex, l->lastIndex, l->lineKey, l->top, l->bottom, l->height, l->spread,
-                         l->columnWidth, l->topSpacing, l->indent});
+        lines.push_back({l->firstIndex, l->lastIndex, l->lineKey, l->endTime, l->top, l->bottom, l->height,
+                         l->spread, l->columnWidth, l->topSpacing, l->indent});
       }
     }
     for (int b = 0; b < root_->getPartCount(); ++b) {
@@ -252,6 +254,72 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     renderer_->layoutPages(u"4/4", u"");
     const Shot warm = shoot(*renderer_);
     EXPECT_EQ(warm, coldShot());
+  }
+}
+
+TEST_F(LayoutPassCacheTest, APassAfterAnEditGoesThroughFewLinesAndEqualsAFullLayout) {
+  enum class Edit { kNote, kWideBar, kInsertedBar, kRemovedBar, kSelectionMoved, kTwoEditsApart };
+  struct Case {
+    const char* name;
+    Edit edit;
+    int bar;
+    // The edit leaves the line breaks and heights after its line as they were, so the pass
+    // stops after a few lines.
+    bool settles;
+  };
+  const Case cases[] = {
+      {"a note in an early bar", Edit::kNote, 1, true},
+      {"a note in a middle bar", Edit::kNote, kBars / 2, true},
+      {"a note in the last bar", Edit::kNote, kBars - 1, true},
+      // Wide enough to move the line breaks around it and the lines' heights stay.
+      {"a bar made much wider", Edit::kWideBar, kBars / 2, false},
+      {"an inserted bar", Edit::kInsertedBar, 4, false},
+      {"a removed bar", Edit::kRemovedBar, 4, false},
+      // Nothing in the bars changed: the line holding the anchor is keyed by its row.
+      {"the selection moved to a middle bar", Edit::kSelectionMoved, kBars / 2, true},
+      {"notes in an early and a late bar", Edit::kTwoEditsApart, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOver();
+    buildScore();
+    fitThreeLinesPerPage();
+    selection_->toggle(0, 1, 0, -1, -1, -1, -1);
+    renderer_->layoutPages(u"4/4", u"");
+    const int lines = static_cast<int>(lineRanges().size());
+    ASSERT_GE(renderer_->getPageCount(), 2);
+    switch (c.edit) {
+      case Edit::kNote:
+        score_->addEvent(c.bar, 1);
+        break;
+      case Edit::kWideBar:
+        for (int i = 0; i < 8; ++i) score_->addEvent(c.bar, 0);
+        break;
+      case Edit::kInsertedBar:
+        root_->insertPart(c.bar, u"4/4");
+        score_->addEvent(c.bar, 1);
+        break;
+      case Edit::kRemovedBar:
+        root_->removePart(c.bar);
+        break;
+      case Edit::kSelectionMoved:
+        selection_->clear();
+        selection_->toggle(c.bar, 1, 0, -1, -1, -1, -1);
+        break;
+      case Edit::kTwoEditsApart:
+        score_->addEvent(c.bar, 1);
+        score_->addEvent(kBars - 2, 1);
+        break;
+    }
+    renderer_->layoutPages(u"4/4", u"");
+    EXPECT_EQ(shoot(*renderer_), coldShot());
+    if (c.settles) {
+      EXPECT_LT(renderer_->passedLineCount(), lines);
+    }
+    // A second pass with nothing changed goes through at most the last line.
+    renderer_->layoutPages(u"4/4", u"");
+    EXPECT_LE(renderer_->passedLineCount(), 1);
+    EXPECT_EQ(shoot(*renderer_), coldShot());
   }
 }
 
