@@ -1,4 +1,4 @@
-// Fixed texts of the file, export, import and quit commands, each spelled once.
+// Fixed texts of the file, export, import, web-service and quit commands, each spelled once.
 #pragma once
 
 #include "control/panel/panel_texts.h"
@@ -13,6 +13,12 @@ inline constexpr char16_t kScratchFileName[] = u"scratch.vxa";
 inline constexpr const char16_t* kMainLayoutName = kResetLayoutName;
 // The desktop's opener, given the data folder as its one argument.
 inline constexpr char16_t kFolderOpener[] = u"xdg-open";
+
+// Shown while the online store takes or drops a document.
+inline constexpr char16_t kUploadStatus[] = u"Updating the online store\u2026";
+// The help pages, under the web service's base address, of the five help commands.
+inline constexpr const char16_t* kHelpPages[] = {u"help/start", u"help/keys", u"help/printing",
+                                                 u"help/account", u"help/about"};
 
 // Refusals the user sees on the overlay.
 inline constexpr char16_t kBadDocumentNameStatus[] =

@@ -13,6 +13,7 @@
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
+#include "control/web/request_worker.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
@@ -123,6 +124,12 @@ void entryOpen(CommandController& controller, const CommandCall& call) {
   if (list == DocumentList::folder || list == DocumentList::templates) {
     Text path = listedDocumentPath(controller, list, selectedDocument(controller));
     if (!path.empty()) openDocument(controller, std::move(path));
+  } else if (list == DocumentList::online) {
+    if (RequestWorker* worker = controller.requestWorker()) {
+      // A downloaded document is a new one until it is saved somewhere.
+      controller.links().appState.documentPath.set(Text());
+      worker->postRequest(RequestWorker::kDownloadCode, selectedDocument(controller), Text());
+    }
   }
   // The main layout follows whatever the list did, a refused name included.
   showLayout(controller, texts::kMainLayoutName);
@@ -135,7 +142,21 @@ void entrySave(CommandController& controller, const CommandCall& call) {
     if (path.empty()) return;
     controller.links().appState.documentPath.set(path);
     saveDocument(controller, std::move(path));
-  } else if (list == DocumentList::none) {
+  } else if (list == DocumentList::online) {
+    RequestWorker* worker = controller.requestWorker();
+    if (worker == nullptr) return;
+    ScoreEngine& engine = controller.links().engine;
+    Text document;
+    {
+      const ModelLock::Hold hold = engine.modelLock.hold();
+      document = engine.serialiseState();
+    }
+    controller.postRenderRequest(texts::kUploadStatus);
+    worker->setNameText(selectedDocument(controller));
+    worker->setTitleText(controller.links().textEntry.text());
+    worker->setDocumentText(std::move(document));
+    worker->postRequest(RequestWorker::kUploadCode);
+  } else {
     Text current = controller.links().appState.documentPath.get();
     if (!current.empty()) {
       saveDocument(controller, std::move(current));
@@ -148,6 +169,14 @@ void entrySave(CommandController& controller, const CommandCall& call) {
 
 void entryDelete(CommandController& controller, const CommandCall& call) {
   const DocumentList list = listOf(call.layoutKey);
+  if (list == DocumentList::online) {
+    if (RequestWorker* worker = controller.requestWorker()) {
+      controller.postRenderRequest(texts::kUploadStatus);
+      worker->setNameText(selectedDocument(controller));
+      worker->postRequest(RequestWorker::kDeleteCode);
+    }
+    return;
+  }
   if (list != DocumentList::folder && list != DocumentList::templates) return;
   const Text path = listedDocumentPath(controller, list, selectedDocument(controller));
   if (path.empty()) return;
