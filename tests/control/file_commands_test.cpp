@@ -19,6 +19,10 @@
 #include "foundation/desktop_access.h"
 #include "foundation/path_text.h"
 #include "foundation/text_file_util.h"
+#include "graphics/platform_vector_targets.h"
+#include "support/external_tool.h"
+#include "support/fake_clipboard.h"
+#include "support/prerequisites.h"
 
 namespace vexnor {
 namespace {
@@ -59,18 +63,6 @@ class EnvironmentOverride {
   std::optional<std::string> old_;
 };
 
-class FakeClipboard : public Clipboard {
- public:
-  bool setText(TextView value) override {
-    text_ = Text(value);
-    return true;
-  }
-  Text text() override { return text_; }
-  bool setFile(TextView) override { return false; }
-
- private:
-  Text text_;
-};
 
 // The controller with fake dialogs and clipboard; the engine's own handlers run.
 class FileCommandsEngineTest : public ControllerTest {
@@ -79,6 +71,7 @@ class FileCommandsEngineTest : public ControllerTest {
     ControllerTest::SetUp();
     panel_->setTextEntryArea(&entryBox);
     DesktopAccess::install(&dialogs, &clipboard);
+    engine_->backHub.setVectorTargets(&targets_);
   }
   void TearDown() override {
     DesktopAccess::install(nullptr, nullptr);
@@ -86,7 +79,8 @@ class FileCommandsEngineTest : public ControllerTest {
   }
 
   FakeDialogs dialogs;
-  FakeClipboard clipboard;
+  test_support::FakeClipboard clipboard;
+  PlatformVectorTargets targets_;
 };
 
 // The same, with the engine's messages of the commands recorded instead of run.
@@ -261,6 +255,28 @@ TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
   controller_->dispatch(command(words::kPathOpen, path), 0);
   runEngine();
   EXPECT_EQ(engine_->serialiseState(), loaded);
+}
+
+TEST_F(FileCommandsEngineTest, ExportedFilesReadInOtherTools) {
+  struct Case {
+    const char16_t* kind;
+    const char* tool;
+    const char* extension;
+  };
+  const Case cases[] = {{u"pdf", "qpdf", ".pdf"}, {u"midi", "midicsv", ".mid"}};
+  for (const Case& c : cases) {
+    if (!test_support::findProgram(c.tool)) VEXNOR_MISSING_PREREQUISITE("an export checker is not installed");
+    dialogs.answer = FileDialogChoice{state_->userDataDir, u"exported"};
+    controller_->dispatch(Text(words::kCommandKey) + u"=" + words::kExportAs + u"-" + c.kind, 0);
+    runEngine();
+    const std::string path = toUtf8(state_->userDataDir) + "exported" + c.extension;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const std::vector<std::string> check = c.tool == std::string("qpdf")
+                                               ? std::vector<std::string>{"qpdf", "--check", path}
+                                               : std::vector<std::string>{"midicsv", path};
+    const test_support::ToolRun run = test_support::runTool(check);
+    EXPECT_EQ(run.exitCode, 0) << c.tool << ": " << run.output;
+  }
 }
 
 TEST_F(FileCommandsTest, ExportAndImportPostOnlyForAKnownKindAndAChosenFile) {
