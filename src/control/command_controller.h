@@ -33,6 +33,7 @@ class MainThreadInvoker;
 class PanelItemTable;
 class PanelLayoutStore;
 class PlaybackControl;
+class PrintService;
 class RenderWorker;
 class RequestWorker;
 class ScoreEngine;
@@ -88,6 +89,9 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
     requestWorker_.store(worker);
   }
   WebServiceResults* webService() const { return webService_.load(); }
+  // Where the printer commands list the printers; none lists none. Any thread.
+  void setPrintService(PrintService* service) { printService_.store(service); }
+  PrintService* printService() const { return printService_.load(); }
   RequestWorker* requestWorker() const { return requestWorker_.load(); }
 
   // ---- Results and notifications, from any thread ----
@@ -138,6 +142,7 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<NotificationSink*> webResults_{nullptr};
   std::atomic<WebServiceResults*> webService_{nullptr};
   std::atomic<RequestWorker*> requestWorker_{nullptr};
+  std::atomic<PrintService*> printService_{nullptr};
   std::atomic<bool> shutdownStarted_{false};
 };
 

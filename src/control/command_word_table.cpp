@@ -4,6 +4,7 @@
 
 #include "control/command_words.h"
 #include "control/commands/file_commands.h"
+#include "control/commands/print_commands.h"
 #include "control/commands/web_commands.h"
 
 namespace vexnor {
@@ -231,8 +232,8 @@ constexpr std::array kRows = std::to_array<CommandWordRow>({
     {211, words::kPageSizeSet, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired, nullptr},
     {212, words::kPageLandscape, CommandForm::kPlain, u'-', ArgumentRule::kNone, nullptr},
     {213, words::kPagePortrait, CommandForm::kPlain, u'-', ArgumentRule::kNone, nullptr},
-    {214, words::kPrinterList, CommandForm::kPlain, u'-', ArgumentRule::kNone, nullptr},
-    {215, words::kPrintOn, CommandForm::kLeading, u'-', ArgumentRule::kRequired, nullptr},
+    {214, words::kPrinterList, CommandForm::kPlain, u'-', ArgumentRule::kNone, print_commands::printerList},
+    {215, words::kPrintOn, CommandForm::kLeading, u'-', ArgumentRule::kRequired, print_commands::printOn},
     {216, words::kExportAs, CommandForm::kLeading, u'-', ArgumentRule::kRequired, file_commands::exportAs},
     {217, words::kImportFrom, CommandForm::kLeading, u'-', ArgumentRule::kRequired,
      file_commands::importFrom},

@@ -63,7 +63,6 @@ class EnvironmentOverride {
   std::optional<std::string> old_;
 };
 
-
 // The controller with fake dialogs and clipboard; the engine's own handlers run.
 class FileCommandsEngineTest : public ControllerTest {
  protected:

@@ -20,6 +20,11 @@ inline constexpr char16_t kUploadStatus[] = u"Updating the online store\u2026";
 inline constexpr const char16_t* kHelpPages[] = {u"help/start", u"help/keys", u"help/printing",
                                                  u"help/account", u"help/about"};
 
+// The printer box (its definition file holds one item per printer index, each named by the
+// print command and the index) and the separator of the printer list.
+inline constexpr char16_t kPrinterBoxName[] = u"printers";
+inline constexpr char16_t kPrinterItemSeparator[] = u"-";
+
 // Refusals the user sees on the overlay.
 inline constexpr char16_t kBadDocumentNameStatus[] =
     u"A document name must not be empty nor hold '/', '..' or control characters.";
