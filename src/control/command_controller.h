@@ -33,10 +33,13 @@ class MainThreadInvoker;
 class PanelItemTable;
 class PanelLayoutStore;
 class PlaybackControl;
+class PrintService;
 class RenderWorker;
+class RequestWorker;
 class ScoreEngine;
 class SettingsStore;
 class TextEntryArea;
+class WebServiceResults;
 class WindowPanel;
 class WorkQueue;
 
@@ -79,6 +82,17 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   // Where the web-service notifications (30, 32, 33, 35, 37, 80, 110) go; none drops them
   // (they still repaint). Any thread.
   void setWebResultSink(NotificationSink* sink) { webResults_.store(sink); }
+  // The web service's results and request worker, for the account, link and online-list
+  // commands; while none is set those commands do nothing. Any thread.
+  void setWebService(WebServiceResults* results, RequestWorker* worker) {
+    webService_.store(results);
+    requestWorker_.store(worker);
+  }
+  WebServiceResults* webService() const { return webService_.load(); }
+  // Where the printer commands list the printers; none lists none. Any thread.
+  void setPrintService(PrintService* service) { printService_.store(service); }
+  PrintService* printService() const { return printService_.load(); }
+  RequestWorker* requestWorker() const { return requestWorker_.load(); }
 
   // ---- Results and notifications, from any thread ----
   // 103: dispatch the value with the extra text's integer value, then one re-layout; 104: the
@@ -126,6 +140,9 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
 
   Links links_;
   std::atomic<NotificationSink*> webResults_{nullptr};
+  std::atomic<WebServiceResults*> webService_{nullptr};
+  std::atomic<RequestWorker*> requestWorker_{nullptr};
+  std::atomic<PrintService*> printService_{nullptr};
   std::atomic<bool> shutdownStarted_{false};
 };
 

@@ -1,0 +1,399 @@
+#include "control/commands/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "control/command_words.h"
+#include "control/commands/document_name_check.h"
+#include "control/commands/file_command_texts.h"
+#include "control/control_texts.h"
+#include "control/controller_fixture.h"
+#include "engine/document_file_names.h"
+#include "foundation/desktop_access.h"
+#include "foundation/path_text.h"
+#include "foundation/text_file_util.h"
+#include "graphics/platform_vector_targets.h"
+#include "support/external_tool.h"
+#include "support/fake_clipboard.h"
+#include "support/prerequisites.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::ControllerTest;
+
+// Answers every dialog with the next queued choice (none: cancelled) and keeps the requests.
+class FakeDialogs : public FileDialogs {
+ public:
+  std::optional<FileDialogChoice> choose(const FileDialogRequest& request) override {
+    requests.push_back(request);
+    return answer;
+  }
+  std::optional<FileDialogChoice> answer;
+  std::vector<FileDialogRequest> requests;
+};
+
+// Sets an environment variable for the test and puts the old value back. (Own type: the
+// fixtures' helpers of this kind share one name with different layouts.)
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentOverride() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The controller with fake dialogs and clipboard; the engine's own handlers run.
+class FileCommandsEngineTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    panel_->setTextEntryArea(&entryBox);
+    DesktopAccess::install(&dialogs, &clipboard);
+    engine_->backHub.setVectorTargets(&targets_);
+  }
+  void TearDown() override {
+    DesktopAccess::install(nullptr, nullptr);
+    ControllerTest::TearDown();
+  }
+
+  FakeDialogs dialogs;
+  test_support::FakeClipboard clipboard;
+  PlatformVectorTargets targets_;
+};
+
+// The same, with the engine's messages of the commands recorded instead of run.
+class FileCommandsTest : public FileCommandsEngineTest {
+ protected:
+  void SetUp() override {
+    FileCommandsEngineTest::SetUp();
+    recordCodes({ScoreEngine::kRelayoutCode, ScoreEngine::kOpenCode, ScoreEngine::kSaveCode,
+                 ScoreEngine::kExportCode, ScoreEngine::kImportCode, ScoreEngine::kInsertFromTextCode});
+  }
+
+  void run(const char16_t* word, TextView argument = {}) {
+    Text text = Text(words::kCommandKey) + u"=" + word;
+    if (!argument.empty()) text += u"-" + Text(argument);
+    controller_->dispatch(text, 0);
+    runEngine();
+  }
+  // The recorded engine messages since the last call.
+  std::vector<Handled> taken() {
+    std::lock_guard lock(handledMutex_);
+    return std::exchange(handled_, {});
+  }
+  Text userFile(const char16_t* folder, TextView name) const {
+    return state_->userDataDir + folder + Text(name) + texts::kListedExtension;
+  }
+  // What the main layout's name shows as in a fresh store.
+  static Text mainLayout() {
+    PanelLayoutStore store;
+    WindowPanel panel;
+    store.showLayout(texts::kMainLayoutName, panel);
+    return store.currentLayout();
+  }
+};
+
+TEST(DocumentNameCheck, RefusesNamesThatLeaveTheFolderOrBreakLines) {
+  struct Case {
+    const char16_t* name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {u"../x", false},     {u"a/b", false},    {u"..", false},         {u"", false},
+      {u"a\nb", false},     {u"a\rb", false},   {u"a\\b", false},       {u"tab\there", false},
+      {u"x\u0085y", false}, {u"My song", true}, {u"Über-Lied 2", true}, {u".hidden", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DocumentNameCheck::acceptable(c.name), c.accepted) << toUtf8(c.name);
+    EXPECT_EQ(DocumentNameCheck::pathInside(u"/data/documents/", c.name, u".vxa").empty(), !c.accepted)
+        << toUtf8(c.name);
+  }
+  EXPECT_EQ(DocumentNameCheck::pathInside(u"/data/documents/", u"song", u".vxa"),
+            u"/data/documents/song.vxa");
+  EXPECT_TRUE(DocumentNameCheck::pathInside(u"", u"song", u".vxa").empty());
+}
+
+TEST_F(FileCommandsTest, EntrySaveWritesOnlyInsideItsListFolder) {
+  struct Case {
+    const char16_t* layout;
+    const char16_t* name;
+    const char16_t* folder;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {u"files", u"Song", texts::kDocumentsSubFolder},
+      {u"templates", u"Lead", texts::kTemplatesSubFolder},
+      {u"files", u"../x", nullptr},
+      {u"templates", u"a/b", nullptr},
+      {u"files", u"..", nullptr},
+      {u"files", u"", nullptr},
+      {u"files", u"two\nlines", nullptr},
+  };
+  for (const Case& c : cases) {
+    state_->documentPath.set(u"/before.vxa");
+    layouts_->showLayout(c.layout, *panel_);
+    entryBox.shownText = c.name;
+    run(words::kEntrySave);
+    const auto messages = taken();
+    if (c.folder == nullptr) {
+      EXPECT_TRUE(messages.empty()) << toUtf8(c.name);
+      EXPECT_EQ(state_->documentPath.get(), u"/before.vxa") << toUtf8(c.name);
+      continue;
+    }
+    const Text path = userFile(c.folder, c.name);
+    ASSERT_EQ(messages.size(), 1u) << toUtf8(c.name);
+    EXPECT_EQ(messages[0].code, ScoreEngine::kSaveCode);
+    EXPECT_EQ(messages[0].value, path);
+    EXPECT_EQ(state_->documentPath.get(), path);
+  }
+}
+
+TEST_F(FileCommandsTest, EntrySaveOutsideAListSavesTheCurrentDocumentOrShowsTheFolderList) {
+  layouts_->showLayout(u"main", *panel_);
+  state_->documentPath.set(Text());
+  run(words::kEntrySave);
+  ASSERT_EQ(taken().size(), 1u);
+  EXPECT_EQ(layouts_->currentLayoutKey(), texts::kFolderLayoutKey);
+
+  layouts_->showLayout(u"main", *panel_);
+  const Text current = state_->userDataDir + u"current.vxa";
+  state_->documentPath.set(current);
+  run(words::kEntrySave);
+  const auto messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].code, ScoreEngine::kSaveCode);
+  EXPECT_EQ(messages[0].value, current);
+}
+
+TEST_F(FileCommandsTest, EntryOpenWaitsForUnsavedChangesThenAlwaysShowsTheMainLayout) {
+  for (const char16_t* layout : {u"main", u"files", u"templates", u"online"}) {
+    layouts_->showLayout(layout, *panel_);
+    engine_->modified = true;
+    run(words::kEntryOpen);
+    EXPECT_EQ(layouts_->currentLayout(), layout) << "unsaved, " << toUtf8(layout);
+    engine_->modified = false;
+    run(words::kEntryOpen);
+    EXPECT_EQ(layouts_->currentLayout(), mainLayout()) << toUtf8(layout);
+    // Nothing is selected, so no list opens anything.
+    EXPECT_TRUE(taken().empty()) << toUtf8(layout);
+  }
+}
+
+TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
+  dialogs.answer = FileDialogChoice{state_->userDataDir, u"chosen"};
+  state_->documentPath.set(Text());
+  run(words::kDocumentSave);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].mode, FileDialogMode::save);
+  const Text chosen = state_->userDataDir + u"chosen.vxa";
+  auto messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value, chosen);
+
+  run(words::kDocumentSave);
+  EXPECT_EQ(dialogs.requests.size(), 1u);
+  messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value, chosen);
+
+  // Save-as always asks; a cancelled dialog saves nothing.
+  dialogs.answer.reset();
+  run(words::kDocumentSaveAs);
+  EXPECT_EQ(dialogs.requests.size(), 2u);
+  EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
+  const auto command = [](const char16_t* word, TextView argument = {}) {
+    Text text = Text(words::kCommandKey) + u"=" + word;
+    if (!argument.empty()) text += u"-" + Text(argument);
+    return text;
+  };
+  const auto retitle = [this](TextView title) {
+    engine_->applySettingsTextPlain(Text(texts::kSavedNameField) + u"=" + Text(title));
+    engine_->modified = false;
+  };
+  state_->documentPath.set(Text());
+  retitle(u"Round trip");
+  dialogs.answer = FileDialogChoice{state_->userDataDir, u"round"};
+  controller_->dispatch(command(words::kDocumentSave), 0);
+  runEngine();
+  const Text path = state_->userDataDir + u"round.vxa";
+  ASSERT_TRUE(TextFileUtil::fileExists(path));
+  // A loaded document is in the form every later save keeps.
+  controller_->dispatch(command(words::kPathOpen, path), 0);
+  runEngine();
+  const Text loaded = engine_->serialiseState();
+  EXPECT_EQ(state_->documentPath.get(), path);
+
+  // Saved again (to its own file, no dialog), changed, and loaded: the saved text comes back.
+  controller_->dispatch(command(words::kDocumentSave), 0);
+  runEngine();
+  EXPECT_EQ(dialogs.requests.size(), 1u);
+  retitle(u"Changed");
+  controller_->dispatch(command(words::kPathOpen, path), 0);
+  runEngine();
+  EXPECT_EQ(engine_->serialiseState(), loaded);
+}
+
+TEST_F(FileCommandsEngineTest, ExportedFilesReadInOtherTools) {
+  struct Case {
+    const char16_t* kind;
+    const char* tool;
+    const char* extension;
+  };
+  const Case cases[] = {{u"pdf", "qpdf", ".pdf"}, {u"midi", "midicsv", ".mid"}};
+  for (const Case& c : cases) {
+    if (!test_support::findProgram(c.tool)) VEXNOR_MISSING_PREREQUISITE("an export checker is not installed");
+    dialogs.answer = FileDialogChoice{state_->userDataDir, u"exported"};
+    controller_->dispatch(Text(words::kCommandKey) + u"=" + words::kExportAs + u"-" + c.kind, 0);
+    runEngine();
+    const std::string path = toUtf8(state_->userDataDir) + "exported" + c.extension;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const std::vector<std::string> check = c.tool == std::string("qpdf")
+                                               ? std::vector<std::string>{"qpdf", "--check", path}
+                                               : std::vector<std::string>{"midicsv", path};
+    const test_support::ToolRun run = test_support::runTool(check);
+    EXPECT_EQ(run.exitCode, 0) << c.tool << ": " << run.output;
+  }
+}
+
+TEST_F(FileCommandsTest, ExportAndImportPostOnlyForAKnownKindAndAChosenFile) {
+  struct Case {
+    const char16_t* word;
+    const char16_t* argument;
+    bool answered;
+    int code;  // 0: nothing posted
+    const char16_t* kind;
+    const char16_t* extension;
+  };
+  const Case cases[] = {
+      {words::kExportAs, u"pdf", true, ScoreEngine::kExportCode, u"PDF", u"pdf"},
+      {words::kExportAs, u"MIDI", true, ScoreEngine::kExportCode, u"MIDI", u"mid"},
+      {words::kExportAs, u"png", true, ScoreEngine::kExportCode, u"PNG", u"png"},
+      {words::kExportAs, u"pdf", false, 0, nullptr, u"pdf"},
+      {words::kExportAs, u"doc", true, 0, nullptr, nullptr},
+      {words::kImportFrom, u"xml", true, ScoreEngine::kImportCode, u"XML", u"xml"},
+      {words::kImportFrom, u"gpx", false, 0, nullptr, u"gpx"},
+      {words::kImportFrom, u"pdf", true, 0, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    dialogs.requests.clear();
+    dialogs.answer.reset();
+    if (c.answered) dialogs.answer = FileDialogChoice{u"/tmp/", u"piece"};
+    run(c.word, c.argument);
+    const auto messages = taken();
+    const std::string label = toUtf8(c.word) + " " + toUtf8(c.argument);
+    ASSERT_EQ(dialogs.requests.size(), c.extension ? 1u : 0u) << label;
+    if (c.extension) {
+      EXPECT_EQ(dialogs.requests[0].patterns.front(), u"*." + Text(c.extension)) << label;
+    }
+    if (c.code == 0) {
+      EXPECT_TRUE(messages.empty()) << label;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << label;
+    EXPECT_EQ(messages[0].code, c.code) << label;
+    EXPECT_EQ(messages[0].value, c.kind) << label;
+    EXPECT_EQ(messages[0].a, u"/tmp/piece." + Text(c.extension)) << label;
+  }
+}
+
+TEST_F(FileCommandsTest, ReplacingCommandsWaitForUnsavedChanges) {
+  dialogs.answer = FileDialogChoice{u"/tmp/", u"piece"};
+  for (const char16_t* word : {words::kScratchOpen, words::kDocumentOpen}) {
+    engine_->modified = true;
+    run(word);
+    EXPECT_TRUE(taken().empty()) << toUtf8(word);
+  }
+  engine_->modified = true;
+  run(words::kImportFrom, u"xml");
+  EXPECT_TRUE(taken().empty());
+  EXPECT_TRUE(dialogs.requests.empty());
+
+  engine_->modified = false;
+  run(words::kScratchOpen);
+  const auto messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].code, ScoreEngine::kOpenCode);
+  EXPECT_EQ(messages[0].value, state_->userDataDir + texts::kScratchFileName);
+}
+
+TEST_F(FileCommandsTest, CheckedQuitWaitsForUnsavedChangesAndPlainQuitKeepsThemInAnAutosave) {
+  engine_->modified = true;
+  run(words::kQuitChecked);
+  EXPECT_FALSE(exited.load());
+
+  const std::int64_t id = engine_->settings.documentId;
+  EXPECT_FALSE(TextFileUtil::fileExists(DocumentFileNames::autosavePath(state_->userDataDir, id, 0)));
+  run(words::kQuit);
+  EXPECT_TRUE(exited.load());
+  EXPECT_TRUE(TextFileUtil::fileExists(DocumentFileNames::autosavePath(state_->userDataDir, id, 0)));
+}
+
+TEST_F(FileCommandsTest, CopyPutsTheSelectionOnTheClipboardAndPasteSendsItBack) {
+  clipboard.setText(u"bar text");
+  run(words::kPasteScore);
+  const auto messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].code, ScoreEngine::kInsertFromTextCode);
+  EXPECT_EQ(messages[0].a, u"bar text");
+
+  run(words::kCopyScore);
+  EXPECT_EQ(clipboard.text(), engine_->selectionAsText());
+}
+
+TEST_F(FileCommandsTest, DataFolderReachesTheOpenerAsOneArgument) {
+  // A stand-in opener found first on PATH records its arguments.
+  const std::filesystem::path bin = *toPath(state_->userDataDir + u"bin");
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path record = bin / "args";
+  {
+    std::ofstream script(bin / toUtf8(texts::kFolderOpener));
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record.string() << ".tmp\" && mv \""
+           << record.string() << ".tmp\" \"" << record.string() << "\"\n";
+  }
+  std::filesystem::permissions(bin / toUtf8(texts::kFolderOpener), std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  EnvironmentOverride path("PATH", bin.string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+
+  const std::filesystem::path odd = *toPath(state_->userDataDir + u"my data 'q' \"d\"; $(touch pwned)");
+  EnvironmentOverride userData("VEXNOR_USER_DATA_DIR", odd.string());
+  CommonUtil oddState(nullptr);
+  CommandController controller(CommandController::Links{window, oddState, *engine_, requestQueue, entryBox,
+                                                        timerQueue, *overlay_, *layouts_, playback, *panel_,
+                                                        *boxes_, *items_, immediate_, [] {}});
+  controller.dispatch(Text(words::kCommandKey) + u"=" + words::kDataFolderOpen, 0);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(record);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "1\n" + toUtf8(oddState.userDataDir) + "\n");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+}  // namespace
+}  // namespace vexnor
