@@ -15,7 +15,7 @@ namespace vexnor {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ScopedEnvironment;
+using test_support::ScopedVariable;
 
 class AppFoldersTest : public ::testing::Test {
  protected:
@@ -39,9 +39,9 @@ TEST_F(AppFoldersTest, UserDataFolderFollowsTheXdgConvention) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScopedEnvironment override("VEXNOR_USER_DATA_DIR", c.override);
-    ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgDataHome);
-    ScopedEnvironment home("HOME", c.home);
+    ScopedVariable override("VEXNOR_USER_DATA_DIR", c.override);
+    ScopedVariable xdg("XDG_DATA_HOME", c.xdgDataHome);
+    ScopedVariable home("HOME", c.home);
     const Text folder = FileUtil::getUserDataDir();
     EXPECT_EQ(toUtf8(folder), c.expected);
     for (const char16_t* sub : texts::kUserSubFolders) EXPECT_TRUE(fs::is_directory(*toPath(folder + sub)));
@@ -52,12 +52,12 @@ TEST_F(AppFoldersTest, UserDataFolderFollowsTheXdgConvention) {
 
 TEST_F(AppFoldersTest, UnmakeableSubFoldersArePassedOver) {
   std::ofstream(folder_ / "file") << "x";
-  ScopedEnvironment override("VEXNOR_USER_DATA_DIR", (folder_ / "file").string());
+  ScopedVariable override("VEXNOR_USER_DATA_DIR", (folder_ / "file").string());
   EXPECT_EQ(toUtf8(FileUtil::getUserDataDir()), (folder_ / "file").string() + "/");
 }
 
 TEST_F(AppFoldersTest, BaseFolderIsFoundFromTheExecutableNotTheWorkingFolder) {
-  ScopedEnvironment noOverride("VEXNOR_BASE_DIR", std::nullopt);
+  ScopedVariable noOverride("VEXNOR_BASE_DIR", std::nullopt);
   const fs::path working = fs::current_path();
   fs::current_path(folder_);
   fs::create_directories(folder_ / "data");  // a data folder in the working folder must not count
@@ -72,7 +72,7 @@ TEST_F(AppFoldersTest, BaseFolderIsFoundFromTheExecutableNotTheWorkingFolder) {
   const bool isExecutableFolder = baseText == fs::path(executable).parent_path().string() + "/";
   EXPECT_TRUE(isExecutableFolder || fs::is_directory(*toPath(base + texts::kShippedSubPath)));
 
-  ScopedEnvironment override("VEXNOR_BASE_DIR", folder_.string());
+  ScopedVariable override("VEXNOR_BASE_DIR", folder_.string());
   EXPECT_EQ(toUtf8(FileUtil::getBaseDir()), folder_.string() + "/");
 }
 

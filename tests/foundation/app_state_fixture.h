@@ -21,9 +21,9 @@
 namespace vexnor::test_support {
 
 // Sets an environment variable for its lifetime and restores the old value.
-class ScopedEnvironment {
+class ScopedVariable {
  public:
-  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value) {
       ::setenv(name, value->c_str(), 1);
@@ -31,15 +31,15 @@ class ScopedEnvironment {
       ::unsetenv(name);
     }
   }
-  ~ScopedEnvironment() {
+  ~ScopedVariable() {
     if (old_) {
       ::setenv(name_, old_->c_str(), 1);
     } else {
       ::unsetenv(name_);
     }
   }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
   const char* name_;
@@ -83,8 +83,8 @@ class AppStateTest : public ::testing::Test {
   std::unique_ptr<CommonUtil> state_;
 
  private:
-  std::optional<ScopedEnvironment> userData_;
-  std::optional<ScopedEnvironment> base_;
+  std::optional<ScopedVariable> userData_;
+  std::optional<ScopedVariable> base_;
 };
 
 }  // namespace vexnor::test_support
