@@ -97,7 +97,7 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
       {"no bar element", withoutBars(document), Reason::kNoBar},
       {"the document itself", document, Reason::kNone},
   };
-  test_support::ScopedEnvironment key(texts::kDocumentKeyVariable, kTestKey);
+  test_support::ScopedVariable key(texts::kDocumentKeyVariable, kTestKey);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
