@@ -128,6 +128,16 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        0,
        {apply(u"event;", u"switch=0")}},
       {"event flag with the anchor on a cell", bar, u"eventFlagToggle", 0, {}},
+      {"percent on a row", row, u"percentByAnchor-50", 0, {apply(u"row;", u"width=50%")}},
+      {"percent on a whole line",
+       [](T& t) {
+         t.selectRow();
+         t.addItem(words::kAppSwitchFirst, 1);
+       },
+       u"percentByAnchor-50",
+       0,
+       {apply(u"lineentry;", u"width=50%")}},
+      {"percent on nothing", none, u"percentByAnchor-50", 0, {}},
       {"bar index without an anchor", none, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=-1")}},
       {"bar index", bar, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=1")}},
   };

@@ -9,6 +9,7 @@
 #include "control/panel/panel_texts.h"
 #include "control/panel/text_bar.h"
 #include "foundation/foundation_texts.h"
+#include "model/element_ops.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -89,6 +90,24 @@ TEST_F(TextBarCommitTest, TypingLayoutTakesTheTypedTextPathOnAnEvent) {
   const std::vector<Handled> sent = commit(u"typing", u"la");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].code, kPropertyCode);
+}
+
+TEST_F(TextBarCommitTest, RowTextCommitEditsTheDocumentAndUndoRestoresIt) {
+  ElementOps& bar = *engine_->root.getPart(1);
+  for (char16_t name : {u'a', u'b', u'c', u'd'}) {
+    bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
+  }
+  bar.layout(engine_->rows);
+  layOut();
+  select(1, 1, -1);
+  const Text original = engine_->serialiseState();
+  layouts_->applyLayout(u"rowtext", *panel_, PanelLayoutStore::kReplace);
+  panel_->textBar().setText(u"Lead");
+  controller_->dispatch(u"cmd=commitTextBar", 0);
+  runEngine();
+  EXPECT_NE(engine_->serialiseState(), original);
+  undo();
+  EXPECT_EQ(engine_->serialiseState(), original);
 }
 
 TEST_F(TextBarCommitTest, PageSetupTakesDefaultsAndTheLandscapeItem) {

@@ -158,6 +158,7 @@ constexpr std::array kCommands = std::to_array<InputCommand>({
      .selector = in::kTextBlock,
      .input = in::kBlockAlignPrefix},
     {.position = 156, .rule = R::kApply, .selector = in::kTextBlock, .input = in::kBlockPreset},
+    {.position = 165, .rule = R::kPercentByAnchor},
     {.position = 166,
      .rule = R::kPrefixedPercent,
      .selector = in::kLineEntry,

@@ -12,6 +12,7 @@
 #include "control/panel/text_bar.h"
 #include "control/panel/window_panel.h"
 #include "engine/score_engine.h"
+#include "engine/selector_words.h"
 #include "foundation/common_util.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
@@ -78,6 +79,9 @@ class InputRun {
         break;
       case InputRule::kSettingFlip:
         setting(numbers::formatInt(numbers::remainder(std::int64_t{documentSetting()} + 1, std::int64_t{2})));
+        break;
+      case InputRule::kPercentByAnchor:
+        InputCommands::applyPercentByAnchor(controller_, Text(argument) + in::kPercentSign);
         break;
       case InputRule::kValueCode:
         valueCode(argument);
@@ -200,6 +204,22 @@ void InputCommands::applyRowScale(CommandController& controller, TextView value)
     controller.links().engine.postApplyInput(in::kRow, in::kRowScaleFirstPrefix + x);
   } else if (panel.getItemState(words::kScaleModeSecond) == 1) {
     controller.links().engine.postApplyInput(in::kRow, in::kRowScaleSecondPrefix + x);
+  }
+}
+
+void InputCommands::applyPercentByAnchor(CommandController& controller, TextView percent) {
+  ScoreEngine& engine = controller.links().engine;
+  Text description;
+  {
+    const ModelLock::Hold hold = engine.modelLock.hold();
+    description = engine.selection.describeAnchor();
+  }
+  const Text input = in::kLinePercentPrefix + Text(percent);
+  if (selector_words::has(description, texts::kSelectedTextBlock)) {
+    engine.postApplyInput(in::kTextBlock, input);
+  } else if (selector_words::has(description, texts::kSelectedRow)) {
+    const bool wholeLine = controller.links().panel.getItemState(words::kAppSwitchFirst) == 1;
+    engine.postApplyInput(wholeLine ? in::kLineEntry : in::kRow, input);
   }
 }
 

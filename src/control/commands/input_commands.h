@@ -20,6 +20,9 @@ class InputCommands {
   // The row scale of the panel's two mode items: the value when it is a number, else the off
   // value, as a percent while the percent item is on; nothing while both mode items are off.
   static void applyRowScale(CommandController& controller, TextView value);
+  // A percentage by what the anchor addresses: a text block, else a row (its whole line while
+  // the panel's whole-line item is on); nothing for anything else.
+  static void applyPercentByAnchor(CommandController& controller, TextView percent);
 };
 
 }  // namespace vexnor

@@ -4,6 +4,7 @@
 
 #include "control/command_call.h"
 #include "control/command_controller.h"
+#include "control/command_words.h"
 #include "control/commands/input_command_texts.h"
 #include "control/commands/input_commands.h"
 #include "control/commands/page_setup_texts.h"
@@ -78,6 +79,14 @@ class Commit {
     panel_.textBar().setText(z);
   }
 
+  // A size in percent, or a plain size while the percent item is off.
+  void sizePercent() {
+    Text x = text();
+    if (x.empty()) return;
+    if (panel_.getItemState(words::kPercentToggle) == 1) x += in::kPercentSign;
+    InputCommands::applyPercentByAnchor(controller_, x);
+  }
+
   void linePercent() {
     const Text t = text();
     if (CommonUtil::isInteger(t))
@@ -122,7 +131,7 @@ class Commit {
 };
 
 // Compared in this order; the first equal key decides.
-constexpr std::array<Commit::Case, 13> kCases{{
+constexpr std::array<Commit::Case, 14> kCases{{
     {ct::kBarTextLayout, &Commit::bar},
     {ct::kLyricLayout, &Commit::lyric},
     {ct::kTypingLayout, &Commit::typing},
@@ -132,6 +141,7 @@ constexpr std::array<Commit::Case, 13> kCases{{
     {ct::kZoomLayout, &Commit::zoom},
     {ct::kBlockTextLayout, &Commit::blockText},
     {ct::kBlockTextOtherLayout, &Commit::blockText},
+    {ct::kSizePercentLayout, &Commit::sizePercent},
     {ct::kLinePercentLayout, &Commit::linePercent},
     {ct::kRowScaleLayout, &Commit::rowScale},
     {ct::kSettingsLayout, &Commit::setting},

@@ -16,6 +16,7 @@ inline constexpr char16_t kRowTextLayout[] = u"rowtext";
 inline constexpr char16_t kZoomLayout[] = u"zoom";
 inline constexpr char16_t kBlockTextLayout[] = u"blocktext";
 inline constexpr char16_t kBlockTextOtherLayout[] = u"blocktext2";
+inline constexpr char16_t kSizePercentLayout[] = u"sizepercent";
 inline constexpr char16_t kLinePercentLayout[] = u"linepercent";
 inline constexpr char16_t kRowScaleLayout[] = u"rowscale";
 inline constexpr char16_t kSettingsLayout[] = u"settings";
