@@ -32,7 +32,7 @@ constexpr std::array kRows = std::to_array<CommandWordRow>({
     {19, words::kRowFlagToggle, CommandForm::kPlain, u'-', ArgumentRule::kNone, &InputCommands::run},
     {20, words::kInsertPrefixedText, CommandForm::kLeading, u'-', ArgumentRule::kRequired,
      &InputCommands::run},
-    {21, words::kRowSetTyped, CommandForm::kLeading, u'-', ArgumentRule::kRequired, nullptr},
+    {21, words::kRowSetTyped, CommandForm::kLeading, u'-', ArgumentRule::kRequired, &InputCommands::run},
     {22, words::kInsertPrefixedTextOther, CommandForm::kLeading, u'-', ArgumentRule::kRequired,
      &InputCommands::run},
     {23, words::kInsertTextFirst, CommandForm::kPlain, u'-', ArgumentRule::kNone, &InputCommands::run},

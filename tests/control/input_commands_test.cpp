@@ -137,6 +137,17 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        u"percentByAnchor-50",
        0,
        {apply(u"lineentry;", u"width=50%")}},
+      {"typed row of type 0", row, u"rowSetTyped-7", 0, {}},
+      {"typed row of type 1",
+       [](T& t) {
+         t.selectRow();
+         t.engine_->applyInput(u"row;", u"type=1", true);
+         t.engine_->selection.clear();
+         t.selectRow();
+       },
+       u"rowSetTyped-7",
+       0,
+       {apply(u"row;", u"topgap=7")}},
       {"percent on nothing", none, u"percentByAnchor-50", 0, {}},
       {"bar index without an anchor", none, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=-1")}},
       {"bar index", bar, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=1")}},

@@ -40,6 +40,8 @@ enum class InputRule : std::uint8_t {
   kBarIndex,
   // The document setting at `setting` flips between 0 and 1.
   kSettingFlip,
+  // As kPrefixed, only while the selected row is of type 1 or 3.
+  kPrefixedOnTypedRow,
   // The argument as a percent, applied by what the anchor addresses.
   kPercentByAnchor,
   // The event's value code from the argument, 0 when the event already has it.

@@ -60,6 +60,10 @@ inline constexpr char16_t kStemPrefix[] = u"stem=";
 inline constexpr char16_t kFramePrefix[] = u"frame=";
 
 // ---- Row inputs ---------------------------------------------------------------
+inline constexpr const char16_t* kRowTypeKey = texts::kRowKeyType;
+// The row read that answers the typed-row check fills this many values.
+inline constexpr int kRowReadSlots = 9;
+inline constexpr int kRowReadPreset = 4;
 inline constexpr const char16_t* kRowMarkKey = texts::kRowKeyMarkA;
 inline constexpr char16_t kRowMarkPrefix[] = u"marka=";
 inline constexpr const char16_t* kRowMarkBKey = texts::kRowKeyMarkB;

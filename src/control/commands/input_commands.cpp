@@ -17,6 +17,7 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "model/document_settings.h"
+#include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/position_record.h"
 
@@ -79,6 +80,9 @@ class InputRun {
         break;
       case InputRule::kSettingFlip:
         setting(numbers::formatInt(numbers::remainder(std::int64_t{documentSetting()} + 1, std::int64_t{2})));
+        break;
+      case InputRule::kPrefixedOnTypedRow:
+        if (ItemRecord::isTypeOneOrThree(rowType())) applyPrefixed(argument);
         break;
       case InputRule::kPercentByAnchor:
         InputCommands::applyPercentByAnchor(controller_, Text(argument) + in::kPercentSign);
@@ -150,6 +154,13 @@ class InputRun {
     anchor->toArray(levels);
     const LayoutNode* node = engine_.root.resolveNodeByPath(levels);
     return node != nullptr ? std::optional<int>(node->switchFlag) : std::nullopt;
+  }
+  // The selected row's type; 0 when it is not an integer.
+  int rowType() {
+    std::array<Text, in::kRowReadSlots> values;
+    for (int i = 0; i < in::kRowReadPreset; ++i) values[static_cast<std::size_t>(i)] = in::kOffValue;
+    engine_.visitSelection(row_.selector, row_.key, values);
+    return CommonUtil::integerValue(values[0]).value_or(0);
   }
   int anchorBar() {
     const ModelLock::Hold hold = engine_.modelLock.hold();
