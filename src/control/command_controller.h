@@ -118,6 +118,11 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   // Asks the next panel refresh to fill the entry list again when a document list shows.
   void markEntryListForRefill();
 
+  // ---- The page setup (commands/page_setup.cpp) ----
+  // Applies the entry list's page-setup form to the engine and shows the first page. An
+  // orientation of 0 takes the panel's landscape item: 2 when it is lit, else 1.
+  void applyPageSetup(int orientation);
+
   // ---- Closing and shutdown (controller_shutdown.cpp) ----
   // The window's close: shuts down unless there are unsaved changes (then the notice shows).
   void closeWindow();

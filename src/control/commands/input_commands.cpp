@@ -1,0 +1,242 @@
+#include "control/commands/input_commands.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "control/command_call.h"
+#include "control/command_controller.h"
+#include "control/command_words.h"
+#include "control/commands/input_command_table.h"
+#include "control/commands/input_command_texts.h"
+#include "control/panel/text_bar.h"
+#include "control/panel/window_panel.h"
+#include "engine/score_engine.h"
+#include "engine/selector_words.h"
+#include "foundation/common_util.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
+#include "model/document_settings.h"
+#include "model/item_record.h"
+#include "model/layout_node.h"
+#include "model/position_record.h"
+
+namespace vexnor {
+namespace {
+
+namespace in = input_texts;
+
+class InputRun {
+ public:
+  InputRun(CommandController& controller, const CommandCall& call, const InputCommand& row)
+      : controller_(controller),
+        engine_(controller.links().engine),
+        panel_(controller.links().panel),
+        call_(call),
+        row_(row) {}
+
+  void run() {
+    const TextView argument = call_.argument();
+    switch (row_.rule) {
+      case InputRule::kApply:
+        apply(row_.input);
+        break;
+      case InputRule::kPrefixed:
+        applyPrefixed(argument);
+        break;
+      case InputRule::kPrefixedInteger:
+        if (CommonUtil::isInteger(argument)) applyPrefixed(argument);
+        break;
+      case InputRule::kPrefixedIntegerRewritten:
+        if (const auto n = CommonUtil::integerValue(argument)) applyPrefixed(numbers::formatInt(*n));
+        break;
+      case InputRule::kPrefixedNumber:
+        if (CommonUtil::isNumber(argument)) applyPrefixed(argument);
+        break;
+      case InputRule::kPrefixedPercent:
+        applyPrefixed(Text(argument) + in::kPercentSign);
+        break;
+      case InputRule::kToggleRead:
+        apply(read() == row_.compare ? row_.input : row_.inputB);
+        break;
+      case InputRule::kFlipValue:
+        applyPrefixed(read() == row_.compare ? other(row_.compare) : TextView(row_.compare));
+        break;
+      case InputRule::kNextOfTwo:
+        applyPrefixed(numbers::formatInt(numbers::remainder(
+            std::int64_t{CommonUtil::integerValue(read()).value_or(0)} + 1, std::int64_t{2})));
+        break;
+      case InputRule::kToggleByArgumentInteger:
+        if (!CommonUtil::isInteger(argument)) break;
+        [[fallthrough]];
+      case InputRule::kToggleByArgument:
+        toggleByArgument(argument);
+        break;
+      case InputRule::kEventFlag:
+        if (const std::optional<int> flag = anchoredEventFlag()) apply(*flag == 1 ? row_.inputB : row_.input);
+        break;
+      case InputRule::kBarIndex:
+        applyPrefixed(numbers::formatInt(anchorBar()));
+        break;
+      case InputRule::kSettingFlip:
+        setting(numbers::formatInt(numbers::remainder(std::int64_t{documentSetting()} + 1, std::int64_t{2})));
+        break;
+      case InputRule::kPrefixedOnTypedRow:
+        if (ItemRecord::isTypeOneOrThree(rowType())) applyPrefixed(argument);
+        break;
+      case InputRule::kPercentByAnchor:
+        InputCommands::applyPercentByAnchor(controller_, Text(argument) + in::kPercentSign);
+        break;
+      case InputRule::kValueCode:
+        valueCode(argument);
+        break;
+      case InputRule::kBarLineGroup:
+        engine_.postApplyInput(call_.number == 2 ? in::kNextBar : in::kPreviousBar,
+                               Text(row_.input) + Text(argument));
+        break;
+      case InputRule::kAfterWord:
+        afterWord();
+        break;
+      case InputRule::kTextBarText:
+        applyPrefixed(panel_.textBar().getText());
+        break;
+      case InputRule::kTextBarNumber: {
+        const Text text = panel_.textBar().getText();
+        applyPrefixed(CommonUtil::isNumber(text) ? TextView(text) : TextView(in::kOffValue));
+        break;
+      }
+      case InputRule::kInputWithSuffix:
+        engine_.applyInputWithSuffix(argument);
+        break;
+      case InputRule::kRowScale:
+        InputCommands::applyRowScale(controller_, argument);
+        break;
+      case InputRule::kSettingFixed:
+        setting(row_.input);
+        break;
+      case InputRule::kSettingInteger:
+        if (CommonUtil::isInteger(argument)) setting(argument);
+        break;
+      case InputRule::kSettingArgument:
+        setting(argument);
+        break;
+    }
+  }
+
+ private:
+  void apply(TextView input) { engine_.postApplyInput(Text(row_.selector), Text(input)); }
+  void applyPrefixed(TextView value) { apply(Text(row_.input) + Text(value)); }
+
+  // The row's key on the first selected object of the selector's kind; events are read
+  // through their node.
+  Text read() {
+    const TextView kind = TextView(row_.selector) == in::kEvent ? TextView(in::kEventQuery) : row_.selector;
+    return engine_.querySelection(kind, row_.key);
+  }
+  static TextView other(TextView value) { return value == in::kOnValue ? in::kOffValue : in::kOnValue; }
+
+  void toggleByArgument(TextView argument) {
+    if (read() != argument) {
+      applyPrefixed(argument);
+    } else if (row_.inputB != nullptr) {
+      apply(row_.inputB);
+    } else {
+      applyPrefixed(in::kOffValue);
+    }
+  }
+
+  // The on-off flag of the event the anchor addresses; none when it addresses no event.
+  std::optional<int> anchoredEventFlag() {
+    const ModelLock::Hold hold = engine_.modelLock.hold();
+    const PositionRecord* anchor = engine_.selection.getAnchor();
+    if (anchor == nullptr || anchor->eventIndex < 0) return std::nullopt;
+    std::array<int, PositionRecord::kLevelCount> levels{};
+    anchor->toArray(levels);
+    const LayoutNode* node = engine_.root.resolveNodeByPath(levels);
+    return node != nullptr ? std::optional<int>(node->switchFlag) : std::nullopt;
+  }
+  // The selected row's type; 0 when it is not an integer.
+  int rowType() {
+    std::array<Text, in::kRowReadSlots> values;
+    for (int i = 0; i < in::kRowReadPreset; ++i) values[static_cast<std::size_t>(i)] = in::kOffValue;
+    engine_.visitSelection(row_.selector, row_.key, values);
+    return CommonUtil::integerValue(values[0]).value_or(0);
+  }
+  int anchorBar() {
+    const ModelLock::Hold hold = engine_.modelLock.hold();
+    const PositionRecord* anchor = engine_.selection.getAnchor();
+    return anchor != nullptr ? anchor->barIndex : -1;
+  }
+  // Only the one flag setting is read here.
+  int documentSetting() {
+    const ModelLock::Hold hold = engine_.modelLock.hold();
+    return engine_.settings.value28;
+  }
+
+  // Needs an event at the anchor; giving its own value code again clears it.
+  void valueCode(TextView argument) {
+    const Text current = read();
+    if (current.empty()) return;
+    int n = CommonUtil::integerValue(argument).value_or(0);
+    if (numbers::formatInt(n) == current) n = 0;
+    applyPrefixed(numbers::formatInt(n));
+  }
+
+  // Whatever follows the word, wherever it stands; the word alone posts the prefix alone.
+  void afterWord() {
+    const TextView command = call_.command;
+    const TextView word = call_.row.word;
+    const std::size_t at = command.find(word);
+    if (at == TextView::npos) return;
+    applyPrefixed(command.substr(at + word.size()));
+  }
+
+  // One settings item; a value that would end its item and set another setting is refused.
+  void setting(TextView value) {
+    if (value.find(texts::kPropertyItemSeparator) != TextView::npos) return;
+    engine_.applySettingsItems(Text(texts::kSettingsPositionPrefix) + numbers::formatInt(row_.setting) +
+                               texts::kSettingsKeySeparator + Text(value));
+  }
+
+  CommandController& controller_;
+  ScoreEngine& engine_;
+  WindowPanel& panel_;
+  const CommandCall& call_;
+  const InputCommand& row_;
+};
+
+}  // namespace
+
+void InputCommands::applyRowScale(CommandController& controller, TextView value) {
+  const WindowPanel& panel = controller.links().panel;
+  Text x(CommonUtil::isNumber(value) ? value : TextView(in::kOffValue));
+  if (panel.getItemState(words::kPercentToggle) == 1) x += in::kPercentSign;
+  if (panel.getItemState(words::kScaleModeFirst) == 1) {
+    controller.links().engine.postApplyInput(in::kRow, in::kRowScaleFirstPrefix + x);
+  } else if (panel.getItemState(words::kScaleModeSecond) == 1) {
+    controller.links().engine.postApplyInput(in::kRow, in::kRowScaleSecondPrefix + x);
+  }
+}
+
+void InputCommands::applyPercentByAnchor(CommandController& controller, TextView percent) {
+  ScoreEngine& engine = controller.links().engine;
+  Text description;
+  {
+    const ModelLock::Hold hold = engine.modelLock.hold();
+    description = engine.selection.describeAnchor();
+  }
+  const Text input = in::kLinePercentPrefix + Text(percent);
+  if (selector_words::has(description, texts::kSelectedTextBlock)) {
+    engine.postApplyInput(in::kTextBlock, input);
+  } else if (selector_words::has(description, texts::kSelectedRow)) {
+    const bool wholeLine = controller.links().panel.getItemState(words::kAppSwitchFirst) == 1;
+    engine.postApplyInput(wholeLine ? in::kLineEntry : in::kRow, input);
+  }
+}
+
+void InputCommands::run(CommandController& controller, const CommandCall& call) {
+  if (const InputCommand* row = InputCommandTable::find(call.row.position))
+    InputRun(controller, call, *row).run();
+}
+
+}  // namespace vexnor

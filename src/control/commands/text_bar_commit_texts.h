@@ -1,0 +1,41 @@
+// Fixed texts of the text-bar commit: the keys of the layouts it acts in and the texts it
+// builds, each spelled once.
+#pragma once
+
+#include "engine/engine_texts.h"
+
+namespace vexnor::commit_texts {
+
+// ---- Layout keys (the shown layout's name up to its first '-') -------------------
+inline constexpr char16_t kBarTextLayout[] = u"bartext";
+inline constexpr char16_t kLyricLayout[] = u"lyrics";
+inline constexpr char16_t kTypingLayout[] = u"typing";
+inline constexpr char16_t kSuffixLayout[] = u"suffix";
+inline constexpr char16_t kBarSuffixLayout[] = u"barsuffix";
+inline constexpr char16_t kRowTextLayout[] = u"rowtext";
+inline constexpr char16_t kZoomLayout[] = u"zoom";
+inline constexpr char16_t kBlockTextLayout[] = u"blocktext";
+inline constexpr char16_t kBlockTextOtherLayout[] = u"blocktext2";
+inline constexpr char16_t kSizePercentLayout[] = u"sizepercent";
+inline constexpr char16_t kLinePercentLayout[] = u"linepercent";
+inline constexpr char16_t kRowScaleLayout[] = u"rowscale";
+inline constexpr char16_t kSettingsLayout[] = u"settings";
+inline constexpr char16_t kPageSizeLayout[] = u"pagesize";
+
+// ---- Texts the commit builds ------------------------------------------------------
+// The lyric commit spreads the text over the row from the anchor's bar on: mode 1, then the
+// text as the property's second field.
+inline constexpr const char16_t* kDistributeKey = texts::kDistributeRowTextKey;
+inline constexpr char16_t kDistributeFromAnchorBar[] = u"1\u001C";
+// The zoom a text that is not a positive number stands for, and the placeholder value of the
+// zoom message.
+inline constexpr char16_t kDefaultZoom[] = u"100";
+inline constexpr char16_t kZoomValue[] = u" ";
+inline constexpr char16_t kZoomSeparator = texts::kZoomTextSeparator;
+// The text-entry box's mode while it edits a text of its own: the lyric commit waits for it.
+inline constexpr int kOwnTextEntryMode = 1;
+// Page sizes outside this range (millimetres) are not stored on the two paper axes.
+inline constexpr float kSmallestPaper = 10.0f;
+inline constexpr float kLargestPaper = 500.0f;
+
+}  // namespace vexnor::commit_texts
