@@ -4,22 +4,15 @@
 // and its reason is kept for the status line.
 #pragma once
 
-#include "engine/score_importer.h"
+#include "engine/engine_score_importer.h"
 #include "foundation/text.h"
 
 namespace vexnor {
 
-class ScoreEngine;
-
-class ScoreXmlScoreImporter final : public ScoreImporter {
+class ScoreXmlScoreImporter final : public EngineScoreImporter {
  public:
-  explicit ScoreXmlScoreImporter(ScoreEngine& engine) : engine_(engine) {}
+  explicit ScoreXmlScoreImporter(ScoreEngine& engine) : EngineScoreImporter(engine) {}
   Status importFile(TextView path) override;
-  Text failureText() const override { return failureText_; }
-
- private:
-  ScoreEngine& engine_;
-  Text failureText_;
 };
 
 }  // namespace vexnor

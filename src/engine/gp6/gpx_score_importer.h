@@ -3,22 +3,15 @@
 // checks, and keeps the reason of a refusal or failure for the status line.
 #pragma once
 
-#include "engine/score_importer.h"
+#include "engine/engine_score_importer.h"
 #include "foundation/text.h"
 
 namespace vexnor {
 
-class ScoreEngine;
-
-class GpxScoreImporter final : public ScoreImporter {
+class GpxScoreImporter final : public EngineScoreImporter {
  public:
-  explicit GpxScoreImporter(ScoreEngine& engine) : engine_(engine) {}
+  explicit GpxScoreImporter(ScoreEngine& engine) : EngineScoreImporter(engine) {}
   Status importFile(TextView path) override;
-  Text failureText() const override { return failureText_; }
-
- private:
-  ScoreEngine& engine_;
-  Text failureText_;
 };
 
 }  // namespace vexnor

@@ -3,22 +3,15 @@
 // checks, and keeps the reason of a refusal or failure for the status line.
 #pragma once
 
-#include "engine/score_importer.h"
+#include "engine/engine_score_importer.h"
 #include "foundation/text.h"
 
 namespace vexnor {
 
-class ScoreEngine;
-
-class TextNotationScoreImporter final : public ScoreImporter {
+class TextNotationScoreImporter final : public EngineScoreImporter {
  public:
-  explicit TextNotationScoreImporter(ScoreEngine& engine) : engine_(engine) {}
+  explicit TextNotationScoreImporter(ScoreEngine& engine) : EngineScoreImporter(engine) {}
   Status importFile(TextView path) override;
-  Text failureText() const override { return failureText_; }
-
- private:
-  ScoreEngine& engine_;
-  Text failureText_;
 };
 
 }  // namespace vexnor
