@@ -1,7 +1,9 @@
 #include "control/commands/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +19,16 @@
 #include "control/controller_fixture.h"
 #include "engine/document_file_names.h"
 #include "foundation/desktop_access.h"
+#include "foundation/file_util.h"
+#include "foundation/numbers.h"
 #include "foundation/path_text.h"
 #include "foundation/text_file_util.h"
 #include "graphics/platform_vector_targets.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
+#include "platform/desktop/gtk_main_thread.h"
+#include "platform/desktop/gtk_system_clipboard.h"
 #include "support/external_tool.h"
 #include "support/fake_clipboard.h"
 #include "support/prerequisites.h"
@@ -254,6 +263,102 @@ TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
   controller_->dispatch(command(words::kPathOpen, path), 0);
   runEngine();
   EXPECT_EQ(engine_->serialiseState(), loaded);
+}
+
+// Set in the copy of this test that runs under a virtual display.
+constexpr char kUnderDisplayVariable[] = "VEXNOR_CLIPBOARD_CHILD";
+
+// Copy and paste through the desktop's real clipboard. The test runs itself again under a
+// virtual display, where a worker thread gives the commands while the GTK main loop serves the
+// clipboard, as in the program; the pasted bars are those that were copied.
+TEST_F(FileCommandsEngineTest, CopyAndPasteGoThroughTheRealClipboard) {
+  const std::string self = "FileCommandsEngineTest.CopyAndPasteGoThroughTheRealClipboard";
+  if (std::getenv(kUnderDisplayVariable) == nullptr) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+      VEXNOR_MISSING_PREREQUISITE("xvfb-run is not installed (Debian packages xvfb and xauth)");
+    }
+    const std::string binary = std::filesystem::read_symlink("/proc/self/exe").string();
+    // GTK's own allocations outlive the test; settings stay in memory without a session bus.
+    const std::string command = std::string(kUnderDisplayVariable) +
+                                "=1 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" GSETTINGS_BACKEND=memory "
+                                "timeout 200 xvfb-run -a '" +
+                                binary + "' --gtest_filter=" + self;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the messages of the run under the display above";
+    return;
+  }
+  int argc = 0;
+  char** argv = nullptr;
+  ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
+  GtkMainThread::bindToCurrentThread();
+  GtkSystemClipboard desktop;
+  DesktopAccess::install(&dialogs, &desktop);
+
+  // Three events named after their place in each of the first four bars of row 0.
+  const auto cellText = [this](int bar) {
+    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(0);
+    std::string out;
+    for (int i = 0; i < cell.eventCount(); ++i)
+      out += (i > 0 ? " " : "") + toUtf8(cell.getNode(i)->mainPart->nameText);
+    return out;
+  };
+  ASSERT_GE(engine_->root.getPartCount(), 4);
+  for (int bar = 0; bar < 4; ++bar) {
+    ElementOps& target = *engine_->root.getPart(bar);
+    for (int i = 0; i < 3; ++i) {
+      const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+    }
+    target.layout(engine_->rows);
+  }
+  layOut();
+  for (int bar = 0; bar <= 1; ++bar) {
+    for (int e = 0; e < 3; ++e) select(bar, 0, e);
+  }
+  const Text copied = engine_->selectionAsText();
+  ASSERT_FALSE(copied.empty());
+
+  const auto command = [](const char16_t* word) { return Text(words::kCommandKey) + u"=" + word; };
+  std::atomic<bool> loopRunning{false};
+  g_idle_add(
+      [](gpointer flag) {
+        static_cast<std::atomic<bool>*>(flag)->store(true);
+        return G_SOURCE_REMOVE;
+      },
+      &loopRunning);
+  const guint timeout = g_timeout_add_seconds(
+      120,
+      [](gpointer) {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+  Text onClipboard;
+  std::thread worker([&] {
+    while (!loopRunning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    controller_->dispatch(command(words::kCopyScore), 0);
+    runEngine();
+    onClipboard = FileUtil::readClipboardText();
+    engine_->selection.clear();
+    select(2, 0, 2);
+    controller_->dispatch(command(words::kPasteScore), 0);
+    runEngine();
+    g_idle_add(
+        [](gpointer) {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+  });
+  gtk_main();
+  worker.join();
+  g_source_remove(timeout);
+  GtkMainThread::unbind();
+
+  EXPECT_EQ(onClipboard, copied);
+  EXPECT_EQ(cellText(2), "2.0 2.1 2.2 0.0 0.1 0.2");
+  EXPECT_EQ(cellText(3), "1.0 1.1 1.2");
 }
 
 TEST_F(FileCommandsEngineTest, ExportedFilesReadInOtherTools) {
