@@ -47,10 +47,14 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   std::atomic<int> reads{0};
   std::thread reader([this, &reading, &reads] {
     while (reading) {
-      const ModelLock::Hold hold = engine_->modelLock.hold();
-      for (int i = 0; i < engine_->root.getPartCount(); ++i)
-        EXPECT_FALSE(engine_->root.getPart(i)->toPropertyText().empty());
+      {
+        const ModelLock::Hold hold = engine_->modelLock.hold();
+        for (int i = 0; i < engine_->root.getPartCount(); ++i)
+          EXPECT_FALSE(engine_->root.getPart(i)->toPropertyText().empty());
+      }
       ++reads;
+      // Outside the lock for a moment: a lock that is never free starves the engine thread.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   });
   std::vector<std::thread> posters;
@@ -64,11 +68,18 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
     });
   }
   for (std::thread& poster : posters) poster.join();
-  engine_->postCode(kDrainedCode);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!drained && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const auto waitForDrain = [this, &drained] {
+    drained = false;
+    engine_->postCode(kDrainedCode);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!drained && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  waitForDrain();
+  // An undo handled after the first marker was posted re-posts its re-layout behind that marker;
+  // a second marker comes after every such re-layout.
+  waitForDrain();
   reading = false;
   reader.join();
   EXPECT_TRUE(engine_->stop(std::chrono::seconds(10)));
