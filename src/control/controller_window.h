@@ -1,7 +1,7 @@
 // What the controller needs of the main window: its painting and playing flags, its view mode,
-// and the repaint request. The window implements it (the flags are atomics there); tests fake
-// it. requestRepaint runs on the window's thread only: the controller hands it over through
-// its main-thread invoker.
+// the caret side and placement values the element commands take, and the repaint request. The window
+// implements it (the flags are atomics there); tests fake it. requestRepaint runs on the window's thread
+// only: the controller hands it over through its main-thread invoker.
 #pragma once
 
 namespace vexnor {
@@ -16,6 +16,14 @@ class ControllerWindow {
   virtual void setPlaying(bool playing) = 0;
   // 0 the normal view; any thread.
   virtual int viewMode() const = 0;
+  // The caret side of note entry (1 left, 2 right, 3 up, 4 down, 0 none); the same value the
+  // engine reads through its own window interface. Any thread.
+  virtual int cursorSide() const = 0;
+  // The placement values the element commands insert at: x the selected event's value code,
+  // y its part's kind, as the panel refresh last stored them. Any thread.
+  virtual int placementX() const = 0;
+  virtual int placementY() const = 0;
+  virtual void setPlacementX(int value) = 0;
   // Window thread: asks for a repaint; with refreshPanels the panels are refreshed first.
   virtual void requestRepaint(bool refreshPanels) = 0;
 };

@@ -32,6 +32,10 @@ class FakeControllerWindow : public ControllerWindow {
   bool isPainting() const override { return painting.load(); }
   void setPlaying(bool value) override { playing = value; }
   int viewMode() const override { return mode.load(); }
+  int cursorSide() const override { return side.load(); }
+  int placementX() const override { return placeX.load(); }
+  int placementY() const override { return placeY.load(); }
+  void setPlacementX(int value) override { placeX = value; }
   void requestRepaint(bool refreshPanels) override {
     std::lock_guard lock(mutex_);
     repaints_.push_back({std::this_thread::get_id(), refreshPanels});
@@ -49,6 +53,9 @@ class FakeControllerWindow : public ControllerWindow {
   std::atomic<bool> painting{false};
   std::atomic<bool> playing{false};
   std::atomic<int> mode{0};
+  std::atomic<int> side{2};
+  std::atomic<int> placeX{0};
+  std::atomic<int> placeY{0};
 
  private:
   mutable std::mutex mutex_;

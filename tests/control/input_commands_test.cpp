@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 
+#include "control/command_word_table.h"
 #include "control/command_words.h"
+#include "control/commands/input_command_table.h"
+#include "control/commands/input_command_texts.h"
 #include "control/controller_fixture.h"
+#include "foundation/common_util.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
 
@@ -18,11 +25,18 @@ class InputCommandsTest : public ControllerTest {
  public:
   using Sent = Handled;
   using ControllerTest::engine_;
+  using ControllerTest::window;
+  using EngineTest::select;
   static constexpr int kApplyCode = 2;
+  static constexpr int kPropertyCode = 66;
   static constexpr int kQuarter = 0;
 
   void SetUp() override {
     ControllerTest::SetUp();
+    // Cases of a table run SetUp again on the same window.
+    window.side = 2;
+    window.placeX = 0;
+    window.placeY = 0;
     // Four quarter notes in the second bar's first row, as typed.
     ElementOps& bar = *engine_->root.getPart(1);
     for (char16_t name : {u'a', u'b', u'c', u'd'}) {
@@ -31,9 +45,9 @@ class InputCommandsTest : public ControllerTest {
     bar.layout(engine_->rows);
     layOut();
   }
-  // What the dispatcher posted as apply messages, without running them.
+  // What the dispatcher posted as apply and property messages, without running them.
   std::vector<Handled> posted(TextView command, int number = 0) {
-    recordCodes({kApplyCode});
+    recordCodes({kApplyCode, kPropertyCode});
     controller_->dispatch(Text(u"cmd=") + Text(command), number);
     runEngine();
     std::lock_guard lock(handledMutex_);
@@ -46,10 +60,20 @@ class InputCommandsTest : public ControllerTest {
   static Handled apply(TextView selector, TextView input) {
     return {kApplyCode, Text(selector), Text(input)};
   }
+  // An element inserted at the caret: side, placement x and y, its text and class 2, as the
+  // engine's property text spells them.
+  static Handled placed(char16_t side, int x, int y, TextView text) {
+    Text a(1, side);
+    a += u"\u001C" + numbers::formatInt(x) + u"\u001C" + numbers::formatInt(y) + u"##\u001C" + Text(text) +
+         u"\u001C2$\u001C";
+    return {kPropertyCode, u"property", a};
+  }
 
   void selectEvent() { select(1, 0, 0); }
   void selectBar() { select(1, 0, -1); }
   void selectRow() { select(0, 1, -1); }
+  // The selected event's value code, as the value code commands read it.
+  Text valueCode() { return engine_->querySelection(u"node;", u"link"); }
 };
 
 struct Case {
@@ -151,6 +175,69 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
       {"percent on nothing", none, u"percentByAnchor-50", 0, {}},
       {"bar index without an anchor", none, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=-1")}},
       {"bar index", bar, u"barIndexInput", 0, {apply(u"bar;", u"copysymbol=1")}},
+      {"row flag without a row value", none, u"rowFlagToggle", 0, {apply(u"row;", u"marka=1")}},
+      {"row flag set",
+       [](T& t) {
+         t.selectRow();
+         t.engine_->applyInput(u"row;", u"marka=1", true);
+         t.engine_->selection.clear();
+         t.selectRow();
+       },
+       u"rowFlagToggle",
+       0,
+       {apply(u"row;", u"marka=0")}},
+      {"sign", event, u"eventSetThird-2", 0, {apply(u"event;", u"sign=2")}},
+      {"sign word after the start", event, u"xeventSetThird-2", 0, {apply(u"event;", u"sign=2")}},
+      {"insertion preset", none, u"insertionPreset", 0, {apply(u"event;block;span;", u"shift=0;dx=0;dy=0")}},
+      {"row label", row, u"rowLabelShow-EADGBE", 0, {apply(u"row;", u"tuning=EADGBE")}},
+      {"placed at the caret takes the code as placement x",
+       event,
+       u"eventPlaced-5:x",
+       0,
+       {placed(u'\u0002', 5, 0, u"x")}},
+      {"placed at the caret with an empty text",
+       [](T& t) {
+         t.selectEvent();
+         t.window.placeX = 7;
+         t.window.placeY = 3;
+       },
+       u"eventPlaced-q:",
+       0,
+       {placed(u'\u0002', 7, 3, u" ")}},
+      {"placed on two events sets their value code",
+       [](T& t) {
+         t.selectEvent();
+         t.select(1, 0, 1);
+       },
+       u"eventPlaced-5",
+       0,
+       {apply(u"event;", u"link=5")}},
+      {"placed without a caret side",
+       [](T& t) {
+         t.selectEvent();
+         t.window.side = 0;
+       },
+       u"eventPlaced-5",
+       0,
+       {apply(u"event;", u"link=5")}},
+      {"placed without a caret side on no event", [](T& t) { t.window.side = 0; }, u"eventPlaced-5", 0, {}},
+      {"style with a caret side", event, u"eventStyle-bold", 0, {}},
+      {"style without a caret side",
+       [](T& t) {
+         t.selectEvent();
+         t.window.side = 0;
+       },
+       u"eventStyle-bold",
+       0,
+       {apply(u"event;", u"text=bold")}},
+      {"style reset word",
+       [](T& t) {
+         t.selectEvent();
+         t.window.side = 0;
+       },
+       u"eventStyle-plain",
+       0,
+       {apply(u"event;", u"style=0")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +245,30 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
     c.setup(*this);
     EXPECT_EQ(posted(c.command, c.number), c.expected);
   }
+}
+
+TEST_F(InputCommandsTest, PlacedValueCodeEqualToTheEventsOwnClearsIt) {
+  window.side = 0;
+  selectEvent();
+  const Text current = valueCode();
+  ASSERT_TRUE(CommonUtil::isInteger(current));
+  EXPECT_EQ(posted(Text(u"eventPlaced-") + current + u":x"), std::vector{apply(u"event;", u"link=0")});
+}
+
+TEST_F(InputCommandsTest, StyleGivenAgainClearsTheCurrentStyle) {
+  controller_->dispatch(u"cmd=eventStyle-bold", 0);
+  EXPECT_EQ(state_->currentStyle.get(), u"bold");
+  controller_->dispatch(u"cmd=eventStyle-bold", 0);
+  EXPECT_EQ(state_->currentStyle.get(), u"");
+  controller_->dispatch(u"cmd=eventStyle-italic", 0);
+  EXPECT_EQ(state_->currentStyle.get(), u"italic");
+}
+
+TEST_F(InputCommandsTest, RowLabelShowsTheRowStatusFirst) {
+  selectRow();
+  controller_->dispatch(u"cmd=rowLabelShow-EADGBE", 0);
+  const std::vector<Text> shown = overlay_->requestTexts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), input_texts::kRowLabelStatus), shown.end());
 }
 
 TEST_F(InputCommandsTest, SwitchReadsWhenItRunsSoTwoEarlyPressesPostTheSameInput) {
@@ -260,6 +371,147 @@ TEST_F(InputCommandsTest, RealEditsChangeTheDocumentAndUndoRestoresIt) {
     undo();
     EXPECT_EQ(engine_->serialiseState(), original);
   }
+}
+
+// The fixed inputs and prefixes are texts the engine's input parser and the model's property
+// keys take: each command, run on the real engine, changes the document, and one undo brings
+// back the original text byte for byte.
+TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresIt) {
+  enum class On { kEvent, kBar, kRow, kBlock };
+  struct Edit {
+    On on;
+    const char16_t* command;
+    // Applied first where the command's value is the fresh score's own.
+    const char16_t* before = nullptr;
+  };
+  const std::vector<Edit> edits = {
+      {On::kEvent, u"eventFlagToggle"},
+      {On::kEvent, u"eventSetFirst-x"},
+      {On::kEvent, u"cellSetFirst-x"},
+      {On::kEvent, u"cellSetOther-1"},
+      {On::kEvent, u"eventPresetFirst"},
+      {On::kEvent, u"eventSwitch"},
+      {On::kEvent, u"eventSetSecond-1"},
+      {On::kEvent, u"eventNumberFirst-20"},
+      {On::kEvent, u"eventValueCode_3"},
+      {On::kEvent, u"eventChoice_3"},
+      {On::kEvent, u"eventSetFourth-1"},
+      {On::kEvent, u"eventLevelFirst"},
+      {On::kEvent, u"eventLevelSecond"},
+      {On::kEvent, u"eventLevelThird"},
+      {On::kEvent, u"eventPresetSecond"},
+      {On::kEvent, u"eventSetFifth-1"},
+      {On::kEvent, u"eventMark-5"},
+      {On::kEvent, u"eventAttributeFirst-3"},
+      {On::kEvent, u"eventAttributeSecond-2"},
+      {On::kEvent, u"eventAttributeThird-1"},
+      {On::kEvent, u"eventNumberSecond-2"},
+      {On::kEvent, u"eventValueToggle"},
+      {On::kEvent, u"eventValueSwitch"},
+      {On::kBar, u"barNumberFirst-3"},
+      {On::kBar, u"barPresetFirst", u"numbered=0"},
+      {On::kBar, u"barPresetSecond"},
+      {On::kBar, u"barPresetThird", u"incomplete=0"},
+      {On::kBar, u"barPresetFourth"},
+      {On::kBar, u"barChoice-2"},
+      {On::kBar, u"barSuffix3/4"},
+      {On::kBar, u"barNumberSecond-1.5"},
+      {On::kBar, u"cellAttribute-3"},
+      {On::kBar, u"barNumberThird-2"},
+      {On::kRow, u"rowFlagToggle"},
+      {On::kRow, u"rowAttributeFirst-bass", u"clef=treble"},
+      {On::kRow, u"rowAttributeSecond-5"},
+      {On::kRow, u"rowAttributeThird-90"},
+      {On::kRow, u"rowPresetFirst"},
+      {On::kRow, u"rowPresetSecond"},
+      {On::kRow, u"rowNumberText-60"},
+      {On::kRow, u"rowTextSet-Lead"},
+      {On::kRow, u"rowAttributeFourth-20"},
+      {On::kRow, u"rowLabelShow-EADGBE", u"tuning=DADGAD"},
+      {On::kRow, u"rowChoiceFirst-1"},
+      {On::kRow, u"rowChoiceSecond-1"},
+      {On::kRow, u"rowNumberSet-40"},
+      {On::kRow, u"lineNumberFirst-3"},
+      {On::kRow, u"lineNumberSecond-5"},
+      {On::kRow, u"linePercent-80"},
+      {On::kBlock, u"blockNumberFirst-30"},
+      {On::kBlock, u"blockNumberSecond-2"},
+      {On::kBlock, u"textBlockPreset"},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(toUtf8(e.command));
+    restart();
+    Text selector = u"bar;";
+    switch (e.on) {
+      case On::kEvent:
+        // A note: the cell's first event is the rest the fresh bar was filled with.
+        select(1, 0, 1);
+        selector = u"event;";
+        break;
+      case On::kBar:
+        selectBar();
+        break;
+      case On::kRow:
+        selectRow();
+        selector = u"row;";
+        break;
+      case On::kBlock:
+        ASSERT_GT(engine_->textBlocks.size(), 0);
+        engine_->selection.toggle(PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset,
+                                  PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset, 0);
+        selector = u"block;";
+        break;
+    }
+    if (e.before != nullptr) engine_->applyInput(selector, e.before, true);
+    const Text original = engine_->serialiseState();
+    controller_->dispatch(Text(u"cmd=") + e.command, 0);
+    runEngine();
+    EXPECT_TRUE(engine_->serialiseState() != original);
+    undo();
+    EXPECT_TRUE(engine_->serialiseState() == original);
+  }
+}
+
+// The bar-and-cell preset clears the selected row's key signature through the bar and
+// through the cell.
+TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
+  for (const char16_t* command : {u"barPresetFifth", u"cellPresetFirst"}) {
+    SCOPED_TRACE(toUtf8(command));
+    restart();
+    selectBar();
+    engine_->applyInput(u"bar;", u"keytext=0,G", true);
+    const Text keyed = engine_->serialiseState();
+    controller_->dispatch(Text(u"cmd=") + command, 0);
+    runEngine();
+    EXPECT_TRUE(engine_->serialiseState() != keyed);
+    EXPECT_EQ(engine_->root.getPart(1)->getRecord(0)->extraText, u"0,");
+  }
+}
+
+// Fails: undoing a key signature change of a bar leaves the key the following bars took
+// from it in their stored key text.
+TEST_F(InputCommandsTest, DISABLED_BarAndCellPresetsAreUndoneByteForByte) {
+  for (const char16_t* command : {u"barPresetFifth", u"cellPresetFirst"}) {
+    SCOPED_TRACE(toUtf8(command));
+    restart();
+    selectBar();
+    engine_->applyInput(u"bar;", u"keytext=0,G", true);
+    const Text keyed = engine_->serialiseState();
+    controller_->dispatch(Text(u"cmd=") + command, 0);
+    runEngine();
+    undo();
+    EXPECT_TRUE(engine_->serialiseState() == keyed);
+  }
+}
+
+TEST(InputCommandTableTest, EveryInputWordHasItsRowAndEveryRowItsWord) {
+  std::set<int> handled;
+  for (const CommandWordRow& row : CommandWordTable::rows()) {
+    if (row.handler == &InputCommands::run) handled.insert(row.position);
+  }
+  std::set<int> rows;
+  for (const InputCommand& command : InputCommandTable::rows()) rows.insert(command.position);
+  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

@@ -2,13 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "control/command_words.h"
 #include "control/controller_fixture.h"
+#include "control/panel/entry_list_item.h"
+#include "control/panel/entry_list_panel.h"
 #include "control/panel/panel_texts.h"
 #include "control/panel/text_bar.h"
+#include "control/web/request_worker.h"
+#include "control/web/web_account.h"
+#include "control/web/web_texts.h"
+#include "control/web_fixture.h"
+#include "foundation/common_util.h"
 #include "foundation/foundation_texts.h"
+#include "graphics/graphics_hub.h"
+#include "layout/area_record.h"
 #include "model/element_ops.h"
 
 namespace vexnor::test_support {
@@ -17,6 +29,8 @@ namespace {
 class TextBarCommitTest : public ControllerTest {
  public:
   using Sent = Handled;
+  using EngineTest::engine_;
+  using EngineTest::select;
 
  protected:
   static constexpr int kApplyCode = 2;
@@ -28,16 +42,57 @@ class TextBarCommitTest : public ControllerTest {
     panel_->textBar().setEntryArea(&entryBox);
     entryBox.mode = 0;
   }
-  // Shows the layout, types the text into the bar and commits it; what the engine was sent.
+  void TearDown() override {
+    listHub_.reset();
+    CommonUtil::textFontSize = CommonUtil::kTextFontSize;
+    ControllerTest::TearDown();
+  }
+  // Shows the entries and checks the named one, as a click on its row does.
+  void checkEntry(TextView names, TextView values, TextView name) {
+    EntryListPanel& list = panel_->entryList();
+    list.setEntriesFromText(names, values, true);
+    listHub_ = std::make_unique<GraphicsHub>(*registry_);
+    listHub_->setSizeForState(*state_, 200.0f, 200.0f);
+    list.attach(*state_, *listHub_);
+    list.place(0.0f, 0.0f, 400.0f);
+    const std::vector<EntryListItem> entries = list.entries();
+    list.setHeight(static_cast<float>(entries.size()) * list.rowHeight());
+    list.paint();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name() != name) continue;
+      list.hitEntry(10.0f, (static_cast<float>(i) + 0.5f) * list.rowHeight(), true);
+    }
+    ASSERT_EQ(list.getSelectedField(texts::kEntryKeyName), name);
+  }
+  // As commitAndRun, with the apply, property and zoom messages recorded instead of run; what
+  // the engine was sent.
   std::vector<Handled> commit(TextView layout, TextView text) {
     recordCodes({kApplyCode, kPropertyCode, kZoomCode});
+    commitAndRun(layout, text);
+    std::lock_guard lock(handledMutex_);
+    return handled_;
+  }
+  // Shows the layout, types the text into the bar, commits it and runs what it posted; the
+  // document before.
+  Text commitAndRun(TextView layout, TextView text) {
+    const Text original = engine_->serialiseState();
     layouts_->applyLayout(layout, *panel_, PanelLayoutStore::kReplace);
     panel_->textBar().setText(text);
     controller_->dispatch(u"cmd=commitTextBar", 0);
     runEngine();
-    std::lock_guard lock(handledMutex_);
-    return handled_;
+    return original;
   }
+  // Four quarter notes in the second bar's first row.
+  void addNotes() {
+    ElementOps& bar = *engine_->root.getPart(1);
+    for (char16_t name : {u'a', u'b', u'c', u'd'}) {
+      bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
+    }
+    bar.layout(engine_->rows);
+    layOut();
+  }
+
+  std::unique_ptr<GraphicsHub> listHub_;
 };
 
 }  // namespace
@@ -53,9 +108,35 @@ TEST_F(TextBarCommitTest, EachLayoutSendsTheTextItsOwnWay) {
     const char16_t* layout;
     const char16_t* text;
     std::vector<Handled> expected;
+    std::function<void(TextBarCommitTest&)> setup = {};
+  };
+  const auto anchorOn = [](int bar, int row, int event, int part = PositionRecord::kUnset) {
+    return [=](TextBarCommitTest& t) { t.select(bar, row, event, part); };
   };
   const std::vector<Case> cases = {
       {"unknown layout", u"nosuchlayout", u"x", {}},
+      {"insertion text", u"text", u"Allegro", {{kApplyCode, u"event;block;span;", u"text=Allegro"}}},
+      {"insertion size", u"insertsize", u"12", {{kApplyCode, u"event;block;span;", u"size=12"}}},
+      {"block font", u"blockfont", u"Serif", {{kApplyCode, u"block;", u"font=Serif"}}},
+      {"row size in points", u"rowsize", u"9", {{kApplyCode, u"row;", u"fontsize=30.0"}}},
+      {"row size needs a number", u"rowsize", u"big", {}},
+      {"text size refreshes the rows", u"textsize", u"40", {{kApplyCode, u"refreshall;", u""}}},
+      {"size of the anchored event",
+       u"anchorsize",
+       u"9",
+       {{kApplyCode, u"event;", u"size=30.0"}},
+       anchorOn(1, 0, 0)},
+      {"size of the anchored part",
+       u"anchorsize",
+       u"9",
+       {{kApplyCode, u"event;part;", u"size=30.0"}},
+       anchorOn(1, 0, 0, 0)},
+      {"size of an anchored cell reaches no bar or row",
+       u"anchorsize",
+       u"9",
+       {{kApplyCode, u"", u"size=30.0"}},
+       anchorOn(1, 0, -1)},
+      {"size by anchor needs a number", u"anchorsize", u"x", {}, anchorOn(1, 0, 0)},
       {"bar text", u"bartext", u"4", {{kApplyCode, u"bar;", u"multirest=4"}}},
       {"bar suffix", u"barsuffix", u"3/4", {{kApplyCode, u"bar;", u"time=3/4"}}},
       {"row text", u"rowtext", u"Lead", {{kApplyCode, u"row;", u"name=Lead"}}},
@@ -70,6 +151,8 @@ TEST_F(TextBarCommitTest, EachLayoutSendsTheTextItsOwnWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
+    addNotes();
+    if (c.setup) c.setup(*this);
     EXPECT_EQ(commit(c.layout, c.text), c.expected);
   }
 }
@@ -92,22 +175,180 @@ TEST_F(TextBarCommitTest, TypingLayoutTakesTheTypedTextPathOnAnEvent) {
   EXPECT_EQ(sent[0].code, kPropertyCode);
 }
 
-TEST_F(TextBarCommitTest, RowTextCommitEditsTheDocumentAndUndoRestoresIt) {
-  ElementOps& bar = *engine_->root.getPart(1);
-  for (char16_t name : {u'a', u'b', u'c', u'd'}) {
-    bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
+TEST_F(TextBarCommitTest, TypingLayoutTakesTheSuffixPathOnASubPart) {
+  addNotes();
+  select(1, 0, 0, 0, 0);
+  const int records = engine_->history.size();
+  EXPECT_TRUE(commit(u"typing", u"la").empty());
+  // Applied at once on the caller's thread, as one edit.
+  EXPECT_EQ(engine_->history.size(), records + 1);
+}
+
+TEST_F(TextBarCommitTest, LyricAndRowTextCommitsEditTheDocument) {
+  struct Edit {
+    const char* name;
+    const char16_t* layout;
+    const char16_t* text;
+    int bar, row, event;
+    // What the edited row then reads, by its text or by its name.
+    std::function<Text(TextBarCommitTest&)> read;
+    const char16_t* expected;
+  };
+  const auto rowText = [](TextBarCommitTest& t) { return t.engine_->root.collectRowText(0); };
+  const auto rowName = [](TextBarCommitTest& t) {
+    const ModelLock::Hold hold = t.engine_->modelLock.hold();
+    return t.engine_->rows.getItem(1)->name;
+  };
+  const std::vector<Edit> edits = {
+      {"lyric from the bar's first event", u"lyrics", u"la li lo", 1, 0, 0, rowText, u" la li lo"},
+      {"lyric from the anchor's event", u"lyrics", u"la li lo", 1, 0, 1, rowText, u" a la li lo"},
+      {"row text", u"rowtext", u"Lead", 1, 1, -1, rowName, u"Lead"},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    restart();
+    addNotes();
+    select(e.bar, e.row, e.event);
+    const Text original = commitAndRun(e.layout, e.text);
+    EXPECT_TRUE(engine_->serialiseState() != original);
+    EXPECT_EQ(e.read(*this), e.expected);
   }
-  bar.layout(engine_->rows);
-  layOut();
+}
+
+TEST_F(TextBarCommitTest, RowTextCommitIsUndoneByteForByte) {
+  addNotes();
   select(1, 1, -1);
-  const Text original = engine_->serialiseState();
-  layouts_->applyLayout(u"rowtext", *panel_, PanelLayoutStore::kReplace);
-  panel_->textBar().setText(u"Lead");
-  controller_->dispatch(u"cmd=commitTextBar", 0);
-  runEngine();
-  EXPECT_NE(engine_->serialiseState(), original);
+  const Text original = commitAndRun(u"rowtext", u"Lead");
   undo();
-  EXPECT_EQ(engine_->serialiseState(), original);
+  EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
+// Fails: the engine undoes a lyric by spreading the row's saved text again, and that text
+// does not spread back to the events it was read from (the row reads empty afterwards).
+TEST_F(TextBarCommitTest, DISABLED_LyricCommitIsUndoneByteForByte) {
+  addNotes();
+  select(1, 0, 1);
+  const Text original = commitAndRun(u"lyrics", u"la li lo");
+  undo();
+  EXPECT_EQ(engine_->root.collectRowText(0), u" a b c d");
+  EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
+TEST_F(TextBarCommitTest, SettingsTakeTheTextAsOneValueOfTheCheckedSetting) {
+  const Text names = Text(u"docText0") + texts::kEntryListSeparator + u"docText1";
+  checkEntry(names, Text(u"a") + texts::kEntryListSeparator + u"b", u"docText0");
+  // An item separator in the text cannot reach the second setting; an '=' is part of the value.
+  commitAndRun(u"settings", u"x=y\u001EdocText1=z");
+  EXPECT_EQ(engine_->docTexts[0], u"x=y docText1=z");
+  EXPECT_EQ(engine_->docTexts[1], u"");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"docText0", texts::kEntryKeyValue), u"x=y docText1=z");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"docText1", texts::kEntryKeyValue), u"b");
+}
+
+TEST_F(TextBarCommitTest, SettingsWithoutACheckedEntryChangeNothing) {
+  panel_->entryList().setEntriesFromText(u"docText0", u"a", true);
+  commitAndRun(u"settings", u"x");
+  EXPECT_EQ(engine_->docTexts[0], u"");
+}
+
+TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) {
+  struct Case {
+    const char* name;
+    const char16_t* entry;
+    const char16_t* text;
+    const char16_t* stored;
+    // The paper width after the commit; 0: as it was.
+    int width;
+  };
+  const Text names = Text(u"pageWidth") + texts::kEntryListSeparator + u"pageHeight" +
+                     texts::kEntryListSeparator + u"marginLeft";
+  const Text values = Text(u"200") + texts::kEntryListSeparator + u"600" + texts::kEntryListSeparator + u"20";
+  const std::vector<Case> cases = {
+      {"whole width", u"pageWidth", u"150", u"150", 150},
+      {"width with a fraction", u"pageWidth", u"150.5", u"150.5", 151},
+      {"width below ten", u"pageWidth", u"5", u"200", 200},
+      {"width of ten", u"pageWidth", u"10", u"10", 10},
+      {"width above five hundred", u"pageWidth", u"501", u"200", 200},
+      {"width of five hundred", u"pageWidth", u"500", u"500", 500},
+      {"width of a word", u"pageWidth", u"wide", u"200", 0},
+      {"a margin may be small", u"marginLeft", u"5", u"5", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    checkEntry(names, values, c.entry);
+    const int before = engine_->paperWidthMm;
+    commitAndRun(u"pagesize", c.text);
+    EXPECT_EQ(panel_->entryList().getEntryField(c.entry, texts::kEntryKeyValue), c.stored);
+    EXPECT_EQ(engine_->paperWidthMm, c.width == 0 ? before : c.width);
+  }
+}
+
+TEST_F(TextBarCommitTest, TextSizeTakesTheDefaultForATextThatIsNoPositiveNumber) {
+  const std::vector<std::pair<const char16_t*, float>> cases = {
+      {u"40", 40.0f}, {u"12.7", 12.0f}, {u"big", 100.0f}, {u"0", 100.0f}, {u"-5", 100.0f}};
+  for (const auto& [text, size] : cases) {
+    SCOPED_TRACE(toUtf8(text));
+    commit(u"textsize", text);
+    EXPECT_EQ(CommonUtil::textFontSize.load(), size);
+  }
+}
+
+TEST_F(TextBarCommitTest, NameGroupPatternsGoToTheCheckedNameAndRefillTheList) {
+  const int group = state_->currentNameGroup.load();
+  checkEntry(u"3/4", u"2,2,2", u"3/4");
+  commitAndRun(u"namegroups", u"3,3");
+  ASSERT_TRUE(state_->nameGroups.findEntry(u"3/4", group, false));
+  EXPECT_EQ(state_->nameGroups.findEntry(u"3/4", group, false)->pattern, u"3,3");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"3/4", texts::kEntryKeyValue), u"3,3");
+  // A named pattern adds its own entry; the list is filled anew with every entry of the group.
+  commitAndRun(u"namegroups", u"5/8=3,2");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"5/8", texts::kEntryKeyValue), u"3,2");
+  EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(state_->nameGroups.joinNames(group), u';')),
+            panel_->entryList().entries().size());
+}
+
+TEST_F(TextBarCommitTest, AreaCommitSetsTheSubAreaOfTheCurrentPaper) {
+  const int records = engine_->history.size();
+  checkEntry(u"2", u"", u"2");
+  commitAndRun(u"areas", u"5,6,7,8");
+  commitAndRun(u"areas", u"odd=1,2,3,4");
+  {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    const AreaRecord& record = engine_->areas.getOrCreateArea(engine_->paperWidthMm, engine_->paperHeightMm);
+    EXPECT_EQ(record.subAreaNames(), u"2;odd;");
+  }
+  const std::vector<EntryListItem> entries = panel_->entryList().entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name(), u"2");
+  EXPECT_EQ(entries[0].value(), u"5.0,6.0,7.0,8.0");
+  EXPECT_EQ(entries[1].name(), u"odd");
+  // The engine ran the empty input: marked changed, with a step that restores nothing.
+  EXPECT_EQ(engine_->history.size(), records + 2);
+}
+
+TEST_F(TextBarCommitTest, AccountListNeverShowsThePasswordsCharacters) {
+  WebAccount account;
+  FakeHttpClient http;
+  RecordingResultSink sink;
+  RequestWorker worker(*state_, account, http, serviceSettings("http://127.0.0.1:9"), sink);
+  account.userName.set(u"ann");
+  // Without the request worker there is no account to change.
+  checkEntry(texts::kSignInEntryNames, u"ann|", u"pass");
+  commitAndRun(u"account", u"secret");
+  EXPECT_EQ(account.password.get(), u"");
+  controller_->setWebService(nullptr, &worker);
+  checkEntry(texts::kSignInEntryNames, u"ann|", u"pass");
+  commitAndRun(u"account", u"secret");
+  EXPECT_EQ(account.password.get(), u"secret");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"pass", texts::kEntryKeyValue), u"******");
+  checkEntry(texts::kSignInEntryNames, u"ann|******", u"user");
+  commitAndRun(u"account", u"bob");
+  EXPECT_EQ(account.userName.get(), u"bob");
+  EXPECT_EQ(account.password.get(), u"secret");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"user", texts::kEntryKeyValue), u"bob");
+  EXPECT_EQ(panel_->entryList().getEntryField(u"pass", texts::kEntryKeyValue), u"******");
+  controller_->setWebService(nullptr, nullptr);
 }
 
 TEST_F(TextBarCommitTest, PageSetupTakesDefaultsAndTheLandscapeItem) {

@@ -65,6 +65,15 @@ enum class InputRule : std::uint8_t {
   kSettingArgument,
   // As kSettingArgument, only for an integer argument.
   kSettingInteger,
+  // With a caret side and at most one selected object, an element is inserted at the caret
+  // with the argument's value code and text; otherwise a toggle by argument of the value code
+  // (input B clears it), only while the selection's value code is an integer.
+  kPlacedElement,
+  // The argument becomes the current style, or none when it already is; with no caret side,
+  // the compared word applies input B, any other argument the prefix with the argument.
+  kElementStyle,
+  // Shows the row status on the overlay, then as kPrefixed.
+  kRowLabel,
 };
 
 struct InputCommand {

@@ -20,6 +20,8 @@ inline constexpr char16_t kPreviousBar[] = u"grouptarget;previousbar;";
 inline constexpr char16_t kTextBlock[] = u"block;";
 inline constexpr char16_t kLineEntry[] = u"lineentry;";
 inline constexpr char16_t kSpan[] = u"span;";
+// What was placed freely: the parts of events, the text blocks and the span shapes.
+inline constexpr char16_t kInsertion[] = u"event;block;span;";
 // Events are read through their layout node.
 inline constexpr const char16_t* kEventQuery = texts::kDefaultQueryKind;
 
@@ -58,6 +60,16 @@ inline constexpr const char16_t* kValueCodeKey = texts::kKeyLink;
 inline constexpr char16_t kValueCodePrefix[] = u"link=";
 inline constexpr char16_t kStemPrefix[] = u"stem=";
 inline constexpr char16_t kFramePrefix[] = u"frame=";
+// The placed element's value code: "code" alone, or "code:text" for the element text that
+// an insertion at the caret takes (a blank when the text is empty).
+inline constexpr char16_t kPlacementSeparator = u':';
+inline constexpr const char16_t* kPlacementDefaultText = texts::kBlankText;
+inline constexpr char16_t kValueCodeClear[] = u"link=0";
+// The last number of the property text that an insertion at the caret posts.
+inline constexpr int kPlacedElementClass = 2;
+// The element style: a word sets the selected element's text, the reset word clears its style.
+inline constexpr char16_t kStyleResetWord[] = u"plain";
+inline constexpr char16_t kStyleResetInput[] = u"style=0";
 
 // ---- Row inputs ---------------------------------------------------------------
 inline constexpr const char16_t* kRowTypeKey = texts::kRowKeyType;
@@ -74,6 +86,9 @@ inline constexpr char16_t kRowFontSizePrefix[] = u"fontsize=";
 inline constexpr char16_t kRowVelocityPrefix[] = u"velocity=";
 inline constexpr char16_t kRowProgramPrefix[] = u"program=";
 inline constexpr char16_t kRowClefPrefix[] = u"clef=";
+inline constexpr char16_t kRowTuningPrefix[] = u"tuning=";
+// Shown while a row label is applied: a row edit records every bar and can take a while.
+inline constexpr char16_t kRowLabelStatus[] = u"Changing the row\u2026";
 // The row scale by the panel's two mode items.
 inline constexpr char16_t kRowScaleFirstPrefix[] = u"lengtha=";
 inline constexpr char16_t kRowScaleSecondPrefix[] = u"lengthb=";
@@ -85,7 +100,9 @@ inline constexpr char16_t kBarNumberedOn[] = u"numbered=1";
 inline constexpr char16_t kBarNumberedOff[] = u"numbered=0";
 inline constexpr char16_t kBarIncomplete[] = u"incomplete=1";
 inline constexpr char16_t kBarNoHeader[] = u"noheader=1";
-inline constexpr char16_t kBarAndCellFlag[] = u"flag=1";
+// The one input both a bar and a cell take: the bar passes it to its cell of the selected
+// row. It clears the key signature.
+inline constexpr char16_t kBarAndCellKeyClear[] = u"keytext=0,";
 inline constexpr char16_t kBarCopyPrefix[] = u"copysymbol=";
 inline constexpr char16_t kBarTimePrefix[] = u"time=";
 inline constexpr char16_t kBarRestPrefix[] = u"multirest=";
@@ -115,6 +132,8 @@ inline constexpr char16_t kBlockSizePrefix[] = u"size=";
 inline constexpr char16_t kBlockAlignPrefix[] = u"align=";
 inline constexpr char16_t kBlockPreset[] = u"align=1";
 inline constexpr char16_t kSpanTextPrefix[] = u"text=";
+// The placed elements back where their rows put them.
+inline constexpr char16_t kInsertionPreset[] = u"shift=0;dx=0;dy=0";
 
 // ---- Settings items ------------------------------------------------------------
 // The values of the three switch settings that their commands flip.

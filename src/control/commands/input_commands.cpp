@@ -3,14 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "control/command_call.h"
 #include "control/command_controller.h"
 #include "control/command_words.h"
 #include "control/commands/input_command_table.h"
 #include "control/commands/input_command_texts.h"
+#include "control/controller_window.h"
 #include "control/panel/text_bar.h"
 #include "control/panel/window_panel.h"
+#include "control/render/render_worker.h"
 #include "engine/score_engine.h"
 #include "engine/selector_words.h"
 #include "foundation/common_util.h"
@@ -120,6 +123,16 @@ class InputRun {
       case InputRule::kSettingArgument:
         setting(argument);
         break;
+      case InputRule::kPlacedElement:
+        placedElement(argument);
+        break;
+      case InputRule::kElementStyle:
+        elementStyle(argument);
+        break;
+      case InputRule::kRowLabel:
+        controller_.links().overlay.postItems(in::kRowLabelStatus);
+        applyPrefixed(argument);
+        break;
     }
   }
 
@@ -180,6 +193,46 @@ class InputRun {
     int n = CommonUtil::integerValue(argument).value_or(0);
     if (numbers::formatInt(n) == current) n = 0;
     applyPrefixed(numbers::formatInt(n));
+  }
+
+  // "code" or "code:text". At the caret the element goes in with the code as its value code;
+  // elsewhere the selected events' value code is set, or cleared when they have it already.
+  void placedElement(TextView argument) {
+    const std::vector<Text> items = CommonUtil::split(argument, in::kPlacementSeparator);
+    const Text first = items.empty() ? Text() : items[0];
+    const Text second = items.size() < 2 || items[1].empty() ? Text(in::kPlacementDefaultText) : items[1];
+    ControllerWindow& window = controller_.links().window;
+    const int side = window.cursorSide();
+    if (side != 0 && selectionSize() <= 1) {
+      if (const auto x = CommonUtil::integerValue(first)) window.setPlacementX(*x);
+      engine_.postPropertyText(static_cast<char32_t>(side), window.placementX(), window.placementY(), second,
+                               in::kPlacedElementClass);
+      return;
+    }
+    const Text current = read();
+    if (!CommonUtil::isInteger(current)) return;
+    if (current == first) {
+      apply(row_.inputB);
+    } else {
+      applyPrefixed(first);
+    }
+  }
+  int selectionSize() {
+    const ModelLock::Hold hold = engine_.modelLock.hold();
+    return engine_.selection.size();
+  }
+
+  // The style is the application's current one until given again; the selected elements take
+  // it only while no caret side is set (a text block or span shape is selected).
+  void elementStyle(TextView argument) {
+    controller_.links().appState.currentStyle.update(
+        [&](Text& style) { style = style == argument ? Text() : Text(argument); });
+    if (controller_.links().window.cursorSide() != 0) return;
+    if (argument == row_.compare) {
+      apply(row_.inputB);
+    } else {
+      applyPrefixed(argument);
+    }
   }
 
   // Whatever follows the word, wherever it stands; the word alone posts the prefix alone.

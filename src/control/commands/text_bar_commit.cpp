@@ -1,6 +1,8 @@
 #include "control/commands/text_bar_commit.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "control/command_call.h"
 #include "control/command_controller.h"
@@ -14,9 +16,15 @@
 #include "control/panel/text_bar.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
+#include "control/web/request_worker.h"
+#include "control/web/web_account.h"
+#include "control/web/web_texts.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "layout/area_record.h"
+#include "layout/layout_texts.h"
+#include "model/model_texts.h"
 
 namespace vexnor {
 namespace {
@@ -35,6 +43,9 @@ class Commit {
     Step step;
   };
 
+  void insertionText() { apply(in::kInsertion, ct::kInsertionTextPrefix); }
+  void insertionSize() { apply(in::kInsertion, ct::kInsertionSizePrefix); }
+  void blockInsertion() { apply(in::kTextBlock, ct::kBlockInsertionPrefix); }
   void bar() { apply(in::kBar, in::kBarRestPrefix); }
   void barSuffix() { apply(in::kBar, in::kBarTimePrefix); }
   void rowText() { apply(in::kRow, in::kRowNamePrefix); }
@@ -79,6 +90,29 @@ class Commit {
     panel_.textBar().setText(z);
   }
 
+  // The application's text size; a text that is not a positive number takes the default, as
+  // a size of 0 or less would leave nothing to read.
+  void textSize() {
+    const Text t = text();
+    const auto value = CommonUtil::isNumber(t) ? numbers::parseFloat(t) : std::nullopt;
+    const int n = value && *value >= 1.0f ? numbers::toInt(*value)
+                                          : CommonUtil::integerValue(ct::kDefaultZoom).value_or(0);
+    CommonUtil::textFontSize = static_cast<float>(CommonUtil::scaleUi(controller_.links().appState, n));
+    refreshRows();
+  }
+
+  // A row size typed in points.
+  void rowSize() {
+    if (const auto points = number(text()))
+      engine_.postApplyInput(in::kRow, in::kRowFontSizePrefix + units(*points));
+  }
+
+  // A size typed in points for what the anchor addresses below its bar and row.
+  void sizeByAnchor() {
+    if (const auto points = number(text()))
+      engine_.postApplyInput(anchorSelector(), ct::kSelectionSizePrefix + units(*points));
+  }
+
   // A size in percent, or a plain size while the percent item is off.
   void sizePercent() {
     Text x = text();
@@ -104,6 +138,52 @@ class Commit {
     panel_.entryList().setEntries(entry, value, false);
   }
 
+  // A grouping pattern for the selected name, or a named "name=pattern" of its own.
+  void nameGroup() {
+    CommonUtil& state = controller_.links().appState;
+    const Text t = text();
+    const int group = state.currentNameGroup.load();
+    state.nameGroups.addEntries(selectedEntry(), t, group);
+    const std::size_t pair = t.find(ct::kNameGroupPairSeparator);
+    panel_.entryList().setEntriesFromText(listText(state.nameGroups.joinNames(group)),
+                                          listText(state.nameGroups.joinValues(group)),
+                                          pair != Text::npos && pair >= 1);
+    refreshRows();
+  }
+
+  // Margins for pages of the current paper: the selected sub-area, or one the text names.
+  void area() {
+    Text names;
+    Text sizes;
+    {
+      const ModelLock::Hold hold = engine_.modelLock.hold();
+      AreaRecord& record = engine_.areas.getOrCreateArea(engine_.paperWidthMm, engine_.paperHeightMm);
+      record.parseSubArea(selectedEntry(), text());
+      names = record.subAreaNames();
+      sizes = record.subAreaSizes();
+    }
+    panel_.entryList().setEntriesFromText(
+        CommonUtil::replaceAll(names, Text(1, texts::kSubAreaNamesTerminator), texts::kEntryListSeparator),
+        sizes, true);
+    // Applies nothing; the engine marks the document changed and lays it out with the margins.
+    engine_.postApplyInput(Text(), Text());
+  }
+
+  // The account's user name or password; the list shows the password masked.
+  void account() {
+    RequestWorker* worker = controller_.requestWorker();
+    if (worker == nullptr) return;
+    WebAccount& account = worker->account();
+    const std::vector<Text> names = CommonUtil::split(texts::kSignInEntryNames, texts::kEntryListSeparator);
+    const Text entry = selectedEntry();
+    if (names.size() < 2 || entry.empty()) return;
+    if (entry == names[0]) account.userName.set(text());
+    if (entry == names[1]) account.password.set(text());
+    const Text mask(account.password.get().size(), ct::kPasswordMask);
+    panel_.entryList().setEntriesFromText(texts::kSignInEntryNames,
+                                          account.userName.get() + texts::kEntryListSeparator + mask, false);
+  }
+
   void pageSize() {
     const Text t = text();
     if (!CommonUtil::isNumber(t)) return;
@@ -120,6 +200,35 @@ class Commit {
 
  private:
   Text text() const { return panel_.textBar().getText(); }
+  static std::optional<float> number(TextView t) {
+    return CommonUtil::isNumber(t) ? numbers::parseFloat(t) : std::nullopt;
+  }
+  static Text units(float points) { return numbers::formatFloat(CommonUtil::pointsToUnits(points)); }
+  // The name group table's list in the entry list's form.
+  static Text listText(TextView joined) {
+    return CommonUtil::replaceAll(joined, Text(1, texts::kNameGroupListSeparator),
+                                  texts::kEntryListSeparator);
+  }
+  // The anchor's kinds without its bar and row, so that a size reaches the element, text
+  // block or span shape the anchor addresses and not the bar or row holding it.
+  Text anchorSelector() {
+    Text description;
+    {
+      const ModelLock::Hold hold = engine_.modelLock.hold();
+      description = engine_.selection.describeAnchor();
+    }
+    Text selector;
+    for (const Text& word : CommonUtil::split(description, texts::kPropertyItemSeparator)) {
+      if (word.empty() || word == texts::kSelectedBar || word == texts::kSelectedRow) continue;
+      selector += word;
+      selector += texts::kPropertyItemSeparator;
+    }
+    return selector;
+  }
+  // Every row and text block takes its font again.
+  void refreshRows() {
+    engine_.postApplyInput(Text(texts::kRefreshWord) + texts::kPropertyItemSeparator, Text());
+  }
   Text selectedEntry() const { return panel_.entryList().getSelectedField(texts::kEntryKeyName); }
   void apply(const char16_t* selector, const char16_t* prefix) {
     engine_.postApplyInput(Text(selector), Text(prefix) + text());
@@ -131,7 +240,10 @@ class Commit {
 };
 
 // Compared in this order; the first equal key decides.
-constexpr std::array<Commit::Case, 14> kCases{{
+constexpr std::array<Commit::Case, 23> kCases{{
+    {ct::kInsertionLayout, &Commit::insertionText},
+    {ct::kInsertionSizeLayout, &Commit::insertionSize},
+    {ct::kBlockInsertionLayout, &Commit::blockInsertion},
     {ct::kBarTextLayout, &Commit::bar},
     {ct::kLyricLayout, &Commit::lyric},
     {ct::kTypingLayout, &Commit::typing},
@@ -139,13 +251,19 @@ constexpr std::array<Commit::Case, 14> kCases{{
     {ct::kBarSuffixLayout, &Commit::barSuffix},
     {ct::kRowTextLayout, &Commit::rowText},
     {ct::kZoomLayout, &Commit::zoom},
+    {ct::kTextSizeLayout, &Commit::textSize},
     {ct::kBlockTextLayout, &Commit::blockText},
     {ct::kBlockTextOtherLayout, &Commit::blockText},
     {ct::kSizePercentLayout, &Commit::sizePercent},
     {ct::kLinePercentLayout, &Commit::linePercent},
     {ct::kRowScaleLayout, &Commit::rowScale},
+    {ct::kRowSizeLayout, &Commit::rowSize},
     {ct::kSettingsLayout, &Commit::setting},
+    {ct::kNameGroupLayout, &Commit::nameGroup},
+    {ct::kAreaLayout, &Commit::area},
+    {ct::kAccountLayout, &Commit::account},
     {ct::kPageSizeLayout, &Commit::pageSize},
+    {ct::kSizeByAnchorLayout, &Commit::sizeByAnchor},
 }};
 
 }  // namespace
