@@ -348,6 +348,32 @@ TEST_F(InputCommandsTest, SettingsCommandsSetOneSettingOnly) {
   EXPECT_EQ(settings_->value28, flag);
 }
 
+TEST_F(InputCommandsTest, EachSettingsCommandSetsItsPositionOfTheSettingsLine) {
+  struct Setting {
+    const char16_t* command;
+    std::size_t position;
+    const char16_t* expected;
+  };
+  const std::vector<Setting> settings = {
+      {u"insertNumberedFirst-7", 0, u"7"},      {u"insertTextAnywhere-2", 2, u"2"},
+      {u"insertNumberedSecond-3", 6, u"3"},     {u"insertNumberedThird-12", 8, u"12"},
+      {u"insertNumberedFourth-110", 9, u"110"}, {u"insertNumberedFifth-55", 10, u"55"},
+      {u"insertNumberedSixth-1", 12, u"1"},     {u"insertNumberedSeventh-2", 13, u"2"},
+      {u"insertNumberedEighth-4", 14, u"4"},    {u"insertNumberedNinth-1", 15, u"1"},
+      {u"insertPrefixedTextFirst-0", 20, u"0"}, {u"insertPrefixedTextOther-1", 21, u"1"},
+      {u"insertTextFirst", 22, u"1"},           {u"insertTextSecond", 23, u"1"},
+      {u"insertTextThird", 26, u"1"},           {u"documentFlagToggle", 28, u"1"},
+  };
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(toUtf8(setting.command));
+    restart();
+    controller_->dispatch(Text(u"cmd=") + setting.command, 0);
+    const std::vector<Text> line = CommonUtil::split(settings_->toText(), u'\t');
+    ASSERT_GT(line.size(), setting.position);
+    EXPECT_EQ(line[setting.position], setting.expected);
+  }
+}
+
 TEST_F(InputCommandsTest, RealEditsChangeTheDocumentAndUndoRestoresIt) {
   struct Edit {
     const char* name;
