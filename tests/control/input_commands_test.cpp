@@ -72,6 +72,17 @@ class InputCommandsTest : public ControllerTest {
   void selectEvent() { select(1, 0, 0); }
   void selectBar() { select(1, 0, -1); }
   void selectRow() { select(0, 1, -1); }
+  // On a fresh score with the selected bar's first row in G, runs the command; the document
+  // before it ran.
+  Text presetOnKeyedBar(TextView command) {
+    restart();
+    selectBar();
+    engine_->applyInput(u"bar;", u"keytext=0,G", true);
+    const Text keyed = engine_->serialiseState();
+    controller_->dispatch(Text(u"cmd=") + Text(command), 0);
+    runEngine();
+    return keyed;
+  }
   // The selected event's value code, as the value code commands read it.
   Text valueCode() { return engine_->querySelection(u"node;", u"link"); }
 };
@@ -503,12 +514,7 @@ TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresI
 TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
   for (const char16_t* command : {u"barPresetFifth", u"cellPresetFirst"}) {
     SCOPED_TRACE(toUtf8(command));
-    restart();
-    selectBar();
-    engine_->applyInput(u"bar;", u"keytext=0,G", true);
-    const Text keyed = engine_->serialiseState();
-    controller_->dispatch(Text(u"cmd=") + command, 0);
-    runEngine();
+    const Text keyed = presetOnKeyedBar(command);
     EXPECT_TRUE(engine_->serialiseState() != keyed);
     EXPECT_EQ(engine_->root.getPart(1)->getRecord(0)->extraText, u"0,");
   }
@@ -519,12 +525,7 @@ TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
 TEST_F(InputCommandsTest, DISABLED_BarAndCellPresetsAreUndoneByteForByte) {
   for (const char16_t* command : {u"barPresetFifth", u"cellPresetFirst"}) {
     SCOPED_TRACE(toUtf8(command));
-    restart();
-    selectBar();
-    engine_->applyInput(u"bar;", u"keytext=0,G", true);
-    const Text keyed = engine_->serialiseState();
-    controller_->dispatch(Text(u"cmd=") + command, 0);
-    runEngine();
+    const Text keyed = presetOnKeyedBar(command);
     undo();
     EXPECT_TRUE(engine_->serialiseState() == keyed);
   }
