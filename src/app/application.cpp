@@ -42,6 +42,7 @@
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
+#include "graphics/platform_vector_targets.h"
 #include "layout/glyph_name_table.h"
 #include "model/document_settings.h"
 #include "platform/audio/fluid_sequencer_source.h"
@@ -91,6 +92,8 @@ struct Application::Parts {
   GtkFileDialogs dialogs;
   GtkSystemClipboard clipboard;
   GtkPrintService printService;
+  // PDF, SVG and EMF pictures of the engine's export and print.
+  PlatformVectorTargets vectorTargets;
   PanelLayoutStore layouts;
   CommonUtil state{nullptr};
   const bool userFilesInstalled = installUserFiles(state);
@@ -175,6 +178,7 @@ void Application::Parts::link() {
   state.fontFolder = &fontFolder;
   state.glyphNames = &glyphNames;
   documentSettings.attach();
+  engine.backHub.setVectorTargets(&vectorTargets);
   windowHub.setSizeForState(state, UnitHelpers::pixelsToMm(state, kInitialContentPixels),
                             UnitHelpers::pixelsToMm(state, kInitialContentPixels));
   panel.attach(state, windowHub);
@@ -189,6 +193,8 @@ void Application::Parts::link() {
           if (window) window->queueDraw();
         });
       },
+      // The panels' refresh before a repaint (the controller's refreshPanel,
+      // refreshSettingsEntries and refreshPanelValues) goes here once the controller has it.
       nullptr, [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }});
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);
