@@ -43,12 +43,18 @@ stamp page
 
 # Full screen and back through the bound key (the pointer gives the window the focus).
 xdotool mousemove --sync 400 300
+# Waits (20 s at most) for the window to become the given width, then records its geometry.
+settle() {
+  for _ in $(seq 100); do
+    xwininfo -id "$window" >"$2"
+    grep -q "Width: $1\$" "$2" && return
+    sleep 0.2
+  done
+}
 xdotool key F11
-sleep 2
-xwininfo -id "$window" >"$out/xwininfo-full.txt"
+settle 1024 "$out/xwininfo-full.txt"
 xdotool key F11
-sleep 2
-xwininfo -id "$window" >"$out/xwininfo-restored.txt"
+settle 800 "$out/xwininfo-restored.txt"
 
 stamp full-screen
 # Resizing in a loop while the engine redraws.
