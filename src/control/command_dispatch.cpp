@@ -3,6 +3,7 @@
 #include "control/command_word_table.h"
 #include "control/command_words.h"
 #include "control/panel/panel_layout_store.h"
+#include "control/panel/panel_texts.h"
 #include "foundation/common_util.h"
 
 namespace vexnor {
@@ -14,7 +15,10 @@ void CommandController::dispatch(TextView commandText, int number) {
   if (const std::size_t at = commandText.find(words::kKeySeparator); at != TextView::npos) {
     const TextView key = commandText.substr(0, at);
     actionKey = key == words::kActionKey;
-    if (actionKey || key == words::kCommandKey) command = commandText.substr(at + 1);
+    // Key bindings, panel buttons and settings boxes name their item with the item prefix,
+    // which carries a command word as the command key does.
+    const bool itemKey = commandText.starts_with(texts::kItemCommandPrefix);
+    if (actionKey || itemKey || key == words::kCommandKey) command = commandText.substr(at + 1);
   }
   Text layoutKey = links_.layouts.currentLayoutKey();
   if (command.empty()) return;

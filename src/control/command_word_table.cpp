@@ -8,6 +8,7 @@
 #include "control/commands/print_commands.h"
 #include "control/commands/text_bar_commit.h"
 #include "control/commands/web_commands.h"
+#include "control/commands/window_commands.h"
 
 namespace vexnor {
 namespace {
@@ -290,7 +291,8 @@ constexpr std::array kRows = std::to_array<CommandWordRow>({
     {243, words::kStartupSettingThird, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired, nullptr},
     {244, words::kStartupSettingFourth, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired, nullptr},
     {245, words::kPathOpen, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired, file_commands::pathOpen},
-    {246, words::kFullScreenToggle, CommandForm::kPlain, u'-', ArgumentRule::kNone, nullptr},
+    {246, words::kFullScreenToggle, CommandForm::kPlain, u'-', ArgumentRule::kNone,
+     window_commands::fullScreenToggle},
     {247, words::kQuitChecked, CommandForm::kPlain, u'-', ArgumentRule::kNone, file_commands::quitChecked},
     {248, words::kQuit, CommandForm::kPlain, u'-', ArgumentRule::kNone, file_commands::quit},
     {249, words::kScoreOperation, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired, nullptr},

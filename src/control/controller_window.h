@@ -1,7 +1,7 @@
 // What the controller needs of the main window: its painting and playing flags, its view mode,
-// the caret side and placement values the element commands take, and the repaint request. The window
-// implements it (the flags are atomics there); tests fake it. requestRepaint runs on the window's thread
-// only: the controller hands it over through its main-thread invoker.
+// the caret side and placement values the element commands take, the repaint request and a new
+// layout. The window implements it (the flags are atomics there); tests fake it. requestRepaint runs
+// on the window's thread only: the controller hands it over through its main-thread invoker.
 #pragma once
 
 namespace vexnor {
@@ -26,6 +26,9 @@ class ControllerWindow {
   virtual void setPlacementX(int value) = 0;
   // Window thread: asks for a repaint; with refreshPanels the panels are refreshed first.
   virtual void requestRepaint(bool refreshPanels) = 0;
+  // Any thread: lays the window out again on its own thread; with force also at an unchanged
+  // size (after the full-screen setting changed). A window without a layout ignores it.
+  virtual void layoutWindow(bool /*force*/) {}
 };
 
 }  // namespace vexnor

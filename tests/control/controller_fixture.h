@@ -41,10 +41,20 @@ class FakeControllerWindow : public ControllerWindow {
     repaints_.push_back({std::this_thread::get_id(), refreshPanels});
   }
 
+  void layoutWindow(bool force) override {
+    std::lock_guard lock(mutex_);
+    layouts_.push_back(force);
+  }
+
   struct Repaint {
     std::thread::id thread;
     bool refreshPanels;
   };
+  // The force flag of every layout asked for.
+  std::vector<bool> layouts() const {
+    std::lock_guard lock(mutex_);
+    return layouts_;
+  }
   std::vector<Repaint> repaints() const {
     std::lock_guard lock(mutex_);
     return repaints_;
@@ -60,6 +70,7 @@ class FakeControllerWindow : public ControllerWindow {
  private:
   mutable std::mutex mutex_;
   std::vector<Repaint> repaints_;
+  std::vector<bool> layouts_;
 };
 
 class FakePlayback : public PlaybackControl {

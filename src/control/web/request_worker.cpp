@@ -71,6 +71,10 @@ void RequestWorker::start() {
   thread_ = std::thread([this] { run(); });
 }
 
+void RequestWorker::join() {
+  if (thread_.joinable()) thread_.join();
+}
+
 void RequestWorker::run() {
   while (runTurn()) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMillis));
 }

@@ -62,6 +62,8 @@ class RequestWorker {
   // ---- Posting, from any thread ----
   void postRequest(int code);
   void postRequest(int code, Text value, Text a);
+  // The request queue itself, for the controller's shutdown (code 100 ends the thread).
+  WorkQueue& queue() { return queue_; }
   // A download named by a link from the command line: only document-name characters of it
   // are kept, so it cannot add parameters to the request.
   void postCommandLineDownload(TextView link);
@@ -75,6 +77,8 @@ class RequestWorker {
 
   // ---- The thread ----
   void start();
+  // Waits for the thread to end after code 100 was posted.
+  void join();
   void run();
   // One turn without the pause; false when it took code 100.
   bool runTurn();

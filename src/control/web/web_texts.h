@@ -3,6 +3,7 @@
 // or substring of another of the same role.
 #pragma once
 
+#include "control/control_texts.h"
 #include "foundation/foundation_texts.h"
 
 namespace vexnor::texts {
@@ -78,7 +79,7 @@ inline constexpr char16_t kDocumentNameExtraCharacters[] = u"-_.~=?";
 // ---- The request thread ----
 // The account remembered between runs (enciphered), in the user data folder.
 inline constexpr char16_t kCredentialsFileName[] = u"account.dat";
-inline constexpr char16_t kDownloadStatus[] = u"Downloading the document...";
+// The download status (kDownloadStatus) is the controller's: its notification takes it down.
 // Between a fetch's tag and the fetched text.
 inline constexpr char16_t kTagSeparator[] = u"\u001F";
 // Name and password in the credentials file, and the text never kept in either.

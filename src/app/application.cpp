@@ -1,0 +1,286 @@
+#include "app/application.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "app/app_texts.h"
+#include "app/command_line_argument.h"
+#include "app/display_resolution.h"
+#include "app/main_window.h"
+#include "app/panel_web_results_host.h"
+#include "app/text_entry_box.h"
+#include "app/window_bridge.h"
+#include "app/window_layout.h"
+#include "control/command_controller.h"
+#include "control/input/input_field_handler.h"
+#include "control/input/key_input_handler.h"
+#include "control/input/score_engine_input.h"
+#include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
+#include "control/panel/settings_store.h"
+#include "control/panel/window_panel.h"
+#include "control/render/render_worker.h"
+#include "control/web/request_worker.h"
+#include "control/web/web_account.h"
+#include "control/web/web_service_results.h"
+#include "control/web/web_service_settings.h"
+#include "control/workers/playback_thread.h"
+#include "engine/score_engine.h"
+#include "foundation/common_util.h"
+#include "foundation/desktop_access.h"
+#include "foundation/diagnostics.h"
+#include "foundation/file_util.h"
+#include "foundation/path_text.h"
+#include "foundation/startup_settings.h"
+#include "foundation/unit_helpers.h"
+#include "graphics/font_folder.h"
+#include "graphics/font_registry.h"
+#include "graphics/graphics_hub.h"
+#include "graphics/platform_vector_targets.h"
+#include "layout/glyph_name_table.h"
+#include "model/document_settings.h"
+#include "platform/audio/fluid_sequencer_source.h"
+#include "platform/audio/synth_settings.h"
+#include "platform/desktop/glib_main_thread_invoker.h"
+#include "platform/desktop/gtk_file_dialogs.h"
+#include "platform/desktop/gtk_print_service.h"
+#include "platform/desktop/gtk_system_clipboard.h"
+#include "platform/desktop/input_field.h"
+#include "platform/graphics/cairo_draw_surface.h"
+#include "platform/graphics/raster_image.h"
+#include "platform/graphics/system_font_source.h"
+#include "platform/net/curl_http_client.h"
+#include "platform/registry/registry_store.h"
+
+namespace vexnor {
+namespace {
+
+// The grey around and under the pages.
+constexpr double kBackgroundGrey = 0.5;
+// The window surface's size before the first layout, pixels.
+constexpr float kInitialContentPixels = 10.0f;
+constexpr char kRegistryFileName[] = "registry.reg";
+constexpr char kSysfsRoot[] = "/sys";
+
+// The registry's store file in the user data folder, with the connected displays imported.
+std::shared_ptr<RegistryStore> startRegistry(const CommonUtil& state) {
+  const std::optional<std::filesystem::path> folder = toPath(state.userDataDir);
+  if (!folder) return nullptr;
+  return RegistryStore::startProcess(*folder / kRegistryFileName, kSysfsRoot);
+}
+
+// The definition files are in the user data folder before anything reads them.
+bool installUserFiles(const CommonUtil& state) {
+  FileUtil::installUserFiles(state);
+  return true;
+}
+
+// How long the end of the program waits for the playback thread.
+constexpr std::chrono::milliseconds kPlaybackEndBound{2000};
+
+}  // namespace
+
+struct Application::Parts {
+  // ---- Services with no window ----
+  GlibMainThreadInvoker mainThread;
+  GtkFileDialogs dialogs;
+  GtkSystemClipboard clipboard;
+  GtkPrintService printService;
+  // PDF, SVG and EMF pictures of the engine's export and print.
+  PlatformVectorTargets vectorTargets;
+  PanelLayoutStore layouts;
+  CommonUtil state{nullptr};
+  const bool userFilesInstalled = installUserFiles(state);
+  std::shared_ptr<RegistryStore> registryStore = startRegistry(state);
+
+  // ---- Fonts and symbol names ----
+  FontFolder fontFolder{FileUtil::getBaseDir()};
+  SystemFontSource fontSource{toUtf8(fontFolder.path())};
+  FontRegistry fonts{fontFolder, fontSource};
+  GlyphNameTable glyphNames{state};
+
+  // ---- The window's side, its workers and the engine ----
+  WindowBridge bridge{fonts};
+  WebAccount account;
+  CurlHttpClient http;
+  RequestWorker requests{state, account, http, WebServiceSettings::load(state.userDataDir), bridge};
+  TextEntryBox entryBox{mainThread};
+  // The timer thread's queue; the timer itself is not part of the program yet.
+  WorkQueue timerQueue;
+  FluidSequencerSource sequencers{SynthSettings::fromEnvironment()};
+  PlaybackThread playback{bridge, sequencers};
+  GraphicsHub windowHub{fonts};
+  DocumentSettings documentSettings{state};
+  PanelItemTable itemTable{state};
+  WindowPanel panel;
+  RenderWorker overlay{bridge};
+  SettingsStore settingsBoxes{state};
+  ScoreEngine engine{state, documentSettings, fonts,
+                     ScoreEngine::Links{&bridge, &bridge, nullptr, &itemTable.storedTexts()}};
+  ScoreEngineInput engineInput{engine};
+  KeyInputHandler keys{state,
+                       KeyInputHandler::Links{&itemTable, &panel, &settingsBoxes, &overlay, &engineInput}};
+  CommandController controller{CommandController::Links{
+      bridge, state, engine, requests.queue(), entryBox, timerQueue, overlay, layouts, playback, panel,
+      settingsBoxes, itemTable, mainThread, [this] { mainThread.invoke([] { gtk_main_quit(); }); }}};
+  PanelWebResultsHost webHost{controller};
+  WebServiceResults webResults{state, requests, webHost, settingsBoxes,
+                               [this](std::function<void()> work) { mainThread.invoke(std::move(work)); }};
+  InputFieldHandler keyRoad{state, keys, bridge, engineInput, &controller};
+  InputField inputField{keyRoad};
+
+  // ---- The frame ----
+  std::unique_ptr<MainWindow> window;
+  ContentSizeGate sizeGate;
+  bool started = false;
+
+  Parts();
+  // Every worker thread has ended before any object goes.
+  ~Parts();
+  void link();
+  void startUp(int dpi);
+  void layoutWindow(int width, int height, bool force);
+  // At the drawing area's current size.
+  void layoutWindow(bool force);
+  // The drawing area's size in device pixels.
+  std::pair<int, int> contentSize() const;
+  void paint(cairo_t* cr, int width, int height);
+};
+
+Application::Parts::Parts() {
+  link();
+  window = std::make_unique<MainWindow>(
+      inputField.widget(), entryBox.widget(),
+      MainWindow::Hooks{[this](cairo_t* cr, int w, int h) { paint(cr, w, h); },
+                        [this](int w, int h) { layoutWindow(w, h, false); },
+                        [this] { controller.closeWindow(); }},
+      toUtf8(FileUtil::getBaseDir() + texts::kWindowIconFile), toUtf8(texts::kInitialWindowTitle));
+}
+
+Application::Parts::~Parts() {
+  controller.shutdown();
+  // The shutdown posted every stop code; a thread in its last turn may still call the others.
+  overlay.join();
+  requests.join();
+  if (!playback.joinWithin(kPlaybackEndBound)) diagnostics::report("the playback thread did not end in time");
+  engine.stop(CommandController::kEngineStopBound);
+  DesktopAccess::install(nullptr, nullptr);
+}
+
+void Application::Parts::link() {
+  DesktopAccess::install(&dialogs, &clipboard);
+  state.fontFolder = &fontFolder;
+  state.glyphNames = &glyphNames;
+  documentSettings.attach();
+  engine.backHub.setVectorTargets(&vectorTargets);
+  windowHub.setSizeForState(state, UnitHelpers::pixelsToMm(state, kInitialContentPixels),
+                            UnitHelpers::pixelsToMm(state, kInitialContentPixels));
+  panel.attach(state, windowHub);
+  panel.setTextEntryArea(&entryBox);
+  panel.setFontText(texts::kTextFontSpec);
+  layouts.loadStyles(state);
+  overlay.attachState(state);
+  bridge.connect(WindowBridge::Links{
+      &engine, &controller, &controller, &controller, &overlay,
+      [this] {
+        mainThread.invoke([this] {
+          if (window) window->queueDraw();
+        });
+      },
+      // The panels' refresh before a repaint (the controller's refreshPanel,
+      // refreshSettingsEntries and refreshPanelValues) goes here once the controller has it.
+      nullptr, [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }});
+  controller.setWebResultSink(&webResults);
+  controller.setWebService(&webResults, &requests);
+  controller.setPrintService(&printService);
+  requests.setStatusPoster([this](TextView text) { controller.postRenderRequest(text); });
+}
+
+void Application::Parts::startUp(int dpi) {
+  StartupSettings::read(state, dpi);
+  const auto [width, height] = contentSize();
+  state.pageWidthMm = ScoreEngine::kDefaultPaperWidthMm;
+  state.pageHeightMm = ScoreEngine::kDefaultPaperHeightMm;
+  settingsBoxes.load();
+  engine.initZoom();
+  sizeGate.pass(width, height, true);
+  LayoutTargets targets{state, itemTable, panel, windowHub, overlay, engine, layouts};
+  applyWindowLayout(WindowLayout::compute(width, height, state.dpi.load()), targets, true);
+  engine.start();
+  overlay.start();
+  requests.start();
+  playback.start();
+  // The start-up notice waits for the timer that takes it away again.
+  started = true;
+  window->applyFullScreen(state.fullScreen.load() == 1);
+  keys.loadBindings();
+  window->queueDraw();
+}
+
+void Application::Parts::layoutWindow(int width, int height, bool force) {
+  // Start-up makes the first layout; sizes before it only wait for it.
+  if (!started || !sizeGate.pass(width, height, force)) return;
+  LayoutTargets targets{state, itemTable, panel, windowHub, overlay, engine, layouts};
+  applyWindowLayout(WindowLayout::compute(width, height, state.dpi.load()), targets, false);
+  window->applyFullScreen(state.fullScreen.load() == 1);
+}
+
+void Application::Parts::layoutWindow(bool force) {
+  const auto [width, height] = contentSize();
+  layoutWindow(width, height, force);
+}
+
+std::pair<int, int> Application::Parts::contentSize() const {
+  GtkWidget* area = window->drawingArea();
+  const int scale = window->scaleFactor();
+  return {gtk_widget_get_allocated_width(area) * scale, gtk_widget_get_allocated_height(area) * scale};
+}
+
+void Application::Parts::paint(cairo_t* cr, int width, int height) {
+  const WindowBridge::PaintScope painting(bridge);
+  cairo_set_source_rgb(cr, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_fill(cr);
+  if (const std::shared_ptr<const FrameSnapshot> frame = engine.frame(); frame && frame->image) {
+    cairo_set_source_surface(cr, frame->image->cairoSurface(), 0, 0);
+    cairo_paint(cr);
+  }
+  CairoDrawSurface surface(cr);
+  overlay.paint(surface);
+}
+
+Application::Application() {
+  CommonUtil::initStatics();
+  parts_ = std::make_unique<Parts>();
+}
+
+Application::~Application() = default;
+
+void Application::start(const std::string& argument) {
+  parts_->window->show();
+  // The first allocation, so that start-up lays out the real size.
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  parts_->startUp(DisplayResolution::measure());
+  CommandLineArgument::apply(CommandLineArgument::read(argument), parts_->engine, parts_->requests);
+}
+
+void Application::run() {
+  // A termination request ends the program as the controller's shutdown does.
+  const guint signalSource = g_unix_signal_add(
+      SIGTERM,
+      [](void* parts) -> gboolean {
+        static_cast<Parts*>(parts)->controller.shutdown();
+        return G_SOURCE_CONTINUE;
+      },
+      parts_.get());
+  gtk_main();
+  g_source_remove(signalSource);
+}
+
+}  // namespace vexnor

@@ -1,0 +1,136 @@
+#include "app/text_entry_box.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/main_thread_invoker.h"
+#include "foundation/numbers.h"
+
+namespace vexnor {
+
+TextEntryBox::TextEntryBox(MainThreadInvoker& mainThread) : mainThread_(mainThread) {
+  view_ = gtk_text_view_new();
+  g_object_ref_sink(view_);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), GTK_WRAP_WORD_CHAR);
+  gtk_widget_set_halign(view_, GTK_ALIGN_START);
+  gtk_widget_set_valign(view_, GTK_ALIGN_START);
+  // Shown only when a text bar asks for it, not with the rest of the window.
+  gtk_widget_set_no_show_all(view_, TRUE);
+  g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), "changed",
+                   G_CALLBACK(&TextEntryBox::onChanged), this);
+}
+
+TextEntryBox::~TextEntryBox() {
+  g_signal_handlers_disconnect_by_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), this);
+  g_object_unref(view_);
+}
+
+void TextEntryBox::onChanged(void* buffer, void* self) {
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(buffer), &start, &end);
+  char* utf8 = gtk_text_buffer_get_text(GTK_TEXT_BUFFER(buffer), &start, &end, FALSE);
+  Text text = fromUtf8(utf8 != nullptr ? utf8 : "");
+  g_free(utf8);
+  auto* box = static_cast<TextEntryBox*>(self);
+  std::scoped_lock guard(box->mutex_);
+  box->text_ = std::move(text);
+}
+
+Text TextEntryBox::text() const {
+  std::scoped_lock guard(mutex_);
+  return text_;
+}
+
+void TextEntryBox::setText(TextView text, bool caretToEnd) {
+  {
+    std::scoped_lock guard(mutex_);
+    text_ = Text(text);
+  }
+  mainThread_.invoke([this, utf8 = toUtf8(text), caretToEnd] {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
+    gtk_text_buffer_set_text(buffer, utf8.c_str(), static_cast<int>(utf8.size()));
+    GtkTextIter at;
+    if (caretToEnd) {
+      gtk_text_buffer_get_end_iter(buffer, &at);
+    } else {
+      gtk_text_buffer_get_start_iter(buffer, &at);
+    }
+    gtk_text_buffer_place_cursor(buffer, &at);
+  });
+}
+
+Text TextEntryBox::rememberedText() const {
+  std::scoped_lock guard(mutex_);
+  return remembered_;
+}
+
+void TextEntryBox::setRememberedText(TextView text) {
+  std::scoped_lock guard(mutex_);
+  remembered_ = Text(text);
+}
+
+int TextEntryBox::entryMode() const {
+  std::scoped_lock guard(mutex_);
+  return mode_;
+}
+
+void TextEntryBox::setEntryMode(int mode, int) {
+  std::scoped_lock guard(mutex_);
+  mode_ = mode;
+}
+
+void TextEntryBox::setShown(bool shown) {
+  {
+    std::scoped_lock guard(mutex_);
+    shown_ = shown;
+  }
+  mainThread_.invoke([this] { place(); });
+}
+
+void TextEntryBox::setOrigin(float x, float y) {
+  {
+    std::scoped_lock guard(mutex_);
+    originX_ = x;
+    originY_ = y;
+  }
+  mainThread_.invoke([this] { place(); });
+}
+
+void TextEntryBox::setEditingRect(float left, float top, float width, float height) {
+  {
+    std::scoped_lock guard(mutex_);
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+  }
+  mainThread_.invoke([this] { place(); });
+}
+
+void TextEntryBox::place() {
+  bool shown = false;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  {
+    std::scoped_lock guard(mutex_);
+    shown = shown_;
+    x = numbers::toInt(originX_ + left_);
+    y = numbers::toInt(originY_ + top_);
+    width = numbers::toInt(width_);
+    height = numbers::toInt(height_);
+  }
+  // The geometry is in device pixels; the view lives in the widget's logical pixels.
+  const int scale = std::max(1, gtk_widget_get_scale_factor(view_));
+  gtk_widget_set_margin_start(view_, std::max(0, numbers::divide(x, scale)));
+  gtk_widget_set_margin_top(view_, std::max(0, numbers::divide(y, scale)));
+  gtk_widget_set_size_request(view_, std::max(1, numbers::divide(width, scale)),
+                              std::max(1, numbers::divide(height, scale)));
+  gtk_widget_set_visible(view_, shown && width > 0 && height > 0);
+}
+
+}  // namespace vexnor

@@ -1,0 +1,60 @@
+// The text-entry box's editing area: a native multi-line text view laid over the drawing
+// area, hidden until a text bar opens it, without scroll bars. Its text and placement are kept
+// under a lock, so the panel's threads read and write them at once; every change to the view
+// itself is handed to the GTK thread and never waited for.
+#pragma once
+
+#include <mutex>
+
+#include "control/panel/text_entry_area.h"
+#include "foundation/text.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace vexnor {
+
+class MainThreadInvoker;
+
+class TextEntryBox final : public TextEntryArea {
+ public:
+  // GTK thread.
+  explicit TextEntryBox(MainThreadInvoker& mainThread);
+  ~TextEntryBox() override;
+  TextEntryBox(const TextEntryBox&) = delete;
+  TextEntryBox& operator=(const TextEntryBox&) = delete;
+
+  // The text view, owned by the box until a container takes it.
+  GtkWidget* widget() const { return view_; }
+
+  Text text() const override;
+  void setText(TextView text, bool caretToEnd) override;
+  Text rememberedText() const override;
+  void setRememberedText(TextView text) override;
+  int entryMode() const override;
+  void setEntryMode(int mode, int fontChoice) override;
+  void setShown(bool shown) override;
+  void setOrigin(float x, float y) override;
+  void setEditingRect(float left, float top, float width, float height) override;
+
+ private:
+  static void onChanged(void* buffer, void* self);
+  // GTK thread: the view's place and size from the kept geometry.
+  void place();
+
+  MainThreadInvoker& mainThread_;
+  GtkWidget* view_ = nullptr;
+
+  mutable std::mutex mutex_;
+  Text text_;
+  Text remembered_;
+  int mode_ = 0;
+  bool shown_ = false;
+  float originX_ = 0.0f;
+  float originY_ = 0.0f;
+  float left_ = 0.0f;
+  float top_ = 0.0f;
+  float width_ = 0.0f;
+  float height_ = 0.0f;
+};
+
+}  // namespace vexnor

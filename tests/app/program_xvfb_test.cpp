@@ -1,0 +1,93 @@
+// The real program on a fixture document under a private X server (no window manager): the
+// window's geometry and asked state, a picture of the engraved page, full screen by a bound key
+// and back, and a clean end after resizing while the engine redraws (the build's sanitizers
+// watch the program).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/graphics/raster_image.h"
+#include "support/golden_picture.h"
+#include "support/prerequisites.h"
+#include "support/test_folder.h"
+
+namespace vexnor {
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A number of xwininfo's report, -1 when it is missing.
+int infoNumber(const std::string& report, const std::string& label) {
+  const std::size_t at = report.find(label + ":");
+  if (at == std::string::npos) return -1;
+  try {
+    return std::stoi(report.substr(at + label.size() + 1));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+struct Geometry {
+  int x;
+  int y;
+  int width;
+  int height;
+  bool operator==(const Geometry&) const = default;
+};
+
+Geometry geometryOf(const std::filesystem::path& report) {
+  const std::string text = fileText(report);
+  return {infoNumber(text, "Absolute upper-left X"), infoNumber(text, "Absolute upper-left Y"),
+          infoNumber(text, "Width"), infoNumber(text, "Height")};
+}
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
+}
+
+TEST(ProgramUnderXvfb, OpensTheDocumentLaysOutTogglesFullScreenAndEndsCleanly) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                  "command -v xwininfo >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run, xdotool, xwininfo or xprop is not installed (Debian packages xvfb, xauth, xdotool and "
+        "x11-utils); the real program is not tested");
+  }
+  const test_support::TestFolder out("vexnor-program");
+  // GTK's own allocations outlive main; leak checking is for our code. No session bus here.
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
+      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_PROGRAM + "' '" +
+      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
+      VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
+
+  EXPECT_EQ(geometryOf(out / "xwininfo.txt"), (Geometry{0, 0, 800, 600}));
+  const std::string state = fileText(out / "xprop.txt");
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << state;
+  EXPECT_NE(state.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << state;
+
+  const std::optional<RasterImage> picture = RasterImage::readPng((out / "window.png").string());
+  ASSERT_TRUE(picture.has_value());
+  test_support::expectLikeGolden(*picture, std::string(VEXNOR_TEST_DATA) + "/app/golden_program_window.png");
+
+  // Full screen covers the whole screen (the work area, without a window manager), and the
+  // key again brings back the restored frame.
+  EXPECT_EQ(geometryOf(out / "xwininfo-full.txt"), (Geometry{0, 0, 1024, 768}));
+  EXPECT_EQ(geometryOf(out / "xwininfo-restored.txt"), (Geometry{0, 0, 800, 600}));
+
+  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+}
+
+}  // namespace
+}  // namespace vexnor
