@@ -135,6 +135,9 @@ inline constexpr char16_t kEnterRhythmKey[] = u"enter-rhythm";
 inline constexpr char16_t kInsertTextBlockKey[] = u"insert-text-block";
 // Committed input-method text as input records, posted by the window's input field.
 inline constexpr char16_t kInputRecordsKey[] = u"input-records";
+// Between the six fields of one input record, and after each record.
+inline constexpr char16_t kInputRecordFieldSeparator[] = u",";
+inline constexpr char16_t kInputRecordSeparator[] = u";";
 // Element insertion: the extra attributes follow the default part text after
 // this separator (the filler text when the value has none); a text starting
 // with the split prefix halves the anchor's event; the paired-mark word makes
@@ -270,6 +273,9 @@ inline constexpr char16_t kWrappedDocumentPrefix[] = u"~wrap:";
 inline constexpr std::size_t kShortestDocument = 11;
 // The style word of the row group a new document starts with.
 inline constexpr const char16_t* kNewDocumentGroupKind = kStaffGroupKind;
+// An open message with this as its a opens the file as a new document: without
+// its path, so that saving it never writes over the file (a template).
+inline constexpr char16_t kOpenAsNewMarker[] = u"as-new";
 // Autosave files: the document's id, the separator, a slot digit and the
 // listed extension, in the backup folder of the user data folder.
 inline constexpr char16_t kAutosaveSeparator[] = u"-autosave-";

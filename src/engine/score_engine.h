@@ -36,9 +36,11 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/edit_history.h"
 #include "engine/frame_snapshot.h"
+#include "engine/listed_event.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
 #include "engine/score_importer.h"
@@ -217,8 +219,8 @@ class ScoreEngine {
   AreaList areas;
 
   // ---- Documents (score_engine_documents.cpp) ----
-  // Open (value: the path), save (value: the path, empty for the document's
-  // own), reload (value: the path, a: the document text to write there and
+  // Open (value: the path; a: the open-as-new marker or empty), save (value:
+  // the path, empty for the document's own), reload (value: the path, a: the document text to write there and
   // open) and new document; the notifications of the first three.
   static constexpr int kOpenCode = 3;
   static constexpr int kSaveCode = 4;
@@ -244,6 +246,9 @@ class ScoreEngine {
   // The loader's code. Only a loaded document changes the score, the path,
   // the recent list and the modified flag; a refused file shows why.
   int loadDocument(TextView path);
+  // Loads the file as loadDocument does, but as a new document: no path (a
+  // save asks for one) and no place in the recent list.
+  int loadAsNew(TextView path);
   // Writes the document to the path (empty: the document's own), first
   // copying the file there to its backup. A file a newer version wrote is
   // not replaced. True when written; a failure shows a status and keeps the
@@ -368,6 +373,12 @@ class ScoreEngine {
   // otherwise; an event that does not fit a full cell goes to the next bar,
   // appended when there is none. Recorded as one undo.
   void insertEventList(TextView list);
+  // Enters committed input-method text (the input-record text form) at the selection as the
+  // event list does, in the order typed, one event per record: the letter code is the value code, the shift
+  // the octave, a join dots the event and the mark makes it one without duration (1 before, 2 after the next
+  // event in time); the symbol is the event's text (1 to 7 a note, 0 a rest,
+  // '-' a dash). False, with nothing recorded, when no event went in.
+  bool enterInputRecords(TextView text);
   // Inserts one event per character of the rhythm after the anchor's event
   // ('#', '$', '%', '^' a quarter to a thirty-second, '-' a dash, '0' a
   // zero, any other character the value before; a '.' after a character
@@ -681,8 +692,8 @@ class ScoreEngine {
   void registerViewHandlers();
   void registerDocumentHandlers();
   // Runs the loader under the loading flag; a loaded document takes the path
-  // (relaid out for a reload), a refused one shows why.
-  int loadAt(TextView path, bool relayout);
+  // (none asNew; relaid out for a reload), a refused one shows why.
+  int loadAt(TextView path, bool relayout, bool asNew = false);
   // A status text on the render overlay, as its own item text; never under
   // the model lock (the overlay pauses the caller).
   void showStatus(TextView text);
@@ -732,6 +743,10 @@ class ScoreEngine {
   bool insertElementFromValue(TextView value);
   // Takes the row out with its cell in every bar, recorded as deleted.
   void deleteRowRecorded(int row);
+  // The events of insertEventList and enterInputRecords, entered at the anchor's cell in order
+  // after its event, or (without keepOrder) each in front of the one before; false when none
+  // went in.
+  bool insertListedEvents(const std::vector<ListedEvent>& events, bool keepOrder);
 
   void registerMidiHandlers();
   // The playback file as last written, and the one handed to the controller.

@@ -70,7 +70,11 @@ void ScoreEngine::registerDocumentHandlers() {
   });
   setHandler(kOpenCode, [this](const WorkMessage& message) {
     if (links_.overlay != nullptr) links_.overlay->postText(texts::kOpeningStatus, TextView());
-    loadDocument(message.value);
+    if (message.a == texts::kOpenAsNewMarker) {
+      loadAsNew(message.value);
+    } else {
+      loadDocument(message.value);
+    }
     notify(kOpenNotification);
     postCode(kRelayoutCode);
   });
@@ -150,7 +154,9 @@ int ScoreEngine::loadDocument(TextView path) {
   return result;
 }
 
-int ScoreEngine::loadAt(TextView path, bool relayout) {
+int ScoreEngine::loadAsNew(TextView path) { return loadAt(path, false, true); }
+
+int ScoreEngine::loadAt(TextView path, bool relayout, bool asNew) {
   // Whatever the load leaves, the playback file no longer shows it.
   midiStale = true;
   DocumentLoader loader(appState);
@@ -174,8 +180,8 @@ int ScoreEngine::loadAt(TextView path, bool relayout) {
         relayoutAllBars();
         markChanged();
       }
-      documentPath_ = Text(path);
-      appState.documentPath.set(Text(path));
+      documentPath_ = asNew ? Text() : Text(path);
+      appState.documentPath.set(documentPath_);
       tickCount = 0;
       modified = false;
     }

@@ -8,6 +8,7 @@
 #include "engine/edit_group_scope.h"
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/input_record_text.h"
 #include "engine/score_engine.h"
 #include "engine/selection_path.h"
 #include "foundation/numbers.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr int kKeepOrderSide = 2;
 constexpr std::size_t kEventFieldCount = 6;
 
-struct ListedEvent {
-  int valueCode = 0;
-  int mainValue = 0;
-  int dots = 0;
-  int zeroDuration = 0;
-  Text text;
-};
-
 // None for an item short of fields or with a number field that does not read.
 std::optional<ListedEvent> readItem(TextView item) {
   const std::vector<Text> fields = TextHelpers::split(item, texts::kHistoryItemSeparator);
@@ -44,7 +37,7 @@ std::optional<ListedEvent> readItem(TextView item) {
   const std::optional<int> dots = TextHelpers::integerValue(fields[2]);
   const std::optional<int> zero = TextHelpers::integerValue(fields[4]);
   if (!valueCode || !mainValue || !dots || !zero) return std::nullopt;
-  return ListedEvent{*valueCode, *mainValue, *dots, *zero != 0 ? 1 : 0, fields[5]};
+  return ListedEvent{*valueCode, *mainValue, *dots, *zero != 0 ? 1 : 0, 0, fields[5]};
 }
 
 // The font and size items every new event's main part takes.
@@ -103,17 +96,41 @@ int rhythmHeadCount(int rowType) {
 }  // namespace
 
 void ScoreEngine::insertEventList(TextView list) {
+  if (list.size() < 2) return;
+  std::vector<ListedEvent> events;
+  for (const Text& piece : TextHelpers::split(list, texts::kHistoryPieceSeparator)) {
+    if (piece.empty()) continue;
+    const std::optional<ListedEvent> listed = readItem(piece);
+    if (!listed) break;
+    events.push_back(*listed);
+  }
+  insertListedEvents(events, links_.window != nullptr && links_.window->cursorSide() == kKeepOrderSide);
+}
+
+bool ScoreEngine::enterInputRecords(TextView text) {
+  std::vector<ListedEvent> events;
+  for (const InputRecord& record : InputRecordText::read(text)) {
+    events.push_back(ListedEvent{.valueCode = record.letterCode,
+                                 .dots = record.joined,
+                                 .zeroDuration = record.markCode,
+                                 .level = record.shift,
+                                 .text = record.symbol});
+  }
+  // Typed symbols read in the order they were typed, whichever side the cursor is on.
+  return insertListedEvents(events, true);
+}
+
+bool ScoreEngine::insertListedEvents(const std::vector<ListedEvent>& events, bool keepOrder) {
   const ModelLock::Hold hold = modelLock.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 2 || list.size() < 2) return;
+  if (events.empty() || selection.getAnchorPath(path) < 2) return false;
   const int row = path[1];
   const ItemRecord* item = rows.getItem(row);
   int bar = path[0];
-  if (item == nullptr || root.getPart(bar) == nullptr || ItemRecord::isNegativeType(item->type)) return;
+  if (item == nullptr || root.getPart(bar) == nullptr || ItemRecord::isNegativeType(item->type)) return false;
   std::optional<EditGroupScope> group;
   if (history.groupMode() == EditHistory::kOwnGroups) group.emplace(history);
   const Text partText = defaultPartText(item->fontSpec, numbers::formatFloat(item->fontSize));
-  const bool keepOrder = links_.window != nullptr && links_.window->cursorSide() == kKeepOrderSide;
   const auto recordBar = [this](int index) {
     Text indices;
     Text barTexts;
@@ -126,20 +143,18 @@ void ScoreEngine::insertEventList(TextView list) {
   bool recorded = false;
 
   int event = path[2];
-  for (const Text& piece : TextHelpers::split(list, texts::kHistoryPieceSeparator)) {
-    if (piece.empty()) continue;
-    const std::optional<ListedEvent> listed = readItem(piece);
-    if (!listed) break;
+  for (const ListedEvent& listed : events) {
     // The room left in a bar is counted from laid-out durations.
     const auto add = [&] {
       if (!recorded) recordBar(bar);
       recorded = true;
       ElementOps& target = *root.getPart(bar);
-      const bool added =
-          target.addNodeDefault(row, std::max(event, 0), listed->valueCode, listed->mainValue, listed->dots,
-                                0, listed->zeroDuration, listed->text, partText, rows) != nullptr;
+      LayoutNode* added =
+          target.addNodeDefault(row, std::max(event, 0), listed.valueCode, listed.mainValue, listed.dots, 0,
+                                listed.zeroDuration, listed.text, partText, rows);
+      if (added != nullptr && added->mainPart != nullptr) added->mainPart->level = listed.level;
       target.layout(rows);
-      return added;
+      return added != nullptr;
     };
     if (keepOrder) ++event;
     if (add()) continue;
@@ -157,11 +172,12 @@ void ScoreEngine::insertEventList(TextView list) {
     if (keepOrder) ++event;
     add();
   }
-  if (!recorded) return;
+  if (!recorded) return false;
   root.getPart(bar)->layout(rows);
   selection.clear();
   selectPosition(bar, row, event, path[3], path[4]);
   markChanged();
+  return true;
 }
 
 void ScoreEngine::enterRhythm(TextView rhythm, TextView fontName, TextView fontSize) {

@@ -1,6 +1,7 @@
 // Property edits (code 66): the key names a structural edit of the score:
-// rows beside the anchor's group, row groups, bars, text blocks and the row
-// texts. One call is one undo, however many records its edit makes.
+// rows beside the anchor's group, row groups, bars, text blocks, the row
+// texts and events entered as lists, rhythms, characters or input records.
+// One call is one undo, however many records its edit makes.
 #include <array>
 #include <optional>
 #include <utility>
@@ -70,6 +71,10 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     enterEventChars(value);
   } else if (key == texts::kInsertElementKey) {
     if (!insertElementFromValue(value)) return;
+  } else if (key == texts::kInputRecordsKey) {
+    // Every change of a running composition posts its (empty) records: only entered events
+    // change the document.
+    if (!enterInputRecords(value)) return;
   } else {
     return;
   }

@@ -17,7 +17,9 @@
 #include "control/commands/file_command_texts.h"
 #include "control/control_texts.h"
 #include "control/controller_fixture.h"
+#include "control/panel/entry_list_panel.h"
 #include "engine/document_file_names.h"
+#include "engine/document_loader.h"
 #include "foundation/desktop_access.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
@@ -86,9 +88,38 @@ class FileCommandsEngineTest : public ControllerTest {
     ControllerTest::TearDown();
   }
 
+  // Lists the names in the panel's entry list and checks the one at the index, as a click on its
+  // row does: the list answers clicks where it was painted.
+  void checkListedEntry(TextView names, int index) {
+    state_->viewWidth = 600;
+    state_->viewHeight = 400;
+    listHub_ = std::make_unique<GraphicsHub>(*registry_);
+    const float perMm = static_cast<float>(state_->dpi.load()) / 25.4f;
+    listHub_->setSizeForState(*state_, 600.0f / perMm, 400.0f / perMm);
+    panel_->attach(*state_, *listHub_);
+    panel_->setGeometry(600.0f, 170.0f, 6, false);
+    panel_->setDocked(true);
+    EntryListPanel& list = panel_->entryList();
+    list.setFont(texts::kTextFontSpec, 35);
+    list.setEntriesFromText(names, names, true);
+    list.setHeight(3 * list.rowHeight());
+    list.setVisible(true);
+    panel_->layoutItems();
+    panel_->paint();
+    const float rowY = list.listBox().y1 + (static_cast<float>(index) + 0.5f) * list.rowHeight();
+    ASSERT_EQ(list.hitEntry(20, rowY, true), index);
+  }
+  void command(const char16_t* word, TextView argument = {}) {
+    Text text = Text(words::kCommandKey) + u"=" + word;
+    if (!argument.empty()) text += u"-" + Text(argument);
+    controller_->dispatch(text, 0);
+    runEngine();
+  }
+
   FakeDialogs dialogs;
   test_support::FakeClipboard clipboard;
   PlatformVectorTargets targets_;
+  std::unique_ptr<GraphicsHub> listHub_;
 };
 
 // The same, with the engine's messages of the commands recorded instead of run.
@@ -208,6 +239,59 @@ TEST_F(FileCommandsTest, EntryOpenWaitsForUnsavedChangesThenAlwaysShowsTheMainLa
   }
 }
 
+TEST_F(FileCommandsTest, EntryOpenOpensAFolderDocumentAsItselfAndATemplateAsANewDocument) {
+  struct Case {
+    const char16_t* layout;
+    const char16_t* folder;
+    const char16_t* marker;
+  };
+  const Case cases[] = {
+      {u"files", texts::kDocumentsSubFolder, u""},
+      {u"templates", texts::kTemplatesSubFolder, texts::kOpenAsNewMarker},
+  };
+  for (const Case& c : cases) {
+    layouts_->showLayout(c.layout, *panel_);
+    checkListedEntry(u"Song|Lead", 1);
+    run(words::kEntryOpen);
+    const auto messages = taken();
+    ASSERT_EQ(messages.size(), 1u) << toUtf8(c.layout);
+    EXPECT_EQ(messages[0].code, ScoreEngine::kOpenCode);
+    EXPECT_EQ(messages[0].value, userFile(c.folder, u"Lead"));
+    EXPECT_EQ(messages[0].a, c.marker);
+  }
+}
+
+TEST_F(FileCommandsTest, RecentOpenOpensTheStoredDocumentOfItsItem) {
+  items_->readItems(u"@recent,Recent,,#top\nrecent1,,,recent\nrecent2,,,recent\nrecent3,,,recent\n");
+  // Most recent first: the second item names the older document.
+  for (const char16_t* path : {u"/scores/older.vxa", u"/scores/newer.vxa"})
+    items_->storedTexts().moveToFront(path);
+  struct Case {
+    const char16_t* item;
+    bool unsaved;
+    const char16_t* opened;  // nullptr: nothing is opened
+  };
+  const Case cases[] = {
+      {u"recent1", false, u"/scores/newer.vxa"},
+      {u"recent2", false, u"/scores/older.vxa"},
+      {u"recent3", false, nullptr},  // more items than stored documents
+      {u"recent9", false, nullptr},  // no such item
+      {u"recent1", true, nullptr},   // unsaved changes: the notice only
+  };
+  for (const Case& c : cases) {
+    engine_->modified = c.unsaved;
+    run(words::kRecentOpen, c.item);
+    const auto messages = taken();
+    if (c.opened == nullptr) {
+      EXPECT_TRUE(messages.empty()) << toUtf8(c.item);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << toUtf8(c.item);
+    EXPECT_EQ(messages[0].code, ScoreEngine::kOpenCode);
+    EXPECT_EQ(messages[0].value, c.opened);
+  }
+}
+
 TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   dialogs.answer = FileDialogChoice{state_->userDataDir, u"chosen"};
   state_->documentPath.set(Text());
@@ -263,6 +347,36 @@ TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
   controller_->dispatch(command(words::kPathOpen, path), 0);
   runEngine();
   EXPECT_EQ(engine_->serialiseState(), loaded);
+}
+
+// A template opens as a new document: saving it asks for a file, and the template stays as it was.
+TEST_F(FileCommandsEngineTest, ATemplateOpensAsANewDocumentThatNeverSavesOverIt) {
+  const Text templatePath =
+      state_->userDataDir + texts::kTemplatesSubFolder + u"Lead" + texts::kListedExtension;
+  // The template as a loaded document has it.
+  ASSERT_TRUE(engine_->saveDocument(templatePath));
+  ASSERT_EQ(engine_->loadDocument(templatePath), DocumentLoader::kLoaded);
+  const Text templateText = engine_->serialiseState();
+  const Text templateFile = TextFileUtil::readTextFileAuto(templatePath);
+  engine_->newDocument();
+  engine_->modified = false;
+
+  layouts_->showLayout(u"templates", *panel_);
+  checkListedEntry(u"Lead", 0);
+  command(words::kEntryOpen);
+  EXPECT_EQ(engine_->serialiseState(), templateText);
+  EXPECT_EQ(engine_->documentPath(), u"");
+  EXPECT_EQ(state_->documentPath.get(), u"");
+  EXPECT_FALSE(engine_->modified.load());
+
+  engine_->applySettingsTextPlain(Text(texts::kSavedNameField) + u"=Changed");
+  dialogs.answer = FileDialogChoice{state_->userDataDir, u"mine"};
+  command(words::kDocumentSave);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  const Text mine = state_->userDataDir + u"mine.vxa";
+  EXPECT_TRUE(TextFileUtil::fileExists(mine));
+  EXPECT_EQ(state_->documentPath.get(), mine);
+  EXPECT_EQ(TextFileUtil::readTextFileAuto(templatePath), templateFile);
 }
 
 // Set in the copy of this test that runs under a virtual display.

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
+#include "control/command_call.h"
+#include "control/command_word_table.h"
 #include "control/command_words.h"
 #include "control/commands/file_command_texts.h"
 #include "control/controller_fixture.h"
+#include "control/panel/settings_entry.h"
 #include "platform/desktop/print_service.h"
 
 namespace vexnor {
@@ -53,6 +59,32 @@ TEST_F(PrintCommandsTest, PrintGoesToTheListedPrinterOrTheOneChosenBefore) {
     EXPECT_EQ(state_->printerName.get(), c.printer) << toUtf8(c.index);
   }
   EXPECT_EQ(handledCodes(), std::vector<int>(4, ScoreEngine::kExportCode));
+}
+
+TEST_F(PrintCommandsTest, PrintingShowsTheShippedPrintOptionsBoxOnce) {
+  const std::filesystem::path data = folder_ / "base" / "data";
+  std::filesystem::copy_file(std::filesystem::path(VEXNOR_SHIPPED_BASE_DIR) / "data" / "box-printing.def",
+                             data / "box-printing.def");
+  EXPECT_EQ(boxes_->findEntryByName(texts::kPrintOptionsBoxName), nullptr);
+  for (int print = 0; print < 2; ++print) run(words::kPrintOn, u"0");
+  const auto named = [](const std::shared_ptr<SettingsEntry>& box) {
+    return box->getDefinitionName() == texts::kPrintOptionsBoxName;
+  };
+  const std::vector<std::shared_ptr<SettingsEntry>> boxes = boxes_->entries();
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), named), 1);
+  const std::shared_ptr<SettingsEntry> box = boxes_->findEntryByName(texts::kPrintOptionsBoxName);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->visible());
+  // Each item is a command of the word table, with the argument its row needs.
+  const std::vector<PanelItem> items = box->items();
+  EXPECT_FALSE(items.empty());
+  for (const PanelItem& item : items) {
+    const CommandWordRow* row = CommandWordTable::find(item.name);
+    ASSERT_NE(row, nullptr) << toUtf8(item.name);
+    const CommandCall call{*row, item.name, false, 0, Text()};
+    EXPECT_EQ(call.argument().empty(), row->argument != ArgumentRule::kRequired) << toUtf8(item.name);
+  }
+  EXPECT_EQ(handledCodes(), std::vector<int>(2, ScoreEngine::kExportCode));
 }
 
 }  // namespace

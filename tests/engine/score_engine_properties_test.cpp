@@ -365,6 +365,87 @@ TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
   }
 }
 
+// Committed input-method text as the input field posts it: one event per record, entered
+// through the engine's queue like every property edit.
+TEST_F(EventListTest, InputRecordsEnterOneEventPerRecordUndoneAtOnce) {
+  struct Entered {
+    Text text;
+    int valueCode;
+    int dots;
+    int zeroDuration;
+    int level;
+  };
+  // Typed symbols keep their order, also where an event list would come out reversed.
+  window_.side = 0;
+  selectEvent(1, 1, -1);
+  engine_->modified = false;
+  const Text before = engine_->serialiseState();
+  engine_->postMessage(ScoreEngine::kPropertyCode, texts::kInputRecordsKey,
+                       u"0,0,0,0,0,1;2,1,0,0,0,5;1,-2,1,0,0,7;0,2,0,0,2,3;0,0,0,0,0,0;0,0,0,0,0,-;");
+  engine_->turn();
+  const std::vector<Entered> expected = {
+      {u"1", 0, 0, 0, 0},  {u"5", 2, 0, 0, 1}, {u"7", 1, 1, 0, -2},
+      {u"3", -1, 0, 2, 2}, {u"0", 0, 0, 0, 0}, {u"-", 0, 0, 0, 0},
+  };
+  ASSERT_EQ(events(1, 1), static_cast<int>(expected.size()));
+  for (int i = 0; i < events(1, 1); ++i) {
+    SCOPED_TRACE(i);
+    const LayoutNode& node = *engine_->root.getPart(1)->getRecord(1)->getNode(i);
+    const Entered& e = expected[static_cast<std::size_t>(i)];
+    EXPECT_EQ(node.mainPart->nameText, e.text);
+    if (e.zeroDuration == 0) {
+      EXPECT_EQ(node.valueCode, e.valueCode);
+    }
+    EXPECT_EQ(node.dots, e.dots);
+    EXPECT_EQ(node.zeroDuration, e.zeroDuration);
+    EXPECT_EQ(node.mainPart->level, e.level);
+  }
+  EXPECT_TRUE(engine_->modified.load());
+  EXPECT_EQ(engine_->history.size(), 1);
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+// A composition still running posts no records; a text from elsewhere is read with care.
+TEST_F(EventListTest, InputRecordsThatEnterNothingLeaveTheDocumentUnchanged) {
+  struct Case {
+    const char* name;
+    Text records;
+    int expectedEvents;
+  };
+  const std::vector<Case> cases = {
+      {"no records", u"", 0},
+      {"a symbol outside the alphabet", u"0,0,0,0,0,8;", 0},
+      {"a letter code out of range", u"4,0,0,0,0,1;", 0},
+      {"a shift out of range", u"0,3,0,0,0,1;", 0},
+      {"a spare field set", u"0,0,0,1,0,1;", 0},
+      {"a field short", u"0,0,0,0,1;", 0},
+      {"a field too many", u"0,0,0,0,0,0,1;", 0},
+      {"a number that does not read", u"x,0,0,0,0,1;", 0},
+      {"a bad record between good ones", u"0,0,0,0,0,1;0,0,9,0,0,2;0,0,0,0,0,3;", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    selectEvent(0, 1, -1);
+    engine_->modified = false;
+    const Text before = engine_->serialiseState();
+    engine_->applyProperty(texts::kInputRecordsKey, c.records);
+    EXPECT_EQ(events(0, 1), c.expectedEvents);
+    EXPECT_EQ(engine_->history.size(), c.expectedEvents > 0 ? 1 : 0);
+    EXPECT_EQ(engine_->modified.load(), c.expectedEvents > 0);
+    if (c.expectedEvents == 0) {
+      EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+    }
+  }
+  // Without a selection nothing goes in either.
+  restart();
+  engine_->modified = false;
+  engine_->applyProperty(texts::kInputRecordsKey, u"0,0,0,0,0,1;");
+  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_FALSE(engine_->modified.load());
+}
+
 TEST_F(EventListTest, ListsThatInsertNothing) {
   struct Case {
     const char* name;
@@ -817,6 +898,8 @@ TEST_F(EditRoundTripTest, EditsReadBackAndUndoToTheTextBefore) {
       {"bar", 1, 0, -1, texts::kInsertBarKey, u"1"},
       {"text block", 1, 0, -1, texts::kInsertTextBlockKey, Text(u"1\u001Ctext=x")},
       {"event list into the next bar", 1, 1, -1, texts::kInsertEventListKey, overflowList},
+      {"input records with an octave, a dot, a dash and a grace note", 1, 1, -1, texts::kInputRecordsKey,
+       u"1,1,1,0,0,5;0,0,0,0,0,-;0,-2,0,0,1,3;0,0,0,0,0,1;"},
       {"rhythm with a bracket", 1, 1, -1, texts::kEnterRhythmKey, u"u$$$"},
       {"rhythm with dots, dash and zero", 0, 1, -1, texts::kEnterRhythmKey, u"#.-0"},
       {"event characters", 1, 0, 0, texts::kEnterEventCharsKey, u"8123"},

@@ -24,6 +24,9 @@ inline constexpr const char16_t* kHelpPages[] = {u"help/start", u"help/keys", u"
 // print command and the index) and the separator of the printer list.
 inline constexpr char16_t kPrinterBoxName[] = u"printers";
 inline constexpr char16_t kPrinterItemSeparator[] = u"-";
+// The box of what goes with a print (page orientation, the printer list, a PDF instead), shown
+// by the print command. Not a prefix of the printer box's name, which is found by prefix.
+inline constexpr char16_t kPrintOptionsBoxName[] = u"printing";
 
 // Refusals the user sees on the overlay.
 inline constexpr char16_t kBadDocumentNameStatus[] =

@@ -57,6 +57,14 @@ void openDocument(CommandController& controller, Text path) {
   controller.links().engine.postMessage(ScoreEngine::kOpenCode, std::move(path), Text());
 }
 
+// The document loads without taking the file's path, so that a save asks where to go rather than
+// writing over the file. The engine names the document once it loaded: a file it refuses leaves
+// the open document and its name as they were.
+void openAsNewDocument(CommandController& controller, Text path) {
+  controller.links().engine.postMessage(ScoreEngine::kOpenCode, std::move(path),
+                                        Text(texts::kOpenAsNewMarker));
+}
+
 // The path travels in the message: the engine saves there and takes it as the document's path.
 void saveDocument(CommandController& controller, Text path) {
   controller.links().engine.postMessage(ScoreEngine::kSaveCode, std::move(path), Text());
@@ -121,9 +129,13 @@ void documentSaveAs(CommandController& controller, const CommandCall&) { saveWit
 void entryOpen(CommandController& controller, const CommandCall& call) {
   if (!controller.checkSaved(call.command)) return;
   const DocumentList list = listOf(call.layoutKey);
-  if (list == DocumentList::folder || list == DocumentList::templates) {
+  if (list == DocumentList::folder) {
     Text path = listedDocumentPath(controller, list, selectedDocument(controller));
     if (!path.empty()) openDocument(controller, std::move(path));
+  } else if (list == DocumentList::templates) {
+    // A template starts a new document and stays as it is.
+    Text path = listedDocumentPath(controller, list, selectedDocument(controller));
+    if (!path.empty()) openAsNewDocument(controller, std::move(path));
   } else if (list == DocumentList::online) {
     if (RequestWorker* worker = controller.requestWorker()) {
       // A downloaded document is a new one until it is saved somewhere.

@@ -55,6 +55,7 @@ void printOn(CommandController& controller, const CommandCall& call) {
     // before.
     if (item && !item->fullText.empty()) controller.links().appState.printerName.set(item->fullText);
   }
+  controller.links().settingsBoxes.addDefaultEntry(texts::kPrintOptionsBoxName, false);
   controller.links().engine.postMessage(ScoreEngine::kExportCode, Text(texts::kPrintKind), Text());
 }
 

@@ -98,6 +98,8 @@ void InputFieldHandler::toggleSymbol(char32_t character) {
   const bool front = frontSymbols_.find(ch) != Text::npos;
   if (!front && backSymbols_.find(ch) == Text::npos) return;
   Text value = TextCodec::decodeIfMarked(engine_.querySelectionDefault(), texts::kCharsetUtf8);
+  // A part whose text was toggled away holds the blank text: it counts as no text.
+  if (value == texts::kBlankPartText) value.clear();
   if (value.find(ch) != Text::npos) {
     value = CommonUtil::replaceAll(value, ch, u"");
   } else if (front) {
@@ -105,8 +107,12 @@ void InputFieldHandler::toggleSymbol(char32_t character) {
   } else {
     value.append(ch);
   }
+  // An item without a value carries nothing, so the last symbol toggled away leaves the blank
+  // text, the model's text of a part without one.
+  const Text newValue =
+      value.empty() ? Text(texts::kBlankPartText) : TextCodec::encodeIfSpecial(value, texts::kCharsetUtf8);
   Text input;
-  PropertyItem::append(input, texts::kKeyText, TextCodec::encodeIfSpecial(value, texts::kCharsetUtf8));
+  PropertyItem::append(input, texts::kKeyText, newValue);
   engine_.applyInput(texts::kEventSelector, input, true);
   requestRelayout();
 }

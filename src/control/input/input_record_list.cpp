@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "control/input/input_texts.h"
-#include "foundation/numbers.h"
+#include "engine/input_record_text.h"
 
 namespace vexnor {
 namespace {
@@ -58,15 +57,6 @@ void InputRecordList::read(TextView text, int committedCount) {
   }
 }
 
-Text InputRecordList::toText() const {
-  Text text;
-  for (const InputRecord& record : records_) {
-    for (const int field : {record.letterCode, record.shift, record.joined, record.spare, record.markCode}) {
-      text.append(numbers::formatInt(field)).append(texts::kInputRecordFieldSeparator);
-    }
-    text.append(record.symbol).append(texts::kInputRecordSeparator);
-  }
-  return text;
-}
+Text InputRecordList::toText() const { return InputRecordText::write(records_); }
 
 }  // namespace vexnor

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "control/input/input_record.h"
+#include "engine/input_record.h"
 #include "foundation/text.h"
 
 namespace vexnor {
@@ -16,8 +16,7 @@ class InputRecordList {
  public:
   // Empties the list and reads the first committedCount characters of the text.
   void read(TextView text, int committedCount);
-  // Each record's six fields joined by the field separator and ended by the record separator;
-  // the empty text for an empty list.
+  // The records in the engine's input-record text form; the empty text for an empty list.
   Text toText() const;
 
   const std::vector<InputRecord>& records() const { return records_; }

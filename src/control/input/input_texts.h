@@ -1,4 +1,4 @@
-// Fixed texts of the key bindings, the key hint and the input field's records.
+// Fixed texts of the key bindings and the key hint.
 #pragma once
 
 namespace vexnor::texts {
@@ -20,10 +20,5 @@ inline constexpr char16_t kKeyNameJoin[] = u"+";
 inline constexpr char16_t kFunctionKeyLetter[] = u"F";
 // A key with neither a word nor a character: this and its number.
 inline constexpr char16_t kKeyNumberPrefix[] = u"Key ";
-
-// ---- Input records --------------------------------------------------------------
-// Between the six fields of one record, and after each record.
-inline constexpr char16_t kInputRecordFieldSeparator[] = u",";
-inline constexpr char16_t kInputRecordSeparator[] = u";";
 
 }  // namespace vexnor::texts

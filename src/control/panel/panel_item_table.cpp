@@ -88,14 +88,14 @@ void PanelItemTable::openLevelThree(int index) {
   if (key != texts::kMenuStoredListKey) return;
   const std::vector<Text> entries = storedTexts_.entries();
   const std::size_t shown = std::min(entries.size(), levelThreeItems_.size());
-  for (std::size_t i = 0; i < shown; ++i) {
-    PanelItem& item = items_[levelThreeItems_[i]];
-    const Text& entry = entries[i];
-    item.text = entry.size() > kShownStoredLength
-                    ? texts::kMenuEllipsis + lastCharacters(entry, kShownStoredLength)
-                    : entry;
-    item.fullText = entry;
-  }
+  for (std::size_t i = 0; i < shown; ++i) showStoredEntry(items_[levelThreeItems_[i]], entries[i]);
+}
+
+void PanelItemTable::showStoredEntry(PanelItem& item, const Text& entry) {
+  item.text = entry.size() > kShownStoredLength
+                  ? texts::kMenuEllipsis + lastCharacters(entry, kShownStoredLength)
+                  : entry;
+  item.fullText = entry;
 }
 
 Text PanelItemTable::track(float x, float y) {
@@ -183,7 +183,18 @@ std::optional<PanelItem> PanelItemTable::findItem(TextView name) const {
   const auto found =
       std::find_if(items_.rbegin(), items_.rend(), [&](const PanelItem& item) { return item.name == name; });
   if (found == items_.rend()) return std::nullopt;
-  return *found;
+  PanelItem copy = *found;
+  if (copy.group != texts::kMenuStoredListKey) return copy;
+  // A stored-list entry answers with the list as it stands, whether or not its menu was ever
+  // opened: the list changes with every save.
+  const auto position = std::count_if(items_.begin(), found.base() - 1, [](const PanelItem& item) {
+    return item.group == texts::kMenuStoredListKey;
+  });
+  const std::vector<Text> entries = storedTexts_.entries();
+  if (static_cast<std::size_t>(position) < entries.size()) {
+    showStoredEntry(copy, entries[static_cast<std::size_t>(position)]);
+  }
+  return copy;
 }
 
 void PanelItemTable::applyKeys(const KeyLookup& keyOf) {

@@ -47,7 +47,8 @@ class PanelItemTable {
   std::optional<PanelItem> itemAt(float x, float y);
   // Closes the menus: no selections, no open levels, no entry answers the pointer.
   void reset();
-  // A copy of the last entry of that name.
+  // A copy of the last entry of that name; an entry of the stored-list group carries the stored
+  // list's entry at its place in the group (text and full text), as its menu would show it.
   std::optional<PanelItem> findItem(TextView name) const;
   // The key of each entry's action: keyOf answers a name with (modifiers, key code), or none
   // for an action without binding, which leaves the key code and sets unbound modifiers.
@@ -91,6 +92,8 @@ class PanelItemTable {
   bool hits(int index, float x, float y) const;
   bool opensGroup(int index) const;
   void openLevelThree(int index);
+  // The entry as the item's label (its end when long) and as its full text.
+  static void showStoredEntry(PanelItem& item, const Text& entry);
   void resetLocked();
   std::vector<PanelItem> copies(const std::vector<int>& indexes) const;
   // Both read the field under the lock.

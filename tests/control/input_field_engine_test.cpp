@@ -1,0 +1,98 @@
+// The input field over the real engine: committed input-method text and typed punctuation
+// change the document, and one undo each gives it back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "control/controller_fixture.h"
+#include "control/input/input_field_handler.h"
+#include "control/input/key_input_handler.h"
+#include "control/input/score_engine_input.h"
+#include "control/key_input_fixture.h"
+#include "engine/document_difference.h"
+#include "engine/engine_texts.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
+
+namespace vexnor {
+namespace {
+
+class InputFieldEngineTest : public test_support::ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    keys_ = std::make_unique<KeyInputHandler>(*state_, KeyInputHandler::Links{});
+    engineInput_ = std::make_unique<ScoreEngineInput>(*engine_);
+    field_ = std::make_unique<InputFieldHandler>(*state_, *keys_, fieldWindow_, *engineInput_, nullptr);
+  }
+  void TearDown() override {
+    field_.reset();
+    engineInput_.reset();
+    keys_.reset();
+    ControllerTest::TearDown();
+  }
+  const ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
+
+  test_support::FakeInputWindow fieldWindow_;
+  std::unique_ptr<KeyInputHandler> keys_;
+  std::unique_ptr<ScoreEngineInput> engineInput_;
+  std::unique_ptr<InputFieldHandler> field_;
+};
+
+TEST_F(InputFieldEngineTest, CommittedTextEntersItsSymbolsAtTheSelection) {
+  select(0, 1, -1);
+  const Text before = engine_->serialiseState();
+  // A composition still running changes nothing.
+  field_->inputMethodTextChanged(u"z1", 0);
+  runEngine();
+  EXPECT_EQ(engine_->serialiseState(), before);
+  EXPECT_FALSE(engine_->modified.load());
+
+  field_->inputMethodTextChanged(u"z1 8:2;", 7);
+  runEngine();
+  ASSERT_EQ(cell(0, 1).eventCount(), 3);
+  const struct {
+    const char16_t* text;
+    int valueCode;
+    int level;
+    int dots;
+  } expected[] = {{u"1", 1, 0, 0}, {u"-", 0, 1, 0}, {u"2", 0, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const LayoutNode& node = *cell(0, 1).getNode(i);
+    EXPECT_EQ(node.mainPart->nameText, expected[i].text) << i;
+    EXPECT_EQ(node.valueCode, expected[i].valueCode) << i;
+    EXPECT_EQ(node.mainPart->level, expected[i].level) << i;
+    EXPECT_EQ(node.dots, expected[i].dots) << i;
+  }
+  EXPECT_NE(engine_->serialiseState(), before);
+  EXPECT_TRUE(engine_->modified.load());
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
+TEST_F(InputFieldEngineTest, TogglingTheLastSymbolAwayClearsTheTextAndTogglingAgainPutsItBack) {
+  ElementOps& bar = *engine_->root.getPart(0);
+  bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"(", Text(), engine_->rows);
+  bar.layout(engine_->rows);
+  select(0, 1, 0);
+  const Text withMark = engine_->serialiseState();
+
+  field_->keyTyped(U'(');
+  EXPECT_EQ(engine_->querySelectionDefault(), texts::kBlankPartText);
+  const Text cleared = engine_->serialiseState();
+  EXPECT_NE(cleared, withMark);
+
+  // The blank text counts as no text: the mark comes back alone.
+  field_->keyTyped(U'(');
+  EXPECT_EQ(engine_->querySelectionDefault(), u"(");
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), withMark);
+
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), cleared);
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), withMark);
+}
+
+}  // namespace
+}  // namespace vexnor
