@@ -27,6 +27,7 @@
 
 namespace vexnor {
 
+class CommandWindow;
 class CommonUtil;
 class ControllerWindow;
 class MainThreadInvoker;
@@ -93,6 +94,10 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   void setPrintService(PrintService* service) { printService_.store(service); }
   PrintService* printService() const { return printService_.load(); }
   RequestWorker* requestWorker() const { return requestWorker_.load(); }
+  // The window's side of the commands (cursor side, view mode, layout, key bindings); while
+  // none is set the commands read side and placement 0 and skip the window's own steps.
+  void setCommandWindow(CommandWindow* window) { commandWindow_.store(window); }
+  CommandWindow* commandWindow() const { return commandWindow_.load(); }
 
   // ---- Results and notifications, from any thread ----
   // 103: dispatch the value with the extra text's integer value, then one re-layout; 104: the
@@ -148,6 +153,7 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<WebServiceResults*> webService_{nullptr};
   std::atomic<RequestWorker*> requestWorker_{nullptr};
   std::atomic<PrintService*> printService_{nullptr};
+  std::atomic<CommandWindow*> commandWindow_{nullptr};
   std::atomic<bool> shutdownStarted_{false};
 };
 
