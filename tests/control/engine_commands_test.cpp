@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -9,9 +11,11 @@
 #include "control/command_words.h"
 #include "control/controller_fixture.h"
 #include "control/panel/text_bar.h"
+#include "foundation/desktop_access.h"
 #include "foundation/numbers.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
+#include "support/fake_file_dialogs.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -31,6 +35,7 @@ Text record(int cls, int valueCode, int partValue, TextView text, int kind, Text
 class EngineCommandsTest : public ControllerTest {
  public:
   using ControllerTest::engine_;
+  using ControllerTest::folder_;
   using ControllerTest::layouts_;
   using ControllerTest::panel_;
   using ControllerTest::state_;
@@ -173,6 +178,22 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
       {"element by choice", event, u"elementByChoice-end", 0,
        just({sent(66, u"insert-element", record(10, 0, 0, u"*", 2))})},
       {"element by an unknown choice", event, u"elementByChoice-middle", 0, none},
+      {"mark text off a span", event, u"pairedMarksText-rit.", 3,
+       just({sent(20, u"3", Text(u"text-line") + kFs + u"rit.")})},
+      {"mark text needs an anchor", [](T&) {}, u"pairedMarksText-rit.", 3, none},
+      {"typed word closes the box and types the whole command", sideDown, u"typedWord-hello", 0,
+       just({sent(66, u"insert-element", record(2, 7, 0, u"typedWord-hello", 2))})},
+      {"text block with the default font", event, u"textBlockInsertFirst", 0,
+       just({sent(66, u"insert-text-block", Text(u"1") + kFs + u"font=DejaVu Sans;size=12;text=Text;")})},
+      {"bar input at offset 0 while the switch is off", event, u"barOffsetInputFirst-5", 0,
+       just({sent(2, u"bar;", u"offsettext=0:5"), sent(2, u"refreshall;", u"")})},
+      {"new document while nothing is unsaved", event, u"documentNew", 0, just({sent(73, u"", u"")})},
+      {"no new document over unsaved changes",
+       [](T& t) { t.engine_->modified = true; }, u"documentNew", 0, none},
+      {"named element decodes its text", event, u"insertNamedElement-UC$0041b_Serif", 0,
+       just({sent(66, u"insert-element", record(4, 0, 0, u"Ab", 4, u"Serif"))})},
+      {"row label", event, u"rowLabelSet-Flute", 0, just({sent(2, u"row;", u"name=Flute")})},
+      {"row group", event, u"rowGroupInsert-after-tab6", 0, just({sent(66, u"insert-row-group", u"after-tab6")})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,9 +242,78 @@ TEST_F(EngineCommandsTest, RealEditsAreUndoneToTheSameDocument) {
     const Text original = engine_->serialiseState();
     controller_->dispatch(Text(u"cmd=") + command, 0);
     runEngine();
-    EXPECT_NE(engine_->serialiseState(), original);
+    EXPECT_TRUE(engine_->serialiseState() != original);
     undo();
-    EXPECT_EQ(engine_->serialiseState(), original);
+    EXPECT_TRUE(engine_->serialiseState() == original);
+  }
+}
+
+TEST_F(EngineCommandsTest, ElementRecordsAreReadByTheElementInsertion) {
+  struct Edit {
+    const char* name;
+    int side;
+    const char16_t* command;
+    // The empty cell of the second row rather than an event of the full first row.
+    bool emptyCell = false;
+  };
+  const std::vector<Edit> edits = {
+      {"fixed element into an empty cell", 0, u"elementFixed", true},
+      {"part in front by the side", 3, u"modeElementFirst"},
+      {"chord name at the end", 4, u"chordSymbolSecond-C"},
+      {"label with its font", 3, u"labelElement-Serif,above"},
+      {"typed key in front of the part", 3, u"typeKey-5"},
+      {"part first by choice", 0, u"elementByChoice-front"},
+      {"font element", 0, u"fontElementFirst"},
+      {"text block", 0, u"textBlockInsertFirst"},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    restart();
+    if (e.emptyCell) {
+      select(1, 1, -1);
+    } else {
+      select(1, 0, 1);
+    }
+    side.side = e.side;
+    const Text original = engine_->serialiseState();
+    controller_->dispatch(Text(u"cmd=") + e.command, 0);
+    runEngine();
+    EXPECT_TRUE(engine_->serialiseState() != original);
+    undo();
+    EXPECT_TRUE(engine_->serialiseState() == original);
+  }
+}
+
+TEST_F(EngineCommandsTest, LyricsFromTheChosenFileOnly) {
+  FakeFileDialogs dialogs;
+  DesktopAccess::install(&dialogs, nullptr);
+  const std::filesystem::path file = folder_ / "words.txt";
+  std::ofstream(file, std::ios::binary) << "la la la";
+  recordCodes({66});
+  dialogs.setAnswer(std::nullopt);
+  controller_->dispatch(u"cmd=distributeFromFile-x", 0);
+  dialogs.setAnswer(FileDialogChoice{fromUtf8((folder_.string() + "/")), u"words.txt"});
+  controller_->dispatch(u"cmd=distributeFromFile-x", 0);
+  runEngine();
+  DesktopAccess::install(nullptr, nullptr);
+  ASSERT_EQ(handled_.size(), 1u);
+  EXPECT_EQ(handled_[0].value, u"distribute-subrow-text");
+  EXPECT_TRUE(handled_[0].a.starts_with(u"la la la")) << toUtf8(handled_[0].a);
+}
+
+TEST_F(EngineCommandsTest, ShiftAmountTakesIntegersOnly) {
+  struct Case {
+    const char16_t* command;
+    int expected;
+  };
+  settings_->value5 = 70;
+  for (const Case& c : std::vector<Case>{{u"shiftAmountPositive-12", 12},
+                                         {u"shiftAmountNegative-12", -12},
+                                         {u"shiftAmountPositive-1.5", -12},
+                                         {u"shiftAmountNegative-x", -12}}) {
+    SCOPED_TRACE(toUtf8(c.command));
+    controller_->dispatch(Text(u"cmd=") + c.command, 0);
+    EXPECT_EQ(settings_->value5, c.expected);
   }
 }
 
@@ -245,7 +335,7 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     runEngine();
     EXPECT_EQ(engine_->documentPath(), path);
     // The mode reached the engine: an event went.
-    EXPECT_NE(engine_->serialiseState(), original);
+    EXPECT_TRUE(engine_->serialiseState() != original);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -221,6 +222,17 @@ TEST_F(PanelCommandsTest, EntryListNumberAsksForARefill) {
   EXPECT_TRUE(panel_->entryList().refillPending());
   run(u"entryListNumberSet-x");
   EXPECT_EQ(state_->currentNameGroup, 0);
+}
+
+}  // namespace vexnor::test_support
+
+namespace vexnor::test_support {
+
+TEST_F(PanelCommandsTest, AreaStoredUnderItsPageNumberShowsInTheEntryList) {
+  run(u"areaStoreToggle-page#");
+  std::vector<Text> names;
+  for (const EntryListItem& entry : panel_->entryList().entries()) names.push_back(entry.name());
+  EXPECT_NE(std::find(names.begin(), names.end(), Text(u"page1")), names.end());
 }
 
 }  // namespace vexnor::test_support

@@ -85,6 +85,8 @@ constexpr std::array kCommands = std::to_array<EngineCommand>({
     {.position = 219, .rule = R::kShiftGroupClear},
     {.position = 228, .rule = R::kCaretStep},
     {.position = 231, .rule = R::kPropertyArgument, .target = texts::kEnterRhythmKey},
+    {.position = 236, .rule = R::kShiftAmount, .kind = 1},
+    {.position = 237, .rule = R::kShiftAmount, .kind = -1},
     {.position = 249, .rule = R::kScoreOperation},
 });
 

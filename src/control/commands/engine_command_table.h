@@ -73,6 +73,8 @@ enum class EngineRule : std::uint8_t {
   kZoom,
   kShiftGroupToggle,
   kShiftGroupClear,
+  // The document's shift amount becomes the integer argument, negated for `kind` -1.
+  kShiftAmount,
   kCaretStep,
   // Message 105 with the argument as the operation's name.
   kScoreOperation,

@@ -202,6 +202,15 @@ class EngineRun {
       }
         refreshAllRows();
         break;
+      case EngineRule::kShiftAmount:
+        if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
+          {
+            const ModelLock::Hold hold = engine_.modelLock.hold();
+            engine_.settings.value5 = row_.kind * *amount;
+          }
+          refreshAllRows();
+        }
+        break;
       case EngineRule::kCaretStep:
         caretStep(argument);
         break;

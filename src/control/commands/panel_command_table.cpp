@@ -24,6 +24,7 @@ constexpr std::array kCommands = std::to_array<PanelCommand>({
     {.position = 14, .rule = R::kCursorSideSet},
     {.position = 48, .rule = R::kBindingSetChoice},
     {.position = 78, .rule = R::kChordOption},
+    {.position = 79, .rule = R::kAreaStore},
     {.position = 94, .rule = R::kItemFlip, .item = words::kAppSwitchThird},
     {.position = 100, .rule = R::kTextEntryOpen},
     {.position = 113, .rule = R::kItemFlip, .item = words::kAppSwitchSecond},

@@ -18,6 +18,8 @@ enum class PanelRule : std::uint8_t {
   kCursorSideSet,
   kBindingSetChoice,
   kChordOption,
+  // Stores the paper's margins as a named sub-area, or removes the selected one.
+  kAreaStore,
   // The state of the panel item `item` flips between 0 and 1.
   kItemFlip,
   // `item` lights and `other` goes out; `refill` asks for the entry list again.

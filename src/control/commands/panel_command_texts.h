@@ -39,6 +39,12 @@ inline constexpr char16_t kParentFolder[] = u"..";
 inline constexpr char16_t kFlagFrame[] = u";";
 inline constexpr char16_t kAccidentalWords[] = u";sharp;flat;";
 
+// ---- Page areas -------------------------------------------------------------------------------
+// In a sub-area's name: stands for the number of the selection's page.
+inline constexpr char16_t kPagePlaceholder[] = u"#";
+// As the name: removes the sub-area selected in the entry list.
+inline constexpr char16_t kRemovalWord[] = u"remove";
+
 // ---- Switches ----------------------------------------------------------------------------------
 // The panel items the switches are kept in, read by the commands that follow them.
 inline constexpr const char16_t* kSwitchByWordItem = words::kAppSwitchByWord;

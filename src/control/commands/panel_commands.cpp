@@ -27,6 +27,7 @@
 #include "foundation/main_thread_invoker.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "layout/layout_texts.h"
 
 namespace vexnor {
 namespace {
@@ -79,6 +80,9 @@ class PanelRun {
         break;
       case PanelRule::kChordOption:
         chordOption(argument);
+        break;
+      case PanelRule::kAreaStore:
+        areaStore(argument);
         break;
       case PanelRule::kItemFlip:
         links_.panel.setItemState(row_.item, links_.panel.getItemState(row_.item) == 1 ? 0 : 1);
@@ -206,6 +210,33 @@ class PanelRun {
       }
       flags += word;
     });
+  }
+
+  // The entry list then shows the paper's sub-areas; an empty input lays the score out again.
+  void areaStore(TextView argument) {
+    const Text page = numbers::formatInt(links_.engine.pageIndexOfSelection() + 1);
+    const Text name = TextHelpers::replaceAll(argument, pt::kPagePlaceholder, page);
+    const Text selected = links_.panel.entryList().getSelectedField(texts::kEntryKeyName);
+    const std::array<int, 2> paper = links_.engine.defaultPaperSize();
+    Text names;
+    Text sizes;
+    {
+      const ModelLock::Hold hold = links_.engine.modelLock.hold();
+      const int width = links_.engine.paperWidthMm > 0 ? links_.engine.paperWidthMm : paper[0];
+      const int height = links_.engine.paperHeightMm > 0 ? links_.engine.paperHeightMm : paper[1];
+      AreaRecord& area = links_.engine.areas.getOrCreateArea(width, height);
+      if (name == pt::kRemovalWord) {
+        area.removeSubArea(selected);
+      } else {
+        area.storeSizesAs(name);
+      }
+      names = area.subAreaNames();
+      sizes = area.subAreaSizes();
+    }
+    // The names end with their own terminator; the list takes one entry per list item.
+    std::ranges::replace(names, texts::kSubAreaNamesTerminator, texts::kEntryListSeparator[0]);
+    links_.panel.entryList().setEntriesFromText(names, sizes, true);
+    links_.engine.postApplyInput(Text(), Text());
   }
 
   // Fills the page-setup form with the paper and its margins and applies it.
