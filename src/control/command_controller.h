@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "control/command_sink.h"
+#include "control/commands/command_state.h"
 #include "control/notification_sink.h"
 #include "control/worker_result_sink.h"
 #include "foundation/text.h"
@@ -98,6 +99,8 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   // none is set the commands read side and placement 0 and skip the window's own steps.
   void setCommandWindow(CommandWindow* window) { commandWindow_.store(window); }
   CommandWindow* commandWindow() const { return commandWindow_.load(); }
+  // The flag words and the selection step the commands keep. Any thread.
+  CommandState& commandState() { return commandState_; }
 
   // ---- Results and notifications, from any thread ----
   // 103: dispatch the value with the extra text's integer value, then one re-layout; 104: the
@@ -154,6 +157,7 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<RequestWorker*> requestWorker_{nullptr};
   std::atomic<PrintService*> printService_{nullptr};
   std::atomic<CommandWindow*> commandWindow_{nullptr};
+  CommandState commandState_;
   std::atomic<bool> shutdownStarted_{false};
 };
 

@@ -13,6 +13,7 @@
 #include "control/panel/text_bar.h"
 #include "foundation/desktop_access.h"
 #include "foundation/numbers.h"
+#include "graphics/font_registry.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
 #include "support/fake_file_dialogs.h"
@@ -34,6 +35,7 @@ Text record(int cls, int valueCode, int partValue, TextView text, int kind, Text
 
 class EngineCommandsTest : public ControllerTest {
  public:
+  using ControllerTest::controller_;
   using ControllerTest::engine_;
   using ControllerTest::folder_;
   using ControllerTest::layouts_;
@@ -106,7 +108,7 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
   const auto flags = [](TextView f) {
     return [f = Text(f)](T& t) {
       t.selectEvent();
-      t.state_->flagText.set(f);
+      t.controller_->commandState().flagText.set(f);
     };
   };
   const std::vector<Case> cases = {
@@ -193,6 +195,30 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
       {"named element decodes its text", event, u"insertNamedElement-UC$0041b_Serif", 0,
        just({sent(66, u"insert-element", record(4, 0, 0, u"Ab", 4, u"Serif"))})},
       {"row label", event, u"rowLabelSet-Flute", 0, just({sent(2, u"row;", u"name=Flute")})},
+      {"font of the rows", event, u"fontRows-Serif", 0,
+       [](T& t) {
+         const Text current = t.engine_->querySelection(u"row;", u"font");
+         return Sents{sent(2, u"row;", u"font=" + FontRegistry::composeFontSpec(current, u"Serif"))};
+       }},
+      {"font of the selection", event, u"fontSelection-Serif", 0,
+       [](T& t) {
+         const Text selector = t.anchorDescription();
+         const Text current = t.engine_->querySelection(selector, u"font");
+         return Sents{sent(2, selector, u"font=" + FontRegistry::composeFontSpec(current, u"Serif"))};
+       }},
+      {"lyrics of a plain row are not spread again", event, u"rowTextCount", 0, none},
+      {"lyrics of a text row are spread again from the anchor",
+       [](T& t) {
+         t.selectEvent();
+         t.engine_->applyInput(u"row;", u"type=1", true);
+         t.engine_->selection.clear();
+         t.selectEvent();
+       },
+       u"rowTextCount", 0,
+       [](T& t) {
+         return Sents{sent(66, u"distribute-row-text",
+                           Text(u"1") + kFs + t.engine_->rowTextFromSelection(0) + kFs + u"0")};
+       }},
       {"row group", event, u"rowGroupInsert-after-tab6", 0, just({sent(66, u"insert-row-group", u"after-tab6")})},
   };
   for (const Case& c : cases) {

@@ -117,9 +117,9 @@ TEST_F(PanelCommandsTest, ChordOptionsExcludeTheOtherAccidental) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state_->flagText.set(c.before);
+    controller_->commandState().flagText.set(c.before);
     run(c.command);
-    EXPECT_EQ(state_->flagText.get(), c.expected);
+    EXPECT_EQ(controller_->commandState().flagText.get(), c.expected);
   }
 }
 

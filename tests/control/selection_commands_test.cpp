@@ -222,10 +222,10 @@ TEST_F(SelectionCommandsTest, SelectionStepSetsTheStepAndClearsTheSelection) {
   };
   for (const Case& c : std::vector<Case>{{u"selectionStepSet-3", 3}, {u"selectionStepSet-x", 0}}) {
     SCOPED_TRACE(toUtf8(c.command));
-    state_->selectionStep = 9;
+    controller_->commandState().selectionStep = 9;
     select(1, 0, 0);
     run(c.command);
-    EXPECT_EQ(state_->selectionStep.load(), c.expected);
+    EXPECT_EQ(controller_->commandState().selectionStep.load(), c.expected);
     EXPECT_EQ(engine_->selection.size(), 0);
   }
 }

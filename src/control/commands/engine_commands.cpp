@@ -296,7 +296,7 @@ class EngineRun {
   }
 
   Text chordText(TextView argument) const {
-    const Text flags = controller_.links().appState.flagText.get();
+    const Text flags = controller_.commandState().flagText.get();
     Text chord(argument);
     if (hasFlag(flags, et::kChordSharp)) chord.insert(0, et::kChordSharpSign);
     if (hasFlag(flags, et::kChordFlat)) chord.insert(0, et::kChordFlatSign);

@@ -197,7 +197,7 @@ class PanelRun {
   // The accidentals exclude each other; any option given again goes.
   void chordOption(TextView argument) {
     const Text word = Text(pt::kFlagFrame) + Text(argument) + pt::kFlagFrame;
-    links_.appState.flagText.update([&word](Text& flags) {
+    controller_.commandState().flagText.update([&word](Text& flags) {
       if (flags.find(word) != Text::npos) {
         flags = TextHelpers::replaceAll(flags, word, u"");
         return;

@@ -71,7 +71,7 @@ class SelectionRun {
         engine_.selectRowCells(true);
         break;
       case SelectionRule::kSelectionStep: {
-        controller_.links().appState.selectionStep = CommonUtil::integerValue(call_.argument()).value_or(0);
+        controller_.commandState().selectionStep = CommonUtil::integerValue(call_.argument()).value_or(0);
         const ModelLock::Hold hold = engine_.modelLock.hold();
         engine_.selection.clear();
         break;
