@@ -195,7 +195,8 @@ void Application::Parts::link() {
       },
       // The panels' refresh before a repaint (the controller's refreshPanel,
       // refreshSettingsEntries and refreshPanelValues) goes here once the controller has it.
-      nullptr, [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }});
+      nullptr, [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys});
+  controller.setCommandWindow(&bridge);
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);
   controller.setPrintService(&printService);

@@ -1,5 +1,6 @@
 #include "app/window_bridge.h"
 
+#include "control/input/key_input_handler.h"
 #include "control/render/render_worker.h"
 #include "engine/score_engine.h"
 
@@ -14,6 +15,18 @@ void WindowBridge::requestRepaint(bool refreshPanels) {
   }
   if (refreshPanels && links_.refreshPanels) links_.refreshPanels();
   if (links_.queueDraw) links_.queueDraw();
+}
+
+void WindowBridge::loadBindings() {
+  if (links_.keys != nullptr) links_.keys->loadBindings();
+}
+
+void WindowBridge::clearHint() {
+  if (links_.keys != nullptr) links_.keys->clearHint();
+}
+
+void WindowBridge::storeBindings() {
+  if (links_.keys != nullptr) links_.keys->storeBindings();
 }
 
 void WindowBridge::layoutWindow(bool force) {

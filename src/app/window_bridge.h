@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 
+#include "control/commands/command_window.h"
 #include "control/controller_window.h"
 #include "control/input/input_field_window.h"
 #include "control/notification_sink.h"
@@ -19,11 +20,13 @@
 namespace vexnor {
 
 class FontRegistry;
+class KeyInputHandler;
 class RenderWorker;
 class ScoreEngine;
 
 class WindowBridge final : public EngineWindow,
                            public ControllerWindow,
+                           public CommandWindow,
                            public RenderOwner,
                            public InputFieldWindow,
                            public DeferredCommandSink,
@@ -43,6 +46,8 @@ class WindowBridge final : public EngineWindow,
     std::function<void()> refreshPanels;
     // Hands a layout pass (force or not) to the window's thread; any thread, never waits.
     std::function<void(bool force)> layoutWindow;
+    // The key bindings the binding commands load and store.
+    KeyInputHandler* keys = nullptr;
   };
 
   explicit WindowBridge(const FontRegistry& fonts) : fonts_(fonts) {}
@@ -82,6 +87,16 @@ class WindowBridge final : public EngineWindow,
   int placementY() const override { return placementY_.load(); }
   void setPlacementX(int value) override { placementX_ = value; }
   void layoutWindow(bool force) override;
+
+  // ---- CommandWindow (cursor side and placement above) ----
+  void setViewMode(int mode) override { viewMode_ = mode; }
+  void layoutWindow(int force) override { layoutWindow(force != 0); }
+  // The text-entry box's typing flag comes with its key handling; until then no keys are typed
+  // there, so caret steps always run.
+  bool isTyping() const override { return false; }
+  void loadBindings() override;
+  void clearHint() override;
+  void storeBindings() override;
 
   // ---- RenderOwner ----
   void handleWorkerResult(int code, TextView value, TextView extra) override;

@@ -21,12 +21,14 @@
 #include <functional>
 
 #include "control/command_sink.h"
+#include "control/commands/command_state.h"
 #include "control/notification_sink.h"
 #include "control/worker_result_sink.h"
 #include "foundation/text.h"
 
 namespace vexnor {
 
+class CommandWindow;
 class CommonUtil;
 class ControllerWindow;
 class MainThreadInvoker;
@@ -93,6 +95,12 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   void setPrintService(PrintService* service) { printService_.store(service); }
   PrintService* printService() const { return printService_.load(); }
   RequestWorker* requestWorker() const { return requestWorker_.load(); }
+  // The window's side of the commands (cursor side, view mode, layout, key bindings); while
+  // none is set the commands read side and placement 0 and skip the window's own steps.
+  void setCommandWindow(CommandWindow* window) { commandWindow_.store(window); }
+  CommandWindow* commandWindow() const { return commandWindow_.load(); }
+  // The flag words and the selection step the commands keep. Any thread.
+  CommandState& commandState() { return commandState_; }
 
   // ---- Results and notifications, from any thread ----
   // 103: dispatch the value with the extra text's integer value, then one re-layout; 104: the
@@ -148,6 +156,8 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<WebServiceResults*> webService_{nullptr};
   std::atomic<RequestWorker*> requestWorker_{nullptr};
   std::atomic<PrintService*> printService_{nullptr};
+  std::atomic<CommandWindow*> commandWindow_{nullptr};
+  CommandState commandState_;
   std::atomic<bool> shutdownStarted_{false};
 };
 

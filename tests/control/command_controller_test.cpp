@@ -144,20 +144,29 @@ TEST_F(CommandControllerTest, CheckSavedShowsOneNoticeAndRefuses) {
 }
 
 TEST_F(CommandControllerTest, DispatchFrameClearsTheClickMode) {
+  // Every case starts at click mode 2; the click-mode commands set their own mode (or clear the
+  // one they set already), and the frame keeps it.
   struct Case {
     const char16_t* text;
-    bool clears;
+    int expected;
   };
   const Case cases[] = {
-      {u"cmd=pageFirst", true},  {u"act=pageFirst", true},  {u"pageFirst", false},
-      {u"key=pageFirst", false}, {u"cmd=", false},          {u"", false},
-      {u"cmd=noSuchWord", true}, {u"cmd=layoutShow", true}, {u"cmd=clickModeSecond", false},
-      {u"cmd=a=b", true},
+      {u"cmd=pageFirst", 0},
+      {u"act=pageFirst", 0},
+      {u"pageFirst", 2},
+      {u"key=pageFirst", 2},
+      {u"cmd=", 2},
+      {u"", 2},
+      {u"cmd=noSuchWord", 0},
+      {u"cmd=layoutShow", 0},
+      {u"cmd=clickModeSecond", 0},
+      {u"cmd=a=b", 0},
+      {u"cmd=clickModeFirst", 1},
   };
   for (const Case& c : cases) {
     state_->pointerMode = 2;
     controller_->dispatch(c.text, 0);
-    EXPECT_EQ(state_->pointerMode.load(), c.clears ? 0 : 2) << toUtf8(c.text);
+    EXPECT_EQ(state_->pointerMode.load(), c.expected) << toUtf8(c.text);
   }
 }
 

@@ -1,0 +1,496 @@
+#include "control/commands/engine_commands.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "control/command_call.h"
+#include "control/command_controller.h"
+#include "control/command_words.h"
+#include "control/commands/command_window.h"
+#include "control/commands/engine_command_table.h"
+#include "control/commands/engine_command_texts.h"
+#include "control/panel/text_bar.h"
+#include "control/panel/text_entry_area.h"
+#include "control/panel/window_panel.h"
+#include "engine/score_engine.h"
+#include "foundation/common_util.h"
+#include "foundation/file_util.h"
+#include "foundation/numbers.h"
+#include "foundation/text_codec.h"
+#include "foundation/text_file_util.h"
+#include "foundation/text_helpers.h"
+#include "foundation/unit_helpers.h"
+#include "graphics/font_registry.h"
+#include "layout/text_block.h"
+#include "model/document_settings.h"
+#include "model/item_record.h"
+
+namespace vexnor {
+namespace {
+
+namespace et = engine_command_texts;
+
+// Scopes of the selection whose sizes and fonts go to whole rows: a row, everything.
+constexpr int kRowScope = 1;
+constexpr int kAllScope = 3;
+
+// One element as the engine's element insertion reads it.
+struct ElementFields {
+  int elementClass = 0;
+  int valueCode = 0;
+  int partValue = 0;
+  TextView text{};
+  int kind = 0;
+  // Empty: the row's own font and size.
+  TextView fontName{};
+  TextView fontSize{};
+};
+
+Text elementRecord(const ElementFields& e) {
+  Text record;
+  const auto field = [&record](TextView value) {
+    if (!record.empty()) record += et::kFieldSeparator;
+    record += value;
+  };
+  field(numbers::formatInt(e.elementClass));
+  field(numbers::formatInt(e.valueCode));
+  field(numbers::formatInt(e.partValue));
+  field(et::kOffValue);  // dots
+  field(et::kOffValue);  // extra value
+  // An empty text would read as no field at the end of the record; the text is never last.
+  field(e.text);
+  field(numbers::formatInt(e.kind));
+  if (!e.fontName.empty() || !e.fontSize.empty()) {
+    field(e.fontName);
+    field(e.fontSize);
+  }
+  return record;
+}
+
+bool hasFlag(TextView flags, TextView word) {
+  return flags.find(Text(u";") + Text(word) + u";") != TextView::npos;
+}
+
+class EngineRun {
+ public:
+  EngineRun(CommandController& controller, const CommandCall& call, const EngineCommand& row)
+      : controller_(controller),
+        engine_(controller.links().engine),
+        window_(controller.commandWindow()),
+        call_(call),
+        row_(row) {}
+
+  void run() {
+    const TextView argument = call_.argument();
+    switch (row_.rule) {
+      case EngineRule::kDeleteKind:
+        engine_.postMessage(ScoreEngine::kDeleteSelectionCode, Text(row_.target), Text(et::kDefaultText));
+        break;
+      case EngineRule::kDeleteAtCaret:
+        engine_.postMessage(ScoreEngine::kDeleteSelectionCode, Text(et::kDefaultText),
+                            Text(row_.text) + et::kDeletionModeSeparator + numbers::formatInt(side()));
+        break;
+      case EngineRule::kDeleteBackward:
+        engine_.postMessage(ScoreEngine::kDeleteBackwardCode, Text(et::kDefaultText),
+                            numbers::formatInt(et::kBackwardDeletionMode));
+        break;
+      case EngineRule::kPropertyArgument:
+        property(row_.target, argument);
+        break;
+      case EngineRule::kPropertyFixed:
+        property(row_.target, row_.text);
+        break;
+      case EngineRule::kTypeKey:
+        typeKey(argument);
+        break;
+      case EngineRule::kPairedMarks:
+        engine_.postMessage(ScoreEngine::kPairedMarkCode, numbers::formatInt(call_.number), Text(argument));
+        break;
+      case EngineRule::kPairedMarksText:
+        pairedMarksText(argument);
+        break;
+      case EngineRule::kElementBySide:
+        element({.elementClass = side() == et::kCursorSideBelow ? et::kClassPartEnd : et::kClassPartFront,
+                 .text = row_.text,
+                 .kind = row_.kind});
+        break;
+      case EngineRule::kTypedStep:
+        typed(side(), placementY(), u"", row_.kind);
+        break;
+      case EngineRule::kFontElement: {
+        const Text font = CommonUtil::textFontSpec.get();
+        element({.elementClass = row_.elementClass, .text = row_.text, .kind = row_.kind, .fontName = font});
+        break;
+      }
+      case EngineRule::kModeElement:
+        element({.elementClass = side(), .text = row_.text, .kind = row_.kind});
+        break;
+      case EngineRule::kTypedWord:
+        controller_.links().textEntry.setEntryMode(et::kEntryBoxClosed, 0);
+        typed(et::kClassAfterEvent, 0, call_.command, row_.kind);
+        break;
+      case EngineRule::kDistributeFromFile:
+        distributeFromFile();
+        break;
+      case EngineRule::kLabelElement:
+        labelElement(argument, true);
+        break;
+      case EngineRule::kMarkedElement:
+        labelElement(argument, false);
+        break;
+      case EngineRule::kChordSymbol: {
+        const Text chord = chordText(argument);
+        element({.elementClass = side(), .text = chord, .kind = row_.kind});
+        break;
+      }
+      case EngineRule::kElementByChoice:
+        if (argument == et::kChoiceFirst) {
+          element({.elementClass = et::kClassPartFirst, .text = row_.text, .kind = row_.kind});
+        } else if (argument == et::kChoiceSecond) {
+          element({.elementClass = et::kClassPartLast, .text = row_.text, .kind = row_.kind});
+        }
+        break;
+      case EngineRule::kNamedElement:
+        namedElement(argument);
+        break;
+      case EngineRule::kElementFixed:
+        element({.elementClass = row_.elementClass, .text = row_.text, .kind = row_.kind});
+        break;
+      case EngineRule::kDocumentNew:
+        if (controller_.checkSaved(call_.row.word)) engine_.postCode(ScoreEngine::kNewDocumentCode);
+        break;
+      case EngineRule::kBarOffsetInput:
+        barOffsetInput(argument);
+        break;
+      case EngineRule::kRowInsert:
+        rowInsert();
+        break;
+      case EngineRule::kAlign:
+        engine_.postMessage(ScoreEngine::kAlignCode, Text(et::kAlignOperation), Text(et::kDefaultText));
+        break;
+      case EngineRule::kTextBlockInsert:
+        property(texts::kInsertTextBlockKey, Text(et::kTextBlockOffset) + et::kFieldSeparator +
+                                                 et::kTextBlockFontPrefix + CommonUtil::textFontSpec.get() +
+                                                 u";" + row_.text + et::kTextBlockTemplate);
+        break;
+      case EngineRule::kSizeSelection:
+        size(argument, toRows());
+        break;
+      case EngineRule::kSizeRows:
+        size(argument, true);
+        break;
+      case EngineRule::kFontSelection:
+        font(argument, toRows());
+        break;
+      case EngineRule::kFontRows:
+        font(argument, true);
+        break;
+      case EngineRule::kRowLabel:
+        controller_.postRenderRequest(et::kRowLabelStatus);
+        engine_.postApplyInput(Text(row_.target), Text(row_.text) + Text(argument));
+        break;
+      case EngineRule::kZoom:
+        zoom(argument);
+        break;
+      case EngineRule::kShiftGroupToggle:
+        shiftGroupToggle(argument);
+        break;
+      case EngineRule::kShiftGroupClear: {
+        const ModelLock::Hold hold = engine_.modelLock.hold();
+        engine_.settings.shiftGroups = et::kShiftSeparator;
+      }
+        refreshAllRows();
+        break;
+      case EngineRule::kShiftAmount:
+        if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
+          {
+            const ModelLock::Hold hold = engine_.modelLock.hold();
+            engine_.settings.value5 = row_.kind * *amount;
+          }
+          refreshAllRows();
+        }
+        break;
+      case EngineRule::kCaretStep:
+        caretStep(argument);
+        break;
+      case EngineRule::kScoreOperation:
+        engine_.postMessage(ScoreEngine::kWholeScoreCode, Text(argument), Text(et::kDefaultText));
+        break;
+      case EngineRule::kRowTextCount:
+        rowTextCount();
+        break;
+    }
+  }
+
+ private:
+  int side() const { return window_ != nullptr ? window_->cursorSide() : 0; }
+  int placementX() const { return window_ != nullptr ? window_->placementX() : 0; }
+  int placementY() const { return window_ != nullptr ? window_->placementY() : 0; }
+
+  void property(TextView key, TextView value) {
+    engine_.postMessage(ScoreEngine::kPropertyCode, Text(key), Text(value));
+  }
+  void element(const ElementFields& fields) { property(texts::kInsertElementKey, elementRecord(fields)); }
+  // A typed element: the cursor side as its class, the placement as its value code and part
+  // value.
+  void typed(int elementClass, int partValue, TextView text, int kind) {
+    element({.elementClass = elementClass,
+             .valueCode = placementX(),
+             .partValue = partValue,
+             .text = text,
+             .kind = kind});
+  }
+  void refreshAllRows() { engine_.postApplyInput(Text(et::kRefreshSelector), Text(et::kDefaultText)); }
+
+  void typeKey(TextView argument) {
+    if (argument.size() > 1) {
+      property(texts::kEnterEventCharsKey, argument);
+    } else if (TextView(et::kTypedKeysRaised).find(argument) != TextView::npos) {
+      typed(side(), placementY(), argument, et::kKindTypedKey);
+    } else if (TextView(et::kTypedKeysOnLine).find(argument) != TextView::npos) {
+      typed(side(), 0, argument, et::kKindTypedKey);
+    }
+  }
+
+  void pairedMarksText(TextView argument) {
+    std::optional<int> shape;
+    {
+      const ModelLock::Hold hold = engine_.modelLock.hold();
+      if (const PositionRecord* anchor = engine_.selection.getAnchor()) shape = anchor->shapeIndex;
+    }
+    if (!shape) return;
+    if (*shape < 0) {
+      engine_.postMessage(ScoreEngine::kPairedMarkCode, numbers::formatInt(call_.number),
+                          Text(texts::kTextLineKind) + texts::kPairSeparator + Text(argument));
+    } else {
+      engine_.applyInputWithSuffix(argument);
+    }
+  }
+
+  // Only a file the user chose, and one long enough to be a path.
+  void distributeFromFile() {
+    const Text path = FileUtil::chooseOpenFile(nullptr, et::kLyricFileExtension);
+    if (path.size() <= et::kShortestLyricPath) return;
+    property(row_.target, TextFileUtil::readTextFileAuto(path));
+  }
+
+  // "name,text": the text as the element, the name as its font; a label is also kept in the
+  // stored text under its key.
+  void labelElement(TextView argument, bool keep) {
+    std::array<Text, 2> items;
+    if (TextHelpers::splitOnChar(argument, et::kLabelItemSeparator, items, true) < 2) return;
+    Text text = items[1];
+    if (keep) {
+      const Text key =
+          Text(argument) + et::kLabelKeyOpen + items[1] + et::kLabelKeyMiddle + items[0] + et::kLabelKeyClose;
+      controller_.links().appState.storedText.update([&key](Text& stored) {
+        if (stored.find(key) == Text::npos) stored += key;
+      });
+      const int s = side();
+      if ((s == 3 || s == 4) && (text == et::kLabelWordFirst || text == et::kLabelWordSecond))
+        text = et::kLabelWordThird;
+    }
+    const Text decoded = TextCodec::decodeIfMarked(text, texts::kCharsetUtf8);
+    element({.elementClass = side(), .text = decoded, .kind = row_.kind, .fontName = items[0]});
+  }
+
+  Text chordText(TextView argument) const {
+    const Text flags = controller_.commandState().flagText.get();
+    Text chord(argument);
+    if (hasFlag(flags, et::kChordSharp)) chord.insert(0, et::kChordSharpSign);
+    if (hasFlag(flags, et::kChordFlat)) chord.insert(0, et::kChordFlatSign);
+    if (hasFlag(flags, et::kChordMinor)) chord += et::kChordMinorSign;
+    if (hasFlag(flags, et::kChordSeventh)) chord += et::kChordSeventhSign;
+    return chord;
+  }
+
+  // "text_font": the text with its character escapes decoded, at the end of the event.
+  void namedElement(TextView argument) {
+    std::array<Text, 2> items;
+    TextHelpers::splitOnChar(argument, et::kNamedElementSeparator, items, true);
+    const Text text = TextHelpers::decodeUcEscapes(items[0]);
+    element({.elementClass = row_.elementClass, .text = text, .kind = row_.kind, .fontName = items[1]});
+  }
+
+  void barOffsetInput(TextView argument) {
+    const bool fromSelection = controller_.links().panel.getItemState(words::kAppSwitchSecond) == 1;
+    const int offset = fromSelection ? engine_.selectionOffset() : 0;
+    engine_.postApplyInput(
+        Text(et::kBar), Text(row_.text) + numbers::formatInt(offset) + et::kOffsetSeparator + Text(argument));
+    engine_.postCode(ScoreEngine::kRelayoutCode);
+    refreshAllRows();
+  }
+
+  void rowInsert() {
+    struct Mode {
+      const char16_t* word;
+      const char16_t* value;
+      bool opensEntryBox;
+    };
+    static constexpr std::array<Mode, 4> kModes = {{
+        {et::kRowInsertCopyBefore, et::kOffValue, true},
+        {et::kRowInsertCopyAfter, et::kOnValue, true},
+        {et::kRowInsertEmptyBefore, et::kSecondValue, false},
+        {et::kRowInsertEmptyAfter, et::kThirdValue, false},
+    }};
+    for (const Mode& mode : kModes) {
+      if (call_.command != mode.word) continue;
+      property(row_.target, mode.value);
+      if (mode.opensEntryBox) controller_.links().textEntry.setEntryMode(et::kEntryBoxOpen, 0);
+      return;
+    }
+  }
+
+  bool toRows() const {
+    if (call_.layoutKey == et::kRowLayoutKey) return true;
+    const ModelLock::Hold hold = engine_.modelLock.hold();
+    const int scope = engine_.selection.selectionKind;
+    return scope == kRowScope || scope == kAllScope;
+  }
+
+  // The anchor's description without the words that name no kind.
+  Text anchorSelector() const {
+    Text description;
+    {
+      const ModelLock::Hold hold = engine_.modelLock.hold();
+      description = engine_.selection.describeAnchor();
+    }
+    description = TextHelpers::replaceAll(description, et::kAnchorWordFirst, u"");
+    return TextHelpers::replaceAll(description, et::kAnchorWordSecond, u"");
+  }
+
+  // Points become layout units; on the selection a negative size is a size in units already.
+  void size(TextView argument, bool rows) {
+    if (!CommonUtil::isNumber(argument)) return;
+    const float points = numbers::parseFloat(argument).value_or(0.0f);
+    if (rows) {
+      engine_.postApplyInput(Text(et::kRow),
+                             et::kRowSizePrefix + numbers::formatFloat(UnitHelpers::pointsToUnits(points)));
+      return;
+    }
+    const float value = points < 0.0f ? -points : UnitHelpers::pointsToUnits(points);
+    engine_.postApplyInput(anchorSelector(), et::kSelectionSizePrefix + numbers::formatFloat(value));
+  }
+
+  // The font travels in the input: nothing is parked in the engine for it.
+  void font(TextView argument, bool rows) {
+    if (rows) {
+      const Text current = engine_.querySelection(et::kRow, et::kFontKey);
+      engine_.postApplyInput(Text(et::kRow),
+                             et::kRowFontPrefix + FontRegistry::composeFontSpec(current, argument));
+      return;
+    }
+    const Text selector = anchorSelector();
+    const Text current = engine_.querySelection(selector, et::kFontKey);
+    engine_.postApplyInput(selector, et::kFontPrefix + FontRegistry::composeFontSpec(current, argument));
+  }
+
+  // A number, or the zoom that fits the paper's width into the view.
+  void zoom(TextView argument) {
+    Text z;
+    const std::optional<float> value = numbers::parseFloat(argument);
+    if (CommonUtil::isNumber(argument) && value && *value > 0.0f) {
+      z = Text(argument);
+    } else {
+      CommonUtil& state = controller_.links().appState;
+      int widthMm = 0;
+      {
+        const ModelLock::Hold hold = engine_.modelLock.hold();
+        widthMm = engine_.paperWidthMm > 0 ? engine_.paperWidthMm : engine_.defaultPaperSize()[0];
+      }
+      const float paperPixels = UnitHelpers::mmToPixels(state, static_cast<float>(widthMm));
+      if (paperPixels <= 0.0f) return;
+      z = numbers::formatInt(
+          numbers::roundToInt(100.0f * static_cast<float>(state.viewWidth.load()) / paperPixels));
+    }
+    const BoxValue view = engine_.view().viewRectangle;
+    Text a = z;
+    a += et::kZoomSeparator;
+    a += numbers::formatInt(numbers::toInt((view.x2 - view.x1) / 2.0f));
+    a += et::kZoomSeparator;
+    a += numbers::formatInt(numbers::toInt((view.y2 - view.y1) / 2.0f));
+    engine_.postMessage(ScoreEngine::kZoomCode, Text(et::kDefaultText), std::move(a));
+    controller_.links().panel.textBar().setText(z);
+  }
+
+  // The item's rows join the shift-group list, or leave it when they are in it.
+  void shiftGroupToggle(TextView argument) {
+    const std::optional<PanelItem> item = controller_.links().panel.findItem(argument);
+    if (!item) return;
+    TextView ids = item->groupText;
+    while (ids.starts_with(et::kShiftSeparator)) ids.remove_prefix(1);
+    while (ids.ends_with(et::kShiftSeparator)) ids.remove_suffix(1);
+    if (ids.empty()) return;
+    {
+      const ModelLock::Hold hold = engine_.modelLock.hold();
+      Text list = engine_.settings.shiftGroups;
+      if (list.empty()) list = et::kShiftSeparator;
+      const Text framed = Text(et::kShiftSeparator) + Text(ids) + et::kShiftSeparator;
+      if (const std::size_t at = list.find(framed); at == Text::npos) {
+        list += Text(ids) + et::kShiftSeparator;
+      } else {
+        list.replace(at, framed.size(), et::kShiftSeparator);
+      }
+      engine_.settings.shiftGroups = engine_.rows.filterIds(list);
+      if (TextBlock* block = engine_.textBlocks.findByName(et::kShiftBlockName)) {
+        if (block->mainText.find(et::kShiftMarker) == Text::npos) block->mainText = et::kShiftMarker;
+      }
+    }
+    engine_.applySettingsItems(et::kShiftSettings);
+    refreshAllRows();
+  }
+
+  void caretStep(TextView argument) {
+    static constexpr std::array<const char16_t*, 4> kSteps = {et::kCaretUp, et::kCaretDown, et::kCaretLeft,
+                                                              et::kCaretRight};
+    int step = -1;
+    for (int k = 0; k < 4; ++k) {
+      if (argument == kSteps[static_cast<std::size_t>(k)]) step = k;
+    }
+    if (step < 0 || (window_ != nullptr && window_->isTyping())) return;
+    if (side() == 0 && call_.number == et::kCaretInsertionNumber) {
+      engine_.postApplyInput(Text(et::kInsertion), Text(et::kInsertionSteps[step]));
+    } else {
+      engine_.moveSelection(step);
+    }
+  }
+
+  // The row's lyrics from the anchor on, spread over it again; with the caret after the event
+  // the spreading starts one event on.
+  void rowTextCount() {
+    const int type =
+        CommonUtil::integerValue(engine_.querySelection(et::kRow, texts::kRowKeyType)).value_or(0);
+    if (!ItemRecord::isTypeOneOrThree(type)) return;
+    int count = 0;
+    if (side() == 2) {
+      bool onEvent = false;
+      {
+        const ModelLock::Hold hold = engine_.modelLock.hold();
+        const PositionRecord* first = engine_.selection.get(0);
+        onEvent = first != nullptr && first->eventIndex >= 0;
+      }
+      if (onEvent) engine_.advanceSelection(1);
+      count -= 1;
+    }
+    const Text text = Text(et::kRowTextLead) + engine_.rowTextFromSelection(0);
+    property(texts::kDistributeRowTextKey, Text(et::kRowTextMode) + et::kFieldSeparator + text +
+                                               et::kFieldSeparator + numbers::formatInt(count));
+    engine_.postCode(ScoreEngine::kRelayoutCode);
+  }
+
+  CommandController& controller_;
+  ScoreEngine& engine_;
+  CommandWindow* window_;
+  const CommandCall& call_;
+  const EngineCommand& row_;
+};
+
+}  // namespace
+
+void EngineCommands::run(CommandController& controller, const CommandCall& call) {
+  if (const EngineCommand* row = EngineCommandTable::find(call.row.position))
+    EngineRun(controller, call, *row).run();
+}
+
+}  // namespace vexnor
