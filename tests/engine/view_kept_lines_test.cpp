@@ -131,7 +131,8 @@ TEST_F(ViewKeptLinesTest, RepeatedLinesGiveWhatAFullRedrawGives) {
       {"two edits on lines apart", {dots(1, true), dots(9, true)}, true},
       {"the anchor moved to another line", {selectEvent(1), selectEvent(9)}, true},
       {"a bar's number hidden", {input(6, u"bar;", u"numbered=0")}, true},
-      {"a bar inserted", {insertBarAfter(3)}, true},
+      // Every later bar moves on by one: the lines from the first one on are all new.
+      {"a bar inserted on the first line", {insertBarAfter(3)}, false},
       {"a row's top gap", {input(2, u"row;", u"topgap=80")}, false},
       {"an edit on a page not shown", {dots(kBars - 1, true)}, true},
       {"an edit, then a scroll", {dots(5, true), scrollBy(-37.0f, 11.0f)}, false},
