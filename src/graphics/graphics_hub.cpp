@@ -212,6 +212,45 @@ void GraphicsHub::endFrame() {
   if (retained_ != nullptr) retained_->endFrame();
 }
 
+GraphicsHub::DrawState GraphicsHub::drawState() const {
+  DrawState state;
+  state.fontSpec = fontSpec_;
+  state.fontSize = fontSize_;
+  state.savedFontSpec = savedFontSpec_;
+  state.savedFontSize = savedFontSize_;
+  state.font = font_;
+  state.paintMode = paintMode_;
+  state.strokeWidth = strokeWidth_;
+  state.drawingEnabled = drawingEnabled_;
+  state.zoom = zoom_;
+  if (target_) {
+    state.color = target_->color();
+    state.stroke = target_->stroke();
+    state.transform = target_->transform();
+  }
+  return state;
+}
+
+void GraphicsHub::restoreDrawState(const DrawState& state) {
+  fontSpec_ = state.fontSpec;
+  fontSize_ = state.fontSize;
+  savedFontSpec_ = state.savedFontSpec;
+  savedFontSize_ = state.savedFontSize;
+  font_ = state.font;
+  // The font request and width memos belonged to the font before.
+  ++fontState_;
+  measuredFontIndex_ = kNoMeasuredFont;
+  paintMode_ = state.paintMode;
+  strokeWidth_ = state.strokeWidth;
+  drawingEnabled_ = state.drawingEnabled;
+  zoom_ = state.zoom;
+  if (target_) {
+    target_->setColor(state.color);
+    if (!(target_->stroke() == state.stroke)) target_->setStroke(state.stroke);
+    if (!(target_->transform() == state.transform)) target_->setTransform(state.transform);
+  }
+}
+
 // ---- Zoom and transform ----
 
 void GraphicsHub::setZoom(float percent) {

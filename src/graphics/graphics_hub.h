@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "platform/graphics/affine_transform.h"
 #include "platform/graphics/argb_color.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/stroke_style.h"
 
 namespace vexnor {
 
@@ -75,6 +77,29 @@ class GraphicsHub {
   void beginFrame();
   void endFrame();
   const RetainedDrawSurface* retainedTarget() const { return retained_; }
+  RetainedDrawSurface* retainedTarget() { return retained_; }
+
+  // Everything drawing sets on the hub and its target (colour, stroke, paint mode, fonts,
+  // transform): taken after a piece of drawing and put back when that piece is repeated
+  // from the last frame instead of being drawn again.
+  struct DrawState {
+    Text fontSpec;
+    float fontSize = kDefaultFontSize;
+    Text savedFontSpec;
+    float savedFontSize = kDefaultFontSize;
+    Font font;
+    int paintMode = 0;
+    float strokeWidth = 1.0f;
+    bool drawingEnabled = true;
+    float zoom = 100.0f;
+    ArgbColor color = 0;
+    StrokeStyle stroke;
+    AffineTransform transform;
+    bool operator==(const DrawState&) const = default;
+  };
+  // With no target open the target's part is left at its defaults.
+  DrawState drawState() const;
+  void restoreDrawState(const DrawState& state);
 
   // ---- Zoom and transform ----
   // Scales the target by percent / 100 on top of any scale it has: callers pair it with

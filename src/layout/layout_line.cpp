@@ -1,6 +1,18 @@
 #include "layout/layout_line.h"
 
+#include <atomic>
+
 namespace vexnor {
+namespace {
+
+std::uint64_t nextLineSerial() {
+  static std::atomic<std::uint64_t> made{0};
+  return ++made;
+}
+
+}  // namespace
+
+LayoutLine::LayoutLine(int key) : serial(nextLineSerial()), lineKey(key) {}
 
 void LayoutLine::createSlots(int count) {
   slots.clear();

@@ -4,6 +4,7 @@
 // dirty. Engine thread only; painters read them after the pass.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "foundation/text.h"
@@ -20,7 +21,7 @@ class LayoutLine {
   // The line number of a row of header text blocks.
   static constexpr int kHeaderLineKey = -1;
 
-  explicit LayoutLine(int key) : lineKey(key) {}
+  explicit LayoutLine(int key);
 
   // count fresh slots, replacing any the line had.
   void createSlots(int count);
@@ -38,6 +39,9 @@ class LayoutLine {
   void drawContent(ElementReader& reader, const ElementBuilder& rows, const CommonUtil& appState, int row,
                    bool highlight);
 
+  // Unique to this line among all lines made: a line measured again is a new line, so a
+  // drawing kept under this number was made from what the line still holds.
+  const std::uint64_t serial;
   int isTextLine = 0;
   float bottom = 0.0f;
   // The aligned width of the line's bars.

@@ -27,6 +27,7 @@
 #include "layout/area_record.h"
 #include "layout/layout_line_list.h"
 #include "layout/line_cache.h"
+#include "layout/line_drawing_cache.h"
 #include "layout/line_start.h"
 #include "layout/row_measure.h"
 #include "model/span_shape_list.h"
@@ -127,6 +128,7 @@ class PageRenderer {
   void invalidateLines() {
     lineCache.clear();
     lineStarts_.clear();
+    lineDrawings.clear();
   }
   // What measuring a line takes from outside its bars: the spans each row carries in from
   // the line before, and the selected row when the selection lies in the line's bars.
@@ -186,6 +188,7 @@ class PageRenderer {
 
   // ---- Fields ----
   LineCache lineCache;
+  LineDrawingCache lineDrawings;
   std::vector<LayoutLineList> pages;
   std::vector<int> shownPages;
   ElementReader* reader = nullptr;
@@ -242,6 +245,19 @@ class PageRenderer {
   void drawMarker(const LineDrawing& d);
   // The brackets over the line's bars (page_renderer_brackets.cpp).
   void drawBracketsOverBars(const LayoutLine& line);
+  // drawBarLine through the kept line drawings (page_renderer_kept_lines.cpp): on the
+  // view's retained screen a line whose drawing would come out as in the last frame repeats
+  // that drawing. lineIndex is the line's place in the page's lines.
+  float drawBarLineKept(int pageIndex, std::size_t lineIndex, int x, int y, float contentWidth,
+                        bool highlight, int markPosition, int timeKey, float spacing, bool firstLine);
+  // What the line's drawing reads, for the kept drawings; none when the drawing may not be
+  // kept (a bar laid out again since the last pass).
+  std::optional<LineDrawingCache::Key> keptLineKey(int pageIndex, std::size_t lineIndex, int x, int y,
+                                                   float contentWidth, bool highlight, float spacing,
+                                                   bool firstLine) const;
+  // The serial of the nearest line of bars before (step -1) or after (step 1) the page's
+  // line, across pages; 0 for none.
+  std::uint64_t neighbourLineSerial(int pageIndex, std::size_t lineIndex, int step) const;
 
   // The first entry of the line index's current group with the key; none without.
   const IndexEntry* lineEntry(int key) const;

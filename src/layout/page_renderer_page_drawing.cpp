@@ -153,12 +153,13 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
   int timeKey = page.startTime;
   bool first = true;
   const int xInt = numbers::toInt(lineX);
-  for (const auto& line : page.lines) {
+  for (std::size_t l = 0; l < page.lines.size(); ++l) {
+    const auto& line = page.lines[l];
     if (line->isTextLine == 0) {
       const bool highlight = !playing && screen && anchor != nullptr && anchor->shapeIndex < 0 &&
                              line->firstIndex <= anchorPath[0] && anchorPath[0] <= line->lastIndex;
-      curY = drawBarLine(*hub, xInt, numbers::toInt(curY), contentWidth, *line, highlight, markPosition,
-                         timeKey, spacing, first);
+      curY = drawBarLineKept(index, l, xInt, numbers::toInt(curY), contentWidth, highlight, markPosition,
+                             timeKey, spacing, first);
       timeKey = line->endTime;
       first = false;
     } else if (line->isTextLine == 1) {

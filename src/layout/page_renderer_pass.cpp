@@ -21,6 +21,7 @@
 #include "layout/layout_texts.h"
 #include "layout/page_renderer.h"
 #include "layout/text_block.h"
+#include "layout/value_digest.h"
 #include "model/document_settings.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
@@ -101,26 +102,6 @@ Text withoutChar(TextView text, char16_t c) {
   }
   return out;
 }
-
-// A 64-bit digest of what the pass wrote into bars, for the line cache's reuse key.
-class Digest {
- public:
-  // A word at a time: every bar's values are added on every pass.
-  void add(std::uint64_t v) {
-    hash_ = (hash_ ^ v) * 0x9e3779b97f4a7c15ULL;
-    hash_ ^= hash_ >> 32;
-  }
-  void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-  void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
-  void add(TextView t) {
-    add(static_cast<std::uint64_t>(t.size()));
-    for (const char16_t c : t) add(static_cast<std::uint64_t>(c));
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
 
 }  // namespace
 
@@ -638,7 +619,7 @@ void LayoutPass::placeOnLine(int p, ElementOps& bar, ElementOps* before, const E
 // ---- Closing lines ----
 
 Text LayoutPass::passInputsOf(int first, int last) const {
-  Digest d;
+  ValueDigest d;
   for (int b = first; b <= last; ++b) {
     const ElementOps* bar = reader_.getPart(b);
     if (bar == nullptr) break;
@@ -756,7 +737,7 @@ void LayoutPass::closeLine(int last, bool lastLine) {
 // differs from the last pass's, no line is taken over. Changes to a row's properties, the
 // settings or the paper also empty the line starts (PageRenderer::invalidateLines).
 std::uint64_t LayoutPass::passKey() const {
-  Digest d;
+  ValueDigest d;
   d.add(TextView(runningTimeSignature_));
   d.add(labelText_);
   d.add(heightScale_);
@@ -971,7 +952,7 @@ LineStart LayoutPass::lineStartAt(int p, const ElementOps* before) const {
 // What a line's first bar reads from the bar before it, and its measuring and labels from
 // the line before.
 std::uint64_t LayoutPass::carriedInto(int p, const ElementOps* before) const {
-  Digest d;
+  ValueDigest d;
   if (before != nullptr) {
     d.add(before->restCount);
     d.add(before->endsLine ? 1 : 0);

@@ -100,6 +100,10 @@ ShapeTextPainter* SpanShapeList::addShape(const ElementReader& root, int kind, c
   return shapes_.back().get();
 }
 
+void SpanShapeList::appendCopy(const ShapeTextPainter& shape) {
+  shapes_.push_back(std::make_unique<ShapeTextPainter>(shape));
+}
+
 void SpanShapeList::readFromText(int index, TextView text, ElementReader& root) {
   const ShapeTextPainter* shape = getShape(index);
   if (shape == nullptr) return;

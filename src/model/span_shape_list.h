@@ -39,6 +39,10 @@ class SpanShapeList {
   ShapeTextPainter* addShape(const ElementReader& root, int kind, const PositionRecord& start,
                              const PositionRecord& end, float x1, float y1, float x2, float y2);
 
+  // Appends a copy of a shape added before: a drawing repeated from the last frame adds
+  // the shapes that drawing added.
+  void appendCopy(const ShapeTextPainter& shape);
+
   // Applies a property text to the ends of the shape at the index; nothing for an index
   // outside the list. The text key gives the start part its text (the bar's opening group
   // part when the span starts there); on a slur or tuplet span the text is read as the

@@ -44,6 +44,13 @@ std::string Font::faceName() const { return valid() ? face_.face->fullName() : s
 
 std::string Font::familyName() const { return valid() ? face_.face->familyName() : std::string(); }
 
+bool Font::operator==(const Font& other) const {
+  return face_.face == other.face_.face && face_.syntheticBold == other.face_.syntheticBold &&
+         face_.syntheticItalic == other.face_.syntheticItalic && size_ == other.size_ &&
+         style_ == other.style_ && glyphSet_ == other.glyphSet_ &&
+         fallbacks_.music == other.fallbacks_.music && fallbacks_.text == other.fallbacks_.text;
+}
+
 Font Font::withSize(float size) const {
   Font copy = *this;
   copy.size_ = saneSize(size);

@@ -71,6 +71,9 @@ class Font {
   std::string faceName() const;
   std::string familyName() const;
 
+  // The same faces, size, style and glyph set: two such fonts draw alike.
+  bool operator==(const Font& other) const;
+
   Font withSize(float size) const;
   Font withStyle(StyledFace face, int style) const;
 

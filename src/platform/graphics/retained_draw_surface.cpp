@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -45,8 +46,39 @@ void RetainedDrawSurface::Frame::clear() {
 // ---- Frames ----
 
 void RetainedDrawSurface::beginFrame() {
+  if (inFrame_ && !repeats_.empty()) {
+    // A frame left unfinished took calls out of the last one: that one can neither be
+    // compared with nor repeated from.
+    previousNumber_ = 0;
+    previousValid_ = false;
+  }
   current_.clear();
+  repeats_.clear();
+  // Numbered across all surfaces, so that a number names one frame of one surface.
+  static std::atomic<std::uint64_t> frames{0};
+  frameNumber_ = ++frames;
   inFrame_ = true;
+}
+
+bool RetainedDrawSurface::repeatLastFrameCalls(std::uint64_t frame, std::size_t begin, std::size_t end) {
+  if (!inFrame_ || frame == 0 || frame != previousNumber_ || begin > end || end > previous_.ops.size())
+    return false;
+  if (!repeats_.empty() && begin < repeats_.back().before + repeats_.back().count) return false;
+  repeats_.push_back({current_.ops.size(), begin, end - begin});
+  current_.ops.reserve(current_.ops.size() + (end - begin));
+  for (std::size_t i = begin; i < end; ++i) {
+    Op& from = previous_.ops[i];
+    const int stroke = from.stroke;
+    Op& op = current_.ops.emplace_back(std::move(from));
+    // The image reference moves with the call.
+    from.image = nullptr;
+    if (stroke >= 0) {
+      const StrokeStyle& style = previous_.strokes[static_cast<std::size_t>(stroke)];
+      if (current_.strokes.empty() || !(current_.strokes.back() == style)) current_.strokes.push_back(style);
+      op.stroke = static_cast<int>(current_.strokes.size()) - 1;
+    }
+  }
+  return true;
 }
 
 void RetainedDrawSurface::endFrame() {
@@ -58,18 +90,16 @@ void RetainedDrawSurface::endFrame() {
   if (!previousValid_) {
     std::fill(dirty_.begin(), dirty_.end(), 1);
   } else {
-    // What lies between the common start and the common end changed: those calls' boxes,
-    // in both frames, are redrawn.
-    std::size_t head = 0;
-    const std::size_t shorter = std::min(now.size(), before.size());
-    while (head < shorter && sameOp(now[head], current_, before[head], previous_)) ++head;
-    std::size_t tail = 0;
-    while (tail < shorter - head &&
-           sameOp(now[now.size() - 1 - tail], current_, before[before.size() - 1 - tail], previous_)) {
-      ++tail;
+    // Moved runs are the same calls in both frames; the stretches between them are
+    // compared call by call.
+    std::size_t nowAt = 0;
+    std::size_t beforeAt = 0;
+    for (const Repeat& r : repeats_) {
+      markChanges(nowAt, r.now, beforeAt, r.before);
+      nowAt = r.now + r.count;
+      beforeAt = r.before + r.count;
     }
-    for (std::size_t i = head; i < now.size() - tail; ++i) markTiles(now[i].box);
-    for (std::size_t i = head; i < before.size() - tail; ++i) markTiles(before[i].box);
+    markChanges(nowAt, now.size(), beforeAt, before.size());
   }
   redrawnTiles_ = static_cast<int>(std::count(dirty_.begin(), dirty_.end(), std::uint8_t{1}));
 
@@ -113,7 +143,28 @@ void RetainedDrawSurface::endFrame() {
   }
   std::swap(previous_, current_);
   current_.clear();
+  repeats_.clear();
+  previousNumber_ = frameNumber_;
   previousValid_ = true;
+}
+
+void RetainedDrawSurface::markChanges(std::size_t nowBegin, std::size_t nowEnd, std::size_t beforeBegin,
+                                      std::size_t beforeEnd) {
+  // What lies between the common start and the common end changed: those calls' boxes, in
+  // both frames, are redrawn.
+  const std::vector<Op>& now = current_.ops;
+  const std::vector<Op>& before = previous_.ops;
+  const std::size_t shorter = std::min(nowEnd - nowBegin, beforeEnd - beforeBegin);
+  std::size_t head = 0;
+  while (head < shorter && sameOp(now[nowBegin + head], current_, before[beforeBegin + head], previous_))
+    ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head &&
+         sameOp(now[nowEnd - 1 - tail], current_, before[beforeEnd - 1 - tail], previous_)) {
+    ++tail;
+  }
+  for (std::size_t i = nowBegin + head; i < nowEnd - tail; ++i) markTiles(now[i].box);
+  for (std::size_t i = beforeBegin + head; i < beforeEnd - tail; ++i) markTiles(before[i].box);
 }
 
 bool RetainedDrawSurface::sameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const {

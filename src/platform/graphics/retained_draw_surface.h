@@ -5,6 +5,9 @@
 // changed, clipped to it. The picture is what a full redraw gives: a pixel outside that
 // rectangle is painted by the same calls in the same order in both frames.
 //
+// A caller that knows a piece of its drawing is the same as in the last frame can move that
+// piece's recorded calls over instead of making them again; such runs are compared as equal.
+//
 // Outside a frame every call goes straight to the image, and the next frame redraws all.
 #pragma once
 
@@ -38,6 +41,17 @@ class RetainedDrawSurface final : public DrawSurface {
   void endFrame();
   // The next frame redraws every tile.
   void invalidate() { previousValid_ = false; }
+  // The number of the frame begun last, unique among all surfaces; 0 before the first.
+  std::uint64_t frameNumber() const { return frameNumber_; }
+  bool inFrame() const { return inFrame_; }
+  // Calls recorded so far in the current frame.
+  std::size_t recordedCalls() const { return current_.ops.size(); }
+  // Moves the calls begin..end (end outside) that frame `frame`, the last one ended,
+  // recorded into the current frame, as if they were made again now. Refused (false,
+  // nothing moved) outside a frame, for another frame, for a range outside it, and for one
+  // that starts before the end of a range already moved in this frame: the runs keep their
+  // order, so a pixel that only they and unchanged calls paint keeps its value.
+  bool repeatLastFrameCalls(std::uint64_t frame, std::size_t begin, std::size_t end);
   // Tiles that changed in the last endFrame, and all tiles of the image.
   int redrawnTiles() const { return redrawnTiles_; }
   int tileCount() const { return tilesWide_ * tilesHigh_; }
@@ -110,12 +124,22 @@ class RetainedDrawSurface final : public DrawSurface {
     std::vector<StrokeStyle> strokes;
     void clear();
   };
+  // Calls now..now + count of the current frame are calls before..before + count of the
+  // last one, moved over.
+  struct Repeat {
+    std::size_t now = 0;
+    std::size_t before = 0;
+    std::size_t count = 0;
+  };
 
   bool sameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const;
   Op& record(Kind kind);
   void setPathBox(Op& op, bool stroked) const;
   void setBox(Op& op, float left, float top, float right, float bottom, float grow) const;
   void markTiles(const PixelBox& box);
+  // Marks what differs between the calls now[nowBegin, nowEnd) and before[beforeBegin,
+  // beforeEnd): everything between their common start and their common end.
+  void markChanges(std::size_t nowBegin, std::size_t nowEnd, std::size_t beforeBegin, std::size_t beforeEnd);
   void replay(const Op& op, const Frame& frame);
   // A call outside a frame: drawn at once, and the image no longer matches a recording.
   void syncTarget(ArgbColor color, const StrokeStyle& stroke);
@@ -133,6 +157,10 @@ class RetainedDrawSurface final : public DrawSurface {
   bool previousValid_ = false;
   Frame current_;
   Frame previous_;
+  std::vector<Repeat> repeats_;
+  std::uint64_t frameNumber_ = 0;
+  // The number of the frame previous_ holds; 0 for none.
+  std::uint64_t previousNumber_ = 0;
   ArgbColor color_ = argb::kBlack;
   StrokeStyle stroke_;
   std::vector<std::pair<ArgbColor, StrokeStyle>> saved_;

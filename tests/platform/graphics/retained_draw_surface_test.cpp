@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -147,6 +148,102 @@ TEST(RetainedDrawSurfaceTest, DrawingOutsideAFrameMakesTheNextOneRedrawAll) {
   canvas.frame(picture);
   EXPECT_EQ(canvas.surface.redrawnTiles(), canvas.surface.tileCount());
   EXPECT_EQ(canvas.image.pixel(53, 53), kGrey);
+}
+
+// A frame of three pieces after the ground; the second frame repeats some of them from the
+// first by their recorded calls and draws the others afresh.
+TEST(RetainedDrawSurfaceTest, RepeatedCallsLookAsIfDrawnAgain) {
+  const Drawing pieceA = both(dot(5, 5, kInk), dot(20, 8, kRed));
+  const Drawing pieceB = dot(40, 40, kInk);
+  const Drawing movedB = dot(44, 52, kRed);
+  const Drawing pieceC = both(sharpCorner(kInk), dot(80, 80, kInk));
+  struct Case {
+    const char* name;
+    bool repeatA;
+    Drawing secondB;
+    bool repeatC;
+    bool redraws;
+  };
+  const std::vector<Case> cases = {
+      {"all repeated but a moved piece", true, movedB, true, true},
+      {"the first piece repeated, the others drawn again", true, movedB, false, true},
+      {"the last piece repeated after a changed one", false, movedB, true, true},
+      {"everything repeated or drawn alike", true, pieceB, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas live;
+    live.surface.beginFrame();
+    onGround([](DrawSurface&) {})(live.surface);
+    const std::size_t a = live.surface.recordedCalls();
+    pieceA(live.surface);
+    const std::size_t b = live.surface.recordedCalls();
+    pieceB(live.surface);
+    const std::size_t cStart = live.surface.recordedCalls();
+    pieceC(live.surface);
+    const std::size_t end = live.surface.recordedCalls();
+    live.surface.endFrame();
+    const std::uint64_t first = live.surface.frameNumber();
+
+    live.surface.beginFrame();
+    onGround([](DrawSurface&) {})(live.surface);
+    if (c.repeatA) {
+      ASSERT_TRUE(live.surface.repeatLastFrameCalls(first, a, b));
+    } else {
+      pieceA(live.surface);
+    }
+    c.secondB(live.surface);
+    if (c.repeatC) {
+      // The stroke the repeated calls were made with, not the one in force now.
+      live.surface.setStroke(StrokeStyle{});
+      ASSERT_TRUE(live.surface.repeatLastFrameCalls(first, cStart, end));
+    } else {
+      pieceC(live.surface);
+    }
+    live.surface.endFrame();
+    EXPECT_EQ(live.surface.redrawnTiles() > 0, c.redraws);
+    EXPECT_LT(live.surface.redrawnTiles(), live.surface.tileCount());
+
+    Canvas fresh;
+    fresh.frame(onGround(both(both(pieceA, c.secondB), pieceC)));
+    EXPECT_EQ(differingPixels(live.image, fresh.image), 0);
+  }
+}
+
+TEST(RetainedDrawSurfaceTest, RepeatsThatCannotBeMadeAreRefused) {
+  Canvas canvas;
+  canvas.frame(onGround(both(dot(5, 5, kInk), dot(40, 40, kInk))));
+  const std::uint64_t first = canvas.surface.frameNumber();
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first, 1, 2)) << "outside a frame";
+
+  canvas.surface.beginFrame();
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first + 1, 1, 2)) << "not the last frame";
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first, 1, 4)) << "past its end";
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first, 2, 1)) << "a reversed range";
+  EXPECT_EQ(canvas.surface.recordedCalls(), 0u);
+  EXPECT_TRUE(canvas.surface.repeatLastFrameCalls(first, 2, 3));
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first, 1, 2)) << "before a run already repeated";
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(first, 2, 3)) << "the same run again";
+  EXPECT_EQ(canvas.surface.recordedCalls(), 1u);
+  canvas.surface.endFrame();
+
+  // Frames are numbered across surfaces: another surface's frame names none of this one's.
+  Canvas other;
+  other.frame(onGround(dot(5, 5, kInk)));
+  canvas.surface.beginFrame();
+  EXPECT_FALSE(canvas.surface.repeatLastFrameCalls(other.surface.frameNumber(), 0, 1));
+  canvas.surface.endFrame();
+
+  // A frame left unfinished after a repeat took calls out of the frame before it.
+  Canvas aborted;
+  aborted.frame(onGround(dot(5, 5, kInk)));
+  const std::uint64_t drawn = aborted.surface.frameNumber();
+  aborted.surface.beginFrame();
+  EXPECT_TRUE(aborted.surface.repeatLastFrameCalls(drawn, 0, 2));
+  aborted.surface.beginFrame();
+  EXPECT_FALSE(aborted.surface.repeatLastFrameCalls(drawn, 0, 2));
+  aborted.surface.endFrame();
+  EXPECT_EQ(aborted.surface.redrawnTiles(), aborted.surface.tileCount());
 }
 
 }  // namespace
