@@ -146,7 +146,7 @@ TEST_F(MarkDrawingTest, AMarkIsReplayedFromItsDrawingKey) {
   mark->paintAtOrigin(*hub_);
   EXPECT_EQ(drawings().size(), 1u);
   EXPECT_EQ(hub_->strokeWidth(), 9.0f);
-  mark->drawKey() = CommonUtil::replaceAll(good, u"100.0", u"left");
+  mark->setDrawKey(CommonUtil::replaceAll(good, u"100.0", u"left"));
   surface_->clear();
   mark->paintAtOrigin(*hub_);
   EXPECT_TRUE(drawings().empty());
