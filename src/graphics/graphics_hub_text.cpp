@@ -166,6 +166,11 @@ int GraphicsHub::measureTagText(TextView text) {
 void GraphicsHub::drawTagText(TextView text, float x, float y, float /*sx*/, float sy) {
   if (!canDraw()) return;
   reapplyFontSpec();
+  // Nearly every text drawn is one run without tags: drawn whole, as the walk would.
+  if (text.find(TagText::kTagOpen) == TextView::npos) {
+    if (!text.empty()) drawTextRun(text, x, y, 1.0f, sy);
+    return;
+  }
   const Text base = fontSpec_;
   Text run;
   float cx = x;

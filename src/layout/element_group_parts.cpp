@@ -120,13 +120,13 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
   }
 
   drawHub.setPaintMode(0);
-  target.drawKey = DrawKey(texts::kDrawKeySeparator)
-                       .addFloat(target.scale)
-                       .addFloat(textX)
-                       .addFloat(textY)
-                       .addFlag(highlight)
-                       .addFloat(drawHub.strokeWidth())
-                       .terminated();
+  target.setDrawKey(DrawKey(texts::kDrawKeySeparator)
+                        .addFloat(target.scale)
+                        .addFloat(textX)
+                        .addFloat(textY)
+                        .addFlag(highlight)
+                        .addFloat(drawHub.strokeWidth())
+                        .terminated());
   if (placement == Placement::kNumber &&
       (target.glyphText == texts::kGroupNumberHiddenText ||
        target.glyphText.find(texts::kGroupNumberHideMarker) != Text::npos)) {

@@ -274,7 +274,11 @@ class ElementPainter {
   GraphicsHub* hub;
   float naturalWidth = 0.0f;
   float naturalHeight = 0.0f;
-  Text drawKey;
+  // The last drawing arguments as text, for a redraw without a layout (DrawKey). A note
+  // part's key is written out only when it is read: every drawn page would otherwise
+  // format each note's numbers, and nearly no key is ever read.
+  Text drawKey() const;
+  void setDrawKey(Text key);
   int spanSide = 0;
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
@@ -299,12 +303,14 @@ class ElementPainter {
  private:
   using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
   std::unique_ptr<LinkLists> linkLists_;
-  // The bits of a note drawing's arguments and the key made from them: a
-  // redraw at the same place keeps its key instead of writing the numbers out again.
+  // The bits of the last note drawing's arguments, in the order of the note key's fields.
   static constexpr std::size_t kNoteKeyFieldCount = 16;
-  std::array<std::uint32_t, kNoteKeyFieldCount> noteKeyBits_{};
-  Text noteKeyMade_;
-  Text makeNoteKey(const GraphicsHub& drawHub, const NoteDrawing& note) const;
+  using NoteKeyBits = std::array<std::uint32_t, kNoteKeyFieldCount>;
+  static Text makeNoteKey(const NoteKeyBits& bits);
+  Text drawKey_;
+  NoteKeyBits noteKeyBits_{};
+  // The key is the note key of noteKeyBits_, not drawKey_.
+  bool noteKeyDue_ = false;
 
   // The list when the part has made its lists, else none: for steps that
   // only refresh what lists hold, which for no lists is nothing.

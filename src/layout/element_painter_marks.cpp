@@ -117,13 +117,13 @@ void ElementPainter::drawMark(GraphicsHub& drawHub, float x, float y, bool showH
 
 void ElementPainter::drawMarkRotated(GraphicsHub& drawHub, float x, float y, float angle, bool showHidden) {
   // The angle is not kept: a replayed mark stands upright.
-  drawKey = DrawKey(texts::kDrawKeySeparator)
-                .addFloat(scale)
-                .addFloat(x)
-                .addFloat(y)
-                .addFlag(showHidden)
-                .addFloat(drawHub.strokeWidth())
-                .joined();
+  setDrawKey(DrawKey(texts::kDrawKeySeparator)
+                 .addFloat(scale)
+                 .addFloat(x)
+                 .addFloat(y)
+                 .addFlag(showHidden)
+                 .addFloat(drawHub.strokeWidth())
+                 .joined());
   if (glyphText == texts::kPlaceholderText && showHidden) {
     MarkerBox::outline(drawHub, bounds, MarkerBox::kPlaceholderGrey);
     return;
@@ -142,7 +142,7 @@ int ElementPainter::drawLinkItem(GraphicsHub& drawHub, int code, float x, float 
 // ---- Replay ------------------------------------------------------------------------
 
 void ElementPainter::redraw(GraphicsHub& drawHub, bool useGiven, float left, float top) {
-  const DrawKeyFields fields(drawKey, texts::kDrawKeySeparator);
+  const DrawKeyFields fields(drawKey(), texts::kDrawKeySeparator);
   const bool placeholder = glyphText == texts::kPlaceholderText || glyphText == texts::kSecondPlaceholderText;
   if (fields.size() == 0) {
     // Never drawn: its box where it would go, when it has one.

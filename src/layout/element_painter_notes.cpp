@@ -63,28 +63,24 @@ bool ElementPainter::isPlaceholderName() const {
 void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   const auto word = [](int value) { return static_cast<std::uint32_t>(value); };
-  const std::array<std::uint32_t, kNoteKeyFieldCount> keyBits{bits(scale),
-                                                              bits(note.x),
-                                                              bits(note.y),
-                                                              bits(note.nextX),
-                                                              word(note.dotCount),
-                                                              bits(note.dotWidth),
-                                                              bits(note.columnWidth),
-                                                              word(note.showHidden ? 1 : 0),
-                                                              word(note.rowType),
-                                                              word(note.rowKind),
-                                                              word(note.valueCode),
-                                                              word(note.zeroDuration ? 1 : 0),
-                                                              bits(drawHub.strokeWidth()),
-                                                              word(note.lineMode),
-                                                              bits(note.rightEdge),
-                                                              bits(note.leftEdge)};
-  // The key text is only remade when an argument changed or someone else wrote the key.
-  if (keyBits != noteKeyBits_ || drawKey.empty() || drawKey != noteKeyMade_) {
-    noteKeyBits_ = keyBits;
-    noteKeyMade_ = makeNoteKey(drawHub, note);
-    drawKey = noteKeyMade_;
-  }
+  noteKeyBits_ = NoteKeyBits{bits(scale),
+                             bits(note.x),
+                             bits(note.y),
+                             bits(note.nextX),
+                             word(note.dotCount),
+                             bits(note.dotWidth),
+                             bits(note.columnWidth),
+                             word(note.showHidden ? 1 : 0),
+                             word(note.rowType),
+                             word(note.rowKind),
+                             word(note.valueCode),
+                             word(note.zeroDuration ? 1 : 0),
+                             bits(drawHub.strokeWidth()),
+                             word(note.lineMode),
+                             bits(note.rightEdge),
+                             bits(note.leftEdge)};
+  noteKeyDue_ = true;
+  drawKey_.clear();
   if (isPlaceholderName()) {
     drawPlaceholderNote(drawHub, note);
   } else {
@@ -92,25 +88,34 @@ void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note)
   }
 }
 
-Text ElementPainter::makeNoteKey(const GraphicsHub& drawHub, const NoteDrawing& note) const {
+Text ElementPainter::makeNoteKey(const NoteKeyBits& bits) {
+  const auto number = [&](std::size_t field) { return std::bit_cast<float>(bits[field]); };
+  const auto whole = [&](std::size_t field) { return static_cast<int>(bits[field]); };
   return DrawKey(texts::kDrawKeySeparator)
-      .addFloat(scale)
-      .addFloat(note.x)
-      .addFloat(note.y)
-      .addFloat(note.nextX)
-      .addInt(note.dotCount)
-      .addFloat(note.dotWidth)
-      .addFloat(note.columnWidth)
-      .addFlag(note.showHidden)
-      .addInt(note.rowType)
-      .addInt(note.rowKind)
-      .addInt(note.valueCode)
-      .addFlag(note.zeroDuration)
-      .addFloat(drawHub.strokeWidth())
-      .addInt(note.lineMode)
-      .addFloat(note.rightEdge)
-      .addFloat(note.leftEdge)
+      .addFloat(number(0))
+      .addFloat(number(1))
+      .addFloat(number(2))
+      .addFloat(number(3))
+      .addInt(whole(4))
+      .addFloat(number(5))
+      .addFloat(number(6))
+      .addFlag(bits[7] != 0)
+      .addInt(whole(8))
+      .addInt(whole(9))
+      .addInt(whole(10))
+      .addFlag(bits[11] != 0)
+      .addFloat(number(12))
+      .addInt(whole(13))
+      .addFloat(number(14))
+      .addFloat(number(15))
       .joined();
+}
+
+Text ElementPainter::drawKey() const { return noteKeyDue_ ? makeNoteKey(noteKeyBits_) : drawKey_; }
+
+void ElementPainter::setDrawKey(Text key) {
+  drawKey_ = std::move(key);
+  noteKeyDue_ = false;
 }
 
 void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note) {

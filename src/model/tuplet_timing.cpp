@@ -42,17 +42,23 @@ void TupletTiming::clearRun() {
   truncatedSum_ = 0;
 }
 
-int TupletTiming::next(int duration, int tupletCode, bool runClosesHere) {
-  if (duration <= 0) return duration;
+std::optional<float> TupletTiming::scaledLength(int duration, int tupletCode) {
+  if (duration <= 0) return std::nullopt;
   // normal x 1000 + actual, split in float like the rest of the arithmetic.
   const auto code = static_cast<float>(tupletCode);
   int normal = numbers::divide(numbers::toInt(code), kTupletCodeSpan);
   const float actual = std::fmod(code, static_cast<float>(kTupletCodeSpan));
-  if (actual <= 0.0f) return duration;
+  if (actual <= 0.0f) return std::nullopt;
   if (normal == 0) normal = chosenNormal(actual);
 
   const int stretched = numbers::toInt(static_cast<double>(duration) * normal);
-  const float exact = static_cast<float>(stretched) / actual;
+  return static_cast<float>(stretched) / actual;
+}
+
+int TupletTiming::next(int duration, int tupletCode, bool runClosesHere) {
+  const std::optional<float> scaled = scaledLength(duration, tupletCode);
+  if (!scaled) return duration;
+  const float exact = *scaled;
   int effective = numbers::toInt(exact);
   exactSum_ += exact;
   if (runClosesHere) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "model/layout_node.h"
@@ -24,6 +25,10 @@ class TupletTiming {
   // actual count: the largest power of two below actual (3 gives 2, 5 to 7
   // give 4), 512 from actual 512 on.
   static int chosenNormal(float actual);
+
+  // The unrounded length of an event of duration d under the tuplet code (d x normal /
+  // actual); none when the code scales nothing (no actual count) or d takes no time.
+  static std::optional<float> scaledLength(int duration, int tupletCode);
 
   // Clears both running sums for a new cell, so a run that a cell leaves open
   // (its last events taking no time) cannot lengthen the next cell's run.

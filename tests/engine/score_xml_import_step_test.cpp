@@ -141,22 +141,19 @@ TEST_F(ScoreXmlImportStepTest, TheImportedScoreBecomesTheOpenScore) {
   EXPECT_EQ(documentText(), imported);
 }
 
-// The notes as played against the notes expected. The score's time grid is
-// 1/512 of a whole note (3.75 ticks): a triplet eighth is rounded to it, so
-// onsets and lengths may move by a grid step. Keys are compared by their
-// intervals: where the export puts a numbered row's key note is its own
-// convention.
-void expectNotesNear(const std::vector<Note>& played, const std::vector<Note>& expected) {
-  // The rounding of a tuplet gathers in its last note: two grid steps.
-  constexpr int kGridTicks = 8;
+// The notes as played against the notes expected, to the tick: a tuplet's
+// notes are rounded to ticks where each starts and ends, not each on the
+// score's 1/512 grid. Keys are compared by their intervals: where the export
+// puts a numbered row's key note is its own convention.
+void expectNotesPlayed(const std::vector<Note>& played, const std::vector<Note>& expected) {
   ASSERT_EQ(played.size(), expected.size()) << ::testing::PrintToString(played);
   ASSERT_FALSE(played.empty());
   const int shift = played.front().key - expected.front().key;
   for (std::size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(played[i]));
     EXPECT_EQ(played[i].key - shift, expected[i].key);
-    EXPECT_LE(std::abs(played[i].onset - expected[i].onset), kGridTicks);
-    EXPECT_LE(std::abs(played[i].length - expected[i].length), kGridTicks);
+    EXPECT_EQ(played[i].onset, expected[i].onset);
+    EXPECT_EQ(played[i].length, expected[i].length);
   }
 }
 
@@ -216,7 +213,7 @@ TEST_F(ScoreXmlImportStepTest, TheMidiExportPlaysTheNotesOfTheFile) {
   importFile(fromPath(file));
   std::vector<Note> expected;
   for (const auto& [key, onset, length] : sourceNotes(file)) expected.push_back({key, onset, length});
-  expectNotesNear(exportedNotes(), expected);
+  expectNotesPlayed(exportedNotes(), expected);
 }
 
 TEST_F(ScoreXmlImportStepTest, SmallScoresPlayAsWritten) {
@@ -249,6 +246,10 @@ TEST_F(ScoreXmlImportStepTest, SmallScoresPlayAsWritten) {
        measure(triplet("C", "<notations><tuplet type=\"start\"/></notations>") + triplet("D") +
                triplet("E", "<notations><tuplet type=\"stop\"/></notations>") + note("F", 4, 3 * kQuarter)),
        {{60, 0, 160}, {62, 160, 160}, {64, 320, 160}, {65, 480, 1440}}},
+      {"a multi-bar rest before a note",
+       measure(rest(4 * kQuarter), "<measure-style><multiple-rest>3</multiple-rest></measure-style>") +
+           measure(rest(4 * kQuarter)) + measure(rest(4 * kQuarter)) + measure(note("A", 4, 4 * kQuarter)),
+       {{69, 3 * 1920, 1920}}},
       {"two staves",
        measure(note("C", 5, 4 * kQuarter, "<staff>1</staff>") + "<backup><duration>1920</duration></backup>" +
                    note("C", 3, 4 * kQuarter, "<staff>2</staff>"),
@@ -260,7 +261,7 @@ TEST_F(ScoreXmlImportStepTest, SmallScoresPlayAsWritten) {
     restart();
     importBytes(score(c.measures));
     EXPECT_TRUE(overlay_.texts().empty());
-    expectNotesNear(exportedNotes(), c.notes);
+    expectNotesPlayed(exportedNotes(), c.notes);
   }
 }
 

@@ -102,6 +102,27 @@ TEST_F(ScoreXmlImportTest, LongNotesAreCutIntoValuesOfTheDivisions) {
   }
 }
 
+TEST_F(ScoreXmlImportTest, AWholeNumberReadsTheSameHoweverLongAndInWhicheverDigits) {
+  struct Case {
+    const char* name;
+    std::string duration;
+  };
+  const Case cases[] = {
+      {"plain", "480"},
+      {"leading zeros, short enough to read in place", std::string(28, '0') + "480"},
+      {"leading zeros, longer", std::string(37, '0') + "480"},
+      {"Arabic-Indic digits", "\u0664\u0668\u0660"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string quarter =
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>" + c.duration + "</duration></note>";
+    ASSERT_TRUE(import(score(measure(quarter))).converted());
+    ASSERT_EQ(events(0, 0).size(), 1u);
+    EXPECT_EQ(events(0, 0)[0]->timing.valueCode, 0) << "a quarter";
+  }
+}
+
 TEST_F(ScoreXmlImportTest, ATripletEighthTakesTheTupletCode) {
   ASSERT_TRUE(import(score(measure(note("C", 4, 160,
                                         "<time-modification><actual-notes>3</actual-notes>"

@@ -52,7 +52,7 @@ TEST_F(ElementGroupParts, PartsStackAboveTheBarLine) {
   EXPECT_TRUE(aboveText.spanDrawn);
   // It ends where the symbol begins.
   EXPECT_FLOAT_EQ(aboveText.bounds.y2, 150.0f + aboveText.naturalHeight * aboveText.scaleY);
-  EXPECT_EQ(DrawKeyFields(aboveText.drawKey, texts::kDrawKeySeparator).size(), 5u);
+  EXPECT_EQ(DrawKeyFields(aboveText.drawKey(), texts::kDrawKeySeparator).size(), 5u);
 
   group_->drawNumberPart(*hub_, 100.0f, 12, 1.0f, false);
   const ElementPainter& number = group_->numberPart;

@@ -39,7 +39,7 @@ TEST_F(MarkDrawingTest, APlaceholderMarkIsAGreyBoxOnlyWhereHiddenThingsAreShown)
       EXPECT_EQ(boxes[0].args, (std::vector<double>{10.0, 20.0, 20.0, 30.0}));
     }
     EXPECT_EQ(hub_->getColor(), 0xFF445566u);
-    EXPECT_EQ(DrawKeyFields(mark->drawKey, texts::kDrawKeySeparator).size(), 5u);
+    EXPECT_EQ(DrawKeyFields(mark->drawKey(), texts::kDrawKeySeparator).size(), 5u);
     surface_->clear();
   }
 }
@@ -68,7 +68,7 @@ TEST_F(MarkDrawingTest, ATurnedMarkTurnsAboutItsMiddleAndBack) {
   EXPECT_NEAR(after.x0, 0.0, 1e-4);
   EXPECT_NEAR(after.y0, 0.0, 1e-4);
   // The angle is not kept: the key has the five fields of an upright mark.
-  EXPECT_EQ(DrawKeyFields(mark->drawKey, texts::kDrawKeySeparator).size(), 5u);
+  EXPECT_EQ(DrawKeyFields(mark->drawKey(), texts::kDrawKeySeparator).size(), 5u);
 
   surface_->clear();
   mark->drawMark(*hub_, 100.0f, 50.0f, false);
@@ -139,14 +139,14 @@ TEST_F(MarkDrawingTest, AMarkIsReplayedFromItsDrawingKey) {
 
   // A stroke width that does not read keeps the hub's; a position that does not read
   // replays nothing.
-  const Text good = mark->drawKey;
-  mark->drawKey = CommonUtil::replaceAll(good, u",2.0", u",thin");
+  const Text good = mark->drawKey();
+  mark->setDrawKey(CommonUtil::replaceAll(good, u",2.0", u",thin"));
   hub_->setStrokeWidth(9.0f);
   surface_->clear();
   mark->paintAtOrigin(*hub_);
   EXPECT_EQ(drawings().size(), 1u);
   EXPECT_EQ(hub_->strokeWidth(), 9.0f);
-  mark->drawKey = CommonUtil::replaceAll(good, u"100.0", u"left");
+  mark->setDrawKey(CommonUtil::replaceAll(good, u"100.0", u"left"));
   surface_->clear();
   mark->paintAtOrigin(*hub_);
   EXPECT_TRUE(drawings().empty());

@@ -505,7 +505,7 @@ TEST_F(NoteDrawingTest, ANoteIsReplayedFromItsDrawingKey) {
   note.nextX = 160.0f;
   hub_->setStrokeWidth(2.0f);
   part->drawNotePart(*hub_, note);
-  const DrawKeyFields key(part->drawKey, texts::kDrawKeySeparator);
+  const DrawKeyFields key(part->drawKey(), texts::kDrawKeySeparator);
   ASSERT_EQ(key.size(), 16u);
   EXPECT_EQ(key.number(1), 100.0f);
   EXPECT_EQ(key.number(3), 160.0f);
@@ -569,18 +569,18 @@ TEST_F(NoteDrawingTest, TheKeyFollowsEachDrawingOfTheNote) {
     SCOPED_TRACE(step.name);
     if (step.markBetween) {
       part->drawMark(*hub_, 10.0f, 10.0f, false);
-      ASSERT_EQ(DrawKeyFields(part->drawKey, texts::kDrawKeySeparator).size(), 5u);
+      ASSERT_EQ(DrawKeyFields(part->drawKey(), texts::kDrawKeySeparator).size(), 5u);
     }
     hub_->setStrokeWidth(step.strokeWidth);
     part->drawNotePart(*hub_, at(step.x, 50.0f));
-    const DrawKeyFields key(part->drawKey, texts::kDrawKeySeparator);
+    const DrawKeyFields key(part->drawKey(), texts::kDrawKeySeparator);
     ASSERT_EQ(key.size(), 16u);
     EXPECT_EQ(key.number(step.field), step.expected);
   }
   // A key cleared from outside is made again at the next drawing.
-  part->drawKey.clear();
+  part->setDrawKey(Text());
   part->drawNotePart(*hub_, at(100.0f, 50.0f));
-  EXPECT_EQ(DrawKeyFields(part->drawKey, texts::kDrawKeySeparator).number(1), 100.0f);
+  EXPECT_EQ(DrawKeyFields(part->drawKey(), texts::kDrawKeySeparator).number(1), 100.0f);
 }
 
 TEST_F(NoteDrawingTest, AKeyThatDoesNotReadReplaysNothing) {
@@ -588,7 +588,7 @@ TEST_F(NoteDrawingTest, AKeyThatDoesNotReadReplaysNothing) {
   measure(*part);
   part->bounds.set(10.0f, 20.0f, 30.0f, 50.0f);
   part->drawNotePart(*hub_, at(100.0f, 50.0f));
-  const Text good = part->drawKey;
+  const Text good = part->drawKey();
   const Text damaged[] = {
       Text(u"1.0,100.0,50.0"),                                       // too few fields
       CommonUtil::replaceAll(good, u"100.0", u"wide"),               // a number that does not read
@@ -598,7 +598,7 @@ TEST_F(NoteDrawingTest, AKeyThatDoesNotReadReplaysNothing) {
   for (const Text& key : damaged) {
     SCOPED_TRACE(toUtf8(key));
     surface_->clear();
-    part->drawKey = key;
+    part->setDrawKey(key);
     part->redraw(*hub_, false, 0.0f, 0.0f);
     part->redraw(*hub_, true, 200.0f, 200.0f);
     EXPECT_TRUE(drawings().empty());

@@ -239,14 +239,14 @@ TEST_F(LineDrawingTest, BarNumbersByInterval) {
       score_->addEvent(b, row);
       score_->bar(b).showNumber = 1;
       score_->bar(b).barNumber = c.firstNumber + b;
-      score_->bar(b).openingGroup.numberPart.drawKey.clear();
+      score_->bar(b).openingGroup.numberPart.setDrawKey(Text());
     }
     settings_->value6 = c.interval;
     std::shared_ptr<LayoutLine> l = measured(0, 3);
     draw(*l);
     std::vector<int> drawn;
     for (int b = 0; b < 4; ++b) {
-      if (!score_->bar(b).openingGroup.numberPart.drawKey.empty()) drawn.push_back(b);
+      if (!score_->bar(b).openingGroup.numberPart.drawKey().empty()) drawn.push_back(b);
     }
     EXPECT_EQ(drawn, c.shown);
   }
@@ -258,11 +258,11 @@ TEST_F(LineDrawingTest, BarWithoutItsNumberFlagShowsNoNumber) {
   score_->addEvent(0, row);
   score_->bar(0).showNumber = 0;
   score_->bar(0).barNumber = 4;
-  score_->bar(0).openingGroup.numberPart.drawKey.clear();
+  score_->bar(0).openingGroup.numberPart.setDrawKey(Text());
   settings_->value6 = 4;
   std::shared_ptr<LayoutLine> l = measured(0, 0);
   draw(*l);
-  EXPECT_TRUE(score_->bar(0).openingGroup.numberPart.drawKey.empty());
+  EXPECT_TRUE(score_->bar(0).openingGroup.numberPart.drawKey().empty());
 }
 
 TEST_F(LineDrawingTest, BracketsOverBarsBecomeSpanShapesWithTheirLabels) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "formats/midi/midi_texts.h"
@@ -15,6 +16,7 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/tuplet_timing.h"
 
 namespace vexnor {
 namespace {
@@ -54,10 +56,26 @@ bool isContinuation(LayoutNode& event, TextView noteText) {
   return event.mainPart != nullptr && event.mainPart->nameText == texts::kContinuationText;
 }
 
+// The tick a position (1/512 of a whole note, maybe off that grid) falls on.
+std::int64_t tickAt(double position) {
+  return numbers::roundToLong(position * MidiFileWriter::kDivision / 128.0);
+}
+
+// How far a tuplet event's exact length lies off the effective duration the grid gave it: a
+// triplet eighth lasts 42 2/3, not 42 or 44.
+double offGrid(const LayoutNode& event, int measureLength) {
+  if (event.zeroDuration != 0 || event.effectiveDuration <= 0) return 0.0;
+  const std::optional<float> exact =
+      TupletTiming::scaledLength(event.durationTicks(measureLength), event.tupletCode);
+  return exact ? static_cast<double>(*exact) - event.effectiveDuration : 0.0;
+}
+
 }  // namespace
 
 struct ScoreMidiBuilder::RowState {
   PendingNote pending;
+  // Where the notes written so far end, on the grid and off it.
+  double clock = 0.0;
   bool tieOpen = false;
   int graceTotal = 0;
   int transposition = 0;
@@ -82,12 +100,16 @@ int ScoreMidiBuilder::plainDuration(const LayoutNode& event, int measureLength) 
 std::int64_t ScoreMidiBuilder::writeNote(MidiFileWriter& writer, int channel, int velocity, int keyBase,
                                          std::int64_t duration, TextView noteText) {
   if (duration <= 0) return duration;
-  const std::int64_t ticks =
-      std::min<std::int64_t>(numbers::divide(duration * MidiFileWriter::kDivision, std::int64_t{128}),
-                             std::numeric_limits<int>::max());
-  writer.writeNotes(channel, keyBase, noteText.empty() ? TextView(texts::kMidiDefaultNoteText) : noteText,
-                    velocity, static_cast<int>(ticks), MidiFileWriter::kDivision);
+  writeTicks(writer, channel, velocity, keyBase,
+             numbers::divide(duration * MidiFileWriter::kDivision, std::int64_t{128}), noteText);
   return 0;
+}
+
+void ScoreMidiBuilder::writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase,
+                                  std::int64_t ticks, TextView noteText) {
+  const auto clamped = std::clamp<std::int64_t>(ticks, 0, std::numeric_limits<int>::max());
+  writer.writeNotes(channel, keyBase, noteText.empty() ? TextView(texts::kMidiDefaultNoteText) : noteText,
+                    velocity, static_cast<int>(clamped), MidiFileWriter::kDivision);
 }
 
 int ScoreMidiBuilder::keyIndexOr(TextView keyName, int fallback) {
@@ -182,8 +204,14 @@ int ScoreMidiBuilder::eventDuration(const ElementRecord& cell, std::size_t index
   return static_cast<int>(std::clamp<std::int64_t>(d, 0, std::numeric_limits<int>::max()));
 }
 
-void ScoreMidiBuilder::flush(MidiFileWriter& writer, const PendingNote& pending, int channel, int velocity) {
-  writeNote(writer, channel, velocity, pending.keyBase, pending.duration, pending.notes);
+void ScoreMidiBuilder::flush(MidiFileWriter& writer, RowState& state, int channel, int velocity) {
+  const PendingNote& pending = state.pending;
+  if (pending.duration <= 0) return;
+  // Lengths in ticks are taken between rounded positions, so a tuplet's notes share its
+  // rounding and the notes after it start where they should.
+  const double start = state.clock;
+  state.clock = start + static_cast<double>(pending.duration) + pending.offGrid;
+  writeTicks(writer, channel, velocity, pending.keyBase, tickAt(state.clock) - tickAt(start), pending.notes);
 }
 
 void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& row, int rowIndex,
@@ -203,12 +231,14 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
     for (std::size_t i = 0; i < cell->events.size(); ++i) {
       LayoutNode& event = *cell->events[i];
       const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
+      const double off = offGrid(event, bar->measureLength);
       if (position >= bar->label.position) state.currentKey = keyIndexOr(key, state.currentKey);
       position += d;
 
       Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
       if (isContinuation(event, notes)) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
+        state.pending.offGrid += off;
         continue;
       }
       if (TextHelpers::isInteger(cell->numberText)) {
@@ -218,17 +248,27 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       const TieMarks ties = tieMarksOf(event);
       if (state.tieOpen && ties.closes && notes == state.pending.notes) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
+        state.pending.offGrid += off;
         state.tieOpen = ties.opens;
         continue;
       }
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
-      flush(writer, state.pending, channel, row.velocity);
-      state.pending = PendingNote{std::move(notes), event.findMarkedText(), d, state.keyBase(row.type)};
+      flush(writer, state, channel, row.velocity);
+      state.pending = PendingNote{std::move(notes), event.findMarkedText(), d, state.keyBase(row.type), off};
       state.tieOpen = ties.opens;
+    }
+    // A multi-bar rest's bar stands for its count of bars: the bars it hides sound as silence.
+    if (bar->restCount > 1) {
+      const std::int64_t hidden = std::int64_t{bar->restCount - 1} * std::max(bar->measureLength, 0);
+      if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
+      flush(writer, state, channel, row.velocity);
+      state.pending = PendingNote{Text(texts::kMidiDefaultNoteText), Text(), saturatedAdd(0, hidden),
+                                  state.keyBase(row.type)};
+      state.tieOpen = false;
     }
   }
   // The last note's tempo mark would change nothing that follows it.
-  flush(writer, state.pending, channel, row.velocity);
+  flush(writer, state, channel, row.velocity);
 }
 
 }  // namespace vexnor

@@ -63,6 +63,8 @@ class ScoreMidiBuilder {
     Text tempo;
     std::int64_t duration = 0;
     int keyBase = 0;
+    // What a tuplet's exact length adds to the duration, off the 1/512 grid.
+    double offGrid = 0.0;
   };
   struct RowState;
 
@@ -71,7 +73,10 @@ class ScoreMidiBuilder {
   void writeEmptyTrack(MidiFileWriter& writer);
   // The event's length in this cell, grace notes taken into account.
   static int eventDuration(const ElementRecord& cell, std::size_t index, int measureLength, int& graceTotal);
-  void flush(MidiFileWriter& writer, const PendingNote& pending, int channel, int velocity);
+  // Writes the pending note from where the row's notes end so far, and moves that end on.
+  void flush(MidiFileWriter& writer, RowState& state, int channel, int velocity);
+  static void writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase, std::int64_t ticks,
+                         TextView noteText);
 
   const ElementBuilder& rows_;
   const ElementReader& bars_;
