@@ -193,8 +193,7 @@ TEST_F(PanelCommandsTest, WindowStepsGoThroughTheCommandWindow) {
   const int full = state_->fullScreen;
   run(u"fullScreenToggle");
   EXPECT_EQ(state_->fullScreen, 1 - full);
-  EXPECT_EQ(side->layouts, 1);
-  EXPECT_EQ(side->lastForce, 1);
+  EXPECT_EQ(window.layouts(), std::vector<bool>{true});
   run(u"hintClear");
   run(u"bindingsStore");
   EXPECT_EQ(side->hintClears, 1);
