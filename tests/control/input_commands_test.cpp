@@ -460,6 +460,9 @@ TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresI
       {On::kBar, u"barNumberThird-2"},
       {On::kRow, u"rowFlagToggle"},
       {On::kRow, u"rowAttributeFirst-bass", u"clef=treble"},
+      // From an empty clef and tuning: the undo must empty them again.
+      {On::kRow, u"rowAttributeFirst-bass"},
+      {On::kRow, u"rowLabelShow-EADGBE"},
       {On::kRow, u"rowAttributeSecond-5"},
       {On::kRow, u"rowAttributeThird-90"},
       {On::kRow, u"rowPresetFirst"},
