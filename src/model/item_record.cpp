@@ -362,8 +362,9 @@ void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub*
       }
     }
     // A text left out was written empty: it must not keep what the row held before (an undo
-    // reads a row back over its changed self).
-    if (value.empty() && attribute.rule == Rule::kSet && attributes::isText(attribute.field)) {
+    // reads a row back over its changed self). The name is kept: a row always has one.
+    if (value.empty() && attribute.rule == Rule::kSet && attributes::isText(attribute.field) &&
+        attribute.key != TextView(texts::kRowKeyName)) {
       attributes::readMissing(*this, attribute);
       continue;
     }
