@@ -177,6 +177,11 @@ void EditUndo::removeInsertedEntries(const EditRecord& record) {
 }
 
 void EditUndo::redistributeRowTexts(const EditRecord& record) {
+  // Saved bars give the row back as it was; spreading the row text again is the fallback.
+  if (!record.slots.barIndices.empty()) {
+    restoreBars(record.slots);
+    return;
+  }
   forEachPair(record.slots.rowIndices, record.slots.rowTexts,
               [this](int index, TextView text) { root_.distributeText(index, text); });
 }

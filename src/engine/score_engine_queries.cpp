@@ -217,14 +217,22 @@ void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, Te
   const int anchorBar = path[0];
   const int row = path[1];
   if (anchorBar < 0 || row < 0) return;
+  // Mode 0 fills the anchor's bar: the bar collectRowTextAt reads in mode 0.
+  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
   EditSlots slots;
   EditSlots::addIndex(slots.rowIndices, row);
   EditSlots::addItem(slots.rowTexts, root.collectRowText(row));
+  // The row text alone does not spread back onto every cell it was read from (a bar's filler
+  // rest takes no token): the bars it may reach are saved whole for the undo.
+  for (int b = range.first; b <= range.last; ++b) {
+    if (const ElementOps* bar = root.getPart(b)) {
+      EditSlots::addIndex(slots.barIndices, b);
+      EditSlots::addItem(slots.barTexts, bar->toPropertyText());
+    }
+  }
   history.record(EditKind::kRowTextChanged, std::move(slots), selection);
 
   const bool tokenizerFlag = rows.getItemType(row) != ItemRecord::kNumberedType;
-  // Mode 0 fills the anchor's bar: the bar collectRowTextAt reads in mode 0.
-  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
   Text rest(text);
   for (int b = range.first; b <= range.last && !TextHelpers::trim(rest).empty(); ++b) {
     ElementOps* bar = root.getPart(b);

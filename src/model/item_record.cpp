@@ -361,6 +361,13 @@ void ItemRecord::readElement(const XmlNode& node, TextView version, GraphicsHub*
         if (number && isTypeOneOrThree(*number)) value = numbers::formatInt(kAttachedKind);
       }
     }
+    // A text left out was written empty: it must not keep what the row held before (an undo
+    // reads a row back over its changed self). The name is kept: a row always has one.
+    if (value.empty() && attribute.rule == Rule::kSet && attributes::isText(attribute.field) &&
+        attribute.key != TextView(texts::kRowKeyName)) {
+      attributes::readMissing(*this, attribute);
+      continue;
+    }
     if (!applyAttribute(attribute.key, value, eventProperties)) {
       diagnostics::report("row: the stored value of " + toUtf8(attribute.key) + " is not a number");
     }

@@ -77,7 +77,10 @@ class InputCommandsTest : public ControllerTest {
   Text presetOnKeyedBar(TextView command) {
     restart();
     selectBar();
-    engine_->applyInput(u"bar;", u"keytext=0,G", true);
+    // Through the engine's queue, as a user's input goes, with the re-layout it posts: each
+    // bar's stored key block takes the keys it changes from out of that layout.
+    engine_->postApplyInput(u"bar;", u"keytext=0,G");
+    runEngine();
     const Text keyed = engine_->serialiseState();
     controller_->dispatch(Text(u"cmd=") + Text(command), 0);
     runEngine();
@@ -457,6 +460,9 @@ TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresI
       {On::kBar, u"barNumberThird-2"},
       {On::kRow, u"rowFlagToggle"},
       {On::kRow, u"rowAttributeFirst-bass", u"clef=treble"},
+      // From an empty clef and tuning: the undo must empty them again.
+      {On::kRow, u"rowAttributeFirst-bass"},
+      {On::kRow, u"rowLabelShow-EADGBE"},
       {On::kRow, u"rowAttributeSecond-5"},
       {On::kRow, u"rowAttributeThird-90"},
       {On::kRow, u"rowPresetFirst"},
@@ -520,9 +526,8 @@ TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
   }
 }
 
-// Fails: undoing a key signature change of a bar leaves the key the following bars took
-// from it in their stored key text.
-TEST_F(InputCommandsTest, DISABLED_BarAndCellPresetsAreUndoneByteForByte) {
+// The following bars took the key from the bar: the undo gives it back to them too.
+TEST_F(InputCommandsTest, BarAndCellPresetsAreUndoneByteForByte) {
   for (const char16_t* command : {u"barPresetFifth", u"cellPresetFirst"}) {
     SCOPED_TRACE(toUtf8(command));
     const Text keyed = presetOnKeyedBar(command);

@@ -223,15 +223,20 @@ TEST_F(TextBarCommitTest, RowTextCommitIsUndoneByteForByte) {
   EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
-// Fails: the engine undoes a lyric by spreading the row's saved text again, and that text
-// does not spread back to the events it was read from (the row reads empty afterwards).
-TEST_F(TextBarCommitTest, DISABLED_LyricCommitIsUndoneByteForByte) {
-  addNotes();
-  select(1, 0, 1);
-  const Text original = commitAndRun(u"lyrics", u"la li lo");
-  undo();
-  EXPECT_EQ(engine_->root.collectRowText(0), u" a b c d");
-  EXPECT_TRUE(engine_->serialiseState() == original);
+// The bar's filler rest takes no token, so the row's text alone would not spread back onto
+// the cells it was read from.
+TEST_F(TextBarCommitTest, LyricCommitIsUndoneByteForByte) {
+  for (int event : {0, 1, 3}) {
+    SCOPED_TRACE(event);
+    restart();
+    addNotes();
+    select(1, 0, event);
+    const Text original = commitAndRun(u"lyrics", u"la li lo");
+    ASSERT_TRUE(engine_->serialiseState() != original);
+    undo();
+    EXPECT_EQ(engine_->root.collectRowText(0), u" a b c d");
+    EXPECT_TRUE(engine_->serialiseState() == original);
+  }
 }
 
 TEST_F(TextBarCommitTest, SettingsTakeTheTextAsOneValueOfTheCheckedSetting) {
