@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
@@ -108,7 +109,7 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
     opened.reason = Reason::kWrongStart;
     return opened;
   }
-  XmlNode& root = opened.root.emplace(text, texts::kDocumentTag);
+  XmlNode& root = opened.root.emplace(XmlNode::ofOwnedText(std::move(text), texts::kDocumentTag));
   version = root.getAttribute(texts::kDocumentVersionAttribute);
   const std::optional<float> documentVersion = numbers::parseFloat(version);
   const std::optional<float> ownVersion = numbers::parseFloat(texts::kProgramVersion);

@@ -33,6 +33,7 @@ class CommonUtil;
 class ConnectorPairing;
 class ElementBuilder;
 class GraphicsHub;
+class GroupBoundaries;
 class StaffGeometry;
 class XmlNode;
 
@@ -233,11 +234,12 @@ class ElementOps {
   bool followHeadRows(const ElementBuilder& rowList);
   // True when a cell's whole-bar event changed its value code, so that the
   // bar length the cells were measured at no longer holds.
-  bool measureCells(const ElementBuilder& rowList, int barLength, float sizePercent);
+  bool measureCells(const ElementBuilder& rowList, int barLength, float sizePercent,
+                    GroupBoundaries& boundaries);
   // The time signature's length, or the longest listed row's content.
   int contentBarLength(const ElementBuilder& rowList);
   void spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
-                   ConnectorPairing& startPairing, ConnectorPairing& endPairing);
+                   ConnectorPairing& startPairing, ConnectorPairing& endPairing, GroupBoundaries& boundaries);
   void raiseToMinimumDensity(BarTimeGrid& grid) const;
   void sizeCells(const ElementBuilder& rowList, const BarTimeGrid& grid);
   void measureTimeSignature(const ElementBuilder& rowList, float sizePercent);

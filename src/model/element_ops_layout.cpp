@@ -22,6 +22,7 @@
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
+#include "model/group_boundaries.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
@@ -199,16 +200,17 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   // is measured again, so that its next layout (after the document is
   // written and read back, say) lays it out the same.
   int barLength = contentBarLength(rowList);
+  GroupBoundaries boundaries(&appState.nameGroups, timeSignature.text);
   for (int pass = 1;; ++pass) {
     filledRows = 0;
-    const bool wholeBarMarked = measureCells(rowList, barLength, sizePercent);
+    const bool wholeBarMarked = measureCells(rowList, barLength, sizePercent, boundaries);
     if (pass == kMostMeasurePasses) break;
     const bool membersChanged = followHeadRows(rowList);
     const int length = contentBarLength(rowList);
     if (!wholeBarMarked && !membersChanged && length == barLength) break;
     barLength = length;
   }
-  spaceOnGrid(rowList, barLength, grid, startPairing, endPairing);
+  spaceOnGrid(rowList, barLength, grid, startPairing, endPairing, boundaries);
   sizeCells(rowList, grid);
 
   standardLeadGap = unit * kLeadGapUnits;
@@ -264,14 +266,15 @@ int ElementOps::contentBarLength(const ElementBuilder& rowList) {
   return longestRow >= 1 ? longestRow : barLength;
 }
 
-bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, float sizePercent) {
+bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, float sizePercent,
+                              GroupBoundaries& boundaries) {
   bool wholeBarMarked = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
     const ItemRecord& row = *rowList.getItem(i);
     // An empty cell gets filler events (a head row's rests, or one multi-bar rest).
     const bool head = row.kind == ItemRecord::kHeadKind;
-    cell.fillEmpty(rowList, i, barLength, head ? restCount : 0, timeSignature.text,
+    cell.fillEmpty(rowList, i, barLength, head ? restCount : 0, boundaries,
                    head ? texts::kRestText : texts::kDefaultGlyphText);
     RowMeasure values{sizePercent, row,  keySubstitutions(cell),
                       barLength,   cell, Text(ElementRecord::secondField(cell.extraText))};
@@ -287,8 +290,8 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
 }
 
 void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
-                             ConnectorPairing& startPairing, ConnectorPairing& endPairing) {
-  const Text& meter = timeSignature.text;
+                             ConnectorPairing& startPairing, ConnectorPairing& endPairing,
+                             GroupBoundaries& boundaries) {
   bool pastGrid = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     if (!rowList.isRowListed(i)) continue;
@@ -302,7 +305,7 @@ void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTi
       startPairing.pairNodeParts(t, event, true);
       if (d >= 1) {
         const int end = t + d;
-        if (appState.nameGroups.isGroupBoundary(meter, end, rowType) && event.stemMode == 0)
+        if (boundaries.isBoundary(end, rowType) && event.stemMode == 0)
           event.stemMode = LayoutNode::kGroupEndStemMode;
         event.addFlagRoom();
         if (!ItemRecord::isTypeOneOrThree(rowType)) {

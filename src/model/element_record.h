@@ -24,6 +24,7 @@ class CommonUtil;
 class ElementBuilder;
 class ElementPainter;
 class GraphicsHub;
+class GroupBoundaries;
 class ItemRecord;
 class XmlNode;
 
@@ -174,6 +175,9 @@ class ElementRecord {
   // index outside the list.
   void fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count, TextView timeSignature,
                  TextView pitchText);
+  // The same with the beat groups of the bar's time signature, as its layout keeps them.
+  void fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count,
+                 GroupBoundaries& boundaries, TextView pitchText);
   // Tablature (mode -2 or -1, strings tuned to first, keyword values in
   // second) to numbered notation: each event gets named heads, and a long
   // value becomes a quarter followed by continuation beats. The beats' text

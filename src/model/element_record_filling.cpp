@@ -16,6 +16,7 @@
 #include "model/bar_time_grid.h"
 #include "model/element_builder.h"
 #include "model/element_record.h"
+#include "model/group_boundaries.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
 
@@ -120,6 +121,12 @@ void ElementRecord::clearFillerCells(std::span<const std::unique_ptr<ElementReco
 
 void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count,
                               TextView timeSignature, TextView pitchText) {
+  GroupBoundaries boundaries(model != nullptr ? &model->nameGroups : nullptr, timeSignature);
+  fillEmpty(rows, rowIndex, barLength, count, boundaries, pitchText);
+}
+
+void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barLength, int count,
+                              GroupBoundaries& boundaries, TextView pitchText) {
   const ItemRecord* row = rows.getItem(rowIndex);
   if (row == nullptr) return;
   headerNode->layout(100.0f, row->type, row->fontSize, {}, Text(), barLength, Text(), Text());
@@ -181,7 +188,7 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
   for (int at = 0; at < barLength;) {
     const int left = barLength - at;
     at += kFillStep;
-    const bool boundary = model != nullptr && model->nameGroups.isGroupBoundary(timeSignature, at, row->type);
+    const bool boundary = model != nullptr && boundaries.isBoundary(at, row->type);
     if (!boundary && left > kFillStep) continue;
     fillGroup(at - groupStart);
     groupStart = at;

@@ -417,6 +417,19 @@ bool readsAsOneItem(TextView name, TextView value) {
          name.find(texts::kPropertyItemSeparator) == TextView::npos;
 }
 
+// The attribute's value as the event reads it: a missing or empty value reads
+// as the attribute's missing text, entity references are read back (into
+// the room given), and a plain value stands where the element holds it.
+TextView storedEventValue(const XmlNode& node, const EventAttribute& attribute, Text& room) {
+  const std::optional<TextView> raw = node.rawAttribute(attribute.name);
+  if (raw && !raw->empty()) {
+    if (raw->find(u'&') == TextView::npos) return *raw;
+    room = XmlNode::decodeEntities(*raw);
+    if (!room.empty()) return room;
+  }
+  return missingText(attribute);
+}
+
 }  // namespace
 
 Text LayoutNode::toPropertyText() const {
@@ -444,15 +457,17 @@ void LayoutNode::appendPropertyText(Text& out) const {
 std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,
                                                     GraphicsHub* graphics) {
   auto event = std::make_unique<LayoutNode>(model, graphics);
-  std::array<Text, std::size(kEventAttributes)> values;
+  // Every event of a document is read here: the values are looked at where
+  // they lie, and only one holding an entity reference is copied to read it.
+  std::array<TextView, std::size(kEventAttributes)> values;
+  std::array<Text, std::size(kEventAttributes)> decoded;
   // Values that make one property item each apply one by one; any other
   // (a damaged document's) goes through the property text as it reads.
   bool itemByItem = true;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const EventAttribute& attribute = kEventAttributes[i];
-    Text& value = values[i];
-    value = node.getAttributeDecodedNoDefault(attribute.name, texts::kAttributeModePlain, version);
-    if (attribute.missing != nullptr && node.getAttribute(attribute.name).empty()) value = attribute.missing;
+    TextView& value = values[i];
+    value = storedEventValue(node, attribute, decoded[i]);
     if (attribute.madeWith) {
       if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
     } else {

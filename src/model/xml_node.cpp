@@ -64,14 +64,28 @@ std::size_t innerEnd(TextView tag) {
 
 }  // namespace
 
+void XmlNode::addAttribute(const RawAttribute& attribute) {
+  if (attributeCount_ < kInlineAttributes) {
+    inlineAttributes_[attributeCount_++] = attribute;
+    return;
+  }
+  if (moreAttributes_.empty())
+    moreAttributes_.assign(inlineAttributes_.begin(), inlineAttributes_.begin() + kInlineAttributes);
+  moreAttributes_.push_back(attribute);
+  ++attributeCount_;
+}
+
+std::span<const XmlNode::RawAttribute> XmlNode::attributes() const {
+  if (attributeCount_ <= kInlineAttributes) return {inlineAttributes_.data(), attributeCount_};
+  return moreAttributes_;
+}
+
 // The attributes of the start tag in order, walked once so that text inside
 // another value is never taken for a name. A value without closing quote runs
 // to the end of the tag.
 void XmlNode::indexAttributes() {
   const TextView tag = startTag_;
   const std::size_t end = innerEnd(tag);
-  // Each attribute holds one '=': one allocation for the index, not one per doubling.
-  attributes_.reserve(static_cast<std::size_t>(std::count(tag.begin(), tag.end(), kEquals)));
   std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
   while (i < end && !endsToken(tag, i)) ++i;  // the element's own name
   while (i < end) {
@@ -100,7 +114,7 @@ void XmlNode::indexAttributes() {
       ++i;  // a stray character where a name should start
       continue;
     }
-    attributes_.push_back({nameStart, nameSize, valueStart, valueSize});
+    addAttribute({nameStart, nameSize, valueStart, valueSize});
   }
 }
 
@@ -136,30 +150,18 @@ std::size_t endTagSize(TextView tag) {
 }
 
 // Where "</tag>" starts at or after from; npos when nowhere. Each level of nesting searches
-// its whole content for its children's end tags: the end tag is looked for whole, by the C
-// library's byte search, and a hit that straddles two characters goes on.
+// its content for its children's end tags, most of which lie a few characters on: the '<'
+// are found by the C library's byte search, and the end tag is compared at each.
 std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
-  if (from >= text.size()) return TextView::npos;
-  // Our tags are short: the end tag is joined on the stack.
-  std::array<char16_t, 32> joined{};
-  Text longer;
-  const std::size_t length = endTagSize(tag);
-  char16_t* endTag = joined.data();
-  if (length > joined.size()) {
-    longer.resize(length);
-    endTag = longer.data();
-  }
   const TextView opening = texts::kXmlEndTagOpen;
   const TextView close = texts::kXmlTagClose;
-  std::ranges::copy(close, std::ranges::copy(tag, std::ranges::copy(opening, endTag).out).out);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t end = text.size() * sizeof(char16_t);
-  for (std::size_t at = from * sizeof(char16_t); at < end;) {
-    const void* hit = memmem(bytes + at, end - at, endTag, length * sizeof(char16_t));
-    if (hit == nullptr) return TextView::npos;
-    const auto byte = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
-    if (byte % sizeof(char16_t) == 0) return byte / sizeof(char16_t);
-    at = byte + 1;
+  const std::size_t length = endTagSize(tag);
+  for (std::size_t at = findChar(text, opening.front(), from); at != TextView::npos;
+       at = findChar(text, opening.front(), at + 1)) {
+    if (text.size() - at < length) return TextView::npos;
+    if (text.substr(at, opening.size()) == opening && text.substr(at + opening.size(), tag.size()) == tag &&
+        text.substr(at + opening.size() + tag.size(), close.size()) == close)
+      return at;
   }
   return TextView::npos;
 }
@@ -208,20 +210,44 @@ Text decodeRecent(const Text& value, int level) {
 
 }  // namespace
 
-XmlNode::XmlNode(TextView text, TextView tag) {
+std::optional<XmlNode::ElementSpan> XmlNode::findElement(TextView text, TextView tag) {
   const std::size_t start = findJoined(text, texts::kXmlTagOpen, tag, 0);
-  if (start == TextView::npos) return;
+  if (start == TextView::npos) return std::nullopt;
   const std::size_t close = findChar(text, kTagEnd, start);
-  if (close == TextView::npos) return;
-  startTag_ = text.substr(start, close - start + 1);
-  indexAttributes();
-  if (isEmptyElementTag(startTag_)) return;
-  const std::size_t endTag = findEndTagStart(text, tag, close);
-  if (endTag == TextView::npos) return;
-  content_ = text.substr(close + 1, endTag - close - 1);
+  if (close == TextView::npos) return std::nullopt;
+  ElementSpan span{.start = start, .contentStart = close + 1, .contentSize = 0};
+  if (!isEmptyElementTag(text.substr(start, close + 1 - start))) {
+    const std::size_t endTag = findEndTagStart(text, tag, close);
+    if (endTag != TextView::npos) span.contentSize = endTag - span.contentStart;
+  }
+  return span;
 }
 
-XmlNode::XmlNode(Found, TextView startTag, TextView content) : startTag_(startTag), content_(content) {
+void XmlNode::take(std::shared_ptr<const Text> text, std::size_t offset, const ElementSpan& span) {
+  text_ = std::move(text);
+  const TextView own = *text_;
+  startTag_ = own.substr(span.start - offset, span.contentStart - span.start);
+  content_ = own.substr(span.contentStart - offset, span.contentSize);
+  indexAttributes();
+}
+
+XmlNode::XmlNode(TextView text, TextView tag) {
+  const std::optional<ElementSpan> span = findElement(text, tag);
+  if (!span) return;
+  // Only the element is kept, not the text around it.
+  const std::size_t end = span->contentStart + span->contentSize;
+  take(std::make_shared<const Text>(text.substr(span->start, end - span->start)), span->start, *span);
+}
+
+XmlNode XmlNode::ofOwnedText(Text text, TextView tag) {
+  XmlNode node;
+  if (const std::optional<ElementSpan> span = findElement(text, tag))
+    node.take(std::make_shared<const Text>(std::move(text)), 0, *span);
+  return node;
+}
+
+XmlNode::XmlNode(Found, std::shared_ptr<const Text> text, TextView startTag, TextView content)
+    : text_(std::move(text)), startTag_(startTag), content_(content) {
   indexAttributes();
 }
 
@@ -254,7 +280,7 @@ std::optional<Text> XmlNode::nextChild(TextView tag) {
 std::optional<XmlNode> XmlNode::nextChildNode(TextView tag) {
   const std::optional<ChildSpan> child = findChild(tag);
   if (!child) return std::nullopt;
-  return XmlNode(Found{}, child->startTag, child->content);
+  return XmlNode(Found{}, text_, child->startTag, child->content);
 }
 
 std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from) {
@@ -290,7 +316,7 @@ std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
   // Asked for every key of a record's table, most of them missing: names of another
   // length are passed over without a comparison.
   const char16_t* tag = startTag_.data();
-  for (const RawAttribute& attribute : attributes_) {
+  for (const RawAttribute& attribute : attributes()) {
     if (attribute.nameSize == name.size() &&
         TextView(tag + attribute.nameStart, attribute.nameSize) == name) {
       return TextView(tag + attribute.valueStart, attribute.valueSize);

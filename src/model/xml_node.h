@@ -5,8 +5,11 @@
 // reads outside the text; what cannot be found reads as missing.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/text.h"
@@ -19,6 +22,8 @@ class XmlNode {
   // longer tag name that starts with it matches too, so the caller's tags
   // must not be prefixes of one another where both can come first).
   XmlNode(TextView text, TextView tag);
+  // The same, keeping the text itself rather than a copy of the element.
+  static XmlNode ofOwnedText(Text text, TextView tag);
 
   // The whole text of the next child element of the tag at or after the
   // cursor, start tag through end tag (just the start tag when it is empty or
@@ -57,10 +62,10 @@ class XmlNode {
   static Text decodeEntities(TextView text);
 
   // The start tag from '<' through the first '>', or empty when not found.
-  const Text& startTag() const { return startTag_; }
+  TextView startTag() const { return startTag_; }
   // The text between the start tag and the first end tag of the same name;
   // empty for an empty element, one without end tag, or when not found.
-  const Text& content() const { return content_; }
+  TextView content() const { return content_; }
   std::size_t cursor() const { return cursor_; }
 
  private:
@@ -72,8 +77,19 @@ class XmlNode {
     std::size_t end;
   };
   std::optional<ChildSpan> findChild(TextView tag);
+  // Where the first element of the tag lies in a text.
+  struct ElementSpan {
+    std::size_t start;
+    std::size_t contentStart;
+    std::size_t contentSize;
+  };
+  static std::optional<ElementSpan> findElement(TextView text, TextView tag);
+  // Keeps the text, which holds the element's span from the offset on.
+  void take(std::shared_ptr<const Text> text, std::size_t offset, const ElementSpan& span);
+  XmlNode() = default;
   struct Found {};
-  XmlNode(Found, TextView startTag, TextView content);
+  // A child lies in its parent's text, which it shares rather than copies.
+  XmlNode(Found, std::shared_ptr<const Text> text, TextView startTag, TextView content);
 
   // Where an attribute's name and raw value lie in the start tag.
   struct RawAttribute {
@@ -86,6 +102,8 @@ class XmlNode {
   // Finds the attributes of the start tag once; each value is then looked up
   // by name without walking the tag again.
   void indexAttributes();
+  void addAttribute(const RawAttribute& attribute);
+  std::span<const RawAttribute> attributes() const;
 
   // A tag whose end tag does not occur in the content at or after `from`.
   struct MissingEndTag {
@@ -98,9 +116,17 @@ class XmlNode {
   // without end tags then costs one scan of the rest of the text, not one scan each.
   std::optional<std::size_t> findEndTag(TextView tag, std::size_t from);
 
-  Text startTag_;
-  std::vector<RawAttribute> attributes_;
-  Text content_;
+  // The element's text, start tag through end tag, shared by every node read from it; the
+  // views below lie in it.
+  std::shared_ptr<const Text> text_;
+  TextView startTag_;
+  // A node is made for every element read, and most start tags hold a few attributes: those
+  // are kept in place, without an allocation; a longer tag keeps them all in the vector.
+  static constexpr std::size_t kInlineAttributes = 6;
+  std::array<RawAttribute, kInlineAttributes> inlineAttributes_{};
+  std::size_t attributeCount_ = 0;
+  std::vector<RawAttribute> moreAttributes_;
+  TextView content_;
   std::size_t cursor_ = 0;
   std::vector<MissingEndTag> missingEndTags_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST(XmlNode, ARewoundCursorWalksTheSameChildrenAgain) {
   node.rewindTo(node.content().size() + 5);
   EXPECT_EQ(node.cursor(), node.content().size());
   EXPECT_FALSE(node.nextChild(u"c"));
+}
+
+// A child shares its parent's text: it must stay readable once the parent and
+// the text it was read from are gone, however the parent was made.
+TEST(XmlNode, ChildOutlivesItsParentAndItsText) {
+  const TextView element = u"<p x=\"0\"><c a=\"1&amp;2\" b=\"3\"><d>x</d></c><e/></p>";
+  for (const bool owned : {false, true}) {
+    SCOPED_TRACE(owned);
+    std::optional<XmlNode> child;
+    std::optional<XmlNode> empty;
+    {
+      auto text = std::make_unique<Text>(Text(u"<?x?>\n") + Text(element) + u"\ntail");
+      XmlNode parent = owned ? XmlNode::ofOwnedText(std::move(*text), u"p") : XmlNode(*text, u"p");
+      text.reset();
+      EXPECT_EQ(parent.getAttribute(u"x"), u"0");
+      child = parent.nextChildNode(u"c");
+      empty = parent.nextChildNode(u"e");
+    }
+    ASSERT_TRUE(child && empty);
+    EXPECT_EQ(child->startTag(), u"<c a=\"1&amp;2\" b=\"3\">");
+    EXPECT_EQ(child->getAttribute(u"a"), u"1&2");
+    EXPECT_EQ(child->getAttribute(u"b"), u"3");
+    EXPECT_EQ(child->content(), u"<d>x</d>");
+    const std::optional<XmlNode> grandchild = child->nextChildNode(u"d");
+    ASSERT_TRUE(grandchild);
+    EXPECT_EQ(grandchild->content(), u"x");
+    EXPECT_EQ(empty->startTag(), u"<e/>");
+    EXPECT_EQ(empty->content(), u"");
+  }
+}
+
+// Start tags with more attributes than are kept in place read every one.
+TEST(XmlNode, LongStartTagsReadEveryAttribute) {
+  Text element = u"<e";
+  for (int i = 0; i < 20; ++i)
+    element += u" a" + numbers::formatInt(i) + u"=\"" + numbers::formatInt(i * 7) + u"\"";
+  element += u"/>";
+  const XmlNode node(element, u"e");
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(node.getAttribute(u"a" + numbers::formatInt(i)), numbers::formatInt(i * 7)) << i;
+  }
+  EXPECT_EQ(node.rawAttribute(u"a20"), std::nullopt);
 }
 
 TEST(XmlNode, ChildKindsShareTheCursor) {
