@@ -144,6 +144,10 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   Guarded<Text> settingsText;
   // Flags as ";name;" and integer options as "key=value;".
   Guarded<Text> optionText;
+  // Flag words the commands set and read (the chord name's options), each as ";word;".
+  Guarded<Text> flagText;
+  // The step the selection commands take, set by a command.
+  std::atomic<int> selectionStep{0};
   // The printer the next print goes to; a print that ran sets it back to empty.
   Guarded<Text> printerName;
   Guarded<Text> currentStyle;

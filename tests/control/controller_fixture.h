@@ -32,6 +32,9 @@ class FakeControllerWindow : public ControllerWindow {
   bool isPainting() const override { return painting.load(); }
   void setPlaying(bool value) override { playing = value; }
   int viewMode() const override { return mode.load(); }
+  int pressedButton() const override { return pressButton.load(); }
+  float pressX() const override { return pressAt.load(); }
+  int cursorSide() const override { return side.load(); }
   void requestRepaint(bool refreshPanels) override {
     std::lock_guard lock(mutex_);
     repaints_.push_back({std::this_thread::get_id(), refreshPanels});
@@ -49,6 +52,9 @@ class FakeControllerWindow : public ControllerWindow {
   std::atomic<bool> painting{false};
   std::atomic<bool> playing{false};
   std::atomic<int> mode{0};
+  std::atomic<int> pressButton{0};
+  std::atomic<float> pressAt{0.0f};
+  std::atomic<int> side{0};
 
  private:
   mutable std::mutex mutex_;
