@@ -86,6 +86,7 @@ class WindowBridge final : public EngineWindow,
   int placementX() const override { return placementX_.load(); }
   int placementY() const override { return placementY_.load(); }
   void setPlacementX(int value) override { placementX_ = value; }
+  void setPlacementY(int value) override { placementY_ = value; }
   void layoutWindow(bool force) override;
 
   // ---- CommandWindow (cursor side and placement above) ----

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "control/command_words.h"
 #include "control/control_texts.h"
 #include "control/controller_window.h"
 #include "control/render/render_worker.h"
@@ -40,12 +41,14 @@ void CommandController::postRenderRequestRowC(TextView text) {
 
 bool CommandController::checkSaved(TextView name) {
   if (!links_.engine.modified.load()) return true;
-  Text itemText(texts::kUnsavedPiece1);
+  Text itemText(words::kDocumentSave);
+  itemText.append(texts::kUnsavedPiece1);
   itemText.append(name);
   itemText.append(texts::kUnsavedPiece2);
   itemText.append(texts::kUnsavedPiece3);
   itemText.append(name);
   itemText.append(texts::kUnsavedPiece4);
+  itemText.append(texts::kOverlayDismissWord);
   itemText.append(texts::kUnsavedPiece5);
   itemText.append(texts::kUnsavedPiece3);
   // The overlay drops a post whose item text it already shows: the same notice stays once.

@@ -30,6 +30,7 @@ namespace vexnor {
 
 class CommandWindow;
 class CommonUtil;
+class KeyInputHandler;
 class ControllerWindow;
 class MainThreadInvoker;
 class PanelItemTable;
@@ -131,6 +132,26 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   // orientation of 0 takes the panel's landscape item: 2 when it is lit, else 1.
   void applyPageSetup(int orientation);
 
+  // ---- The panel refresh, on the window's thread (panel_refresh.cpp,
+  // panel_refresh_values.cpp, settings_entries_refresh.cpp) ----
+  // Run in this order with every repaint that refreshes the panels. Each reads the engine under
+  // its model lock, waiting only briefly: while an edit holds it the panels keep their states
+  // until the next notification refreshes them.
+  // The engine's view rectangle, the window panel's items, its entry list and text bar.
+  void refreshPanel();
+  // The items of the open settings boxes.
+  void refreshSettingsEntries();
+  // The items of the item table.
+  void refreshPanelValues();
+
+  // ---- The pointer release, on the window's thread (pointer_release.cpp) ----
+  // A release at (x, y) in window pixels, with the window's modifier code: cancels a pending
+  // long press and turns the release into an overlay answer, a command, a key hint or a style
+  // click, then asks for a re-layout. Always true.
+  bool handlePointer(int modifier, int button, float x, float y);
+  // Where a secondary-button release on an item shows the item's key; none shows nothing.
+  void setKeyHints(KeyInputHandler* hints) { keyHints_.store(hints); }
+
   // ---- Closing and shutdown (controller_shutdown.cpp) ----
   // The window's close: shuts down unless there are unsaved changes (then the notice shows).
   void closeWindow();
@@ -150,6 +171,13 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   void startPlayback();
   void endPlayback();
   void forwardWebResult(int code);
+  // Steps of handlePointer.
+  void releaseOnOverlay(float x, float y);
+  void releaseOnPanels(int modifier, int button, float x, float y);
+  void styleClick();
+  // Dispatches the command text with the modifier as its number, then one re-layout.
+  void runReleased(TextView commandText, int modifier);
+  void showKeyHint(TextView name, TextView label);
 
   Links links_;
   std::atomic<NotificationSink*> webResults_{nullptr};
@@ -158,6 +186,7 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<PrintService*> printService_{nullptr};
   std::atomic<CommandWindow*> commandWindow_{nullptr};
   CommandState commandState_;
+  std::atomic<KeyInputHandler*> keyHints_{nullptr};
   std::atomic<bool> shutdownStarted_{false};
 };
 

@@ -24,13 +24,21 @@ inline constexpr char16_t kUnsupportedFileStatus[] = u"This kind of file cannot 
 
 // ---- The unsaved-changes notice ------------------------------------------------
 // Shown when a command would drop unsaved changes. Its item text holds three overlay buttons
-// ("name|Label;" each): piece 1, the command, piece 2, piece 3, the command, piece 4, piece
-// 5, piece 3. The first button's name is the engine-command marker and the command: the
-// answer saves and hands the command to the engine as its deferred command (message 106),
-// which runs once the save has cleared the unsaved changes. The second is the command alone:
-// the answer drops the changes and runs it. The third has no name and only closes the notice.
+// ("name|Label;" each): the save word, piece 1, the command, piece 2, piece 3, the command,
+// piece 4, the dismiss word, piece 5, piece 3. The first button's name is the save command,
+// the engine-command marker and the command: the answer saves and hands the command to the
+// engine as its deferred command (message 106), which runs once the save has cleared the
+// unsaved changes. The second is the command alone: the answer drops the changes and runs it;
+// no other overlay request may offer a button like it. The third only closes the notice.
 inline constexpr char16_t kUnsavedNotice[] = u"The document has unsaved changes.";
 inline constexpr char16_t kEngineCommandMarker[] = u"defer:";
+// A button name holding the marker is split at it: the command before it is dispatched, the
+// one after it waits in the engine for the unsaved changes to be gone.
+inline constexpr const char16_t* kEngineCommandSeparator = kEngineCommandMarker;
+// Overlay buttons of every request: the keep word is dispatched and leaves the request up,
+// the dismiss word only takes it down.
+inline constexpr char16_t kOverlayKeepWord[] = u"overlayKeep";
+inline constexpr char16_t kOverlayDismissWord[] = u"overlayDismiss";
 inline constexpr const char16_t* kUnsavedPiece1 = kEngineCommandMarker;
 inline constexpr char16_t kUnsavedPiece2[] = u"|Save first";
 inline constexpr char16_t kUnsavedPiece3[] = u";";

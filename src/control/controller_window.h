@@ -24,11 +24,16 @@ class ControllerWindow {
   virtual int placementX() const = 0;
   virtual int placementY() const = 0;
   virtual void setPlacementX(int value) = 0;
+  virtual void setPlacementY(int value) = 0;
   // Window thread: asks for a repaint; with refreshPanels the panels are refreshed first.
   virtual void requestRepaint(bool refreshPanels) = 0;
   // Any thread: lays the window out again on its own thread; with force also at an unchanged
   // size (after the full-screen setting changed). A window without a layout ignores it.
   virtual void layoutWindow(bool /*force*/) {}
+  // The button and x position of the last pointer press (button 3 the secondary one); the
+  // pointer release reads them. A window that keeps no press answers button 0.
+  virtual int pressedButton() const { return 0; }
+  virtual float pressX() const { return 0.0f; }
 };
 
 }  // namespace vexnor

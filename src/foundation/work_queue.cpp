@@ -34,6 +34,26 @@ int WorkQueue::poll(Holder& holder) {
   return code;
 }
 
+int WorkQueue::pollOrRequeue(Holder& holder, const RequeueTest& requeue) {
+  std::lock_guard lock(mutex_);
+  if (messages_.empty()) return 0;
+  WorkMessage& first = messages_.front();
+  if (requeue(first.code, first.value, first.a)) {
+    try {
+      messages_.push_back(std::move(first));
+      messages_.pop_front();
+    } catch (const std::bad_alloc&) {
+      // push_back changed nothing: the message stays first and is asked about again.
+    }
+    return 0;
+  }
+  const int code = first.code;
+  holder[0] = std::move(first.value);
+  holder[1] = std::move(first.a);
+  messages_.pop_front();
+  return code;
+}
+
 // Posting runs on every thread of the program; running out of memory there
 // must not end the poster's thread, so the message is dropped and noted.
 void WorkQueue::append(int code, Text value, Text a) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "foundation/text.h"
@@ -38,6 +39,14 @@ class WorkQueue {
   // holder[1] and returns its code. Returns 0 and leaves the holder alone when
   // the queue is empty.
   int poll(Holder& holder);
+
+  // Asked under the queue's lock about the first message (code, value, a): true puts it back
+  // at the end. Runs no code of other threads and takes no other lock.
+  using RequeueTest = std::function<bool(int code, TextView value, TextView a)>;
+  // poll, except that a message the test keeps goes back to the end of the queue in the same
+  // step and nothing is handed out (returns 0): a removeCode on another thread meanwhile never
+  // finds the message out of the queue and missing its removal.
+  int pollOrRequeue(Holder& holder, const RequeueTest& requeue);
 
  private:
   void append(int code, Text value, Text a);

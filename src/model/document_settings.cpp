@@ -83,6 +83,14 @@ Text nameGroupTextOf(const NameGroupTable& table) {
 
 DocumentSettings::DocumentSettings(CommonUtil& appState) : appState(appState) {}
 
+int DocumentSettings::intAt(int position) const {
+  if (position == kValue24Position) return value24;
+  for (const IntField& f : kIntFields) {
+    if (f.position == position) return this->*f.field;
+  }
+  return 0;
+}
+
 Text DocumentSettings::toText() {
   nameGroupText = nameGroupTextOf(appState.nameGroups);
   Fields fields;

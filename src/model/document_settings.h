@@ -58,6 +58,9 @@ class DocumentSettings {
   int lineFillPercent() const { return value8; }
   // Scales the height of the page's content box.
   int heightPercent() const { return layoutPercent; }
+  // The int field at a position of the settings line; 0 for a position that holds text (or
+  // the 64-bit id) or lies outside the line.
+  int intAt(int position) const;
   // Header blocks are measured by their fonts instead of their stored heights.
   bool measuresHeaderFonts() const { return layoutMode21 == 1; }
   // A mostly empty last line is stretched like the others.

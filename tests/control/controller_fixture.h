@@ -36,6 +36,9 @@ class FakeControllerWindow : public ControllerWindow {
   int placementX() const override { return placeX.load(); }
   int placementY() const override { return placeY.load(); }
   void setPlacementX(int value) override { placeX = value; }
+  void setPlacementY(int value) override { placeY = value; }
+  int pressedButton() const override { return pressButton.load(); }
+  float pressX() const override { return pressAt.load(); }
   void requestRepaint(bool refreshPanels) override {
     std::lock_guard lock(mutex_);
     repaints_.push_back({std::this_thread::get_id(), refreshPanels});
@@ -66,6 +69,8 @@ class FakeControllerWindow : public ControllerWindow {
   std::atomic<int> side{2};
   std::atomic<int> placeX{0};
   std::atomic<int> placeY{0};
+  std::atomic<int> pressButton{0};
+  std::atomic<float> pressAt{0.0f};
 
  private:
   mutable std::mutex mutex_;

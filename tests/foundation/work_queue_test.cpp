@@ -79,6 +79,27 @@ TEST(WorkQueue, RemoveCodeDropsEveryMessageOfThatCodeOnly) {
   EXPECT_EQ(codesOf(drain(queue)), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(WorkQueue, PollOrRequeueRotatesWhatTheTestKeepsAndHandsOutTheRest) {
+  WorkQueue queue;
+  queue.post(50, u"p1", u"d1");
+  queue.post(7, u"seven");
+  queue.post(50, u"p2", u"d2");
+  const auto keepFifties = [](int code, TextView value, TextView a) {
+    EXPECT_FALSE(value.empty());
+    return code == 50 && a != u"d2";
+  };
+  WorkQueue::Holder holder;
+  // The first 50 goes to the end and nothing is handed out.
+  EXPECT_EQ(queue.pollOrRequeue(holder, keepFifties), 0);
+  EXPECT_EQ(queue.pollOrRequeue(holder, keepFifties), 7);
+  EXPECT_EQ(holder[0], u"seven");
+  EXPECT_EQ(queue.pollOrRequeue(holder, keepFifties), 50);
+  EXPECT_EQ(holder[1], u"d2");
+  // The kept message is whole and still removable.
+  EXPECT_EQ(drain(queue), (std::vector<Polled>{{50, u"p1", u"d1"}}));
+  EXPECT_EQ(queue.pollOrRequeue(holder, keepFifties), 0);
+}
+
 TEST(WorkQueue, CoalescingLeavesOneMessageOfTheCodeAtTheEnd) {
   struct Case {
     std::vector<int> posted;  // plain posts, then one coalescing post of the code below

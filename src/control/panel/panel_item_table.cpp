@@ -178,6 +178,20 @@ void PanelItemTable::resetLocked() {
   for (PanelItem& item : items_) item.hitTestable = false;
 }
 
+void PanelItemTable::setItemState(TextView name, int state) {
+  std::scoped_lock lock(mutex_);
+  for (PanelItem& item : items_) {
+    if (item.name == name) item.state = state;
+  }
+}
+
+void PanelItemTable::clearItemState(TextView prefix) {
+  std::scoped_lock lock(mutex_);
+  for (PanelItem& item : items_) {
+    if (item.name.starts_with(prefix)) item.state = 0;
+  }
+}
+
 std::optional<PanelItem> PanelItemTable::findItem(TextView name) const {
   std::scoped_lock guard(mutex_);
   const auto found =

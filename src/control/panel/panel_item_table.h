@@ -50,6 +50,10 @@ class PanelItemTable {
   // A copy of the last entry of that name; an entry of the stored-list group carries the stored
   // list's entry at its place in the group (text and full text), as its menu would show it.
   std::optional<PanelItem> findItem(TextView name) const;
+  // The states the panel refresh gives: every entry of the name, or 0 on every entry whose
+  // name begins with the prefix.
+  void setItemState(TextView name, int state);
+  void clearItemState(TextView prefix);
   // The key of each entry's action: keyOf answers a name with (modifiers, key code), or none
   // for an action without binding, which leaves the key code and sets unbound modifiers.
   using KeyLookup = std::function<std::optional<std::pair<int, int>>(TextView name)>;

@@ -234,4 +234,16 @@ Text RenderWorker::buttonAt(float windowX, float windowY) const {
   return shown->buttonAt(windowX - originX(), windowY - originY());
 }
 
+RenderWorker::ButtonHit RenderWorker::buttonHitAt(float windowX, float windowY) const {
+  Text requestText;
+  {
+    std::scoped_lock lock(mutex_);
+    if (!active_ || !current_) return {};
+    requestText = current_->text;
+  }
+  Text name = buttonAt(windowX, windowY);
+  if (name.empty()) return {};
+  return {std::move(requestText), std::move(name)};
+}
+
 }  // namespace vexnor

@@ -106,6 +106,13 @@ class RenderWorker {
   void paint(DrawSurface& target) const;
   // The name of the shown button under a window point; empty for none or while inactive.
   Text buttonAt(float windowX, float windowY) const;
+  // A button under a window point with the text of the request it belongs to; both empty for
+  // none, while inactive or before a request was drawn.
+  struct ButtonHit {
+    Text requestText;
+    Text name;
+  };
+  ButtonHit buttonHitAt(float windowX, float windowY) const;
 
  private:
   // What a draw needs of the guarded fields, taken in one step.

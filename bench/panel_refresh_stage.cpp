@@ -1,0 +1,154 @@
+#include "panel_refresh_stage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "control/command_controller.h"
+#include "control/controller_window.h"
+#include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
+#include "control/panel/settings_store.h"
+#include "control/panel/text_entry_area.h"
+#include "control/panel/window_panel.h"
+#include "control/render/render_owner.h"
+#include "control/render/render_worker.h"
+#include "control/workers/playback_control.h"
+#include "engine/score_engine.h"
+#include "foundation/common_util.h"
+#include "foundation/immediate_invoker.h"
+#include "foundation/work_queue.h"
+#include "view_stage.h"
+
+namespace vexnor::bench {
+namespace {
+
+constexpr int kRounds = 51;
+// The layouts the refresh is timed under: the editing palette and the page setup.
+constexpr const char16_t* kLayouts[] = {u"edit", u"pagesetup"};
+
+using Clock = std::chrono::steady_clock;
+
+class QuietWindow : public ControllerWindow {
+ public:
+  bool isPainting() const override { return false; }
+  void setPlaying(bool) override {}
+  int viewMode() const override { return 0; }
+  void requestRepaint(bool) override {}
+};
+
+class NoPlayback : public PlaybackControl {
+ public:
+  void setPath(Text) override {}
+  void setStart(std::int64_t) override {}
+  std::int64_t progress() const override { return 0; }
+  bool setCommand(char16_t) override { return true; }
+  void toggle() override {}
+  void stopPlayback() override {}
+};
+
+class NoEntryBox : public TextEntryArea {
+ public:
+  Text text() const override { return {}; }
+  void setText(TextView, bool) override {}
+  Text rememberedText() const override { return {}; }
+  void setRememberedText(TextView) override {}
+  int entryMode() const override { return 0; }
+  void setEntryMode(int, int) override {}
+  void setShown(bool) override {}
+  void setOrigin(float, float) override {}
+  void setEditingRect(float, float, float, float) override {}
+};
+
+class QuietOverlayOwner : public RenderOwner {
+ public:
+  explicit QuietOverlayOwner(const FontRegistry& fonts) : fonts_(fonts) {}
+  bool isPainting() const override { return false; }
+  void handleWorkerResult(int, TextView, TextView) override {}
+  const FontRegistry& fontRegistry() const override { return fonts_; }
+
+ private:
+  const FontRegistry& fonts_;
+};
+
+double medianMs(const std::function<void()>& step) {
+  std::vector<double> ms;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto start = Clock::now();
+    step();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// The three refreshes of one notification. Out of line so that a profiler can count them
+// alone (valgrind --tool=callgrind --toggle-collect='*refreshAll*').
+[[gnu::noinline]] void refreshAll(CommandController& controller) {
+  controller.refreshPanel();
+  controller.refreshSettingsEntries();
+  controller.refreshPanelValues();
+}
+
+}  // namespace
+
+void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& settings,
+                          const FontRegistry& fonts) {
+  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
+  openBenchView(engine, state);
+  fillPianoScore(engine, barCount);
+  engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
+  engine.relayoutAndDraw(false);
+
+  QuietWindow window;
+  NoPlayback playback;
+  NoEntryBox entryBox;
+  QuietOverlayOwner overlayOwner(fonts);
+  RenderWorker overlay(overlayOwner);
+  overlay.attachState(state);
+  PanelLayoutStore layouts;
+  layouts.loadStyles(state);
+  WindowPanel panel;
+  panel.setTextEntryArea(&entryBox);
+  panel.setGeometry(static_cast<float>(state.viewWidth.load()), 200.0f, 6, false);
+  SettingsStore boxes(state);
+  boxes.load();
+  PanelItemTable items(state);
+  ImmediateInvoker invoker;
+  WorkQueue requestQueue;
+  WorkQueue timerQueue;
+  CommandController controller(CommandController::Links{window, state, engine, requestQueue, entryBox,
+                                                        timerQueue, overlay, layouts, playback, panel, boxes,
+                                                        items, invoker, [] {}});
+
+  // A late bar, so the queries walk past most of the score.
+  const int bar = std::max(barCount - 10, 0);
+  for (const char16_t* layout : kLayouts) {
+    layouts.showLayout(layout, panel);
+    engine.selection.clear();
+    engine.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    // Each round edits the selected event and lays the score out again, untimed, then times
+    // the refreshes that the edit's notification runs.
+    std::vector<double> afterEdit;
+    for (int round = 0; round < kRounds; ++round) {
+      engine.applyInput(u"event;", round % 2 == 0 ? u"dots=1" : u"dots=0", true);
+      engine.relayoutAndDraw(false);
+      const auto start = Clock::now();
+      refreshAll(controller);
+      afterEdit.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(afterEdit.begin(), afterEdit.end());
+    const double all = afterEdit[afterEdit.size() / 2];
+    const double panelOnly = medianMs([&] { controller.refreshPanel(); });
+    const double boxesOnly = medianMs([&] { controller.refreshSettingsEntries(); });
+    const double tableOnly = medianMs([&] { controller.refreshPanelValues(); });
+    std::printf(
+        "panels, layout %s, %d bars, event of bar %d selected: the three refreshes after one edit %.3f ms "
+        "(panel %.3f, settings boxes %.3f, item table %.3f; %zu panel items)\n",
+        toUtf8(layout).c_str(), barCount, bar, all, panelOnly, boxesOnly, tableOnly, panel.items().size());
+  }
+}
+
+}  // namespace vexnor::bench

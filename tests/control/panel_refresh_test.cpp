@@ -1,0 +1,289 @@
+// The panel refresh over real panels laid out from the shipped layout files and the engine's
+// fixture score: which items each refresh lights, the page setup the entry list applies, the
+// item table's and the settings boxes' items, and the lit items as the painted panel shows them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "control/command_words.h"
+#include "control/commands/page_setup_texts.h"
+#include "control/controller_fixture.h"
+#include "control/input/key_input_handler.h"
+#include "control/panel/entry_list_panel.h"
+#include "control/panel/panel_texts.h"
+#include "control/panel/text_bar.h"
+#include "control/panel_item_changes.h"
+#include "control/panel_refresh_texts.h"
+#include "foundation/numbers.h"
+#include "graphics/graphics_hub.h"
+#include "layout/area_list.h"
+#include "layout/area_record.h"
+#include "model/element_ops.h"
+#include "model/layout_node.h"
+#include "platform/graphics/raster_image.h"
+
+namespace vexnor::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PanelRefreshTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    // The shipped layouts and styles under the test's base folder.
+    const fs::path shipped = fs::path(VEXNOR_SHIPPED_BASE_DIR) / "data";
+    const fs::path data = fs::path(toUtf8(state_->baseDir)) / "data";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+      if (entry.is_regular_file())
+        fs::copy_file(entry.path(), data / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    state_->viewWidth = 900;
+    state_->viewHeight = 700;
+    layouts_->loadStyles(*state_);
+    panel_->setTextEntryArea(&entryBox);
+    panel_->setGeometry(900.0f, 200.0f, 6, false);
+    entryBox.mode = 0;
+  }
+  // Appends an event of the value code to the cell and selects it alone.
+  void selectNewEvent(int bar, int row, int valueCode) {
+    ElementOps& ops = *engine_->root.getPart(bar);
+    ops.addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), engine_->rows, 1);
+    layOut();
+    engine_->selection.clear();
+    select(bar, row, ops.getRecord(row)->eventCount() - 1);
+  }
+  void show(TextView layout) { layouts_->showLayout(layout, *panel_); }
+  // The panel docked over a window of the view's size, drawing into its own context.
+  GraphicsHub& dockPanel() {
+    drawing_ = std::make_unique<GraphicsHub>(*registry_);
+    const float perMm = static_cast<float>(state_->dpi.load()) / 25.4f;
+    drawing_->setSizeForState(*state_, 900.0f / perMm, 700.0f / perMm);
+    panel_->attach(*state_, *drawing_);
+    panel_->setGeometry(900.0f, 200.0f, 6, false);
+    panel_->setDocked(true);
+    return *drawing_;
+  }
+  void TearDown() override {
+    ControllerTest::TearDown();
+    drawing_.reset();
+  }
+  std::unique_ptr<GraphicsHub> drawing_;
+  int state(TextView name) const { return panel_->getItemState(name); }
+  void refresh() {
+    controller_->refreshPanel();
+    controller_->refreshSettingsEntries();
+    controller_->refreshPanelValues();
+  }
+};
+
+TEST_F(PanelRefreshTest, EachCaseLightsItsItems) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<Text> lit;
+    std::vector<Text> off;
+  };
+  const std::vector<Case> cases = {
+      {"no selection: the preset values still light their items",
+       [this] { engine_->selection.clear(); },
+       {u"barChoice-0", u"rowChoiceFirst-0", u"cellSetFirst-0", u"groupTargetPreset"},
+       {u"eventPlaced-0", u"eventPlaced-1", u"eventValueCode_0", u"eventValueCode_1", u"eventFlagToggle",
+        u"clickModeAny"}},
+      {"click mode 2",
+       [this] { state_->pointerMode = 2; },
+       {u"clickModeSecond", u"clickModeAny"},
+       {u"clickModeFirst", u"clickModeThird"}},
+      {"click mode 0 lights none",
+       [this] { state_->pointerMode = 0; },
+       {},
+       {u"clickModeAny", u"clickModeFirst", u"clickModeSecond", u"clickModeThird"}},
+      {"a selected quarter: its first value is 0",
+       [this] { selectNewEvent(0, 0, 0); },
+       {u"eventPlaced-0"},
+       {u"eventValueCode_0", u"eventPlaced-1"}},
+      {"a selected eighth lights its value code items",
+       [this] { selectNewEvent(0, 0, 1); },
+       {u"eventValueCode_1", u"eventPlaced-1"},
+       {u"eventValueCode_0", u"eventPlaced-0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    show(u"edit");
+    // Lit by an earlier refresh that no longer holds.
+    for (const Text& name : c.off) panel_->setItemState(name, 1);
+    c.arrange();
+    refresh();
+    for (const Text& name : c.lit) EXPECT_EQ(state(name), 1) << toUtf8(name);
+    for (const Text& name : c.off) EXPECT_EQ(state(name), 0) << toUtf8(name);
+  }
+}
+
+TEST_F(PanelRefreshTest, ASelectedEventSetsThePlacementValues) {
+  selectNewEvent(1, 1, 2);
+  show(u"edit");
+  controller_->refreshPanel();
+  EXPECT_EQ(window.placementX(), 2);
+  EXPECT_EQ(state(u"eventValueCode_2"), 1);
+  EXPECT_EQ(state(u"eventPlaced-2"), 1);
+}
+
+TEST_F(PanelRefreshTest, ThePageSizeItemFollowsThePaper) {
+  struct Case {
+    const char* what;
+    float width;
+    float height;
+    Text lit;
+    bool landscape;
+  };
+  const Text prefix = PanelItemChanges::groupPrefix(words::kPageSizeSet);
+  const Case cases[] = {
+      {"297 x 210 lies across: the short side first", 297, 210, prefix + u"210_297", true},
+      {"a portrait A5", 148, 210, prefix + u"148_210", false},
+      {"a paper without an item", 300, 200, texts::kPageSizeOther, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_->setPageArea(c.width, c.height, 20, 20, 20, 20, 0);
+    show(u"pagesetup");
+    panel_->entryList().setRefill(true);
+    controller_->refreshPanel();
+    for (const PanelItem& item : panel_->items()) {
+      if (!item.name.starts_with(prefix) && item.name != texts::kPageSizeOther) continue;
+      EXPECT_EQ(item.state, item.name == c.lit ? 1 : 0) << toUtf8(item.name);
+    }
+    EXPECT_EQ(state(words::kPageLandscape), c.landscape ? 1 : 0);
+    EXPECT_EQ(state(words::kPagePortrait), c.landscape ? 0 : 1);
+    // The form is filled once from the paper and its area, then left to the user.
+    EXPECT_FALSE(panel_->entryList().refillPending());
+    EXPECT_EQ(panel_->entryList().getEntryField(page_setup_texts::kWidthEntry, texts::kEntryKeyValue),
+              numbers::formatInt(static_cast<int>(c.width)));
+    EXPECT_EQ(panel_->entryList().getEntryField(page_setup_texts::kBottomEntry, texts::kEntryKeyValue),
+              u"20.0");
+  }
+}
+
+TEST_F(PanelRefreshTest, PageSetupWithEmptyEntriesTakesTheDefaultsAndTheLitOrientation) {
+  show(u"pagesetup");
+  panel_->setItemState(words::kPageLandscape, 1);
+  panel_->entryList().setEntriesFromText(
+      u"pageWidth|pageHeight|marginLeft|marginRight|marginTop|marginBottom", u"|||||", true);
+  controller_->applyPageSetup(0);
+  EXPECT_EQ(engine_->paperWidthMm, 297);
+  EXPECT_EQ(engine_->paperHeightMm, 210);
+  const AreaRecord& area = engine_->areas.getOrCreateArea(297, 210);
+  EXPECT_EQ(area.left, 21.0f);
+  EXPECT_EQ(area.right, 21.0f);
+  EXPECT_EQ(area.top, 18.0f);
+  EXPECT_EQ(area.bottom, 18.0f);
+}
+
+TEST_F(PanelRefreshTest, AnEditHoldingTheScoreLeavesThePanelAsItWas) {
+  show(u"edit");
+  state_->pointerMode = 1;
+  std::atomic<bool> held{false};
+  std::atomic<bool> release{false};
+  std::thread edit([&] {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    held = true;
+    while (!release.load()) std::this_thread::yield();
+  });
+  while (!held.load()) std::this_thread::yield();
+  const auto start = std::chrono::steady_clock::now();
+  refresh();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release = true;
+  edit.join();
+  EXPECT_LT(waited, std::chrono::milliseconds(200));
+  EXPECT_EQ(state(words::kClickModeFirst), 0);
+  // The next notification's refresh catches up.
+  refresh();
+  EXPECT_EQ(state(words::kClickModeFirst), 1);
+}
+
+TEST_F(PanelRefreshTest, TheItemTableShowsTheSwitchesAndTheBindingSet) {
+  fs::create_directories(fs::path(toUtf8(state_->baseDir)) / "data");
+  {
+    std::ofstream menu(fs::path(toUtf8(state_->baseDir)) / "data" / "menu-items.def");
+    menu << "#menus,,1\n@view,View,,#top\nfullScreenToggle,Full "
+            "screen,,view\npageArrangementToggle,Stack,,view\n"
+            "bindingSetChoice-default.keys,Default keys,,view\nbindingSetChoice-function.keys,Function "
+            "keys,,view\n";
+  }
+  controller_.reset();
+  items_ = std::make_unique<PanelItemTable>(*state_);
+  makeController(immediate_);
+  items_->setItemState(u"bindingSetChoice-default.keys", 1);
+  state_->fullScreen = 1;
+  state_->pageArrangement = 0;
+  state_->keyBindingName.set(Text(u"function.keys"));
+  controller_->refreshPanelValues();
+  const auto stateOf = [&](TextView name) { return items_->findItem(name)->state; };
+  EXPECT_EQ(stateOf(u"fullScreenToggle"), 1);
+  EXPECT_EQ(stateOf(u"pageArrangementToggle"), 0);
+  EXPECT_EQ(stateOf(u"bindingSetChoice-function.keys"), 1);
+  EXPECT_EQ(stateOf(u"bindingSetChoice-default.keys"), 0);
+}
+
+TEST_F(PanelRefreshTest, LitItemsShowInThePaintedPanel) {
+  GraphicsHub& drawing = dockPanel();
+  show(u"edit");
+  state_->pointerMode = 3;
+  engine_->selection.clear();
+  refresh();
+  panel_->paint();
+  const RasterImage& image = *drawing.image();
+  // Inside the highlight inset, left of the centred label.
+  const auto probe = [&](TextView name) {
+    const PanelItem item = *panel_->findItem(name);
+    const float stroke = static_cast<float>(state_->dpi.load()) * 3.0f / 240.0f;
+    return image.pixel(numbers::toInt(item.bounds.x1 + 4.0f * stroke + 1.0f),
+                       numbers::toInt((item.bounds.y1 + item.bounds.y2) / 2.0f));
+  };
+  const ArgbColor highlight = probe(u"clickModeThird");
+  for (const char16_t* lit : {u"clickModeAny", u"barChoice-0", u"rowChoiceFirst-0", u"groupTargetPreset"}) {
+    EXPECT_EQ(probe(lit), highlight) << toUtf8(lit);
+  }
+  for (const char16_t* off : {u"clickModeFirst", u"clickModeSecond", u"barChoice-1", u"eventValueCode_0"}) {
+    EXPECT_NE(probe(off), highlight) << toUtf8(off);
+  }
+}
+
+// A click on a panel item reaches the command the item is named by; a secondary click shows
+// the item's key instead.
+TEST_F(PanelRefreshTest, APanelItemClickRunsItsCommandOrShowsItsKey) {
+  dockPanel();
+  show(u"edit");
+  panel_->paint();
+  KeyInputHandler hints(*state_, KeyInputHandler::Links{});
+  controller_->setKeyHints(&hints);
+  const PanelItem item = *panel_->findItem(words::kGroupTargetPreset);
+  ASSERT_TRUE(item.bounds.isSet);
+  struct Case {
+    int button;
+    bool dispatched;
+  };
+  for (const Case c : {Case{1, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.button);
+    window.pressButton = c.button;
+    window.pressAt = item.bounds.centerX();
+    recordCodes({ScoreEngine::kInsertInputCode});
+    controller_->handlePointer(0, c.button, item.bounds.centerX(), item.bounds.centerY());
+    runEngine();
+    EXPECT_EQ(handledCodes().size(), c.dispatched ? 1u : 0u);
+    EXPECT_EQ(hints.awaitingKey(), !c.dispatched);
+    std::lock_guard lock(handledMutex_);
+    handled_.clear();
+  }
+}
+
+}  // namespace
+}  // namespace vexnor::test_support
