@@ -36,6 +36,11 @@ class QuietWindow : public ControllerWindow {
   bool isPainting() const override { return false; }
   void setPlaying(bool) override {}
   int viewMode() const override { return 0; }
+  int cursorSide() const override { return 0; }
+  int placementX() const override { return 0; }
+  int placementY() const override { return 0; }
+  void setPlacementX(int) override {}
+  void setPlacementY(int) override {}
   void requestRepaint(bool) override {}
 };
 

@@ -6,6 +6,7 @@
 
 #include "control/command_controller.h"
 #include "control/command_words.h"
+#include "control/controller_window.h"
 #include "control/panel/settings_entry.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/window_panel.h"
