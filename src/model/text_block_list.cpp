@@ -15,7 +15,6 @@ namespace vexnor {
 void TextBlockList::setContext(CommonUtil* appState, GraphicsHub* hub) {
   model_ = appState;
   context_ = hub;
-  documentSettings_ = appState != nullptr ? appState->documentSettings : nullptr;
 }
 
 // ---- Making blocks ---------------------------------------------------------
@@ -67,7 +66,11 @@ void TextBlockList::createDefaultBlocks() {
 }
 
 int TextBlockList::insertSpecialBlock(int afterPosition, TextView name, TextView suffix) {
-  const std::int64_t documentId = documentSettings_ != nullptr ? documentSettings_->documentId : 0;
+  // The state's document settings are looked up now, not when the context was set: the program
+  // makes its engine, and so this list, before it attaches its settings to the state. A block
+  // anchored to 0 would be laid out as a header row showing its raw placeholder.
+  const DocumentSettings* documentSettings = model_ != nullptr ? model_->documentSettings : nullptr;
+  const std::int64_t documentId = documentSettings != nullptr ? documentSettings->documentId : 0;
   Text settings(texts::kBlockPrefixA);
   settings.append(texts::kSpecialBlockSize).append(suffix).append(numbers::formatInt(documentId));
   const int position = std::min(afterPosition + 1, size());

@@ -36,8 +36,8 @@ class TextBlockList {
   TextBlockList(const TextBlockList&) = delete;
   TextBlockList& operator=(const TextBlockList&) = delete;
 
-  // Sets the state and drawing context handed to new blocks, and the
-  // document settings (the state's) whose id the page-number blocks carry.
+  // Sets the state and drawing context handed to new blocks; the page-number
+  // blocks carry the id of the state's document settings when they are made.
   void setContext(CommonUtil* appState, GraphicsHub* hub);
 
   // The twelve default blocks at the front, then the page-number blocks.
@@ -108,7 +108,6 @@ class TextBlockList {
   CommonUtil* model_ = nullptr;
   std::vector<std::unique_ptr<TextBlock>> blocks_;
   GraphicsHub* context_ = nullptr;
-  DocumentSettings* documentSettings_ = nullptr;
   TextBlock* firstSpecial_ = nullptr;
   TextBlock* secondSpecial_ = nullptr;
   int firstSpecialIndex_ = -1;

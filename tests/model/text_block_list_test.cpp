@@ -72,6 +72,22 @@ TEST_F(TextBlockListTest, DefaultBlocksThenSpecialBlocks) {
   EXPECT_EQ(list_.at(12)->mainText, texts::kPageNumberPlaceholder);
 }
 
+// The program makes its engine, and so the list, before it attaches its document settings to
+// the state: the page-number blocks must still be anchored to the document, or the layout
+// would show them as header rows with their raw placeholder.
+TEST_F(TextBlockListTest, PageNumberBlocksTakeTheIdOfSettingsAttachedAfterTheContext) {
+  state_->documentSettings = nullptr;
+  TextBlockList early;
+  early.setContext(state_.get(), nullptr);
+  state_->documentSettings = settings_.get();
+  early.createDefaultBlocks();
+  ASSERT_NE(early.firstSpecial(), nullptr);
+  ASSERT_NE(early.secondSpecial(), nullptr);
+  EXPECT_EQ(early.firstSpecial()->anchorId, 1765861234513);
+  EXPECT_EQ(early.secondSpecial()->anchorId, 1765861234513);
+  early.clearBlocks();
+}
+
 TEST_F(TextBlockListTest, InsertPositions) {
   struct Case {
     int position;
