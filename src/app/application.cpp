@@ -193,9 +193,13 @@ void Application::Parts::link() {
           if (window) window->queueDraw();
         });
       },
-      // The panels' refresh before a repaint (the controller's refreshPanel,
-      // refreshSettingsEntries and refreshPanelValues) goes here once the controller has it.
-      nullptr, [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys});
+      // The panels follow the score before a repaint, on this (the window's) thread.
+      [this] {
+        controller.refreshPanel();
+        controller.refreshSettingsEntries();
+        controller.refreshPanelValues();
+      },
+      [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys});
   controller.setCommandWindow(&bridge);
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);
