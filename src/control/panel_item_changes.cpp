@@ -19,6 +19,7 @@ struct PanelTarget {
   void set(TextView name, int state) { panel.setItemState(name, state); }
   bool has(TextView name) { return panel.indexOfItem(name) >= 0; }
   void setText(TextView name, TextView text) { panel.setItemText(name, text); }
+  void setSecondText(TextView name, TextView text) { panel.setItemSecondText(name, text); }
 };
 
 struct BoxTarget {
@@ -28,6 +29,7 @@ struct BoxTarget {
   bool has(TextView name) { return box.findItem(name).has_value(); }
   // A box's labels come from its definition file.
   void setText(TextView, TextView) {}
+  void setSecondText(TextView, TextView) {}
 };
 
 struct TableTarget {
@@ -36,6 +38,7 @@ struct TableTarget {
   void set(TextView name, int state) { table.setItemState(name, state); }
   bool has(TextView name) { return table.findItem(name).has_value(); }
   void setText(TextView, TextView) {}
+  void setSecondText(TextView, TextView) {}
 };
 
 }  // namespace
@@ -76,6 +79,10 @@ void PanelItemChanges::setText(TextView name, TextView text) {
   changes_.push_back({Kind::kText, Text(name), 0, Text(text)});
 }
 
+void PanelItemChanges::setSecondText(TextView name, TextView text) {
+  changes_.push_back({Kind::kSecondText, Text(name), 0, Text(text)});
+}
+
 template <typename Target>
 void PanelItemChanges::applyWith(Target& target) const {
   for (const Change& change : changes_) {
@@ -91,6 +98,9 @@ void PanelItemChanges::applyWith(Target& target) const {
         break;
       case Kind::kText:
         target.setText(change.name, change.other);
+        break;
+      case Kind::kSecondText:
+        target.setSecondText(change.name, change.other);
         break;
     }
   }

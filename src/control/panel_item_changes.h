@@ -38,6 +38,8 @@ class PanelItemChanges {
   // Lights the name when the target has an item of it, else the fallback.
   void lightOr(TextView name, TextView fallback);
   void setText(TextView name, TextView text);
+  // The second text: what an item carries besides its label (a row item's row id).
+  void setSecondText(TextView name, TextView text);
 
   bool empty() const { return changes_.empty(); }
   std::size_t size() const { return changes_.size(); }
@@ -48,12 +50,12 @@ class PanelItemChanges {
   void applyTo(PanelItemTable& table) const;
 
  private:
-  enum class Kind { kSwitchOff, kSet, kLightOr, kText };
+  enum class Kind { kSwitchOff, kSet, kLightOr, kText, kSecondText };
   struct Change {
     Kind kind;
     Text name;
     int state = 0;
-    // The fallback of kLightOr, the text of kText.
+    // The fallback of kLightOr, the text of kText and kSecondText.
     Text other;
   };
   template <typename Target>

@@ -12,7 +12,6 @@
 
 #include "control/command_controller.h"
 #include "control/command_words.h"
-#include "control/commands/page_setup_texts.h"
 #include "control/control_texts.h"
 #include "control/controller_window.h"
 #include "control/panel/entry_list_panel.h"
@@ -23,31 +22,24 @@
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
 #include "control/panel_item_changes.h"
+#include "control/panel_refresh_pass.h"
 #include "control/panel_refresh_texts.h"
 #include "control/web/request_worker.h"
 #include "control/web/web_account.h"
 #include "engine/score_engine.h"
+#include "engine/selector_words.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
-#include "foundation/text_file_util.h"
-#include "layout/area_list.h"
-#include "layout/area_record.h"
+#include "layout/text_block.h"
 #include "model/document_settings.h"
-#include "model/item_record.h"
 #include "model/layout_node.h"
+#include "model/text_block_list.h"
 
 namespace vexnor {
 namespace {
 
-namespace ps = page_setup_texts;
-
 // How long a refresh waits for an edit to let go of the score.
 constexpr std::chrono::milliseconds kScoreWait{5};
-
-int intOr(TextView text, int fallback) {
-  if (!CommonUtil::isNumber(text)) return fallback;
-  return numbers::toInt(numbers::parseDouble(text).value_or(fallback));
-}
 
 TextView commonPrefix(TextView a, TextView b) {
   std::size_t n = 0;
@@ -55,72 +47,28 @@ TextView commonPrefix(TextView a, TextView b) {
   return a.substr(0, n);
 }
 
-// What the refresh does to the entry list once the score is let go.
-struct EntryListFill {
-  enum class Kind { kNone, kListing, kNamedValues } kind = Kind::kNone;
-  Text first;
-  Text second;
-};
+}  // namespace
 
-// One refresh: reads under the score's hold, then writes the panel.
-class PanelRefreshPass {
- public:
-  PanelRefreshPass(CommandController& controller, const CommandController::Links& links)
-      : controller_(controller), links_(links), engine_(links.engine), state_(links.appState) {}
+int PanelRefreshPass::intOr(TextView text, int fallback) {
+  if (!CommonUtil::isNumber(text)) return fallback;
+  return numbers::toInt(numbers::parseDouble(text).value_or(fallback));
+}
 
-  // False when the score stayed held past the wait: nothing was read.
-  bool read();
-  void apply();
-
- private:
-  int setting(int position) const { return engine_.settings.intAt(position); }
-  // The values of the selected object of a kind; unfilled slots keep their presets.
-  template <std::size_t N>
-  void query(TextView kind, TextView names, std::array<Text, N>& values) {
-    engine_.visitSelection(kind, names, values);
-  }
-
-  void documentSettings();
-  void selectionOff();
-  void selectedEvent();
-  void stateItems();
-  void selectedBar();
-  void groupRowAndCell();
-  void clickMode();
-  void viewItems();
-  void textBar();
-  Text layoutText();
-  void rowList();
-  void pageSize();
-  Text selectedEntryOr(TextView fallbackKey);
-  Text documentText(TextView key);
-
-  CommandController& controller_;
-  const CommandController::Links& links_;
-  ScoreEngine& engine_;
-  CommonUtil& state_;
-  PanelItemChanges changes_;
-  Text layoutKey_;
-  std::optional<Text> barText_;
-  EntryListFill fill_;
-  bool entryMarked_ = false;
-  bool entrySelected_ = false;
-  Text selectedValue_;
-  bool textEntryOpen_ = false;
-  int switchFourth_ = 0;
-  bool firstScaleItem_ = false;
-  bool secondScaleItem_ = false;
-};
+PanelRefreshPass::PanelRefreshPass(CommandController& controller, const CommandController::Links& links)
+    : controller_(controller), links_(links), engine_(links.engine), state_(links.appState) {}
 
 bool PanelRefreshPass::read() {
   // Read from the panel before the score is held: the panel's lock is never taken under it.
-  layoutKey_ = links_.layouts.currentLayoutKey();
+  panel_.layoutKey = links_.layouts.currentLayoutKey();
   EntryListPanel& list = links_.panel.entryList();
-  entryMarked_ = list.refillPending();
-  entrySelected_ = list.selected() >= 0;
-  selectedValue_ = list.getSelectedField(texts::kEntryKeyValue);
-  textEntryOpen_ = links_.textEntry.entryMode() != 0;
-  switchFourth_ = links_.panel.getItemState(texts::kSwitchFourthItem);
+  panel_.entryMarked = list.refillPending();
+  panel_.entrySelected = list.selected() >= 0;
+  panel_.selectedValue = list.getSelectedField(texts::kEntryKeyValue);
+  panel_.textEntryOpen = links_.textEntry.entryMode() != 0;
+  panel_.switchFirst = links_.panel.getItemState(words::kAppSwitchFirst);
+  panel_.switchFourth = links_.panel.getItemState(texts::kSwitchFourthItem);
+  panel_.firstScaleItem = links_.panel.indexOfItem(words::kScaleModeFirst) >= 0;
+  panel_.secondScaleItem = links_.panel.indexOfItem(words::kScaleModeSecond) >= 0;
 
   const ModelLock::Hold hold = engine_.modelLock.tryHoldFor(kScoreWait);
   if (!hold.owns_lock()) return false;
@@ -132,7 +80,9 @@ bool PanelRefreshPass::read() {
   changes_.lightGroup(words::kInsertNumberedSecond, setting(6));
   groupRowAndCell();
   clickMode();
+  selectedTextBlock();
   viewItems();
+  rowPair();
   textBar();
   return true;
 }
@@ -281,149 +231,41 @@ void PanelRefreshPass::viewItems() {
   changes_.lightGroup(words::kTextScale, CommonUtil::unscaleUi(state_, setting(3)));
   changes_.lightGroup(words::kZoomTo, PanelItemChanges::valueText(engine_.getDisplayScale()));
   changes_.set(texts::kDocumentSwitch, setting(2) == 1 ? 1 : 0);
-  if (layoutKey_ == texts::kStyleLayout || layoutKey_ == texts::kStyleLayoutSecond) {
+  if (panel_.layoutKey == texts::kStyleLayout || panel_.layoutKey == texts::kStyleLayoutSecond) {
     changes_.lightGroup(words::kEventStyle, state_.currentStyle.get());
   }
 }
 
+// Step 14: the numbers and the switch of a selected text block.
+void PanelRefreshPass::selectedTextBlock() {
+  const PositionRecord* anchor = engine_.selection.getAnchor();
+  if (anchor == nullptr ||
+      !selector_words::has(engine_.selection.describeAnchor(), texts::kSelectedTextBlock)) {
+    return;
+  }
+  const TextBlock* block = engine_.textBlocks.at(anchor->textBlockIndex);
+  if (block == nullptr) return;
+  changes_.lightGroup(words::kBlockNumber, numbers::roundToInt(block->fontSize));
+  changes_.lightGroup(words::kBlockNumberSecond, block->alignment);
+  changes_.set(words::kTextBlockPreset, block->alignment == texts::kBlockPresetAlignment ? 1 : 0);
+}
+
+// Step 20: the row pair layout's two row values.
+void PanelRefreshPass::rowPair() {
+  if (panel_.layoutKey != texts::kRowPairLayout) return;
+  std::array<Text, 2> values;
+  query(texts::kRowQueryKind, texts::kRowPairQueryNames, values);
+  changes_.lightGroup(words::kRowAttribute, values[0]);
+  changes_.lightGroup(words::kRowAttributeSecond, values[1]);
+}
+
 void PanelRefreshPass::textBar() {
-  if (textEntryOpen_) {
+  if (panel_.textEntryOpen) {
     Text value = engine_.querySelectionDefault();
     barText_ = value == texts::kOffValue ? Text() : std::move(value);
     return;
   }
   barText_ = layoutText();
-}
-
-Text PanelRefreshPass::documentText(TextView key) {
-  std::array<Text, 1> value;
-  engine_.getTextFields(value, key);
-  return value[0];
-}
-
-Text PanelRefreshPass::selectedEntryOr(TextView fallbackKey) {
-  if (entrySelected_) return selectedValue_;
-  return fallbackKey.empty() ? Text() : documentText(fallbackKey);
-}
-
-Text PanelRefreshPass::layoutText() {
-  const Text& key = layoutKey_;
-  if (key == texts::kDefaultValueLayout) return engine_.querySelectionDefault();
-  if (key == texts::kSelectionModeLayout) {
-    // Words each framed by the separator on both sides.
-    for (const Text& word : CommonUtil::split(engine_.selection.modeText, texts::kPropertyItemSeparator)) {
-      if (!word.empty()) changes_.lightGroup(words::kSelectionModeToggle, word);
-    }
-    return Text();
-  }
-  if (key == texts::kCountLayout) return engine_.rowTextOfSelection();
-  if (key == texts::kRowListLayout) {
-    rowList();
-    return Text();
-  }
-  if (key.starts_with(texts::kFolderLayoutKey) || key.starts_with(texts::kTemplateLayoutKey)) {
-    if (entryMarked_) {
-      const char16_t* sub =
-          key.starts_with(texts::kFolderLayoutKey) ? texts::kDocumentsSubFolder : texts::kTemplatesSubFolder;
-      fill_ = {EntryListFill::Kind::kListing, TextFileUtil::listFolder(state_.userDataDir + sub), Text()};
-    }
-    return selectedEntryOr(texts::kSavedNameField);
-  }
-  if (key == texts::kEntryLayout) return selectedEntryOr(TextView());
-  if (key == texts::kFlagTextLayout) {
-    const Text flags = controller_.commandState().flagText.get();
-    for (std::size_t i = 0; i < std::size(texts::kFlagWords); ++i) {
-      changes_.set(texts::kFlagTextItems[i], flags.find(texts::kFlagWords[i]) != Text::npos ? 1 : 0);
-    }
-    return Text();
-  }
-  if (key == texts::kDocumentSizeLayout) {
-    return PanelItemChanges::valueText(CommonUtil::unscaleUi(state_, setting(3)));
-  }
-  if (key == texts::kDisplayScaleLayout) return PanelItemChanges::valueText(engine_.getDisplayScale());
-  if (key == texts::kPageSizeLayout) {
-    pageSize();
-    return selectedEntryOr(TextView());
-  }
-  if (key == texts::kSettingsBoxLayout) {
-    changes_.set(texts::kAppSwitchFourth, switchFourth_);
-    changes_.switchOffGroup(words::kSettingsBoxAdd);
-    for (const auto& box : links_.settingsBoxes.entries())
-      changes_.lightGroup(words::kSettingsBoxAdd, box->getName());
-    return Text();
-  }
-  if (key == texts::kDefaultSettingLayout) {
-    changes_.lightGroup(texts::kInsertNumberedNinthItem, setting(15));
-    return Text();
-  }
-  if (key == texts::kDpiLayout) {
-    changes_.lightGroup(words::kUserDpiSet, state_.userDpi.load());
-    return Text();
-  }
-  if (key == texts::kTransparencyLayout) {
-    const int percent = 100 - numbers::roundToInt(static_cast<float>(state_.alpha.load()) * 100.0f / 255.0f);
-    changes_.lightGroup(words::kTransparencySet, percent);
-    return Text();
-  }
-  // The plain layout and every layout without a rule of its own show an empty bar.
-  return Text();
-}
-
-void PanelRefreshPass::rowList() {
-  changes_.switchOffGroup(words::kShiftGroupToggle);
-  const Text listed = engine_.settings.shownRows;
-  const Text prefix = PanelItemChanges::groupPrefix(words::kShiftGroupToggle);
-  int head = 0;
-  for (int r = 0;; ++r) {
-    const ItemRecord* row = engine_.rows.getItem(r);
-    if (row == nullptr) break;
-    if (row->groupId != 0) continue;
-    const Text name = prefix + PanelItemChanges::valueText(head++);
-    Text label = row->name;
-    if (label.empty()) {
-      label = CommonUtil::replaceAll(texts::kUnlabelledRowName, texts::kRowNamePlaceholder,
-                                     PanelItemChanges::valueText(r));
-    }
-    changes_.setText(name, label);
-    const Text id = Text(texts::kIdListSeparator) + numbers::formatInt(row->id) + texts::kIdListSeparator;
-    if (listed.find(id) != Text::npos) changes_.light(name);
-  }
-}
-
-void PanelRefreshPass::pageSize() {
-  const int width = engine_.paperWidthMm;
-  const int height = engine_.paperHeightMm;
-  if (entryMarked_) {
-    const AreaRecord& area = engine_.areas.getOrCreateArea(width, height);
-    Text names;
-    Text values;
-    const std::array<const char16_t*, 6> entryNames = {ps::kWidthEntry, ps::kHeightEntry, ps::kLeftEntry,
-                                                       ps::kRightEntry, ps::kTopEntry,    ps::kBottomEntry};
-    const std::array<Text, 6> entryValues = {
-        PanelItemChanges::valueText(width),     PanelItemChanges::valueText(height),
-        PanelItemChanges::valueText(area.left), PanelItemChanges::valueText(area.right),
-        PanelItemChanges::valueText(area.top),  PanelItemChanges::valueText(area.bottom)};
-    for (std::size_t i = 0; i < entryNames.size(); ++i) {
-      if (i > 0) {
-        names += texts::kListEntrySeparator;
-        values += texts::kListEntrySeparator;
-      }
-      names += entryNames[i];
-      values += entryValues[i];
-    }
-    fill_ = {EntryListFill::Kind::kNamedValues, std::move(names), std::move(values)};
-  }
-  const bool landscape = pageOrientation(width, height) == kLandscapeOrientation;
-  // The short side first, whichever way the paper lies.
-  const int shortSide = landscape ? height : width;
-  const int longSide = landscape ? width : height;
-  changes_.set(words::kPageLandscape, landscape ? 1 : 0);
-  changes_.set(words::kPagePortrait, landscape ? 0 : 1);
-  changes_.switchOffGroup(words::kPageSizeSet);
-  const Text sizeName = PanelItemChanges::groupPrefix(words::kPageSizeSet) +
-                        PanelItemChanges::valueText(shortSide) + texts::kPageSizeSeparator +
-                        PanelItemChanges::valueText(longSide);
-  changes_.lightOr(sizeName, texts::kPageSizeOther);
 }
 
 void PanelRefreshPass::apply() {
@@ -441,8 +283,6 @@ void PanelRefreshPass::apply() {
   }
   if (barText_) panel.textBar().setText(*barText_);
 }
-
-}  // namespace
 
 void CommandController::refreshPanel() {
   const CommonUtil& state = links_.appState;

@@ -5,6 +5,11 @@
 #pragma once
 
 #include "control/command_words.h"
+#include "control/commands/engine_command_texts.h"
+#include "control/commands/input_command_texts.h"
+#include "control/commands/text_bar_commit_texts.h"
+#include "engine/engine_texts.h"
+#include "model/model_texts.h"
 
 namespace vexnor::texts {
 
@@ -79,7 +84,8 @@ inline constexpr char16_t kStyleLayout[] = u"styles";
 inline constexpr char16_t kStyleLayoutSecond[] = u"stylesmore";
 inline constexpr char16_t kDefaultValueLayout[] = u"value";
 inline constexpr char16_t kSelectionModeLayout[] = u"selectmode";
-inline constexpr char16_t kCountLayout[] = u"rowtext";
+// The bar shows the row's tokens where a commit spreads the bar's text over the row.
+inline constexpr const char16_t* kCountLayout = commit_texts::kLyricLayout;
 inline constexpr char16_t kRowListLayout[] = u"rows";
 inline constexpr char16_t kEntryLayout[] = u"entries";
 inline constexpr char16_t kFlagTextLayout[] = u"chordflags";
@@ -91,6 +97,72 @@ inline constexpr char16_t kSettingsBoxLayout[] = u"boxes";
 inline constexpr char16_t kDefaultSettingLayout[] = u"defaults";
 inline constexpr char16_t kDpiLayout[] = u"dpi";
 inline constexpr char16_t kTransparencyLayout[] = u"transparency";
+// The alignment the text-block preset item sets.
+inline constexpr int kBlockPresetAlignment = 1;
+inline constexpr char16_t kFlagTextLayoutSecond[] = u"chordflags2";
+inline constexpr char16_t kRowPairLayout[] = u"rowclef";
+
+// ---- Layouts whose text bar shows a value of the selection ----------------------------
+// Where the text bar's commit writes a value, the refresh shows the same value: the layouts
+// share the commit's keys.
+inline constexpr const char16_t* kValueLayout = commit_texts::kInsertionLayout;
+inline constexpr const char16_t* kValueLayoutSecond = commit_texts::kInsertionSizeLayout;
+inline constexpr const char16_t* kValueLayoutThird = commit_texts::kBlockInsertionLayout;
+inline constexpr const char16_t* kBarNumberLayout = commit_texts::kBarTextLayout;
+inline constexpr const char16_t* kTextBlockLayout = commit_texts::kBlockTextLayout;
+inline constexpr const char16_t* kTextBlockLayoutSecond = commit_texts::kBlockTextOtherLayout;
+inline constexpr const char16_t* kBarValueLayout = commit_texts::kBarSuffixLayout;
+inline constexpr const char16_t* kRowValueLayout = commit_texts::kRowTextLayout;
+inline constexpr const char16_t* kDefaultValueLayoutSecond = commit_texts::kTypingLayout;
+inline constexpr const char16_t* kDocumentTextsLayout = commit_texts::kSettingsLayout;
+inline constexpr const char16_t* kNameGroupLayout = commit_texts::kNameGroupLayout;
+inline constexpr const char16_t* kPageRuleLayout = commit_texts::kAreaLayout;
+inline constexpr const char16_t* kRowFontLayout = commit_texts::kRowSizeLayout;
+inline constexpr const char16_t* kAnchorFontLayout = commit_texts::kSizeByAnchorLayout;
+inline constexpr const char16_t* kRowTextLayout = commit_texts::kSizePercentLayout;
+inline constexpr const char16_t* kScaleLayout = commit_texts::kRowScaleLayout;
+// Its key is the whole-line switch's item name: the layout opened by that item.
+inline constexpr const char16_t* kLineTextLayout = words::kAppSwitchFirst;
+inline constexpr char16_t kFileNameLayout[] = u"filename";
+inline constexpr char16_t kRowNumberLayout[] = u"rownumbers";
+inline constexpr char16_t kCellFlagLayout[] = u"cellflag";
+inline constexpr char16_t kRowAttributeLayout[] = u"rowsound";
+inline constexpr char16_t kPageLineLayout[] = u"pagelines";
+inline constexpr char16_t kLineNumberLayout[] = u"linecount";
+
+// ---- What those layouts read ----------------------------------------------------------
+// The freely placed things the insertion layouts write to, as the queries name them.
+inline constexpr char16_t kInsertionQueryKind[] = u"node;block;span;";
+inline constexpr char16_t kLineEntryQueryKind[] = u"lineindex;";
+inline constexpr const char16_t* kInsertionTextKey = kBlockKeyTemplate;
+inline constexpr const char16_t* kInsertionSizeKey = kBlockKeySize;
+inline constexpr const char16_t* kBlockFontKey = kBlockKeyFont;
+inline constexpr const char16_t* kBlockTextKey = kBlockKeyTemplate;
+inline constexpr const char16_t* kBarNumberKey = kBarKeyRestCount;
+inline constexpr const char16_t* kBarValueKey = kBarKeyTime;
+inline constexpr const char16_t* kRowValueKey = kRowKeyName;
+// The size and the font list of a row, or of what the anchor addresses.
+inline constexpr char16_t kFontQueryNames[] = u"fontsize;font;";
+// The row-number layout: the space above the row and the row's name flag; the first reads
+// this while no row is selected.
+inline constexpr char16_t kRowNumberQueryNames[] = u"topgap;namesync;";
+inline constexpr char16_t kRowNumberPreset[] = u"0";
+inline constexpr char16_t kCellFlagQueryNames[] = u"flag;";
+inline constexpr const char16_t* kCellOnValue = input_texts::kOnValue;
+inline constexpr char16_t kRowAttributeQueryNames[] = u"fontsize;velocity;";
+inline constexpr char16_t kRowPairQueryNames[] = u"clef;program;";
+// The share of a line, row or text block a percent item sets, and the row's switch beside it.
+inline constexpr char16_t kRowTextKey[] = u"width";
+inline constexpr const char16_t* kRowSwitchKey = kRowKeyMarkA;
+// The row scale items' two keys and the suffix a percentage carries.
+inline constexpr const char16_t* kScaleKeyFirst = kRowKeyLengthA;
+inline constexpr const char16_t* kScaleKeySecond = kRowKeyLengthB;
+inline constexpr char16_t kPercentSuffix[] = u"%";
+inline constexpr char16_t kLineCountKey[] = u"count";
+// The anchor words that name no kind (the anchor size and font commands drop them too).
+inline constexpr const char16_t* kAnchorWordFirst = engine_command_texts::kAnchorWordFirst;
+inline constexpr const char16_t* kAnchorWordSecond = engine_command_texts::kAnchorWordSecond;
+
 // A head row without a label shows this, its placeholder replaced by the row's index.
 inline constexpr char16_t kUnlabelledRowName[] = u"Row #";
 inline constexpr char16_t kRowNamePlaceholder[] = u"#";

@@ -216,6 +216,13 @@ void WindowPanel::setItemText(TextView name, TextView text) {
   }
 }
 
+void WindowPanel::setItemSecondText(TextView name, TextView text) {
+  std::scoped_lock guard(mutex_);
+  for (PanelItem& item : items_) {
+    if (item.name == name) item.groupText = Text(text);
+  }
+}
+
 int WindowPanel::getItemState(TextView name) const {
   std::scoped_lock guard(mutex_);
   const int index = indexOfItem(name);

@@ -75,6 +75,8 @@ class WindowPanel {
   void setItemState(TextView name, int state);
   void clearItemState(TextView prefix);
   void setItemText(TextView name, TextView text);
+  // The item's second text (its group text): a row item's row id, which its command reads.
+  void setItemSecondText(TextView name, TextView text);
   int getItemState(TextView name) const;
   Text getItemText(TextView name) const;
   // A copy of the last item with that name.
