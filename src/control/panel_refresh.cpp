@@ -238,6 +238,9 @@ void PanelRefreshPass::viewItems() {
 
 // Step 14: the numbers and the switch of a selected text block.
 void PanelRefreshPass::selectedTextBlock() {
+  changes_.switchOffGroup(words::kBlockNumber);
+  changes_.switchOffGroup(words::kBlockNumberSecond);
+  changes_.set(words::kTextBlockPreset, 0);
   const PositionRecord* anchor = engine_.selection.getAnchor();
   if (anchor == nullptr ||
       !selector_words::has(engine_.selection.describeAnchor(), texts::kSelectedTextBlock)) {
@@ -255,6 +258,8 @@ void PanelRefreshPass::rowPair() {
   if (panel_.layoutKey != texts::kRowPairLayout) return;
   std::array<Text, 2> values;
   query(texts::kRowQueryKind, texts::kRowPairQueryNames, values);
+  changes_.switchOffGroup(words::kRowAttribute);
+  changes_.switchOffGroup(words::kRowAttributeSecond);
   changes_.lightGroup(words::kRowAttribute, values[0]);
   changes_.lightGroup(words::kRowAttributeSecond, values[1]);
 }

@@ -132,6 +132,7 @@ Text PanelRefreshPass::selectionDefault() { return engine_.querySelectionDefault
 Text PanelRefreshPass::rowTokens() { return engine_.rowTextOfSelection(); }
 
 Text PanelRefreshPass::selectionMode() {
+  // Switched off with the other selection items.
   for (const Text& word : listParts(engine_.selection.modeText, texts::kPropertyItemSeparator)) {
     changes_.lightGroup(words::kSelectionModeToggle, word);
   }
@@ -144,6 +145,7 @@ Text PanelRefreshPass::flagTexts() {
     changes_.set(texts::kFlagTextItems[i], flags.find(texts::kFlagWords[i]) != Text::npos ? 1 : 0);
   }
   const PositionRecord* anchor = engine_.selection.getAnchor();
+  changes_.switchOffGroup(words::kEventNumberSecond);
   if (const ElementPainter* part = anchor != nullptr ? engine_.root.findElement(*anchor) : nullptr) {
     changes_.lightGroup(words::kEventNumberSecond, part->level);
   }
@@ -153,6 +155,8 @@ Text PanelRefreshPass::flagTexts() {
 Text PanelRefreshPass::fontItems(TextView kind, bool lightSize) {
   std::array<Text, 2> values;
   query(kind, texts::kFontQueryNames, values);
+  changes_.switchOffGroup(words::kFontSelection);
+  if (lightSize) changes_.switchOffGroup(words::kSizeSelection);
   for (const Text& name : listParts(values[1], texts::kFontSpecSeparator)) {
     changes_.lightGroup(words::kFontSelection, name);
   }
@@ -176,6 +180,7 @@ Text PanelRefreshPass::anchorFont() {
 Text PanelRefreshPass::rowNumbers() {
   std::array<Text, 2> values{Text(texts::kRowNumberPreset), Text()};
   query(texts::kRowQueryKind, texts::kRowNumberQueryNames, values);
+  changes_.switchOffGroup(words::kRowNumberText);
   changes_.lightGroup(words::kRowNumberText, values[0]);
   changes_.set(words::kCellPresetSecond, intOr(values[1], 0));
   if (const auto subRow =
@@ -195,6 +200,8 @@ Text PanelRefreshPass::cellFlag() {
 Text PanelRefreshPass::rowAttributes() {
   std::array<Text, 2> values;
   query(texts::kRowQueryKind, texts::kRowAttributeQueryNames, values);
+  changes_.switchOffGroup(words::kRowAttributeFourth);
+  changes_.switchOffGroup(words::kRowAttributeThird);
   changes_.lightGroup(words::kRowAttributeFourth, values[0]);
   changes_.lightGroup(words::kRowAttributeThird, values[1]);
   return Text();
@@ -211,6 +218,7 @@ Text PanelRefreshPass::rowText() {
     value = queryOne(panel_.switchFirst == 1 ? texts::kLineEntryQueryKind : texts::kRowQueryKind,
                      texts::kRowTextKey);
   }
+  changes_.switchOffGroup(words::kPercentByAnchor);
   changes_.lightGroup(words::kPercentByAnchor, value);
   changes_.set(words::kRowFlagToggle,
                CommonUtil::integerValue(queryOne(texts::kRowQueryKind, texts::kRowSwitchKey)).value_or(0));
@@ -226,6 +234,7 @@ Text PanelRefreshPass::rowScale() {
   } else if (panel_.secondScaleItem) {
     value = queryOne(texts::kRowQueryKind, texts::kScaleKeySecond);
   }
+  changes_.switchOffGroup(words::kRowScale);
   if (value.find(texts::kPercentSuffix, 1) != Text::npos) {
     value = CommonUtil::replaceAll(value, texts::kPercentSuffix, TextView());
     changes_.lightGroup(words::kRowScale, value);
@@ -234,6 +243,7 @@ Text PanelRefreshPass::rowScale() {
 }
 
 Text PanelRefreshPass::lineNumber() {
+  changes_.switchOffGroup(words::kLineNumber);
   changes_.lightGroup(words::kLineNumber, queryOne(texts::kLineEntryQueryKind, texts::kLineCountKey));
   return Text();
 }
@@ -241,6 +251,7 @@ Text PanelRefreshPass::lineNumber() {
 // ---- Values of the document, the page and the application -----------------------------------
 
 Text PanelRefreshPass::pageLines() {
+  changes_.switchOffGroup(words::kInsertNumbered);
   changes_.lightGroup(words::kInsertNumbered, engine_.renderer.barsPerLine);
   return Text();
 }
@@ -260,17 +271,20 @@ Text PanelRefreshPass::settingsBoxes() {
 }
 
 Text PanelRefreshPass::defaultSetting() {
+  changes_.switchOffGroup(texts::kInsertNumberedNinthItem);
   changes_.lightGroup(texts::kInsertNumberedNinthItem, setting(15));
   return Text();
 }
 
 Text PanelRefreshPass::userDpi() {
+  changes_.switchOffGroup(words::kUserDpiSet);
   changes_.lightGroup(words::kUserDpiSet, state_.userDpi.load());
   return Text();
 }
 
 Text PanelRefreshPass::transparency() {
   const int percent = 100 - numbers::roundToInt(static_cast<float>(state_.alpha.load()) * 100.0f / 255.0f);
+  changes_.switchOffGroup(words::kTransparencySet);
   changes_.lightGroup(words::kTransparencySet, percent);
   return Text();
 }

@@ -24,8 +24,11 @@
 #include "graphics/graphics_hub.h"
 #include "layout/area_list.h"
 #include "layout/area_record.h"
+#include "layout/text_block.h"
 #include "model/element_ops.h"
+#include "model/item_record.h"
 #include "model/layout_node.h"
+#include "model/text_block_list.h"
 #include "platform/graphics/raster_image.h"
 
 namespace vexnor::test_support {
@@ -61,6 +64,18 @@ class PanelRefreshTest : public ControllerTest {
     select(bar, row, ops.getRecord(row)->eventCount() - 1);
   }
   void show(TextView layout) { layouts_->showLayout(layout, *panel_); }
+  // A layout of the given buttons (one name each, labelled by it), under the test's base folder.
+  void writeLayout(TextView key, const std::vector<Text>& names) {
+    std::ofstream file(fs::path(toUtf8(state_->baseDir)) / "data" / ("layout-" + toUtf8(key) + ".def"));
+    file << "#columns-4,,2\n#list-4,,1\n";
+    for (const Text& name : names) file << toUtf8(name) << "," << toUtf8(name) << ",2\n";
+  }
+  // The anchor on a whole row (no event).
+  void selectRow(int row) {
+    engine_->selection.clear();
+    select(0, row, PositionRecord::kUnset);
+  }
+  Text barText() const { return panel_->textBar().getText(); }
   // The panel docked over a window of the view's size, drawing into its own context.
   GraphicsHub& dockPanel() {
     drawing_ = std::make_unique<GraphicsHub>(*registry_);
@@ -255,6 +270,180 @@ TEST_F(PanelRefreshTest, LitItemsShowInThePaintedPanel) {
   for (const char16_t* off : {u"clickModeFirst", u"clickModeSecond", u"barChoice-1", u"eventValueCode_0"}) {
     EXPECT_NE(probe(off), highlight) << toUtf8(off);
   }
+}
+
+// Each layout's rule: what the text bar shows and which of the layout's own items it lights.
+TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
+  struct Case {
+    const char* what;
+    Text layout;
+    std::function<void()> arrange;
+    std::vector<Text> lit;
+    std::vector<Text> off;
+    Text bar;
+    // Items of the layout the refresh only reads.
+    std::vector<Text> others = {};
+  };
+  const auto rowFont = [this] {
+    ItemRecord& row = *engine_->rows.getItem(0);
+    row.fontSize = 40.0f;  // 12 points
+    row.fontSpec = u"Serif:bold";
+    selectRow(0);
+  };
+  const std::vector<Case> cases = {
+      {"a row's size in whole points and each word of its font",
+       u"rowsize",
+       rowFont,
+       {u"fontSelection-Serif", u"fontSelection-bold"},
+       {u"fontSelection-Sans"},
+       u"12"},
+      {"the anchor's size also lights its size item",
+       u"anchorsize",
+       rowFont,
+       {u"fontSelection-Serif", u"sizeSelection-12"},
+       {u"sizeSelection-40"},
+       u"12"},
+      {"without a selection the font layouts light nothing",
+       u"anchorsize",
+       [this] { engine_->selection.clear(); },
+       {},
+       {u"fontSelection-Serif", u"sizeSelection-12"},
+       u""},
+      {"the row pair's clef and program",
+       u"rowclef",
+       [this] {
+         engine_->rows.getItem(1)->clef = u"bass";
+         engine_->rows.getItem(1)->program = u"5";
+         selectRow(1);
+       },
+       {u"rowAttributeFirst-bass", u"rowAttributeSecond-5"},
+       {u"rowAttributeFirst-treble"},
+       u""},
+      {"the row's velocity",
+       u"rowsound",
+       [this] {
+         engine_->rows.getItem(0)->velocity = 100;
+         selectRow(0);
+       },
+       {u"rowAttributeThird-100"},
+       {u"rowAttributeThird-120"},
+       u""},
+      {"a row scale in percent lights its item without the sign",
+       u"rowscale",
+       [this] {
+         engine_->rows.getItem(0)->lengthTextA = u"50%";
+         selectRow(0);
+       },
+       {u"rowScale-50"},
+       {},
+       u"50",
+       {u"scaleModeFirst"}},
+      {"a plain row scale lights no item",
+       u"rowscale",
+       [this] {
+         engine_->rows.getItem(0)->lengthTextA = u"7";
+         selectRow(0);
+       },
+       {},
+       {u"rowScale-50", u"rowScale-7"},
+       u"7",
+       {u"scaleModeFirst"}},
+      {"no row selected: the row number's preset",
+       u"rownumbers",
+       [this] { engine_->selection.clear(); },
+       {u"rowNumberText-0"},
+       {},
+       u""},
+      {"the bars of a line",
+       u"pagelines",
+       [this] { engine_->renderer.barsPerLine = 4; },
+       {u"insertNumberedFirst-4"},
+       {u"insertNumberedFirst-1"},
+       u""},
+      {"a selected text block's size and alignment, the preset lit at its alignment",
+       u"blocks",
+       [this] {
+         TextBlock& block = *engine_->textBlocks.at(0);
+         block.fontSize = 12.0f;
+         block.alignment = 1;
+         engine_->selection.clear();
+         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+       },
+       {u"blockNumberFirst-12", u"blockNumberSecond-1", u"textBlockPreset"},
+       {u"blockNumberSecond-2"},
+       u""},
+      {"a text block of another alignment leaves the preset off",
+       u"blocks",
+       [this] {
+         engine_->textBlocks.at(0)->alignment = 2;
+         engine_->selection.clear();
+         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+       },
+       {u"blockNumberSecond-2"},
+       {u"blockNumberSecond-1", u"textBlockPreset"},
+       u""},
+      {"a layout without a rule shows an empty bar", u"nosuchrule", [this] { selectRow(0); }, {}, {}, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    std::vector<Text> names = c.lit;
+    names.insert(names.end(), c.off.begin(), c.off.end());
+    std::vector<Text> layout = names;
+    layout.insert(layout.end(), c.others.begin(), c.others.end());
+    writeLayout(c.layout, layout);
+    show(c.layout);
+    for (const Text& name : names) ASSERT_GE(panel_->indexOfItem(name), 0) << toUtf8(name);
+    // Lit by an earlier refresh that no longer holds.
+    for (const Text& name : c.off) panel_->setItemState(name, 1);
+    entryBox.shownText.clear();
+    c.arrange();
+    controller_->refreshPanel();
+    for (const Text& name : c.lit) EXPECT_EQ(state(name), 1) << toUtf8(name);
+    for (const Text& name : c.off) EXPECT_EQ(state(name), 0) << toUtf8(name);
+    EXPECT_EQ(toUtf8(barText()), toUtf8(c.bar.empty() ? Text(texts::kTextBarDefaultText) : c.bar));
+  }
+}
+
+// The lists a layout fills when it is shown: once, while the list is marked for it.
+TEST_F(PanelRefreshTest, ListLayoutsFillTheEntryListOnceAndShowTheSelectedValue) {
+  engine_->applySettingsTextPlain(u"docText0=Night song");
+  writeLayout(u"settings", {});
+  show(u"settings");
+  EntryListPanel& list = panel_->entryList();
+  list.setRefill(true);
+  controller_->refreshPanel();
+  EXPECT_FALSE(list.refillPending());
+  EXPECT_EQ(toUtf8(list.getEntryField(u"docText0", texts::kEntryKeyValue)), "Night song");
+  EXPECT_EQ(toUtf8(list.getEntryField(u"docText8", texts::kEntryKeyName)), "docText8");
+  // Not marked: the list keeps what the user sees.
+  engine_->applySettingsTextPlain(u"docText0=Another");
+  controller_->refreshPanel();
+  EXPECT_EQ(toUtf8(list.getEntryField(u"docText0", texts::kEntryKeyValue)), "Night song");
+
+  // The file-name layout shows the document's title while no entry is selected.
+  writeLayout(u"filename", {});
+  show(u"filename");
+  list.clear();
+  controller_->refreshPanel();
+  EXPECT_EQ(toUtf8(barText()), "Another");
+}
+
+// Each head row's item shows the row's label and carries its id for the shift-group command.
+TEST_F(PanelRefreshTest, TheRowListLabelsItsItemsAndGivesThemTheRowIds) {
+  engine_->rows.getItem(0)->name = u"Violin";
+  engine_->rows.getItem(1)->name.clear();
+  writeLayout(u"rows", {u"shiftGroupToggle-0", u"shiftGroupToggle-1", u"shiftGroupToggle-2"});
+  show(u"rows");
+  controller_->refreshPanel();
+  const PanelItem first = *panel_->findItem(u"shiftGroupToggle-0");
+  const PanelItem second = *panel_->findItem(u"shiftGroupToggle-1");
+  EXPECT_EQ(toUtf8(first.text), "Violin");
+  EXPECT_EQ(toUtf8(first.groupText), toUtf8(numbers::formatInt(engine_->rows.getItem(0)->id)));
+  EXPECT_EQ(toUtf8(second.text), "Row 1");
+  EXPECT_EQ(toUtf8(second.groupText), toUtf8(numbers::formatInt(engine_->rows.getItem(1)->id)));
+  // The fixture has two rows: the third item names none and is left as it was.
+  EXPECT_EQ(toUtf8(panel_->findItem(u"shiftGroupToggle-2")->groupText), "");
 }
 
 // A click on a panel item reaches the command the item is named by; a secondary click shows
