@@ -444,6 +444,10 @@ TEST_F(PanelRefreshTest, TheRowListLabelsItsItemsAndGivesThemTheRowIds) {
   EXPECT_EQ(toUtf8(second.groupText), toUtf8(numbers::formatInt(engine_->rows.getItem(1)->id)));
   // The fixture has two rows: the third item names none and is left as it was.
   EXPECT_EQ(toUtf8(panel_->findItem(u"shiftGroupToggle-2")->groupText), "");
+  // The item's command toggles its row in the shift-group list.
+  controller_->dispatch(u"cmd=shiftGroupToggle-1", 0);
+  EXPECT_EQ(toUtf8(engine_->settings.shiftGroups),
+            "," + toUtf8(numbers::formatInt(engine_->rows.getItem(1)->id)) + ",");
 }
 
 // A click on a panel item reaches the command the item is named by; a secondary click shows

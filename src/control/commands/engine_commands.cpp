@@ -13,6 +13,7 @@
 #include "control/panel/text_bar.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
+#include "control/panel_item_changes.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
@@ -416,7 +417,12 @@ class EngineRun {
 
   // The item's rows join the shift-group list, or leave it when they are in it.
   void shiftGroupToggle(TextView argument) {
-    const std::optional<PanelItem> item = controller_.links().panel.findItem(argument);
+    const WindowPanel& panel = controller_.links().panel;
+    // The row list's items are named by the command and the row's place ("word-0"), so their
+    // argument is the place alone.
+    std::optional<PanelItem> item = panel.findItem(argument);
+    if (!item)
+      item = panel.findItem(PanelItemChanges::groupPrefix(words::kShiftGroupToggle) + Text(argument));
     if (!item) return;
     TextView ids = item->groupText;
     while (ids.starts_with(et::kShiftSeparator)) ids.remove_prefix(1);
