@@ -26,8 +26,15 @@ namespace vexnor::bench {
 namespace {
 
 constexpr int kRounds = 51;
-// The layouts the refresh is timed under: the editing palette and the page setup.
-constexpr const char16_t* kLayouts[] = {u"edit", u"pagesetup"};
+// The layouts the refresh is timed under: the editing palette, the page setup, and three whose
+// rules read more of the score: the row's tokens from the selected bar on (also from the first
+// bar, its longest walk), the row's font, the row list.
+struct TimedLayout {
+  const char16_t* name;
+  bool firstBar;
+};
+constexpr TimedLayout kLayouts[] = {{u"edit", false},    {u"pagesetup", false}, {u"lyrics", false},
+                                    {u"lyrics", true},   {u"rowsize", false},   {u"rows", false}};
 
 using Clock = std::chrono::steady_clock;
 
@@ -128,9 +135,9 @@ void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& set
                                                         timerQueue, overlay, layouts, playback, panel, boxes,
                                                         items, invoker, [] {}});
 
-  // A late bar, so the queries walk past most of the score.
-  const int bar = std::max(barCount - 10, 0);
-  for (const char16_t* layout : kLayouts) {
+  for (const auto& [layout, firstBar] : kLayouts) {
+    // A late bar, so the queries walk past most of the score.
+    const int bar = firstBar ? 0 : std::max(barCount - 10, 0);
     layouts.showLayout(layout, panel);
     engine.selection.clear();
     engine.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
