@@ -33,8 +33,8 @@ struct TimedLayout {
   const char16_t* name;
   bool firstBar;
 };
-constexpr TimedLayout kLayouts[] = {{u"edit", false},    {u"pagesetup", false}, {u"lyrics", false},
-                                    {u"lyrics", true},   {u"rowsize", false},   {u"rows", false}};
+constexpr TimedLayout kLayouts[] = {{u"edit", false},  {u"pagesetup", false}, {u"lyrics", false},
+                                    {u"lyrics", true}, {u"rowsize", false},   {u"rows", false}};
 
 using Clock = std::chrono::steady_clock;
 

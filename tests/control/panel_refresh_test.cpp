@@ -382,6 +382,38 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        {u"blockNumberSecond-2"},
        {u"blockNumberSecond-1", u"textBlockPreset"},
        u""},
+      {"the selected bar's time signature", u"barsuffix", [this] { selectRow(0); }, {}, {}, u"4/4"},
+      {"a flagged cell lights the cell preset",
+       u"cellflag",
+       [this] {
+         selectRow(0);
+         engine_->applyInput(u"cellinput;", u"flag=1", false);
+       },
+       {u"cellPresetFirst"},
+       {},
+       u""},
+      {"no cell selected: the cell preset goes off",
+       u"cellflag",
+       [this] { engine_->selection.clear(); },
+       {},
+       {u"cellPresetFirst"},
+       u""},
+      {"the selected text block's text",
+       u"blocktext",
+       [this] {
+         engine_->textBlocks.at(0)->templateText = u"Title";
+         engine_->selection.clear();
+         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+       },
+       {},
+       {},
+       u"Title"},
+      {"the row's tokens from the selected event on",
+       u"lyrics",
+       [this] { selectNewEvent(1, 0, 0); },
+       {},
+       {},
+       u"x"},
       {"a layout without a rule shows an empty bar", u"nosuchrule", [this] { selectRow(0); }, {}, {}, u""},
   };
   for (const Case& c : cases) {
