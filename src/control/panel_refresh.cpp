@@ -236,7 +236,7 @@ void PanelRefreshPass::viewItems() {
   }
 }
 
-// Step 14: the numbers and the switch of a selected text block.
+// The numbers and the switch of a selected text block.
 void PanelRefreshPass::selectedTextBlock() {
   changes_.switchOffGroup(words::kBlockNumber);
   changes_.switchOffGroup(words::kBlockNumberSecond);
@@ -253,15 +253,19 @@ void PanelRefreshPass::selectedTextBlock() {
   changes_.set(words::kTextBlockPreset, block->alignment == texts::kBlockPresetAlignment ? 1 : 0);
 }
 
-// Step 20: the row pair layout's two row values.
+// The row pair layout's two row values; its text bar is left to the layout rules.
 void PanelRefreshPass::rowPair() {
-  if (panel_.layoutKey != texts::kRowPairLayout) return;
+  if (panel_.layoutKey == texts::kRowPairLayout)
+    lightRowValues(texts::kRowPairQueryNames, words::kRowAttribute, words::kRowAttributeSecond);
+}
+
+void PanelRefreshPass::lightRowValues(TextView names, TextView firstWord, TextView secondWord) {
   std::array<Text, 2> values;
-  query(texts::kRowQueryKind, texts::kRowPairQueryNames, values);
-  changes_.switchOffGroup(words::kRowAttribute);
-  changes_.switchOffGroup(words::kRowAttributeSecond);
-  changes_.lightGroup(words::kRowAttribute, values[0]);
-  changes_.lightGroup(words::kRowAttributeSecond, values[1]);
+  query(texts::kRowQueryKind, names, values);
+  changes_.switchOffGroup(firstWord);
+  changes_.switchOffGroup(secondWord);
+  changes_.lightGroup(firstWord, values[0]);
+  changes_.lightGroup(secondWord, values[1]);
 }
 
 void PanelRefreshPass::textBar() {

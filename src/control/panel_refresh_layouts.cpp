@@ -198,12 +198,7 @@ Text PanelRefreshPass::cellFlag() {
 }
 
 Text PanelRefreshPass::rowAttributes() {
-  std::array<Text, 2> values;
-  query(texts::kRowQueryKind, texts::kRowAttributeQueryNames, values);
-  changes_.switchOffGroup(words::kRowAttributeFourth);
-  changes_.switchOffGroup(words::kRowAttributeThird);
-  changes_.lightGroup(words::kRowAttributeFourth, values[0]);
-  changes_.lightGroup(words::kRowAttributeThird, values[1]);
+  lightRowValues(texts::kRowAttributeQueryNames, words::kRowAttributeFourth, words::kRowAttributeThird);
   return Text();
 }
 

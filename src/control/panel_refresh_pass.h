@@ -72,6 +72,8 @@ class PanelRefreshPass {
   void selectedTextBlock();
   void viewItems();
   void rowPair();
+  // Lights the groups of two words by the selected row's two named values.
+  void lightRowValues(TextView names, TextView firstWord, TextView secondWord);
   void textBar();
 
   // ---- The layouts' rules (panel_refresh_layouts.cpp) ----
