@@ -231,7 +231,8 @@ Text PanelRefreshPass::rowScale() {
   }
   changes_.switchOffGroup(words::kRowScale);
   if (value.find(texts::kPercentSuffix, 1) != Text::npos) {
-    value = CommonUtil::replaceAll(value, texts::kPercentSuffix, TextView());
+    if (value.ends_with(texts::kPercentSuffix))
+      value.resize(value.size() - TextView(texts::kPercentSuffix).size());
     changes_.lightGroup(words::kRowScale, value);
   }
   return value;

@@ -338,6 +338,16 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        {},
        u"50",
        {u"scaleModeFirst"}},
+      {"a leading percent sign is no percentage",
+       u"rowscale",
+       [this] {
+         engine_->rows.getItem(0)->lengthTextA = u"%5";
+         selectRow(0);
+       },
+       {},
+       {u"rowScale-5", u"rowScale-%5"},
+       u"%5",
+       {u"scaleModeFirst"}},
       {"a plain row scale lights no item",
        u"rowscale",
        [this] {
