@@ -24,8 +24,14 @@
 #include "engine/engine_texts.h"
 #include "foundation/common_util.h"
 #include "platform/desktop/input_field.h"
+#include "support/xdotool_probe.h"
 
 namespace {
+
+using vexnor::test_support::xdotool;
+vexnor::test_support::ProbeChecks checks("input field probe");
+
+void expect(bool ok, const std::string& what) { checks.expect(ok, what); }
 
 // Everything below is touched on the GTK thread only; the checks read it after the loop ended.
 struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWindow {
@@ -42,6 +48,9 @@ struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWi
     inputs.push_back(vexnor::toUtf8(input));
   }
   vexnor::BoxValue selectionBox() override { return {}; }
+  vexnor::Text describeAnchor() override { return {}; }
+  int selectionScope() override { return 0; }
+  void postTypedText(vexnor::TextView) override {}
   bool overlayUp() const override { return false; }
   void requestRepaint(bool) override {}
 
@@ -49,8 +58,6 @@ struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWi
   std::vector<std::string> posted;
   std::vector<std::string> inputs;
 };
-
-int failures = 0;
 
 // The hardware key code of a key value on the server's keyboard map.
 int keypadKeyCode(unsigned keyval) {
@@ -64,26 +71,6 @@ int keypadKeyCode(unsigned keyval) {
   }
   g_free(keys);
   return code;
-}
-
-void expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::cerr << "input field probe: " << what << " failed\n";
-    ++failures;
-  }
-}
-
-void print(const char* title, const std::vector<std::string>& lines) {
-  std::cerr << title << ":\n";
-  for (const std::string& line : lines) std::cerr << "  " << line << "\n";
-}
-
-// xdotool through the X test extension: keys go where the pointer's window has the focus.
-bool xdotool(const std::string& arguments) {
-  const std::string command = "xdotool " + arguments;
-  const bool ok = std::system(command.c_str()) == 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return ok;
 }
 
 }  // namespace
@@ -194,11 +181,11 @@ int main(int argc, char** argv) {
   expect(!recorder.posted.empty() && recorder.posted.back().starts_with("1 "),
          "a re-layout after the commit");
 
-  if (failures != 0) {
-    print("commands", recorder.commands);
-    print("posted", recorder.posted);
+  if (checks.failures() != 0) {
+    vexnor::test_support::ProbeChecks::print("commands", recorder.commands);
+    vexnor::test_support::ProbeChecks::print("posted", recorder.posted);
   }
   gtk_widget_destroy(window);
   std::filesystem::remove_all(folder);
-  return failures == 0 ? 0 : 1;
+  return checks.failures() == 0 ? 0 : 1;
 }
