@@ -26,6 +26,7 @@
 #include "control/input/input_field_window.h"
 #include "control/input/key_input_handler.h"
 #include "control/input/text_entry_keys.h"
+#include "control/key_road_recorder.h"
 #include "foundation/common_util.h"
 #include "foundation/immediate_invoker.h"
 #include "platform/desktop/input_field.h"
@@ -37,36 +38,6 @@ using vexnor::test_support::xdotool;
 vexnor::test_support::ProbeChecks checks("text entry probe");
 
 void expect(bool ok, const std::string& what) { checks.expect(ok, what); }
-
-// Touched on the GTK thread only; the checks read it after the loop ended.
-struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWindow {
-  void dispatch(vexnor::TextView text, int number) override {
-    commands.push_back(vexnor::toUtf8(text) + " " + std::to_string(number));
-  }
-  void runCommandText(vexnor::TextView text, int number) override {
-    if (entry != nullptr) typingDuringCommands.push_back(entry->isTyping());
-    dispatch(text, number);
-  }
-  void postMessage(int code, vexnor::Text value, vexnor::Text a) override {
-    posted.push_back(std::to_string(code) + " " + vexnor::toUtf8(value) + " " + vexnor::toUtf8(a));
-  }
-  void removeQueued(int) override {}
-  vexnor::Text querySelectionDefault() override { return {}; }
-  void applyInput(vexnor::TextView, vexnor::TextView, bool) override {}
-  vexnor::BoxValue selectionBox() override { return {}; }
-  // A part of an event with its row selected: the text is typed on into the row.
-  vexnor::Text describeAnchor() override { return u";bar;row;event;part;"; }
-  int selectionScope() override { return 1; }
-  void postTypedText(vexnor::TextView text) override { typed.push_back(vexnor::toUtf8(text)); }
-  bool overlayUp() const override { return false; }
-  void requestRepaint(bool) override {}
-
-  const vexnor::TextEntryKeys* entry = nullptr;
-  std::vector<std::string> commands;
-  std::vector<std::string> posted;
-  std::vector<std::string> typed;
-  std::vector<bool> typingDuringCommands;
-};
 
 // Runs the work on the GTK thread and waits for it.
 void onGtkThread(const std::function<void()>& work) {
@@ -89,15 +60,9 @@ void onGtkThread(const std::function<void()>& work) {
 
 int main(int argc, char** argv) {
   g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
-  char folderTemplate[] = "/tmp/vexnor-entry-probe-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr) return 2;
-  const std::filesystem::path folder(folderTemplate);
-  std::filesystem::create_directories(folder / "base" / "data");
-  std::filesystem::create_directories(folder / "user");
-  g_setenv("VEXNOR_BASE_DIR", (folder / "base").c_str(), TRUE);
-  g_setenv("VEXNOR_USER_DATA_DIR", (folder / "user").c_str(), TRUE);
   // The digits are traps while the area has the keys; Up is an edge key.
-  std::ofstream(folder / "user" / "default.keys") << "five,0,53\none,0,49\ntwo,0,50\nup,0,38\n";
+  const vexnor::test_support::ProbeFolder folder("five,0,53\none,0,49\ntwo,0,50\nup,0,38\n");
+  if (!folder.made()) return 2;
 
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "text entry probe: no display\n";
@@ -105,7 +70,10 @@ int main(int argc, char** argv) {
   }
   vexnor::CommonUtil::initStatics();
   vexnor::CommonUtil state(nullptr);
-  Recorder recorder;
+  vexnor::test_support::KeyRoadRecorder recorder;
+  // A part of an event with its row selected: the text is typed on into the row.
+  recorder.anchor = u";bar;row;event;part;";
+  recorder.scope = 1;
   vexnor::ImmediateInvoker mainThread;
   vexnor::KeyInputHandler keys(state, {});
   vexnor::InputFieldHandler handler(state, keys, recorder, recorder, &recorder);
@@ -157,6 +125,5 @@ int main(int argc, char** argv) {
     vexnor::test_support::ProbeChecks::print("typed", recorder.typed);
   }
   window.reset();
-  std::filesystem::remove_all(folder);
   return checks.failures() == 0 ? 0 : 1;
 }

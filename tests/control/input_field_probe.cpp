@@ -21,6 +21,7 @@
 #include "control/input/input_field_handler.h"
 #include "control/input/input_field_window.h"
 #include "control/input/key_input_handler.h"
+#include "control/key_road_recorder.h"
 #include "engine/engine_texts.h"
 #include "foundation/common_util.h"
 #include "platform/desktop/input_field.h"
@@ -32,32 +33,6 @@ using vexnor::test_support::xdotool;
 vexnor::test_support::ProbeChecks checks("input field probe");
 
 void expect(bool ok, const std::string& what) { checks.expect(ok, what); }
-
-// Everything below is touched on the GTK thread only; the checks read it after the loop ended.
-struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWindow {
-  void dispatch(vexnor::TextView text, int number) override {
-    commands.push_back(vexnor::toUtf8(text) + " " + std::to_string(number));
-  }
-  void runCommandText(vexnor::TextView text, int number) override { dispatch(text, number); }
-  void postMessage(int code, vexnor::Text value, vexnor::Text a) override {
-    posted.push_back(std::to_string(code) + " " + vexnor::toUtf8(value) + " " + vexnor::toUtf8(a));
-  }
-  void removeQueued(int) override {}
-  vexnor::Text querySelectionDefault() override { return {}; }
-  void applyInput(vexnor::TextView, vexnor::TextView input, bool) override {
-    inputs.push_back(vexnor::toUtf8(input));
-  }
-  vexnor::BoxValue selectionBox() override { return {}; }
-  vexnor::Text describeAnchor() override { return {}; }
-  int selectionScope() override { return 0; }
-  void postTypedText(vexnor::TextView) override {}
-  bool overlayUp() const override { return false; }
-  void requestRepaint(bool) override {}
-
-  std::vector<std::string> commands;
-  std::vector<std::string> posted;
-  std::vector<std::string> inputs;
-};
 
 // The hardware key code of a key value on the server's keyboard map.
 int keypadKeyCode(unsigned keyval) {
@@ -77,17 +52,11 @@ int keypadKeyCode(unsigned keyval) {
 
 int main(int argc, char** argv) {
   g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
-  char folderTemplate[] = "/tmp/vexnor-input-probe-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr) return 2;
-  const std::filesystem::path folder(folderTemplate);
-  std::filesystem::create_directories(folder / "base" / "data");
-  std::filesystem::create_directories(folder / "user");
-  g_setenv("VEXNOR_BASE_DIR", (folder / "base").c_str(), TRUE);
-  g_setenv("VEXNOR_USER_DATA_DIR", (folder / "user").c_str(), TRUE);
   // The keys sent below, and traps for the keys of the composition, which must not fire.
-  std::ofstream(folder / "user" / "default.keys")
-      << "shiftOne,1,49\nkeypadFive,0,53\ntab,0,9\nhelp,0,112\ndel,0,127\n"
-         "composeStart,3,85\nthree,0,51\none,0,49\nspace,0,32\n";
+  const vexnor::test_support::ProbeFolder folder(
+      "shiftOne,1,49\nkeypadFive,0,53\ntab,0,9\nhelp,0,112\ndel,0,127\n"
+      "composeStart,3,85\nthree,0,51\none,0,49\nspace,0,32\n");
+  if (!folder.made()) return 2;
 
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "input field probe: no display\n";
@@ -95,7 +64,7 @@ int main(int argc, char** argv) {
   }
   vexnor::CommonUtil::initStatics();
   vexnor::CommonUtil state(nullptr);
-  Recorder recorder;
+  vexnor::test_support::KeyRoadRecorder recorder;
   vexnor::KeyInputHandler keys(state, {});
   vexnor::InputFieldHandler handler(state, keys, recorder, recorder, &recorder);
   vexnor::InputField field(handler);
@@ -186,6 +155,5 @@ int main(int argc, char** argv) {
     vexnor::test_support::ProbeChecks::print("posted", recorder.posted);
   }
   gtk_widget_destroy(window);
-  std::filesystem::remove_all(folder);
   return checks.failures() == 0 ? 0 : 1;
 }

@@ -1,9 +1,15 @@
-// What the probe programs share that type on a real window under xvfb-run: xdotool with a pause
-// for the events to pass, and checks that count their failures and say what failed.
+// What the probe programs share that type on a real window under xvfb-run: a folder for the
+// program's files, xdotool with a pause for the events to pass, and checks that count their
+// failures and say what failed.
 #pragma once
+
+#include <glib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -19,6 +25,33 @@ inline bool xdotool(const std::string& arguments) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   return ok;
 }
+
+// A fresh folder holding the base folder and the user data folder the environment names, the
+// user's default key set in it; removed at the end.
+class ProbeFolder {
+ public:
+  explicit ProbeFolder(const std::string& keys) {
+    std::string name = (std::filesystem::temp_directory_path() / "vexnor-probe-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) return;
+    path_ = name;
+    std::filesystem::create_directories(path_ / "base" / "data");
+    std::filesystem::create_directories(path_ / "user");
+    g_setenv("VEXNOR_BASE_DIR", (path_ / "base").c_str(), TRUE);
+    g_setenv("VEXNOR_USER_DATA_DIR", (path_ / "user").c_str(), TRUE);
+    std::ofstream(path_ / "user" / "default.keys") << keys;
+  }
+  ~ProbeFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ProbeFolder(const ProbeFolder&) = delete;
+  ProbeFolder& operator=(const ProbeFolder&) = delete;
+
+  bool made() const { return !path_.empty(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class ProbeChecks {
  public:
