@@ -21,6 +21,7 @@
 #include "control/input/input_field_handler.h"
 #include "control/input/key_input_handler.h"
 #include "control/input/score_engine_input.h"
+#include "control/input/text_entry_keys.h"
 #include "control/panel/panel_item_table.h"
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/settings_store.h"
@@ -134,6 +135,7 @@ struct Application::Parts {
                                [this](std::function<void()> work) { mainThread.invoke(std::move(work)); }};
   InputFieldHandler keyRoad{state, keys, bridge, engineInput, &controller};
   InputField inputField{keyRoad};
+  TextEntryKeys entryKeys{entryBox, keys, bridge, engineInput, &controller};
 
   // ---- The frame ----
   std::unique_ptr<MainWindow> window;
@@ -199,7 +201,8 @@ void Application::Parts::link() {
         controller.refreshSettingsEntries();
         controller.refreshPanelValues();
       },
-      [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys});
+      [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys, &entryKeys});
+  entryBox.setKeyRoad(&entryKeys);
   controller.setCommandWindow(&bridge);
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);

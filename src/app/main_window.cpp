@@ -8,7 +8,7 @@ namespace vexnor {
 
 MainWindow::MainWindow(GtkWidget* drawingArea, GtkWidget* editingArea, Hooks hooks,
                        const std::string& iconFile, const std::string& title)
-    : hooks_(std::move(hooks)), drawingArea_(drawingArea) {
+    : hooks_(std::move(hooks)), drawingArea_(drawingArea), editingArea_(editingArea) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
   if (!iconFile.empty()) gtk_window_set_icon_from_file(GTK_WINDOW(window_), iconFile.c_str(), nullptr);
@@ -23,12 +23,14 @@ MainWindow::MainWindow(GtkWidget* drawingArea, GtkWidget* editingArea, Hooks hoo
   g_signal_connect(drawingArea_, "draw", G_CALLBACK(&MainWindow::onDraw), this);
   g_signal_connect(drawingArea_, "size-allocate", G_CALLBACK(&MainWindow::onSizeAllocate), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&MainWindow::onDelete), this);
+  g_signal_connect(editingArea_, "hide", G_CALLBACK(&MainWindow::onEditingHidden), this);
   placeRestored();
 }
 
 MainWindow::~MainWindow() {
   g_signal_handlers_disconnect_by_data(drawingArea_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(editingArea_, this);
   gtk_widget_destroy(window_);
 }
 
@@ -99,6 +101,11 @@ int MainWindow::onDelete(GtkWidget*, void*, void* self) {
   auto* window = static_cast<MainWindow*>(self);
   if (window->hooks_.closeRequested) window->hooks_.closeRequested();
   return TRUE;
+}
+
+void MainWindow::onEditingHidden(GtkWidget*, void* self) {
+  // The keys go back to the input field when the editing area goes.
+  gtk_widget_grab_focus(static_cast<MainWindow*>(self)->drawingArea_);
 }
 
 }  // namespace vexnor

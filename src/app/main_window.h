@@ -51,11 +51,13 @@ class MainWindow {
   static int onDraw(GtkWidget* widget, cairo_t* cr, void* self);
   static void onSizeAllocate(GtkWidget* widget, void* allocation, void* self);
   static int onDelete(GtkWidget* widget, void* event, void* self);
+  static void onEditingHidden(GtkWidget* widget, void* self);
   void placeRestored();
 
   Hooks hooks_;
   GtkWidget* window_ = nullptr;
   GtkWidget* drawingArea_ = nullptr;
+  GtkWidget* editingArea_ = nullptr;
 };
 
 }  // namespace vexnor

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "control/input/text_entry_keys.h"
 #include "foundation/main_thread_invoker.h"
 #include "foundation/numbers.h"
+#include "platform/desktop/gdk_key_table.h"
+#include "platform/desktop/input_field.h"
 
 namespace vexnor {
 
@@ -20,10 +23,18 @@ TextEntryBox::TextEntryBox(MainThreadInvoker& mainThread) : mainThread_(mainThre
   gtk_widget_set_no_show_all(view_, TRUE);
   g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), "changed",
                    G_CALLBACK(&TextEntryBox::onChanged), this);
+  // Focusable once clicked (see onButtonRelease).
+  gtk_widget_set_can_focus(view_, FALSE);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(&TextEntryBox::onKey), this);
+  g_signal_connect(view_, "key-release-event", G_CALLBACK(&TextEntryBox::onKey), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(&TextEntryBox::onButtonRelease), this);
+  g_signal_connect(view_, "focus-in-event", G_CALLBACK(&TextEntryBox::onFocusChange), this);
+  g_signal_connect(view_, "focus-out-event", G_CALLBACK(&TextEntryBox::onFocusChange), this);
 }
 
 TextEntryBox::~TextEntryBox() {
   g_signal_handlers_disconnect_by_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), this);
+  g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(view_);
 }
 
@@ -37,6 +48,40 @@ void TextEntryBox::onChanged(void* buffer, void* self) {
   auto* box = static_cast<TextEntryBox*>(self);
   std::scoped_lock guard(box->mutex_);
   box->text_ = std::move(text);
+}
+
+int TextEntryBox::onKey(GtkWidget* widget, void* event, void* self) {
+  auto* box = static_cast<TextEntryBox*>(self);
+  if (box->keys_ == nullptr) return FALSE;
+  const KeyStroke stroke = InputField::strokeOf(*static_cast<const GdkEventKey*>(event));
+  const int code = GdkKeyTable::keyCode(stroke.unshiftedKeyval);
+  if (stroke.press) {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget));
+    GtkTextIter caret;
+    GtkTextIter bound;
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+    const int position = gtk_text_iter_get_offset(&caret);
+    box->keys_->keyPressed(code, {position, std::max(position, gtk_text_iter_get_offset(&bound)),
+                                  gtk_text_buffer_get_char_count(buffer)});
+  } else {
+    box->keys_->keyReleased(GdkKeyTable::modifiers(stroke.state, stroke.keyval, false), code);
+  }
+  // The view still types the key.
+  return FALSE;
+}
+
+int TextEntryBox::onButtonRelease(GtkWidget* widget, void*, void*) {
+  // A click into the shown area lets it take the keys.
+  gtk_widget_set_can_focus(widget, TRUE);
+  gtk_widget_grab_focus(widget);
+  return FALSE;
+}
+
+int TextEntryBox::onFocusChange(GtkWidget*, void* event, void* self) {
+  auto* box = static_cast<TextEntryBox*>(self);
+  if (box->keys_ != nullptr) box->keys_->setFocused(static_cast<const GdkEventFocus*>(event)->in != 0);
+  return FALSE;
 }
 
 Text TextEntryBox::text() const {

@@ -2,6 +2,10 @@
 // area, hidden until a text bar opens it, without scroll bars. Its text and placement are kept
 // under a lock, so the panel's threads read and write them at once; every change to the view
 // itself is handed to the GTK thread and never waited for.
+//
+// Its keys go to the box's key road (TextEntryKeys) and on to the view, which still types
+// them. The view takes the keyboard focus only when clicked: until then the keys stay with the
+// window's input field.
 #pragma once
 
 #include <mutex>
@@ -14,6 +18,7 @@ typedef struct _GtkWidget GtkWidget;
 namespace vexnor {
 
 class MainThreadInvoker;
+class TextEntryKeys;
 
 class TextEntryBox final : public TextEntryArea {
  public:
@@ -25,6 +30,9 @@ class TextEntryBox final : public TextEntryArea {
 
   // The text view, owned by the box until a container takes it.
   GtkWidget* widget() const { return view_; }
+  // The key road the view's keys and focus go to; none leaves the keys to the view alone.
+  // GTK thread, before the window shows.
+  void setKeyRoad(TextEntryKeys* keys) { keys_ = keys; }
 
   Text text() const override;
   void setText(TextView text, bool caretToEnd) override;
@@ -38,11 +46,15 @@ class TextEntryBox final : public TextEntryArea {
 
  private:
   static void onChanged(void* buffer, void* self);
+  static int onKey(GtkWidget* widget, void* event, void* self);
+  static int onButtonRelease(GtkWidget* widget, void* event, void* self);
+  static int onFocusChange(GtkWidget* widget, void* event, void* self);
   // GTK thread: the view's place and size from the kept geometry.
   void place();
 
   MainThreadInvoker& mainThread_;
   GtkWidget* view_ = nullptr;
+  TextEntryKeys* keys_ = nullptr;
 
   mutable std::mutex mutex_;
   Text text_;

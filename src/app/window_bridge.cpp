@@ -1,6 +1,7 @@
 #include "app/window_bridge.h"
 
 #include "control/input/key_input_handler.h"
+#include "control/input/text_entry_keys.h"
 #include "control/render/render_worker.h"
 #include "engine/score_engine.h"
 
@@ -28,6 +29,8 @@ void WindowBridge::clearHint() {
 void WindowBridge::storeBindings() {
   if (links_.keys != nullptr) links_.keys->storeBindings();
 }
+
+bool WindowBridge::isTyping() const { return links_.entryKeys != nullptr && links_.entryKeys->isTyping(); }
 
 void WindowBridge::layoutWindow(bool force) {
   if (links_.layoutWindow) links_.layoutWindow(force);

@@ -23,6 +23,7 @@ class FontRegistry;
 class KeyInputHandler;
 class RenderWorker;
 class ScoreEngine;
+class TextEntryKeys;
 
 class WindowBridge final : public EngineWindow,
                            public ControllerWindow,
@@ -48,6 +49,8 @@ class WindowBridge final : public EngineWindow,
     std::function<void(bool force)> layoutWindow;
     // The key bindings the binding commands load and store.
     KeyInputHandler* keys = nullptr;
+    // The text-entry box's keys, whose typing flag holds back caret steps.
+    const TextEntryKeys* entryKeys = nullptr;
   };
 
   explicit WindowBridge(const FontRegistry& fonts) : fonts_(fonts) {}
@@ -92,9 +95,8 @@ class WindowBridge final : public EngineWindow,
   // ---- CommandWindow (cursor side and placement above) ----
   void setViewMode(int mode) override { viewMode_ = mode; }
   void layoutWindow(int force) override { layoutWindow(force != 0); }
-  // The text-entry box's typing flag comes with its key handling; until then no keys are typed
-  // there, so caret steps always run.
-  bool isTyping() const override { return false; }
+  // Keys go into the text-entry box's editing area (an edge key's own step excepted).
+  bool isTyping() const override;
   void loadBindings() override;
   void clearHint() override;
   void storeBindings() override;

@@ -1,7 +1,7 @@
 // The real program on a fixture document under a private X server (no window manager): the
 // window's geometry and asked state, a picture of the engraved page, full screen by a bound key
 // and back, and a clean end after resizing while the engine redraws (the build's sanitizers
-// watch the program).
+// watch the program); a note typed with the shipped keys and saved by the save key.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/graphics/raster_image.h"
 #include "support/golden_picture.h"
+#include "support/image_compare.h"
 #include "support/prerequisites.h"
 #include "support/test_folder.h"
 
@@ -87,6 +88,44 @@ TEST(ProgramUnderXvfb, OpensTheDocumentLaysOutTogglesFullScreenAndEndsCleanly) {
   EXPECT_EQ(geometryOf(out / "xwininfo-restored.txt"), (Geometry{0, 0, 800, 600}));
 
   EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A plain keyboard writes notes with the shipped key set: Right puts the caret on the first
+// note and 5 writes a 5 there, which the page shows and the save key stores.
+TEST(ProgramUnderXvfb, TheShippedKeysWriteANoteThatTheSaveKeyStores) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run or xdotool is not installed (Debian packages xvfb, xauth and xdotool); note entry in the "
+        "real "
+        "program is not tested");
+  }
+  const test_support::TestFolder out("vexnor-note-entry");
+  const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
+      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_NOTE_ENTRY + "' '" +
+      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + fixture + "' '" + VEXNOR_SHIPPED_BASE_DIR + "' '" +
+      out.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
+  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+
+  // Part texts are stored encoded: "NQ" is the 5.
+  const std::string typed = "text=\"NQ\"";
+  EXPECT_EQ(occurrences(fileText(fixture), typed), 0);
+  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), typed), 1);
+
+  const std::optional<RasterImage> before = RasterImage::readPng((out / "before.png").string());
+  const std::optional<RasterImage> after = RasterImage::readPng((out / "after.png").string());
+  ASSERT_TRUE(before.has_value() && after.has_value());
+  EXPECT_GT(test_support::compareImages(*after, *before).farOff, 100) << "the page shows the note";
 }
 
 }  // namespace

@@ -21,36 +21,18 @@
 #include "control/input/input_field_handler.h"
 #include "control/input/input_field_window.h"
 #include "control/input/key_input_handler.h"
+#include "control/key_road_recorder.h"
 #include "engine/engine_texts.h"
 #include "foundation/common_util.h"
 #include "platform/desktop/input_field.h"
+#include "support/xdotool_probe.h"
 
 namespace {
 
-// Everything below is touched on the GTK thread only; the checks read it after the loop ended.
-struct Recorder : vexnor::CommandSink, vexnor::InputEngine, vexnor::InputFieldWindow {
-  void dispatch(vexnor::TextView text, int number) override {
-    commands.push_back(vexnor::toUtf8(text) + " " + std::to_string(number));
-  }
-  void runCommandText(vexnor::TextView text, int number) override { dispatch(text, number); }
-  void postMessage(int code, vexnor::Text value, vexnor::Text a) override {
-    posted.push_back(std::to_string(code) + " " + vexnor::toUtf8(value) + " " + vexnor::toUtf8(a));
-  }
-  void removeQueued(int) override {}
-  vexnor::Text querySelectionDefault() override { return {}; }
-  void applyInput(vexnor::TextView, vexnor::TextView input, bool) override {
-    inputs.push_back(vexnor::toUtf8(input));
-  }
-  vexnor::BoxValue selectionBox() override { return {}; }
-  bool overlayUp() const override { return false; }
-  void requestRepaint(bool) override {}
+using vexnor::test_support::xdotool;
+vexnor::test_support::ProbeChecks checks("input field probe");
 
-  std::vector<std::string> commands;
-  std::vector<std::string> posted;
-  std::vector<std::string> inputs;
-};
-
-int failures = 0;
+void expect(bool ok, const std::string& what) { checks.expect(ok, what); }
 
 // The hardware key code of a key value on the server's keyboard map.
 int keypadKeyCode(unsigned keyval) {
@@ -66,41 +48,15 @@ int keypadKeyCode(unsigned keyval) {
   return code;
 }
 
-void expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::cerr << "input field probe: " << what << " failed\n";
-    ++failures;
-  }
-}
-
-void print(const char* title, const std::vector<std::string>& lines) {
-  std::cerr << title << ":\n";
-  for (const std::string& line : lines) std::cerr << "  " << line << "\n";
-}
-
-// xdotool through the X test extension: keys go where the pointer's window has the focus.
-bool xdotool(const std::string& arguments) {
-  const std::string command = "xdotool " + arguments;
-  const bool ok = std::system(command.c_str()) == 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
-  char folderTemplate[] = "/tmp/vexnor-input-probe-XXXXXX";
-  if (mkdtemp(folderTemplate) == nullptr) return 2;
-  const std::filesystem::path folder(folderTemplate);
-  std::filesystem::create_directories(folder / "base" / "data");
-  std::filesystem::create_directories(folder / "user");
-  g_setenv("VEXNOR_BASE_DIR", (folder / "base").c_str(), TRUE);
-  g_setenv("VEXNOR_USER_DATA_DIR", (folder / "user").c_str(), TRUE);
   // The keys sent below, and traps for the keys of the composition, which must not fire.
-  std::ofstream(folder / "user" / "default.keys")
-      << "shiftOne,1,49\nkeypadFive,0,53\ntab,0,9\nhelp,0,112\ndel,0,127\n"
-         "composeStart,3,85\nthree,0,51\none,0,49\nspace,0,32\n";
+  const vexnor::test_support::ProbeFolder folder(
+      "shiftOne,1,49\nkeypadFive,0,53\ntab,0,9\nhelp,0,112\ndel,0,127\n"
+      "composeStart,3,85\nthree,0,51\none,0,49\nspace,0,32\n");
+  if (!folder.made()) return 2;
 
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "input field probe: no display\n";
@@ -108,7 +64,7 @@ int main(int argc, char** argv) {
   }
   vexnor::CommonUtil::initStatics();
   vexnor::CommonUtil state(nullptr);
-  Recorder recorder;
+  vexnor::test_support::KeyRoadRecorder recorder;
   vexnor::KeyInputHandler keys(state, {});
   vexnor::InputFieldHandler handler(state, keys, recorder, recorder, &recorder);
   vexnor::InputField field(handler);
@@ -194,11 +150,10 @@ int main(int argc, char** argv) {
   expect(!recorder.posted.empty() && recorder.posted.back().starts_with("1 "),
          "a re-layout after the commit");
 
-  if (failures != 0) {
-    print("commands", recorder.commands);
-    print("posted", recorder.posted);
+  if (checks.failures() != 0) {
+    vexnor::test_support::ProbeChecks::print("commands", recorder.commands);
+    vexnor::test_support::ProbeChecks::print("posted", recorder.posted);
   }
   gtk_widget_destroy(window);
-  std::filesystem::remove_all(folder);
-  return failures == 0 ? 0 : 1;
+  return checks.failures() == 0 ? 0 : 1;
 }

@@ -43,6 +43,9 @@ class FakeInputEngine : public InputEngine {
     inputs.push_back(Text(selector) + u"|" + Text(input) + (record ? u"|recorded" : u""));
   }
   BoxValue selectionBox() override { return box; }
+  Text describeAnchor() override { return anchorDescription; }
+  int selectionScope() override { return scope; }
+  void postTypedText(TextView text) override { typed.emplace_back(text); }
 
   int count(int code) const {
     return static_cast<int>(
@@ -53,6 +56,9 @@ class FakeInputEngine : public InputEngine {
   std::vector<Text> inputs;
   Text selectedValue;
   BoxValue box;
+  Text anchorDescription;
+  int scope = 0;
+  std::vector<Text> typed;
 };
 
 class FakeInputWindow : public InputFieldWindow {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "control/command_call.h"
+#include "control/command_word_table.h"
+#include "control/command_words.h"
 #include "control/input/input_texts.h"
 #include "control/key_input_fixture.h"
 #include "control/panel/settings_store.h"
@@ -207,6 +212,37 @@ TEST_F(KeyInputHandlerTest, ABoundKeyShowsItsButtonPressedWhileDown) {
   EXPECT_TRUE(box->items()[0].pressed);
   EXPECT_EQ(keys.actionForKey(2, 86), u"v");
   EXPECT_FALSE(box->items()[0].pressed);
+}
+
+// A plain keyboard writes notes with either shipped set: the digits, minus and full stop type
+// their note, the arrows step the caret and Backspace deletes before it.
+TEST_F(KeyInputHandlerTest, TheShippedSetsBindNoteEntry) {
+  const struct {
+    int keyCode;
+    const char16_t* word;
+    const char16_t* argument;
+  } keys[] = {
+      {48, words::kTypeKey, u"0"},      {49, words::kTypeKey, u"1"},
+      {53, words::kTypeKey, u"5"},      {55, words::kTypeKey, u"7"},
+      {57, words::kTypeKey, u"9"},      {45, words::kTypeKey, u"-"},
+      {46, words::kTypeKey, u"."},      {37, words::kCaretStep, u"left"},
+      {38, words::kCaretStep, u"up"},   {39, words::kCaretStep, u"right"},
+      {40, words::kCaretStep, u"down"}, {8, words::kCaretDeleteBackward, u""},
+  };
+  for (const char* set : {"default-keys.txt", "function-keys.txt"}) {
+    std::ifstream in(std::string(VEXNOR_SHIPPED_BASE_DIR) + "data/user/" + set, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    KeyInputHandler& handler = keysWith(text.str());
+    for (const auto& key : keys) {
+      const Text action = handler.actionForKey(0, key.keyCode);
+      const CommandWordRow* row = CommandWordTable::find(action);
+      ASSERT_NE(row, nullptr) << set << " key " << key.keyCode << " action " << toUtf8(action);
+      EXPECT_EQ(TextView(row->word), TextView(key.word)) << set << " key " << key.keyCode;
+      const CommandCall call{*row, action, false, 0, Text()};
+      EXPECT_EQ(call.argument(), TextView(key.argument)) << set << " key " << key.keyCode;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Fixed texts of the key bindings and the key hint.
 #pragma once
 
+#include "model/model_texts.h"
+
 namespace vexnor::texts {
 
 // ---- Key hint on the render overlay -------------------------------------------
@@ -20,5 +22,17 @@ inline constexpr char16_t kKeyNameJoin[] = u"+";
 inline constexpr char16_t kFunctionKeyLetter[] = u"F";
 // A key with neither a word nor a character: this and its number.
 inline constexpr char16_t kKeyNumberPrefix[] = u"Key ";
+
+// ---- Text-entry box -----------------------------------------------------------------
+// The kind words of the anchor description an entry is handed over by, in the order they are
+// looked for; a part's description also names its event, so the part comes first.
+inline constexpr const char16_t* kEntryKindBlock = kSelectedTextBlock;
+inline constexpr const char16_t* kEntryKindSpan = kSelectedShape;
+inline constexpr const char16_t* kEntryKindPart = kSelectedPart;
+inline constexpr const char16_t* kEntryKindEvent = kSelectedEvent;
+// A part's text is applied through its event: the engine reaches parts by the event selector.
+inline constexpr const char16_t* kEntryPartSelector = kSelectedEvent;
+// What the entered text is set as, in front of it: the element's text property.
+inline constexpr char16_t kEntryTextPrefix[] = u"text=";
 
 }  // namespace vexnor::texts

@@ -23,4 +23,16 @@ BoxValue ScoreEngineInput::selectionBox() {
   return engine_.selection.firstBox;
 }
 
+Text ScoreEngineInput::describeAnchor() {
+  const ModelLock::Hold hold = engine_.modelLock.hold();
+  return engine_.selection.describeAnchor();
+}
+
+int ScoreEngineInput::selectionScope() {
+  const ModelLock::Hold hold = engine_.modelLock.hold();
+  return engine_.selection.selectionKind;
+}
+
+void ScoreEngineInput::postTypedText(TextView text) { engine_.postTypedText(text); }
+
 }  // namespace vexnor

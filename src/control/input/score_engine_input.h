@@ -16,6 +16,9 @@ class ScoreEngineInput : public InputEngine {
   Text querySelectionDefault() override;
   void applyInput(TextView selector, TextView input, bool record) override;
   BoxValue selectionBox() override;
+  Text describeAnchor() override;
+  int selectionScope() override;
+  void postTypedText(TextView text) override;
 
  private:
   ScoreEngine& engine_;

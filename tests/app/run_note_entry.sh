@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Types a note with the shipped key set in the program under the display of xvfb-run and saves
+# with the save key: records pictures before and after, and the saved document.
+# Usage: run_note_entry.sh program grabber document base-folder out-folder
+set -uo pipefail
+program=$1 grabber=$2 document=$3 base=$4 out=$5
+mkdir -p "$out/user"
+export VEXNOR_BASE_DIR=$base VEXNOR_USER_DATA_DIR=$out/user
+cp "$document" "$out/score.vxa"
+# No key set of the test's own: the program installs the shipped default set.
+
+"$program" "$out/score.vxa" >"$out/program.log" 2>&1 &
+pid=$!
+fail() {
+  echo "$1" >"$out/failure.txt"
+  kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --class vexnor 2>/dev/null | head -n 1)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window appeared"
+
+# Waits until the picture holds ink and stays the same for a second.
+settled() {
+  local last=-1 dark
+  for _ in $(seq 120); do
+    dark=$("$grabber" "$1" 0 0 800 600 2>>"$out/grab.log")
+    [[ "${dark:-0}" -gt 500 && "$dark" == "$last" ]] && return 0
+    last=${dark:-0}
+    sleep 1
+  done
+  return 1
+}
+settled "$out/before.png" || fail "the page was not drawn"
+# Without a window manager the focus follows the pointer.
+xdotool mousemove --sync 400 300
+# Right puts the caret on the first note, 5 writes the note there.
+xdotool key Right
+sleep 1
+xdotool key 5
+sleep 1
+settled "$out/after.png" || fail "the page did not settle after typing"
+touch -d '2000-01-01' "$out/score.vxa"
+# Ctrl held over the whole stroke: xdotool's ctrl+s lets Ctrl go before the s.
+xdotool keydown ctrl key s keyup ctrl
+for _ in $(seq 100); do
+  [[ $(stat -c %Y "$out/score.vxa") -gt 946684800 ]] && break
+  sleep 0.2
+done
+kill -TERM "$pid"
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after SIGTERM"
+wait "$pid"
+echo $? >"$out/status.txt"
+exit 0

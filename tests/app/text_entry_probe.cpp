@@ -1,0 +1,129 @@
+// Drives the text-entry box's real editing area in the program's window under a display: a
+// click moves the keys from the input field into the area, typed keys stay in its text, Enter
+// hands the text over, an edge key runs its binding with the typing flag down, and once the area
+// hides the keys go back to the input field. The key handlers are real; a recorder stands in
+// for the controller and the engine. Run under xvfb-run; exits 0 when every check passed and
+// prints what arrived otherwise.
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/text_entry_box.h"
+#include "control/command_sink.h"
+#include "control/input/input_engine.h"
+#include "control/input/input_field_handler.h"
+#include "control/input/input_field_window.h"
+#include "control/input/key_input_handler.h"
+#include "control/input/text_entry_keys.h"
+#include "control/key_road_recorder.h"
+#include "foundation/common_util.h"
+#include "foundation/immediate_invoker.h"
+#include "platform/desktop/input_field.h"
+#include "support/xdotool_probe.h"
+
+namespace {
+
+using vexnor::test_support::xdotool;
+vexnor::test_support::ProbeChecks checks("text entry probe");
+
+void expect(bool ok, const std::string& what) { checks.expect(ok, what); }
+
+// Runs the work on the GTK thread and waits for it.
+void onGtkThread(const std::function<void()>& work) {
+  struct Call {
+    const std::function<void()>* work;
+    std::atomic<bool> done{false};
+  } call{&work};
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Call*>(data);
+        (*c->work)();
+        c->done = true;
+        return G_SOURCE_REMOVE;
+      },
+      &call);
+  while (!call.done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
+  // The digits are traps while the area has the keys; Up is an edge key.
+  const vexnor::test_support::ProbeFolder folder("five,0,53\none,0,49\ntwo,0,50\nup,0,38\n");
+  if (!folder.made()) return 2;
+
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "text entry probe: no display\n";
+    return 2;
+  }
+  vexnor::CommonUtil::initStatics();
+  vexnor::CommonUtil state(nullptr);
+  vexnor::test_support::KeyRoadRecorder recorder;
+  // A part of an event with its row selected: the text is typed on into the row.
+  recorder.anchor = u";bar;row;event;part;";
+  recorder.scope = 1;
+  vexnor::ImmediateInvoker mainThread;
+  vexnor::KeyInputHandler keys(state, {});
+  vexnor::InputFieldHandler handler(state, keys, recorder, recorder, &recorder);
+  vexnor::InputField field(handler);
+  vexnor::TextEntryBox box(mainThread);
+  vexnor::TextEntryKeys entryKeys(box, keys, recorder, recorder, &recorder);
+  recorder.entry = &entryKeys;
+  box.setKeyRoad(&entryKeys);
+  auto window = std::make_unique<vexnor::MainWindow>(field.widget(), box.widget(),
+                                                     vexnor::MainWindow::Hooks{}, "", "entry probe");
+  window->show();
+  // An in-place entry over (40, 40)-(240, 100).
+  box.setEntryMode(1, 0);
+  box.setOrigin(40, 40);
+  box.setEditingRect(0, 0, 200, 60);
+  box.setShown(true);
+  while (gtk_events_pending()) gtk_main_iteration();
+
+  bool typingAfterClick = false;
+  std::string textBeforeEnter;
+  std::thread typist([&] {
+    expect(xdotool("mousemove --sync 500 400"), "moving the pointer");
+    expect(xdotool("key 5"), "typing 5 to the input field");
+    expect(xdotool("mousemove --sync 100 60 click 1"), "clicking into the area");
+    onGtkThread([&] { typingAfterClick = entryKeys.isTyping(); });
+    expect(xdotool("type 12"), "typing into the area");
+    onGtkThread([&] { textBeforeEnter = vexnor::toUtf8(box.text()); });
+    // Up is an edge key anywhere; the view may still move its caret, End takes it back.
+    expect(xdotool("key Up End"), "an edge key");
+    expect(xdotool("key Return"), "Enter");
+    onGtkThread([&] { box.setShown(false); });
+    expect(xdotool("key 5"), "typing 5 once the area is gone");
+    onGtkThread([] { gtk_main_quit(); });
+  });
+  gtk_main();
+  typist.join();
+
+  expect(typingAfterClick, "the typing flag after the click");
+  expect(textBeforeEnter == "12", "the typed text in the area (" + textBeforeEnter + ")");
+  expect(recorder.typed == std::vector<std::string>{"12\n"}, "Enter handing the text over");
+  expect(recorder.commands == std::vector<std::string>{"item=five 0", "item=up 0", "item=five 0"},
+         "the bound keys that ran");
+  expect(recorder.typingDuringCommands == std::vector<bool>{false}, "the typing flag down for the edge key");
+  expect(!entryKeys.isTyping(), "the typing flag once the area is gone");
+
+  if (checks.failures() != 0) {
+    vexnor::test_support::ProbeChecks::print("commands", recorder.commands);
+    vexnor::test_support::ProbeChecks::print("posted", recorder.posted);
+    vexnor::test_support::ProbeChecks::print("typed", recorder.typed);
+  }
+  window.reset();
+  return checks.failures() == 0 ? 0 : 1;
+}
