@@ -61,21 +61,29 @@ TEST(TextEntryCommitTest, TheAnchorKindTheScopeAndTheKeyDecide) {
       {"a text block waits for Enter", kBlockAnchor, 0, kSpace, {}},
       {"a span drops its spaces", kSpanAnchor, 0, kEnter, {A::kInput, true, u"span", u"text=abc"}},
       {"a span waits for Enter", kSpanAnchor, 0, kSpace, {}},
-      {"a part in a row scope is typed on", kPartAnchor, 1, kSpace, {A::kTypedText, false, u"", u"abc \r\n"}},
+      {"an event in a row scope is typed on",
+       kEventAnchor,
+       1,
+       kSpace,
+       {A::kTypedText, false, u"", u"abc \r\n"}},
       {"a part in the whole score is typed on",
        kPartAnchor,
        3,
        kEnter,
        {A::kTypedText, false, u"", u"abc \r\n"}},
-      {"a part alone goes through its event",
-       kPartAnchor,
+      {"an event in a bar scope takes its text",
+       kEventAnchor,
        2,
        kEnter,
-       {A::kInput, true, u"event", u"text=abc"}},
-      {"a part alone waits for Enter", kPartAnchor, 0, kSpace, {}},
-      {"an event takes Enter", kEventAnchor, 0, kEnter, {A::kInput, true, u"event", u"text=abc"}},
-      {"an event takes Space", kEventAnchor, 1, kSpace, {A::kInput, true, u"event", u"text=abc"}},
-      {"a bar takes no text", kBarAnchor, 0, kEnter, {}},
+       {A::kInput, true, u"event;", u"text=abc"}},
+      {"a part alone takes its text through its event",
+       kPartAnchor,
+       0,
+       kEnter,
+       {A::kInput, true, u"event;", u"text=abc"}},
+      {"an event alone waits for Enter", kEventAnchor, 0, kSpace, {}},
+      {"a bar takes Enter", kBarAnchor, 0, kEnter, {A::kInput, true, u"bar", u"text=abc"}},
+      {"a bar takes Space", kBarAnchor, 1, kSpace, {A::kInput, true, u"bar", u"text=abc"}},
       {"nothing selected", u";", 0, kEnter, {}},
   };
   for (const auto& c : cases) {
@@ -131,12 +139,12 @@ TEST_F(TextEntryKeysTest, EnterAndSpaceReleasedHandTheTextOverAsTheKindAsks) {
        kEventAnchor,
        0,
        kEnter,
-       {{kInsertInput, u"event", u"text=c d"}},
+       {{kInsertInput, u"event;", u"text=c d"}},
        0},
-      {"Space on an event too", kEventAnchor, 0, kSpace, {{kInsertInput, u"event", u"text=c d"}}, 0},
+      {"Space on a bar too", kBarAnchor, 0, kSpace, {{kInsertInput, u"bar", u"text=c d"}}, 0},
       {"Shift+Enter hands nothing over", kEventAnchor, kShift, kEnter, {}, 1},
-      {"Space leaves a span's text in the area", kSpanAnchor, 0, kSpace, {}, 1},
-      {"another key does nothing", kEventAnchor, 0, 65, {}, 1},
+      {"Space leaves an event's text in the area", kEventAnchor, 0, kSpace, {}, 1},
+      {"another key does nothing", kBarAnchor, 0, 65, {}, 1},
   };
   for (const auto& c : cases) {
     TextEntryKeys& keys = entry();
@@ -161,12 +169,12 @@ TEST_F(TextEntryKeysTest, KeysOutsideAnInPlaceEntryHandNothingOver) {
   EXPECT_TRUE(commands_.commands.empty());
   // A press in the page still commits whatever the mode.
   keys.commit(0, kEnter);
-  EXPECT_EQ(engine_.queue, (std::vector<PostedMessage>{{kInsertInput, u"event", u"text=c"}}));
+  EXPECT_EQ(engine_.queue, (std::vector<PostedMessage>{{kInsertInput, u"event;", u"text=c"}}));
 }
 
 TEST_F(TextEntryKeysTest, OneEntryIsHandedOverOnceUntilANewOneIsShown) {
   TextEntryKeys& keys = entry();
-  engine_.anchorDescription = kPartAnchor;
+  engine_.anchorDescription = kEventAnchor;
   engine_.scope = 1;
   area_.setText(u"1 2 3\n", true);
   keys.keyReleased(0, kEnter);

@@ -656,15 +656,15 @@ TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {
   }
 }
 
-// What an entry typed in place hands over: the element's kind as the selector, its new text
-// behind the text key; a part is reached through its event.
+// What an entry typed in place hands over for an event or a part of it: the event selector
+// and the new text behind the text key.
 TEST_F(InputTest, EnteredTextReplacesTheSelectedElementsText) {
   select(1, 0, 2);
-  engine_->postApplyInput(u"event", u"text=g");
+  engine_->postApplyInput(u"event;", u"text=g");
   turns(2);
   EXPECT_EQ(mainText(1, 0, 2), u"g");
   select(1, 0, 1, event(1, 0, 1).mainPartIndex);
-  engine_->postApplyInput(u"event", u"text=f");
+  engine_->postApplyInput(u"event;", u"text=f");
   turns(2);
   EXPECT_EQ(mainText(1, 0, 1), u"f");
   EXPECT_EQ(mainText(1, 0, 2), u"g");

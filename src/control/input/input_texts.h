@@ -1,6 +1,7 @@
 // Fixed texts of the key bindings and the key hint.
 #pragma once
 
+#include "engine/engine_texts.h"
 #include "model/model_texts.h"
 
 namespace vexnor::texts {
@@ -25,13 +26,13 @@ inline constexpr char16_t kKeyNumberPrefix[] = u"Key ";
 
 // ---- Text-entry box -----------------------------------------------------------------
 // The kind words of the anchor description an entry is handed over by, in the order they are
-// looked for; a part's description also names its event, so the part comes first.
+// looked for.
 inline constexpr const char16_t* kEntryKindBlock = kSelectedTextBlock;
 inline constexpr const char16_t* kEntryKindSpan = kSelectedShape;
-inline constexpr const char16_t* kEntryKindPart = kSelectedPart;
 inline constexpr const char16_t* kEntryKindEvent = kSelectedEvent;
-// A part's text is applied through its event: the engine reaches parts by the event selector.
-inline constexpr const char16_t* kEntryPartSelector = kSelectedEvent;
+inline constexpr const char16_t* kEntryKindBar = kSelectedBar;
+// An event's text (or its selected part's) is applied through the event selector.
+inline constexpr const char16_t* kEntryEventSelector = kEventSelector;
 // What the entered text is set as, in front of it: the element's text property.
 inline constexpr char16_t kEntryTextPrefix[] = u"text=";
 

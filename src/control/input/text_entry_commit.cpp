@@ -25,15 +25,15 @@ TextEntryCommit TextEntryCommit::decide(TextView description, int scope, int key
   if (words::has(description, texts::kEntryKindSpan)) {
     return enter ? closingInput(texts::kEntryKindSpan, trimLineEnd(text, true)) : TextEntryCommit{};
   }
-  if (words::has(description, texts::kEntryKindPart)) {
+  if (words::has(description, texts::kEntryKindEvent)) {
     if (scope == kRowScope || scope == kWholeScoreScope) {
       // Typed on into the row: the entry stays open for what comes next.
       return {Action::kTypedText, false, Text(), Text(text)};
     }
-    return enter ? closingInput(texts::kEntryPartSelector, trimLineEnd(text, true)) : TextEntryCommit{};
+    return enter ? closingInput(texts::kEntryEventSelector, trimLineEnd(text, true)) : TextEntryCommit{};
   }
-  if (words::has(description, texts::kEntryKindEvent)) {
-    return closingInput(texts::kEntryKindEvent, trimLineEnd(text, true));
+  if (words::has(description, texts::kEntryKindBar)) {
+    return closingInput(texts::kEntryKindBar, trimLineEnd(text, true));
   }
   return {};
 }

@@ -4,11 +4,12 @@
 //
 //   text block   Enter only; the text without its line ends (its own spaces stay)
 //   span shape   Enter only; the text without line ends and trailing spaces
-//   event part   row or whole-score scope: the text as typed text, for Enter or Space, and the
-//                entry stays open; otherwise Enter only, trimmed, applied through the part's event
-//   event        Enter or Space; trimmed
+//   event        (or a part of it) in a row or whole-score scope: the text as typed text, for
+//                Enter or Space, and the entry stays open; otherwise Enter only, trimmed, applied
+//                to the event or its selected part
+//   bar          Enter or Space; trimmed
 //
-// The first kind word found in that order decides (a part's description names its event too).
+// The first kind word found in that order decides (an event's description names its bar too).
 #pragma once
 
 #include "foundation/text.h"
