@@ -86,10 +86,12 @@ int main(int argc, char** argv) {
                                                      vexnor::MainWindow::Hooks{}, "", "entry probe");
   window->show();
   // An in-place entry over (40, 40)-(240, 100).
+  // The window's paint places the area; here the view is placed directly.
   box.setEntryMode(1, 0);
-  box.setOrigin(40, 40);
-  box.setEditingRect(0, 0, 200, 60);
-  box.setShown(true);
+  gtk_widget_set_margin_start(box.widget(), 40);
+  gtk_widget_set_margin_top(box.widget(), 40);
+  gtk_widget_set_size_request(box.widget(), 200, 60);
+  gtk_widget_set_visible(box.widget(), TRUE);
   while (gtk_events_pending()) gtk_main_iteration();
 
   bool typingAfterClick = false;
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
     // Up is an edge key anywhere; the view may still move its caret, End takes it back.
     expect(xdotool("key Up End"), "an edge key");
     expect(xdotool("key Return"), "Enter");
-    onGtkThread([&] { box.setShown(false); });
+    onGtkThread([&] { gtk_widget_set_visible(box.widget(), FALSE); });
     expect(xdotool("key 5"), "typing 5 once the area is gone");
     onGtkThread([] { gtk_main_quit(); });
   });
