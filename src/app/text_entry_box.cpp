@@ -84,6 +84,14 @@ int TextEntryBox::onFocusChange(GtkWidget*, void* event, void* self) {
   return FALSE;
 }
 
+void TextEntryBox::commit(int modifiers, int keyCode) {
+  if (keys_ != nullptr) keys_->commit(modifiers, keyCode);
+}
+
+void TextEntryBox::clearCommitted() {
+  if (keys_ != nullptr) keys_->clearCommitted();
+}
+
 Text TextEntryBox::text() const {
   std::scoped_lock guard(mutex_);
   return text_;

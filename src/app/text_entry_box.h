@@ -33,6 +33,10 @@ class TextEntryBox final : public TextEntryArea {
   // The key road the view's keys and focus go to; none leaves the keys to the view alone.
   // GTK thread, before the window shows.
   void setKeyRoad(TextEntryKeys* keys) { keys_ = keys; }
+  // GTK thread. A press in the page ends an in-place entry as Enter does (modifiers 0, key 10).
+  void commit(int modifiers, int keyCode);
+  // GTK thread. The paint that shows the area for an in-place entry lets it be handed over again.
+  void clearCommitted();
 
   Text text() const override;
   void setText(TextView text, bool caretToEnd) override;
