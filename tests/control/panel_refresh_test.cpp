@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "control/command_words.h"
+#include "control/commands/command_state.h"
 #include "control/commands/page_setup_texts.h"
 #include "control/controller_fixture.h"
 #include "control/input/key_input_handler.h"
@@ -24,6 +25,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/area_list.h"
 #include "layout/area_record.h"
+#include "layout/element_painter.h"
 #include "layout/text_block.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
@@ -424,6 +426,19 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        {},
        {},
        u"x"},
+      {"the flag words and the selected part's level",
+       u"chordflags2",
+       [this] {
+         controller_->commandState().flagText.set(Text(u";sharp;minor;"));
+         selectNewEvent(0, 0, 0);
+         const PositionRecord anchor = *engine_->selection.getAnchor();
+         engine_->selection.clear();
+         select(anchor.barIndex, anchor.rowIndex, anchor.eventIndex, 0);
+         engine_->root.findElement(*engine_->selection.getAnchor())->level = 3;
+       },
+       {u"flagTextFirst", u"flagTextThird", u"eventNumberSecond-3"},
+       {u"flagTextSecond", u"flagTextFourth", u"eventNumberSecond-0"},
+       u""},
       {"a layout without a rule shows an empty bar", u"nosuchrule", [this] { selectRow(0); }, {}, {}, u""},
   };
   for (const Case& c : cases) {
