@@ -486,6 +486,23 @@ TEST_F(PanelRefreshTest, ListLayoutsFillTheEntryListOnceAndShowTheSelectedValue)
   EXPECT_EQ(toUtf8(barText()), "Another");
 }
 
+// The name-group layout lists the current group's names, each with its pattern.
+TEST_F(PanelRefreshTest, TheNameGroupListPairsEachNameWithItsPattern) {
+  const int group = state_->currentNameGroup.load();
+  const std::vector<Text> names = CommonUtil::split(state_->nameGroups.joinNames(group), u";");
+  const std::vector<Text> values = CommonUtil::split(state_->nameGroups.joinValues(group), u";");
+  ASSERT_GE(names.size(), 2u);
+  ASSERT_GE(values.size(), 2u);
+  writeLayout(u"namegroups", {});
+  show(u"namegroups");
+  panel_->entryList().setRefill(true);
+  controller_->refreshPanel();
+  EXPECT_FALSE(panel_->entryList().refillPending());
+  for (std::size_t i : {std::size_t{0}, std::size_t{1}}) {
+    EXPECT_EQ(toUtf8(panel_->entryList().getEntryField(names[i], texts::kEntryKeyValue)), toUtf8(values[i]));
+  }
+}
+
 // Each head row's item shows the row's label and carries its id for the shift-group command.
 TEST_F(PanelRefreshTest, TheRowListLabelsItsItemsAndGivesThemTheRowIds) {
   engine_->rows.getItem(0)->name = u"Violin";
