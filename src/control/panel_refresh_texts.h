@@ -90,7 +90,8 @@ inline constexpr char16_t kRowListLayout[] = u"rows";
 inline constexpr char16_t kEntryLayout[] = u"entries";
 inline constexpr char16_t kFlagTextLayout[] = u"chordflags";
 inline constexpr char16_t kPlainLayout[] = u"plain";
-inline constexpr char16_t kDocumentSizeLayout[] = u"docsize";
+// The text size the text bar's commit sets.
+inline constexpr const char16_t* kDocumentSizeLayout = commit_texts::kTextSizeLayout;
 inline constexpr char16_t kDisplayScaleLayout[] = u"zoom";
 inline constexpr char16_t kPageSizeLayout[] = u"pagesetup";
 inline constexpr char16_t kSettingsBoxLayout[] = u"boxes";

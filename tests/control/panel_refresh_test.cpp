@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "control/command_words.h"
+#include "control/commands/command_state.h"
 #include "control/commands/page_setup_texts.h"
 #include "control/controller_fixture.h"
 #include "control/input/key_input_handler.h"
@@ -24,6 +25,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/area_list.h"
 #include "layout/area_record.h"
+#include "layout/element_painter.h"
 #include "layout/text_block.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
@@ -424,6 +426,19 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        {},
        {},
        u"x"},
+      {"the flag words and the selected part's level",
+       u"chordflags2",
+       [this] {
+         controller_->commandState().flagText.set(Text(u";sharp;minor;"));
+         selectNewEvent(0, 0, 0);
+         const PositionRecord anchor = *engine_->selection.getAnchor();
+         engine_->selection.clear();
+         select(anchor.barIndex, anchor.rowIndex, anchor.eventIndex, 0);
+         engine_->root.findElement(*engine_->selection.getAnchor())->level = 3;
+       },
+       {u"flagTextFirst", u"flagTextThird", u"eventNumberSecond-3"},
+       {u"flagTextSecond", u"flagTextFourth", u"eventNumberSecond-0"},
+       u""},
       {"a layout without a rule shows an empty bar", u"nosuchrule", [this] { selectRow(0); }, {}, {}, u""},
   };
   for (const Case& c : cases) {
@@ -469,6 +484,23 @@ TEST_F(PanelRefreshTest, ListLayoutsFillTheEntryListOnceAndShowTheSelectedValue)
   list.clear();
   controller_->refreshPanel();
   EXPECT_EQ(toUtf8(barText()), "Another");
+}
+
+// The name-group layout lists the current group's names, each with its pattern.
+TEST_F(PanelRefreshTest, TheNameGroupListPairsEachNameWithItsPattern) {
+  const int group = state_->currentNameGroup.load();
+  const std::vector<Text> names = CommonUtil::split(state_->nameGroups.joinNames(group), u";");
+  const std::vector<Text> values = CommonUtil::split(state_->nameGroups.joinValues(group), u";");
+  ASSERT_GE(names.size(), 2u);
+  ASSERT_GE(values.size(), 2u);
+  writeLayout(u"namegroups", {});
+  show(u"namegroups");
+  panel_->entryList().setRefill(true);
+  controller_->refreshPanel();
+  EXPECT_FALSE(panel_->entryList().refillPending());
+  for (std::size_t i : {std::size_t{0}, std::size_t{1}}) {
+    EXPECT_EQ(toUtf8(panel_->entryList().getEntryField(names[i], texts::kEntryKeyValue)), toUtf8(values[i]));
+  }
 }
 
 // Each head row's item shows the row's label and carries its id for the shift-group command.
