@@ -3,6 +3,7 @@
 // settings and the application state light, and what a box keeps when the score is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -13,9 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "control/command_word_table.h"
 #include "control/controller_fixture.h"
 #include "control/panel/settings_entry.h"
 #include "control/panel/settings_store.h"
+#include "control/panel_item_changes.h"
+#include "control/panel_refresh_texts.h"
+#include "control/settings_box_texts.h"
 #include "layout/element_painter.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
@@ -292,6 +297,29 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
     c.arrange();
     controller_->refreshSettingsEntries();
     for (const auto& [name, state] : c.states) EXPECT_EQ(box->findItem(name)->state, state) << toUtf8(name);
+  }
+}
+
+// An item lights only when its name is the command word, its separator and the value: a name
+// the dispatcher would read as another command, or with another separator, is never lit.
+TEST_F(SettingsBoxRefreshTest, EveryShippedBoxItemIsACommandOrAShownState) {
+  const std::vector<TextView> shownStates = {texts::kEventChoiceSecond, texts::kAppSwitchFifth,
+                                             texts::kDocumentSwitch};
+  for (const char16_t* name : texts::kRefreshedBoxes) {
+    SCOPED_TRACE(toUtf8(name));
+    const std::shared_ptr<SettingsEntry> box = open(name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->items().empty());
+    for (const PanelItem& item : box->items()) {
+      const bool shown =
+          std::ranges::any_of(shownStates, [&](TextView s) { return item.name.starts_with(s); });
+      if (shown) continue;
+      const CommandWordRow* row = CommandWordTable::find(item.name);
+      ASSERT_NE(row, nullptr) << toUtf8(item.name);
+      const Text word(row->word);
+      EXPECT_TRUE(item.name == word || item.name.starts_with(PanelItemChanges::groupPrefix(word)))
+          << toUtf8(item.name) << " reads as " << toUtf8(word);
+    }
   }
 }
 
