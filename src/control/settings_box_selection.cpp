@@ -15,7 +15,6 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "graphics/graphics_texts.h"
-#include "model/document_settings.h"
 #include "model/element_record.h"
 
 namespace vexnor {
