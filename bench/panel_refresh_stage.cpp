@@ -15,6 +15,7 @@
 #include "control/panel/window_panel.h"
 #include "control/render/render_owner.h"
 #include "control/render/render_worker.h"
+#include "control/settings_box_texts.h"
 #include "control/workers/playback_control.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
@@ -127,6 +128,10 @@ void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& set
   panel.setGeometry(static_cast<float>(state.viewWidth.load()), 200.0f, 6, false);
   SettingsStore boxes(state);
   boxes.load();
+  // Every box the refresh lights is open: the most a refresh may have to do.
+  for (const char16_t* box : texts::kRefreshedBoxes) {
+    boxes.addDefaultEntry(Text(box) + u"-main", false);
+  }
   PanelItemTable items(state);
   ImmediateInvoker invoker;
   WorkQueue requestQueue;

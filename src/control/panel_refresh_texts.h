@@ -168,14 +168,4 @@ inline constexpr const char16_t* kAnchorWordSecond = engine_command_texts::kAnch
 inline constexpr char16_t kUnlabelledRowName[] = u"Row #";
 inline constexpr char16_t kRowNamePlaceholder[] = u"#";
 
-// Settings boxes the refresh lights, found by the beginning of their names.
-inline constexpr char16_t kSelectionModeBox[] = u"selection";
-inline constexpr char16_t kRowFontBox[] = u"rowfont";
-inline constexpr char16_t kEventBox[] = u"event";
-inline constexpr char16_t kBarBox[] = u"bar";
-inline constexpr char16_t kDocumentBox[] = u"document";
-inline constexpr char16_t kNumbersBox[] = u"numbers";
-inline constexpr char16_t kPageBox[] = u"page";
-inline constexpr char16_t kTextSizeBox[] = u"textsize";
-
 }  // namespace vexnor::texts

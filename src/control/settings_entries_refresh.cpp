@@ -1,133 +1,160 @@
-// The settings boxes' refresh: each open box shows the same items as the window panel and is
-// lit from the same state. A box that is not open is skipped and keeps its states.
+// The settings boxes' refresh: the pass, and the boxes of the document and application
+// settings.
+#include <array>
 #include <chrono>
 #include <utility>
-#include <vector>
 
-#include "control/command_controller.h"
 #include "control/command_words.h"
-#include "control/controller_window.h"
+#include "control/panel/panel_texts.h"
 #include "control/panel/settings_entry.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/window_panel.h"
-#include "control/panel_item_changes.h"
 #include "control/panel_refresh_texts.h"
+#include "control/settings_box_pass.h"
+#include "control/settings_box_texts.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "layout/area_list.h"
-#include "layout/element_painter.h"
 #include "model/document_settings.h"
-#include "model/layout_node.h"
 
 namespace vexnor {
 namespace {
 
+// How long a refresh waits for an edit to let go of the score.
 constexpr std::chrono::milliseconds kScoreWait{5};
-
-struct BoxChanges {
-  const char16_t* box;
-  PanelItemChanges changes;
-};
 
 }  // namespace
 
-void CommandController::refreshSettingsEntries() {
-  ScoreEngine& engine = links_.engine;
-  const CommonUtil& state = links_.appState;
-  // Kept in the window panel's item; read before the score is held.
-  const int switchFifth = links_.panel.getItemState(texts::kAppSwitchFifth);
-  std::vector<BoxChanges> boxes;
-  // Each box's changes are filled through a reference: no growth may move them.
-  boxes.reserve(8);
-  const auto box = [&](const char16_t* name) -> PanelItemChanges& {
-    boxes.push_back({name, PanelItemChanges()});
-    return boxes.back().changes;
-  };
-  {
-    const ModelLock::Hold hold = engine.modelLock.tryHoldFor(kScoreWait);
-    if (!hold.owns_lock()) return;
-    const DocumentSettings& settings = engine.settings;
-    const PositionRecord* anchor = engine.selection.getAnchor();
-    const LayoutNode* event = anchor != nullptr ? engine.root.resolveNode(*anchor) : nullptr;
-    const ElementPainter* part = anchor != nullptr ? engine.root.findElement(*anchor) : nullptr;
-    if (event != nullptr) links_.window.setPlacementX(event->valueCode);
-    if (part != nullptr) links_.window.setPlacementY(part->kind);
-
-    PanelItemChanges& selection = box(texts::kSelectionModeBox);
-    selection.switchOffGroup(words::kSelectionModeToggle);
-    for (const Text& piece : CommonUtil::split(engine.selection.modeText, texts::kPropertyItemSeparator)) {
-      if (!piece.empty()) selection.lightGroup(words::kSelectionModeToggle, piece);
+SettingsBoxPass::SettingsBoxPass(CommandController& controller, const CommandController::Links& links)
+    : controller_(controller), links_(links), engine_(links.engine), state_(links.appState) {
+  for (const char16_t* name : texts::kRefreshedBoxes) {
+    // A box's name is its definition name, the separator and a page: the separator keeps
+    // one box's name from finding another whose name begins with it.
+    if (auto entry = links.settingsBoxes.findEntryByPrefix(Text(name) + texts::kBoxNameSeparator)) {
+      boxes_.push_back({name, std::move(entry), PanelItemChanges()});
     }
+  }
+}
 
-    PanelItemChanges& rowFont = box(texts::kRowFontBox);
-    rowFont.lightGroup(words::kSelectionStepSet, commandState().selectionStep.load());
-    rowFont.set(texts::kDocumentSwitch, settings.intAt(2) == 1 ? 1 : 0);
+PanelItemChanges* SettingsBoxPass::box(const char16_t* name) {
+  for (OpenBox& open : boxes_) {
+    if (TextView(open.name) == name) return &open.changes;
+  }
+  return nullptr;
+}
 
-    PanelItemChanges& eventItems = box(texts::kEventBox);
-    if (event != nullptr) {
-      eventItems.switchOffGroup(words::kEventValueCode);
-      eventItems.lightGroup(words::kEventValueCode, event->valueCode);
-      eventItems.set(words::kEventPresetFirst, event->groupEndMark);
-      eventItems.set(words::kEventSwitch, event->switchFlag);
-      eventItems.switchOffGroup(words::kEventPlaced);
-      eventItems.lightGroup(words::kEventPlaced, event->valueCode);
-    }
-    if (part != nullptr) {
-      eventItems.switchOffGroup(words::kEventChoice);
-      eventItems.lightGroup(words::kEventChoice, part->kind);
-    }
-    eventItems.set(texts::kAppSwitchFifth, switchFifth);
-    eventItems.switchOffGroup(words::kEventStyle);
-    eventItems.lightGroup(words::kEventStyle, state.currentStyle.get());
+int SettingsBoxPass::setting(int position) const { return engine_.settings.intAt(position); }
 
-    PanelItemChanges& bar = box(texts::kBarBox);
-    bar.switchOffGroup(words::kInsertNumberedSecond);
-    bar.lightGroup(words::kInsertNumberedSecond, settings.intAt(6));
+bool SettingsBoxPass::read() {
+  // Read from the panel before the score is held: the panel's lock is never taken under it.
+  if (!boxes_.empty()) {
+    WindowPanel& panel = links_.panel;
+    switchFirst_ = panel.getItemState(words::kAppSwitchFirst);
+    switchSecond_ = panel.getItemState(words::kAppSwitchSecond);
+    switchFifth_ = panel.getItemState(texts::kAppSwitchFifth);
+  }
+  const ModelLock::Hold hold = engine_.modelLock.tryHoldFor(kScoreWait);
+  if (!hold.owns_lock()) return false;
+  readAnchor();
+  if (boxes_.empty()) return true;
+  partBox();
+  selectionModeBox();
+  rowFontBox();
+  cellBox();
+  rowBox();
+  eventBox();
+  partKindBox();
+  barBox();
+  barCellBox();
+  rowBoxBar();
+  documentBox();
+  numbersBox();
+  lineBox();
+  pageBox();
+  textSizeBox();
+  overviewBox();
+  return true;
+}
 
-    PanelItemChanges& document = box(texts::kDocumentBox);
-    const std::array<std::pair<const char16_t*, int>, 4> numbered = {
-        std::pair{words::kInsertNumberedThird, 8}, std::pair{words::kInsertNumberedFourth, 9},
-        std::pair{words::kInsertNumberedFifth, 10}, std::pair{words::kInsertNumberedSixth, 12}};
-    for (const auto& [word, position] : numbered) {
-      document.switchOffGroup(word);
-      document.lightGroup(word, settings.intAt(position));
-    }
+void SettingsBoxPass::apply() const {
+  for (const OpenBox& open : boxes_) open.changes.applyTo(*open.entry);
+}
 
-    PanelItemChanges& numbers = box(texts::kNumbersBox);
-    numbers.switchOffGroup(words::kStartupSettingThird);
-    numbers.lightGroup(words::kStartupSettingThird, state.settingsInt1.load());
-    numbers.switchOffGroup(words::kStartupSettingFourth);
-    numbers.lightGroup(words::kStartupSettingFourth, state.settingsInt2.load());
+void SettingsBoxPass::selectionModeBox() {
+  PanelItemChanges* items = box(texts::kSelectionModeBox);
+  if (items == nullptr) return;
+  items->switchOffGroup(words::kSelectionModeToggle);
+  for (const Text& piece : CommonUtil::split(engine_.selection.modeText, texts::kPropertyItemSeparator)) {
+    if (!piece.empty()) items->lightGroup(words::kSelectionModeToggle, piece);
+  }
+}
 
-    PanelItemChanges& page = box(texts::kPageBox);
-    page.switchOffGroup(words::kTextScale);
-    page.lightGroup(words::kTextScale, CommonUtil::unscaleUi(state, settings.intAt(3)));
-    page.switchOffGroup(words::kZoomTo);
-    page.lightGroup(words::kZoomTo, PanelItemChanges::valueText(engine.getDisplayScale()));
-    const int width = engine.paperWidthMm;
-    const int height = engine.paperHeightMm;
-    const bool landscape = pageOrientation(width, height) == kLandscapeOrientation;
-    page.switchOffGroup(words::kPageSizeSet);
-    page.light(PanelItemChanges::groupPrefix(words::kPageSizeSet) +
+void SettingsBoxPass::documentBox() {
+  PanelItemChanges* items = box(texts::kDocumentBox);
+  if (items == nullptr) return;
+  const std::array<std::pair<const char16_t*, int>, 4> numbered = {
+      std::pair{words::kInsertNumberedThird, 8}, std::pair{words::kInsertNumberedFourth, 9},
+      std::pair{words::kInsertNumberedFifth, 10}, std::pair{words::kInsertNumberedSixth, 12}};
+  for (const auto& [word, position] : numbered) {
+    items->switchOffGroup(word);
+    items->lightGroup(word, setting(position));
+  }
+}
+
+void SettingsBoxPass::numbersBox() {
+  PanelItemChanges* items = box(texts::kNumbersBox);
+  if (items == nullptr) return;
+  items->switchOffGroup(words::kStartupSettingThird);
+  items->lightGroup(words::kStartupSettingThird, state_.settingsInt1.load());
+  items->switchOffGroup(words::kStartupSettingFourth);
+  items->lightGroup(words::kStartupSettingFourth, state_.settingsInt2.load());
+}
+
+void SettingsBoxPass::lineBox() {
+  PanelItemChanges* items = box(texts::kLineBox);
+  if (items == nullptr) return;
+  items->switchOffGroup(words::kLineNumberSecond);
+  // The items count lines from 1; the table keeps the count less one.
+  if (const std::optional<int> count = engine_.anchorPageLineCount()) {
+    items->lightGroup(words::kLineNumberSecond, *count + 1);
+  }
+}
+
+void SettingsBoxPass::pageBox() {
+  PanelItemChanges* items = box(texts::kPageBox);
+  if (items == nullptr) return;
+  items->switchOffGroup(words::kTextScale);
+  items->lightGroup(words::kTextScale, CommonUtil::unscaleUi(state_, setting(3)));
+  items->switchOffGroup(words::kZoomTo);
+  items->lightGroup(words::kZoomTo, PanelItemChanges::valueText(engine_.getDisplayScale()));
+  const int width = engine_.paperWidthMm;
+  const int height = engine_.paperHeightMm;
+  const bool landscape = pageOrientation(width, height) == kLandscapeOrientation;
+  // The short side first, whichever way the paper lies; a box has no item for other sizes.
+  items->switchOffGroup(words::kPageSizeSet);
+  items->light(PanelItemChanges::groupPrefix(words::kPageSizeSet) +
                PanelItemChanges::valueText(landscape ? height : width) + texts::kPageSizeSeparator +
                PanelItemChanges::valueText(landscape ? width : height));
-    page.set(words::kPageLandscape, landscape ? 1 : 0);
-    page.set(words::kPagePortrait, landscape ? 0 : 1);
+  items->set(words::kPageLandscape, landscape ? 1 : 0);
+  items->set(words::kPagePortrait, landscape ? 0 : 1);
+}
 
-    PanelItemChanges& textSize = box(texts::kTextSizeBox);
-    const int shift = settings.intAt(5);
-    textSize.switchOffGroup(words::kShiftAmount);
-    textSize.switchOffGroup(words::kShiftAmountNegative);
-    if (shift > 0) textSize.lightGroup(words::kShiftAmount, shift);
-    if (shift < 0) textSize.lightGroup(words::kShiftAmountNegative, -shift);
-    textSize.lightGroup(words::kInsertNumberedSecond, settings.intAt(6));
-  }
-  // The boxes' locks only after the score is let go.
-  for (const BoxChanges& changes : boxes) {
-    if (const std::shared_ptr<SettingsEntry> entry = links_.settingsBoxes.findEntryByPrefix(changes.box)) {
-      changes.changes.applyTo(*entry);
-    }
-  }
+void SettingsBoxPass::textSizeBox() {
+  PanelItemChanges* items = box(texts::kTextSizeBox);
+  if (items == nullptr) return;
+  const int shift = setting(5);
+  items->switchOffGroup(words::kShiftAmount);
+  items->switchOffGroup(words::kShiftAmountNegative);
+  if (shift > 0) items->lightGroup(words::kShiftAmount, shift);
+  // The amount's digits without the sign: the least int has no positive counterpart.
+  if (shift < 0) items->lightGroup(words::kShiftAmountNegative, PanelItemChanges::valueText(shift).substr(1));
+  items->switchOffGroup(words::kInsertNumberedSecond);
+  items->lightGroup(words::kInsertNumberedSecond, setting(6));
+}
+
+void CommandController::refreshSettingsEntries() {
+  SettingsBoxPass pass(*this, links_);
+  if (pass.read()) pass.apply();
 }
 
 }  // namespace vexnor

@@ -38,6 +38,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/anchor_values.h"
 #include "engine/edit_history.h"
 #include "engine/frame_snapshot.h"
 #include "engine/listed_event.h"
@@ -314,6 +315,16 @@ class ScoreEngine {
   // kind; result[0], or the empty text without slots.
   Text visitSelection(TextView kind, TextView names, std::span<Text> result);
   Text querySelection(TextView kind, TextView names);
+  // The objects at the anchor, each copied in one hold; none without an anchor or when the
+  // anchor's levels address no such object.
+  std::optional<AnchorEventValues> anchorEvent();
+  std::optional<AnchorPartValues> anchorPart();
+  std::optional<AnchorBarValues> anchorBar();
+  std::optional<AnchorCellValues> anchorCell();
+  std::optional<AnchorRowValues> anchorRow();
+  // The line count the index table keeps for the page of the anchor's bar (-1 when it keeps
+  // none); none without an anchor bar.
+  std::optional<int> anchorPageLineCount();
   Text querySelectionDefault();
   // The anchor row's sub-row as decimal text (-1 in a group, 0 without one);
   // empty unless the anchor is a row and the key is the sub-row key.

@@ -19,6 +19,7 @@
 #include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
+#include "model/model_texts.h"
 
 namespace vexnor {
 
@@ -168,6 +169,70 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
 Text ScoreEngine::querySelection(TextView kind, TextView names) {
   std::array<Text, 2> result;
   return visitSelection(kind, names, result);
+}
+
+std::optional<AnchorEventValues> ScoreEngine::anchorEvent() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  const LayoutNode* event = anchor != nullptr ? root.resolveNode(*anchor) : nullptr;
+  if (event == nullptr) return std::nullopt;
+  return AnchorEventValues{.valueCode = event->valueCode,
+                           .groupEndMark = event->groupEndMark,
+                           .switchFlag = event->switchFlag,
+                           .zeroDuration = event->zeroDuration};
+}
+
+std::optional<AnchorPartValues> ScoreEngine::anchorPart() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  // Found, never made: a group part past its group's list is no part to show.
+  const ElementPainter* part = anchor != nullptr ? root.findElement(*anchor) : nullptr;
+  if (part == nullptr) return std::nullopt;
+  return AnchorPartValues{.kind = part->kind,
+                          .drawFlag = part->drawFlag,
+                          .style = part->style,
+                          .wholeText = part->wholeText,
+                          .accidental = part->accidental,
+                          .level = part->level,
+                          .glyphText = part->glyphText};
+}
+
+std::optional<AnchorBarValues> ScoreEngine::anchorBar() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  ElementOps* bar = anchor != nullptr ? root.getPart(anchor->barIndex) : nullptr;
+  if (bar == nullptr) return std::nullopt;
+  return AnchorBarValues{.keyedNumber = bar->getKeyedNumber(),
+                         .showNumber = bar->showNumber,
+                         .hideHeader = bar->hideHeader,
+                         .markIncomplete = bar->markIncomplete,
+                         .countSecond = bar->countSecond,
+                         .restCount = bar->restCount};
+}
+
+std::optional<AnchorCellValues> ScoreEngine::anchorCell() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  const ElementOps* bar = anchor != nullptr ? root.getPart(anchor->barIndex) : nullptr;
+  const ElementRecord* cell = bar != nullptr ? bar->getRecord(anchor->rowIndex) : nullptr;
+  if (cell == nullptr) return std::nullopt;
+  return AnchorCellValues{.flag = cell->flagValue, .number = cell->number, .keyText = cell->extraText};
+}
+
+std::optional<AnchorRowValues> ScoreEngine::anchorRow() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  const ItemRecord* row = anchor != nullptr ? rows.getItem(anchor->rowIndex) : nullptr;
+  if (row == nullptr) return std::nullopt;
+  return AnchorRowValues{
+      .type = row->type, .syncName = row->syncName, .fontSpec = row->fontSpec, .fontSize = row->fontSize};
+}
+
+std::optional<int> ScoreEngine::anchorPageLineCount() {
+  const ModelLock::Hold hold = modelLock.hold();
+  const PositionRecord* anchor = selection.getAnchor();
+  if (anchor == nullptr || anchor->barIndex < 0) return std::nullopt;
+  return indexTable.lookupValue(renderer.findPageOfElement(anchor->barIndex), texts::kIndexPageKey);
 }
 
 Text ScoreEngine::querySelectionDefault() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -152,6 +153,18 @@ class ControllerTest : public EngineTest {
     controller_ = std::make_unique<CommandController>(CommandController::Links{
         window, *state_, *engine_, requestQueue, entryBox, timerQueue, *overlay_, *layouts_, playback,
         *panel_, *boxes_, *items_, invoker, [this] { exited = true; }});
+  }
+
+  // The shipped definition files (layouts, boxes, styles) under the test's base folder.
+  void useShippedData() {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(VEXNOR_SHIPPED_BASE_DIR) / "data";
+    const fs::path data = fs::path(toUtf8(state_->baseDir)) / "data";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+      if (entry.is_regular_file())
+        fs::copy_file(entry.path(), data / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
   }
 
   // The codes of every queued message, in order, emptying the queue.
