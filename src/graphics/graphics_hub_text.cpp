@@ -119,8 +119,8 @@ bool GraphicsHub::isFontFlagged(TextView spec) const {
 // ---- Tag text ----
 
 void GraphicsHub::reapplyFontSpec() {
-  const Text spec = fontSpec_;
-  setFont(spec);
+  // Without a copy: setFont reads the spec before applying it replaces it.
+  setFont(fontSpec_);
   setFontSize(fontSize_);
 }
 

@@ -206,7 +206,8 @@ void ElementPainter::appendAttributeText(Text& out) const {
   out += texts::kPartOpening;
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
   out += texts::kPartOpeningEnd;
-  for (int listNumber = 0; listNumber < kLinkListCount; ++listNumber) {
+  // Most parts have no lists, and nothing to write of them.
+  for (int listNumber = 0; hasLinkLists() && listNumber < kLinkListCount; ++listNumber) {
     for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
   }
   out += texts::kPartClosing;

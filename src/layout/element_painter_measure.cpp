@@ -104,29 +104,34 @@ float ElementPainter::zoomUnit() const { return appState != nullptr ? appState->
 
 ElementPainter::GlyphPieces ElementPainter::cutGlyphText(TextView text) const {
   GlyphPieces cut;
-  Text whole(text);
+  TextView whole = text;
   cut.dash = whole.size() > 1 && whole.back() == u'-';
-  if (cut.dash) whole.pop_back();
-  Pieces split = splitPieces(whole);
-  cut.count = split.count;
-  std::vector<Text>& pieces = split.kept;
-  if (cut.count >= 3) {
-    cut.prefix = std::move(pieces[0]);
-    cut.main = std::move(pieces[1]);
-    cut.suffix = std::move(pieces[2]);
-    cut.decorations.assign(std::make_move_iterator(pieces.begin() + 3),
-                           std::make_move_iterator(pieces.end()));
-  } else if (cut.count == 2) {
-    cut.main = std::move(pieces[0]);
-    cut.suffix = std::move(pieces[1]);
-  } else if (cut.count == 1) {
-    cut.main = std::move(pieces[0]);
+  if (cut.dash) whole.remove_suffix(1);
+  // Nearly every text is one piece, read where it lies rather than split into a list.
+  TextView main = whole;
+  if (whole.find(texts::kPieceSeparator) == TextView::npos) {
+    cut.count = whole.empty() ? 0 : 1;
+  } else {
+    Pieces split = splitPieces(whole);
+    cut.count = split.count;
+    std::vector<Text>& pieces = split.kept;
+    if (cut.count >= 3) {
+      cut.prefix = std::move(pieces[0]);
+      cut.main = std::move(pieces[1]);
+      cut.suffix = std::move(pieces[2]);
+      cut.decorations.assign(std::make_move_iterator(pieces.begin() + 3),
+                             std::make_move_iterator(pieces.end()));
+    } else {
+      cut.main = std::move(pieces[0]);
+      cut.suffix = std::move(pieces[1]);
+    }
+    main = cut.main;
   }
   std::array<Text, 3> affixes;
   if (appState != nullptr) {
-    CommonUtil::splitAffixes(*appState, cut.main, affixes);
+    CommonUtil::splitAffixes(*appState, main, affixes);
   } else {
-    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, cut.main, affixes);
+    CommonUtil::splitAffixes(texts::kLeadingPunctuation, texts::kTrailingPunctuation, main, affixes);
   }
   cut.main = std::move(affixes[0]);
   cut.leading = std::move(affixes[1]);

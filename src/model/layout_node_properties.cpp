@@ -440,7 +440,11 @@ Text LayoutNode::toPropertyText() const {
 
 void LayoutNode::appendPropertyText(Text& out) const {
   out += texts::kEventOpening;
+  const bool defaultsLeftOut = !attributes::WrittenDefaults::active();
   for (const EventAttribute& attribute : kEventAttributes) {
+    // Most values are 0, which a missing attribute without a text of its own reads as: those
+    // are left out before they are written.
+    if (defaultsLeftOut && attribute.missing == nullptr && this->*attribute.field == 0) continue;
     // The reader takes the stored text as a missing attribute gives it.
     attributes::appendPlainInPlace(
         out, attribute.name, missingText(attribute),

@@ -6,6 +6,7 @@
 #include <map>
 #include <pugixml.hpp>
 
+#include "formats/musicxml/note_children.h"
 #include "formats/musicxml/score_xml_importer.h"
 #include "formats/musicxml/score_xml_measure_state.h"
 #include "formats/musicxml/score_xml_reading.h"
@@ -99,18 +100,31 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
                                           const std::vector<MarkItem>& pending) {
   MeasureState& measure = *measure_;
   const pugi::xml_node& note = source.note;
-  const bool chord = !source.moveRest && hasChild(note, t::kChord);
-  const int dots =
-      source.moveRest
-          ? 0
-          : static_cast<int>(std::distance(note.children(t::kDot).begin(), note.children(t::kDot).end()));
+  // A move's rest has none of a note's children.
+  const NoteChildren children(source.moveRest ? pugi::xml_node() : note);
+  const bool chord = static_cast<bool>(children.chord);
+  const int dots = children.dots;
+  ImportedEvent::Timing timing;
+  if (textIs(children.stem, t::kNoStemValue)) {
+    timing.markFlag = true;
+    measure.secondCounter = 0;
+  }
+
+  // Staff and voice, first: a note of another staff takes nothing more here.
+  if (!source.moveRest) {
+    if (const auto voice = numberOf(children.voice)) measure.voice = *voice;
+    if (const auto noteStaff = numberOf(children.staff); noteStaff && *noteStaff > measure.highestStaff) {
+      measure.highestStaff = *noteStaff;
+    }
+  }
+  if (measure.highestStaff != staff) return previous;
+
   // Pitch.
   Text text = texts::kRestText;
   int octave = 0;
   int accidental = 0;
-  const pugi::xml_node pitch = source.moveRest ? pugi::xml_node() : note.child(t::kPitch);
-  if (pitch) {
-    const std::string step = toUtf8(childText(pitch, t::kStep));
+  if (const pugi::xml_node& pitch = children.pitch) {
+    const std::string_view step = pitch.child(t::kStep).text().get();
     const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
     text = numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
     // Only a single sharp or flat has a mark of its own; other alterations
@@ -119,30 +133,16 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
     accidental = alter == 1 ? 1 : (alter == -1 ? 2 : 0);
     if (const auto written = childNumber(pitch, t::kOctave)) octave = *written - 4;
   }
-  if (!source.moveRest && childText(note, t::kNotehead) == fromUtf8(t::kCrossHeadValue)) {
+  if (textIs(children.notehead, t::kCrossHeadValue)) {
     text = texts::kKind4HeadLabel;
     octave = 0;
     accidental = 0;
   }
-  ImportedEvent::Timing timing;
-  if (!source.moveRest && childText(note, t::kStem) == fromUtf8(t::kNoStemValue)) {
-    timing.markFlag = true;
-    measure.secondCounter = 0;
-  }
-  std::int64_t duration = source.moveRest ? source.restDuration : childNumber(note, t::kDuration).value_or(0);
+  std::int64_t duration = source.moveRest ? source.restDuration : numberOf(children.duration).value_or(0);
   if (duration < 0) duration = 0;
-  const pugi::xml_node modification = source.moveRest ? pugi::xml_node() : note.child(t::kTimeModification);
+  const pugi::xml_node& modification = children.timeModification;
   const int actual = std::max(childNumber(modification, t::kActualNotes).value_or(0), 0);
   const int normal = std::max(childNumber(modification, t::kNormalNotes).value_or(0), 0);
-
-  // Staff and voice.
-  if (!source.moveRest) {
-    if (const auto voice = childNumber(note, t::kVoice)) measure.voice = *voice;
-    if (const auto noteStaff = childNumber(note, t::kStaff); noteStaff && *noteStaff > measure.highestStaff) {
-      measure.highestStaff = *noteStaff;
-    }
-  }
-  if (measure.highestStaff != staff) return previous;
 
   // Lyrics: one slot per verse number.
   std::vector<Text> verses;
@@ -185,9 +185,9 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
   const bool rest = text == texts::kRestText;
   if (duration == measureLength && rest) measure.records[0].wholeMeasureRest = true;
 
-  const bool grace = !source.moveRest && hasChild(note, t::kGrace);
+  const bool grace = static_cast<bool>(children.grace);
   if (grace) {
-    timing.valueCode = graceValueCode(childText(note, t::kType));
+    timing.valueCode = graceValueCode(textOf(children.type));
     timing.zeroDuration = true;
     timing.dots = dots;
     ImportedEvent* event = makeEvent(measure.records[0], timing, text, accidental, octave);

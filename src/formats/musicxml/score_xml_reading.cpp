@@ -15,6 +15,10 @@ constexpr std::size_t kShortNumberUnits = 32;
 
 Text textOf(const pugi::xml_node& node) { return fromUtf8(node.text().get()); }
 
+bool textIs(const pugi::xml_node& node, const char* value) {
+  return std::strcmp(node.text().get(), value) == 0;
+}
+
 Text childText(const pugi::xml_node& node, const char* name) { return textOf(node.child(name)); }
 
 Text attributeText(const pugi::xml_node& node, const char* name) {
@@ -24,9 +28,13 @@ Text attributeText(const pugi::xml_node& node, const char* name) {
 std::optional<int> wholeNumber(TextView text) { return TextHelpers::integerValue(text); }
 
 std::optional<int> childNumber(const pugi::xml_node& node, const char* name) {
+  return numberOf(node.child(name));
+}
+
+std::optional<int> numberOf(const pugi::xml_node& node) {
   // Every note reads several numbers: a short ASCII text is read where it lies, as the same
   // UTF-16 units, without a text of its own.
-  const char* value = node.child(name).text().get();
+  const char* value = node.text().get();
   char16_t units[kShortNumberUnits];
   std::size_t length = 0;
   for (; value[length] != '\0'; ++length) {
