@@ -17,4 +17,22 @@ inline constexpr char16_t kInitialWindowTitle[] = u"Vexnor";
 // The window's icon below the base folder.
 inline constexpr char16_t kWindowIconFile[] = u"data/vexnor.png";
 
+// ---- The pointer ---------------------------------------------------------------
+// The modifier text's marks, joined in this order: the panel's drag reads them.
+inline constexpr char16_t kShiftMark[] = u"1";
+inline constexpr char16_t kCtrlMark[] = u"2";
+inline constexpr char16_t kAltMark[] = u"8";
+// How long a press is held before it counts as a long press, milliseconds.
+inline constexpr char16_t kLongPressDelayMillis[] = u"600";
+
+// ---- Closing the window and dropped files --------------------------------------
+// The close asks whether to quit; while that question shows, closing again quits.
+inline constexpr char16_t kCloseCommand[] = u"cmd=askToQuit";
+inline constexpr char16_t kCloseNumber[] = u"0";
+// A dropped file opens by its path, marked when it holds a separator of the command texts.
+inline constexpr char16_t kDropCommandPrefix[] = u"cmd=pathOpen-";
+inline constexpr char16_t kDropNumber[] = u"0";
+// The one kind of drop taken: a list of URIs.
+inline constexpr char kDropTarget[] = "text/uri-list";
+
 }  // namespace vexnor::texts

@@ -14,8 +14,12 @@
 #include "app/display_resolution.h"
 #include "app/main_window.h"
 #include "app/panel_web_results_host.h"
+#include "app/pointer_events.h"
 #include "app/text_entry_box.h"
 #include "app/window_bridge.h"
+#include "app/window_close.h"
+#include "app/window_drop.h"
+#include "app/window_event_wiring.h"
 #include "app/window_layout.h"
 #include "control/command_controller.h"
 #include "control/input/input_field_handler.h"
@@ -40,6 +44,7 @@
 #include "foundation/path_text.h"
 #include "foundation/startup_settings.h"
 #include "foundation/unit_helpers.h"
+#include "foundation/worker_clock.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -136,9 +141,19 @@ struct Application::Parts {
   InputFieldHandler keyRoad{state, keys, bridge, engineInput, &controller};
   InputField inputField{keyRoad};
   TextEntryKeys entryKeys{entryBox, keys, bridge, engineInput, &controller};
+  // The window's pointer, close and drop handlers.
+  PointerEvents pointer{PointerEvents::Links{state, engine, overlay, itemTable, panel, settingsBoxes,
+                                             controller, entryBox, timerQueue, WorkerClock::system(),
+                                             [this] { bridge.requestRepaint(false); },
+                                             [this] { entryBox.commit(0, 10); },
+                                             [this] { gtk_widget_grab_focus(inputField.widget()); },
+                                             [this](int button, float x) { bridge.recordPress(button, x); }}};
+  WindowClose closer{overlay, controller, engine};
+  WindowDrop dropTarget{controller, engine};
 
   // ---- The frame ----
   std::unique_ptr<MainWindow> window;
+  std::unique_ptr<WindowEventWiring> windowEvents;
   ContentSizeGate sizeGate;
   bool started = false;
 
@@ -160,9 +175,9 @@ Application::Parts::Parts() {
   window = std::make_unique<MainWindow>(
       inputField.widget(), entryBox.widget(),
       MainWindow::Hooks{[this](cairo_t* cr, int w, int h) { paint(cr, w, h); },
-                        [this](int w, int h) { layoutWindow(w, h, false); },
-                        [this] { controller.closeWindow(); }},
+                        [this](int w, int h) { layoutWindow(w, h, false); }, [this] { closer.closing(); }},
       toUtf8(FileUtil::getBaseDir() + texts::kWindowIconFile), toUtf8(texts::kInitialWindowTitle));
+  windowEvents = std::make_unique<WindowEventWiring>(*window, pointer, dropTarget);
 }
 
 Application::Parts::~Parts() {

@@ -91,6 +91,13 @@ class WindowBridge final : public EngineWindow,
   void setPlacementX(int value) override { placementX_ = value; }
   void setPlacementY(int value) override { placementY_ = value; }
   void layoutWindow(bool force) override;
+  int pressedButton() const override { return pressedButton_.load(); }
+  float pressX() const override { return pressX_.load(); }
+  // The window's pointer press, for the release that follows.
+  void recordPress(int button, float x) {
+    pressedButton_ = button;
+    pressX_ = x;
+  }
 
   // ---- CommandWindow (cursor side and placement above) ----
   void setViewMode(int mode) override { viewMode_ = mode; }
@@ -123,6 +130,8 @@ class WindowBridge final : public EngineWindow,
   std::atomic<int> cursorSide_{0};
   std::atomic<int> placementX_{0};
   std::atomic<int> placementY_{0};
+  std::atomic<int> pressedButton_{0};
+  std::atomic<float> pressX_{0.0f};
 };
 
 }  // namespace vexnor

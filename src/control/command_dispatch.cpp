@@ -22,6 +22,14 @@ void CommandController::dispatch(TextView commandText, int number) {
   }
   Text layoutKey = links_.layouts.currentLayoutKey();
   if (command.empty()) return;
+  // A recent-documents menu entry opens the document at its place.
+  Text recentOpen;
+  if (command.starts_with(texts::kMenuStoredEntryPrefix)) {
+    recentOpen = words::kRecentOpen;
+    recentOpen += u'-';
+    recentOpen += command;
+    command = recentOpen;
+  }
 
   if (const CommandWordRow* row = CommandWordTable::find(command)) {
     const CommandCall call{*row, command, actionKey, number, std::move(layoutKey)};

@@ -321,9 +321,10 @@ constexpr std::array kRows = std::to_array<CommandWordRow>({
     {248, words::kQuit, CommandForm::kPlain, u'-', ArgumentRule::kNone, file_commands::quit},
     {249, words::kScoreOperation, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired,
      &EngineCommands::run},
+    {250, words::kQuitAsk, CommandForm::kPlain, u'-', ArgumentRule::kNone, file_commands::quitAsk},
 });
 
-static_assert(kRows.size() == 249);
+static_assert(kRows.size() == 250);
 
 }  // namespace
 

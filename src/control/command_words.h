@@ -278,5 +278,6 @@ inline constexpr char16_t kBoxLink[] = u"boxLink";
 inline constexpr char16_t kPathOpen[] = u"pathOpen";
 inline constexpr char16_t kQuitChecked[] = u"quitChecked";
 inline constexpr char16_t kQuit[] = u"exitNow";
+inline constexpr char16_t kQuitAsk[] = u"askToQuit";
 
 }  // namespace vexnor::words

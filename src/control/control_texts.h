@@ -48,6 +48,12 @@ inline constexpr char16_t kUnsavedPiece5[] = u"|Cancel";
 inline constexpr char16_t kOpenWord[] = u"pathOpen-";
 inline constexpr char16_t kCloseWord[] = u"quitChecked";
 
+// ---- The quit question the window's close asks ---------------------------------
+// Its item text holds the overlay buttons: the checked quit, and the dismiss word. The window
+// reads this item text as the sign that the question shows.
+inline constexpr char16_t kQuitQuestion[] = u"Quit Vexnor?";
+inline constexpr char16_t kQuitAnswers[] = u"quitChecked|Quit;overlayDismiss|Cancel;";
+
 // ---- Panel layouts the notifications show or read --------------------------------
 // Current layout keys of the two document lists and the online list's layout name.
 inline constexpr char16_t kFolderLayoutKey[] = u"files";

@@ -5,6 +5,7 @@
 #include "control/panel/window_panel.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
+#include "foundation/text_codec.h"
 #include "foundation/text_file_util.h"
 
 namespace vexnor {
@@ -24,8 +25,10 @@ Text extensionOf(TextView path) {
 }  // namespace
 
 void CommandController::openPath(TextView path) {
+  // The notice's answers carry the command: the path goes there in its marked form, so that
+  // no separator of the notice's button text in a file name changes the answer.
   Text name(texts::kOpenWord);
-  name.append(path);
+  name.append(TextCodec::encodeIfSpecial(path, texts::kCharsetUtf8));
   if (!checkSaved(name)) return;
   if (path.empty() || !TextFileUtil::fileExists(path)) return;
 

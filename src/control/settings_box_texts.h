@@ -27,9 +27,8 @@ inline constexpr const char16_t* kRefreshedBoxes[] = {
     kPartBox,    kSelectionModeBox, kRowFontBox, kCellBox, kRowBox,  kEventBox,    kPartKindBox, kBarBox,
     kBarCellBox, kDocumentBox,      kNumbersBox, kLineBox, kPageBox, kTextSizeBox, kOverviewBox};
 
-// What the overview box lights the line count of: the line entry's count, the value the
-// line count items set.
-inline constexpr char16_t kLineEntryQueryKind[] = u"lineindex;";
+// What the overview box lights the line count of: the line entry's count (of the line entry
+// panel_refresh_texts.h names), the value the line count items set.
 inline constexpr char16_t kLineEntryQueryNames[] = u"count;";
 
 }  // namespace vexnor::texts

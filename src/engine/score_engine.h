@@ -92,6 +92,9 @@ class ScoreEngine {
   static constexpr int kUndoCode = 65;
   static constexpr int kPropertyCode = 66;
   static constexpr int kScrollCode = 74;
+  // Moves the view by (value, a) pixels. Not coalesced: every step posted is applied, where
+  // 74's absolute offsets, read from a view the engine may not have moved yet, would lose one.
+  static constexpr int kScrollByCode = 76;
   static constexpr int kSecondUndoCode = 75;
   static constexpr int kStopCode = 100;
   static constexpr int kDeferredCommandCode = 106;

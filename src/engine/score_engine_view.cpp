@@ -1,5 +1,5 @@
 // The view of the engine: zoom, scroll offsets and the drawing surfaces'
-// size, and the messages that change them (codes 72 and 74).
+// size, and the messages that change them (codes 72, 74 and 76).
 #include <array>
 #include <cmath>
 #include <optional>
@@ -134,6 +134,15 @@ void ScoreEngine::registerViewHandlers() {
     editView([&](ViewState& v) {
       if (x) v.viewX = *x;
       if (y) v.viewY = *y;
+    });
+    postCode(kRelayoutCode);
+  });
+  setHandler(kScrollByCode, [this](const WorkMessage& message) {
+    const float dx = numberOf(message.value).value_or(0.0f);
+    const float dy = numberOf(message.a).value_or(0.0f);
+    editView([&](ViewState& v) {
+      v.viewX += dx;
+      v.viewY += dy;
     });
     postCode(kRelayoutCode);
   });

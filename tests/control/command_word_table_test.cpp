@@ -28,7 +28,7 @@ Text canonicalCommand(const CommandWordRow& row) {
 
 TEST(CommandWordTableTest, EveryPositionInOrder) {
   const auto rows = CommandWordTable::rows();
-  ASSERT_EQ(rows.size(), 249u);
+  ASSERT_EQ(rows.size(), 250u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].position, static_cast<int>(i) + 1);
 }
 

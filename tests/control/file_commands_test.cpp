@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
 #include "foundation/path_text.h"
+#include "foundation/text_codec.h"
 #include "foundation/text_file_util.h"
 #include "graphics/platform_vector_targets.h"
 #include "model/element_ops.h"
@@ -290,6 +292,68 @@ TEST_F(FileCommandsTest, RecentOpenOpensTheStoredDocumentOfItsItem) {
     EXPECT_EQ(messages[0].code, ScoreEngine::kOpenCode);
     EXPECT_EQ(messages[0].value, c.opened);
   }
+}
+
+TEST_F(FileCommandsTest, TheShippedRecentMenuEntriesOpenTheirStoredDocuments) {
+  // The shipped menu file names the entries by place; a release sends the action key, a key
+  // binding the item prefix.
+  std::ifstream shipped(std::filesystem::path(VEXNOR_SHIPPED_BASE_DIR) / "data" / "menu-items.def");
+  std::stringstream menu;
+  menu << shipped.rdbuf();
+  items_->readItems(fromUtf8(menu.str()));
+  ASSERT_TRUE(items_->findItem(u"openStored1").has_value());
+  for (const char16_t* path : {u"/scores/older.vxa", u"/scores/newer.vxa"})
+    items_->storedTexts().moveToFront(path);
+  struct Case {
+    const char16_t* command;
+    const char16_t* opened;
+  };
+  const Case cases[] = {
+      {u"act=openStored1", u"/scores/newer.vxa"},
+      {u"item=openStored2", u"/scores/older.vxa"},
+      {u"act=openStored3", nullptr},
+  };
+  for (const Case& c : cases) {
+    controller_->dispatch(c.command, 0);
+    runEngine();
+    const auto messages = taken();
+    if (c.opened == nullptr) {
+      EXPECT_TRUE(messages.empty()) << toUtf8(c.command);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << toUtf8(c.command);
+    EXPECT_EQ(messages[0].value, c.opened);
+  }
+}
+
+TEST_F(FileCommandsTest, PathOpenTakesMarkedPathsSoSeparatorsStayInTheName) {
+  const std::filesystem::path folder = std::filesystem::path(toUtf8(state_->userDataDir)) / "odd";
+  std::filesystem::create_directories(folder);
+  const Text path = fromUtf8((folder / "a;b|c,d.vxa").string());
+  std::ofstream(folder / "a;b|c,d.vxa") << "x";
+  const Text marked = TextCodec::encodeIfSpecial(path, texts::kCharsetUtf8);
+  ASSERT_TRUE(marked.starts_with(texts::kCodecMarker));
+
+  run(words::kPathOpen, marked);
+  auto messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value, path);
+
+  // With unsaved changes the notice's answers carry the marked path: its buttons stay three,
+  // and the discard answer opens the same file.
+  engine_->modified = true;
+  run(words::kPathOpen, marked);
+  EXPECT_TRUE(taken().empty());
+  const Text buttons = overlay_->lastItemText();
+  EXPECT_EQ(std::count(buttons.begin(), buttons.end(), u'|'), 3) << toUtf8(buttons);
+  controller_->dispatch(Text(words::kCommandKey) + u"=" + texts::kOpenWord + marked, 0);
+  EXPECT_TRUE(taken().empty());  // still unsaved
+  engine_->modified = false;
+  controller_->dispatch(Text(words::kCommandKey) + u"=" + texts::kOpenWord + marked, 0);
+  runEngine();
+  messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value, path);
 }
 
 TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {

@@ -125,6 +125,19 @@ TEST_F(EngineViewTest, ZoomAndScrollMessages) {
   EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
 }
 
+TEST_F(EngineViewTest, RelativeScrollStepsAllApplyInOrder) {
+  atZoom(40.0f, 20.0f, 10.0f);
+  recordCodes({ScoreEngine::kRelayoutCode});
+  // Three wheel notches posted before the engine runs: none replaces another.
+  for (int i = 0; i < 3; ++i) engine_->postMessage(ScoreEngine::kScrollByCode, u"0", u"-50.0");
+  // An unreadable step moves nothing.
+  engine_->postMessage(ScoreEngine::kScrollByCode, u"x", u"");
+  turns(8);
+  EXPECT_FLOAT_EQ(engine_->view().viewX, 20.0f);
+  EXPECT_FLOAT_EQ(engine_->view().viewY, -140.0f);
+  EXPECT_FALSE(handledCodes().empty());
+}
+
 TEST_F(EngineViewTest, PageAreaOrientationAndPaper) {
   struct Case {
     float width, height;

@@ -13,11 +13,13 @@
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
+#include "control/render/render_worker.h"
 #include "control/web/request_worker.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
 #include "foundation/main_thread_invoker.h"
+#include "foundation/text_codec.h"
 #include "foundation/text_file_util.h"
 
 namespace vexnor::file_commands {
@@ -239,7 +241,12 @@ void recentOpen(CommandController& controller, const CommandCall& call) {
 }
 
 void pathOpen(CommandController& controller, const CommandCall& call) {
-  controller.openPath(call.argument());
+  // Paths come marked when they hold a separator of the command and notice texts.
+  controller.openPath(TextCodec::decodeIfMarked(call.argument(), texts::kCharsetUtf8));
+}
+
+void quitAsk(CommandController& controller, const CommandCall&) {
+  controller.links().overlay.postText(texts::kQuitQuestion, texts::kQuitAnswers);
 }
 
 void quitChecked(CommandController& controller, const CommandCall& call) {

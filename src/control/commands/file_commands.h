@@ -26,6 +26,8 @@ void recentOpen(CommandController& controller, const CommandCall& call);
 void pathOpen(CommandController& controller, const CommandCall& call);
 void quitChecked(CommandController& controller, const CommandCall& call);
 void quit(CommandController& controller, const CommandCall& call);
+// Asks on the overlay whether to quit; the window's close shuts down while the question shows.
+void quitAsk(CommandController& controller, const CommandCall& call);
 
 }  // namespace file_commands
 }  // namespace vexnor

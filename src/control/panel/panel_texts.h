@@ -149,6 +149,9 @@ inline constexpr char16_t kMenuLevelMarker[] = u"@";
 inline constexpr char16_t kMenuRootKey[] = u"#top";
 // The group filled from the stored list of recently saved documents.
 inline constexpr char16_t kMenuStoredListKey[] = u"recent";
+// The entries of that group are named by their place ("openStored1" ...); the dispatcher runs
+// each as the recent-open command of its name.
+inline constexpr char16_t kMenuStoredEntryPrefix[] = u"openStored";
 inline constexpr char16_t kMenuEllipsis[] = u"...";
 // What tracking answers over nothing while the idle flag is set.
 inline constexpr char16_t kMenuIdleText[] = u"menuIdle";

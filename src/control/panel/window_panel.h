@@ -111,6 +111,7 @@ class WindowPanel {
   void setDragHandle(DragHandle* handle);
   // Set by window commands: whether handles are shown (0 none), and where they sit on a box.
   void setHandleMode(int mode);
+  int handleMode() const;
   void setHandlePlacement(int placement);
   // Where a modifier-1 release selects from; stored by the key handler, none to clear.
   void setAreaStart(std::optional<BoxValue> box);

@@ -73,6 +73,11 @@ void WindowPanel::setHandleMode(int mode) {
   handleMode_ = mode;
 }
 
+int WindowPanel::handleMode() const {
+  std::scoped_lock guard(mutex_);
+  return handleMode_;
+}
+
 void WindowPanel::setHandlePlacement(int placement) {
   std::scoped_lock guard(mutex_);
   handlePlacement_ = placement;

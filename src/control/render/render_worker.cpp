@@ -150,6 +150,8 @@ std::optional<RenderWorker::DrawJob> RenderWorker::takeDrawJob() {
   DrawJob job;
   job.request = requests_.back();
   job.changed = job.request != current_;
+  if (job.changed) pressedAt_.reset();
+  job.pressedAt = pressedAt_;
   current_ = job.request;
   job.width = canvasWidth_;
   job.height = canvasHeight_;
@@ -162,6 +164,10 @@ bool RenderWorker::drawNewest() {
   if (!job) return false;
   const RenderRequest& request = *job->request;
   if (job->changed) buttons_ = request.buttons();
+  for (PanelItem& button : buttons_) {
+    button.pressed = job->pressedAt && button.bounds.isSet &&
+                     button.bounds.hitTest(job->pressedAt->first, job->pressedAt->second);
+  }
   if (request.isSignal()) {
     owner_.handleWorkerResult(kResultCode, kSignalNotification, Text());
     return true;
@@ -232,6 +238,15 @@ Text RenderWorker::buttonAt(float windowX, float windowY) const {
   const std::shared_ptr<const RenderFrame> shown = frame();
   if (!shown) return Text();
   return shown->buttonAt(windowX - originX(), windowY - originY());
+}
+
+void RenderWorker::markPressedAt(float windowX, float windowY) {
+  {
+    std::scoped_lock lock(mutex_);
+    if (!active_) return;
+    pressedAt_ = std::make_pair(windowX - originX_, windowY - originY_);
+  }
+  requestDraw();
 }
 
 RenderWorker::ButtonHit RenderWorker::buttonHitAt(float windowX, float windowY) const {

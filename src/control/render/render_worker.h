@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "control/panel/panel_item.h"
@@ -113,6 +114,9 @@ class RenderWorker {
     Text name;
   };
   ButtonHit buttonHitAt(float windowX, float windowY) const;
+  // A press at a window point while the overlay is active: the buttons under it are drawn
+  // pressed from the next draw on, until another request shows.
+  void markPressedAt(float windowX, float windowY);
 
  private:
   // What a draw needs of the guarded fields, taken in one step.
@@ -122,6 +126,8 @@ class RenderWorker {
     float width = 0.0f;
     float height = 0.0f;
     bool centred = false;
+    // Relative to the origin.
+    std::optional<std::pair<float, float>> pressedAt;
   };
 
   void post(TextView text, TextView itemText, TextView codeText, bool pause);
@@ -146,6 +152,7 @@ class RenderWorker {
   bool centred_ = false;
   float originX_ = 0.0f;
   float originY_ = 0.0f;
+  std::optional<std::pair<float, float>> pressedAt_;
   float canvasWidth_ = kDefaultCanvasWidth;
   float canvasHeight_ = kDefaultCanvasHeight;
 
