@@ -43,26 +43,13 @@ class TextBarCommitTest : public ControllerTest {
     entryBox.mode = 0;
   }
   void TearDown() override {
-    listHub_.reset();
     CommonUtil::textFontSize = CommonUtil::kTextFontSize;
     ControllerTest::TearDown();
   }
   // Shows the entries and checks the named one, as a click on its row does.
   void checkEntry(TextView names, TextView values, TextView name) {
-    EntryListPanel& list = panel_->entryList();
-    list.setEntriesFromText(names, values, true);
-    listHub_ = std::make_unique<GraphicsHub>(*registry_);
-    listHub_->setSizeForState(*state_, 200.0f, 200.0f);
-    list.attach(*state_, *listHub_);
-    list.place(0.0f, 0.0f, 400.0f);
-    const std::vector<EntryListItem> entries = list.entries();
-    list.setHeight(static_cast<float>(entries.size()) * list.rowHeight());
-    list.paint();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].name() != name) continue;
-      list.hitEntry(10.0f, (static_cast<float>(i) + 0.5f) * list.rowHeight(), true);
-    }
-    ASSERT_EQ(list.getSelectedField(texts::kEntryKeyName), name);
+    panel_->entryList().setEntriesFromText(names, values, true);
+    pickEntry(name);
   }
   // As commitAndRun, with the apply, property and zoom messages recorded instead of run; what
   // the engine was sent.
@@ -91,8 +78,6 @@ class TextBarCommitTest : public ControllerTest {
     bar.layout(engine_->rows);
     layOut();
   }
-
-  std::unique_ptr<GraphicsHub> listHub_;
 };
 
 }  // namespace
@@ -283,7 +268,7 @@ TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) 
     restart();
     checkEntry(names, values, c.entry);
     const int before = engine_->paperWidthMm;
-    commitAndRun(u"pagesize", c.text);
+    commitAndRun(u"pagesetup", c.text);
     EXPECT_EQ(panel_->entryList().getEntryField(c.entry, texts::kEntryKeyValue), c.stored);
     EXPECT_EQ(engine_->paperWidthMm, c.width == 0 ? before : c.width);
   }
