@@ -21,7 +21,10 @@
 #include "foundation/foundation_texts.h"
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
+#include "layout/element_painter.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -198,6 +201,19 @@ TEST_F(TextBarCommitTest, LyricAndRowTextCommitsEditTheDocument) {
     EXPECT_TRUE(engine_->serialiseState() != original);
     EXPECT_EQ(e.read(*this), e.expected);
   }
+}
+
+// A separator typed into the insertion layout's bar stays in the text: the event takes the
+// whole text and no size.
+TEST_F(TextBarCommitTest, InsertionTextKeepsItsSeparators) {
+  addNotes();
+  select(1, 0, 0);
+  const Text original = commitAndRun(u"text", u"a;size=9");
+  ElementPainter* part = engine_->root.getPart(1)->getRecord(0)->getNode(0)->mainPart;
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->nameText, u"a;size=9");
+  part->nameText = u"a";
+  EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
 TEST_F(TextBarCommitTest, RowTextCommitIsUndoneByteForByte) {
