@@ -93,7 +93,6 @@ inline constexpr char16_t kPlainLayout[] = u"plain";
 // The text size the text bar's commit sets.
 inline constexpr const char16_t* kDocumentSizeLayout = commit_texts::kTextSizeLayout;
 inline constexpr char16_t kDisplayScaleLayout[] = u"zoom";
-inline constexpr char16_t kPageSizeLayout[] = u"pagesetup";
 inline constexpr char16_t kSettingsBoxLayout[] = u"boxes";
 inline constexpr char16_t kDefaultSettingLayout[] = u"defaults";
 inline constexpr char16_t kDpiLayout[] = u"dpi";
@@ -120,6 +119,7 @@ inline constexpr const char16_t* kNameGroupLayout = commit_texts::kNameGroupLayo
 inline constexpr const char16_t* kPageRuleLayout = commit_texts::kAreaLayout;
 inline constexpr const char16_t* kRowFontLayout = commit_texts::kRowSizeLayout;
 inline constexpr const char16_t* kAnchorFontLayout = commit_texts::kSizeByAnchorLayout;
+inline constexpr const char16_t* kPageSizeLayout = commit_texts::kPageSizeLayout;
 inline constexpr const char16_t* kRowTextLayout = commit_texts::kSizePercentLayout;
 inline constexpr const char16_t* kScaleLayout = commit_texts::kRowScaleLayout;
 // Its key is the whole-line switch's item name: the layout opened by that item.

@@ -5,6 +5,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
@@ -172,7 +173,13 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
     }
     switch (apply) {
       case Apply::kSet:
-        attributes::parseValue(*this, attribute->field, item.value);
+        // A free text arrives marked when it holds a separator, so that it cannot end its item.
+        if (attribute->storage == Storage::kEncoded && attributes::isText(attribute->field)) {
+          attributes::parseValue(*this, attribute->field,
+                                 TextCodec::decodeIfMarked(item.value, texts::kCharsetUtf8));
+        } else {
+          attributes::parseValue(*this, attribute->field, item.value);
+        }
         break;
       case Apply::kInteger:
         if (CommonUtil::isInteger(item.value)) attributes::parseValue(*this, attribute->field, item.value);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
 #include "layout/layout_texts.h"
 #include "layout/text_block.h"
@@ -95,8 +96,13 @@ bool TextBlock::applyValue(TextView key, TextView value) {
   const Attribute* attribute = attributes::find(kAttributes, key);
   if (attribute == nullptr) return true;
   const auto setField = [this, attribute, value]() {
+    if (!attributes::isText(attribute->field))
+      return attributes::parseValue(*this, attribute->field, withoutPrefix(value));
+    // A free text arrives marked when it holds a separator, so that it cannot end its item.
     return attributes::parseValue(*this, attribute->field,
-                                  attributes::isText(attribute->field) ? value : withoutPrefix(value));
+                                  attribute->storage == Storage::kEncoded
+                                      ? TextCodec::decodeIfMarked(value, texts::kCharsetUtf8)
+                                      : Text(value));
   };
   switch (attribute->rule) {
     case Rule::kSet:

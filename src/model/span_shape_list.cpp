@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
@@ -58,7 +59,7 @@ void applySpanText(const ShapeTextPainter& shape, TextView value, ElementReader&
   ElementPainter* first = root.resolveElement(&start);
   if (first == nullptr) return;
   if (start.rowIndex == PositionRecord::kOpeningGroup) {
-    first->nameText = Text(value);
+    first->nameText = TextCodec::decodeIfMarked(value, texts::kCharsetUtf8);
     return;
   }
   ElementPainter* last = root.resolveElement(&end);

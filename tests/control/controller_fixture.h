@@ -14,8 +14,11 @@
 
 #include "control/command_controller.h"
 #include "control/controller_window.h"
+#include "control/panel/entry_list_item.h"
+#include "control/panel/entry_list_panel.h"
 #include "control/panel/panel_item_table.h"
 #include "control/panel/panel_layout_store.h"
+#include "control/panel/panel_texts.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -25,6 +28,7 @@
 #include "engine/engine_fixture.h"
 #include "foundation/immediate_invoker.h"
 #include "foundation/work_queue.h"
+#include "graphics/graphics_hub.h"
 
 namespace vexnor::test_support {
 
@@ -139,6 +143,7 @@ class ControllerTest : public EngineTest {
     makeController(immediate_);
   }
   void TearDown() override {
+    listHub_.reset();
     controller_.reset();
     items_.reset();
     boxes_.reset();
@@ -176,6 +181,22 @@ class ControllerTest : public EngineTest {
   }
   // Runs the engine's queued messages (recorded for the codes given to recordCodes).
   void runEngine() { turns(20); }
+  // Checks the named entry of the shown entry list, as a click on its row does.
+  void pickEntry(TextView name) {
+    EntryListPanel& list = panel_->entryList();
+    listHub_ = std::make_unique<GraphicsHub>(*registry_);
+    listHub_->setSizeForState(*state_, 200.0f, 200.0f);
+    list.attach(*state_, *listHub_);
+    list.place(0.0f, 0.0f, 400.0f);
+    const std::vector<EntryListItem> entries = list.entries();
+    list.setHeight(static_cast<float>(entries.size()) * list.rowHeight());
+    list.paint();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name() != name) continue;
+      list.hitEntry(10.0f, (static_cast<float>(i) + 0.5f) * list.rowHeight(), true);
+    }
+    ASSERT_EQ(list.getSelectedField(texts::kEntryKeyName), name);
+  }
 
   FakeControllerWindow window;
   FakePlayback playback;
@@ -191,6 +212,7 @@ class ControllerTest : public EngineTest {
   std::unique_ptr<SettingsStore> boxes_;
   std::unique_ptr<PanelItemTable> items_;
   std::unique_ptr<CommandController> controller_;
+  std::unique_ptr<GraphicsHub> listHub_;
 };
 
 }  // namespace vexnor::test_support

@@ -8,9 +8,12 @@
 #include "control/input/input_field_handler.h"
 #include "control/input/key_input_handler.h"
 #include "control/input/score_engine_input.h"
+#include "control/input/text_entry_commit.h"
+#include "control/input/text_entry_keys.h"
 #include "control/key_input_fixture.h"
 #include "engine/document_difference.h"
 #include "engine/engine_texts.h"
+#include "layout/element_painter.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
@@ -92,6 +95,32 @@ TEST_F(InputFieldEngineTest, TogglingTheLastSymbolAwayClearsTheTextAndTogglingAg
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), cleared);
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), withMark);
+}
+
+// Text ending an entry in the text-entry box reaches the selected event's text as typed,
+// separators and all, and sets nothing else.
+TEST_F(InputFieldEngineTest, TextEntryTextReachesTheEventWhole) {
+  for (const char16_t* typed : {u"a;b=c", u"x;size=40", u"semi;", u"plain", u"a,b|c"}) {
+    SCOPED_TRACE(toUtf8(typed));
+    restart();
+    TextEntryKeys entryKeys(entryBox, *keys_, fieldWindow_, *engineInput_, nullptr);
+    ElementOps& bar = *engine_->root.getPart(1);
+    bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"n", Text(), engine_->rows);
+    bar.layout(engine_->rows);
+    layOut();
+    select(1, 0, 0);
+    const Text before = engine_->serialiseState();
+    entryBox.mode = 1;
+    entryBox.shownText = typed;
+    entryKeys.keyReleased(0, TextEntryCommit::kEnterKey);
+    runEngine();
+    ElementPainter* part = bar.getRecord(0)->getNode(0)->mainPart;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->nameText, typed);
+    // With its old text back, the document is as it was.
+    part->nameText = u"n";
+    EXPECT_TRUE(engine_->serialiseState() == before);
+  }
 }
 
 }  // namespace

@@ -203,6 +203,24 @@ TEST_F(PanelRefreshTest, PageSetupWithEmptyEntriesTakesTheDefaultsAndTheLitOrien
   EXPECT_EQ(area.bottom, 18.0f);
 }
 
+// The shipped page-setup layout: a size typed into its text bar for the checked entry is stored
+// in the form and applied to the paper, and the refresh shows it in the bar again.
+TEST_F(PanelRefreshTest, APaperSizeTypedIntoThePageSetupBarIsApplied) {
+  engine_->setPageArea(210, 297, 20, 20, 20, 20, 0);
+  show(u"pagesetup");
+  panel_->entryList().setRefill(true);
+  controller_->refreshPanel();
+  pickEntry(page_setup_texts::kWidthEntry);
+  panel_->textBar().setText(u"250");
+  controller_->dispatch(u"cmd=commitTextBar", 0);
+  runEngine();
+  EXPECT_EQ(engine_->paperWidthMm, 250);
+  EXPECT_EQ(engine_->paperHeightMm, 297);
+  EXPECT_EQ(panel_->entryList().getEntryField(page_setup_texts::kWidthEntry, texts::kEntryKeyValue), u"250");
+  controller_->refreshPanel();
+  EXPECT_EQ(barText(), u"250");
+}
+
 TEST_F(PanelRefreshTest, AnEditHoldingTheScoreLeavesThePanelAsItWas) {
   show(u"edit");
   state_->pointerMode = 1;

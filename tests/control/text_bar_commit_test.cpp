@@ -21,7 +21,10 @@
 #include "foundation/foundation_texts.h"
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
+#include "layout/element_painter.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -43,26 +46,13 @@ class TextBarCommitTest : public ControllerTest {
     entryBox.mode = 0;
   }
   void TearDown() override {
-    listHub_.reset();
     CommonUtil::textFontSize = CommonUtil::kTextFontSize;
     ControllerTest::TearDown();
   }
   // Shows the entries and checks the named one, as a click on its row does.
   void checkEntry(TextView names, TextView values, TextView name) {
-    EntryListPanel& list = panel_->entryList();
-    list.setEntriesFromText(names, values, true);
-    listHub_ = std::make_unique<GraphicsHub>(*registry_);
-    listHub_->setSizeForState(*state_, 200.0f, 200.0f);
-    list.attach(*state_, *listHub_);
-    list.place(0.0f, 0.0f, 400.0f);
-    const std::vector<EntryListItem> entries = list.entries();
-    list.setHeight(static_cast<float>(entries.size()) * list.rowHeight());
-    list.paint();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].name() != name) continue;
-      list.hitEntry(10.0f, (static_cast<float>(i) + 0.5f) * list.rowHeight(), true);
-    }
-    ASSERT_EQ(list.getSelectedField(texts::kEntryKeyName), name);
+    panel_->entryList().setEntriesFromText(names, values, true);
+    pickEntry(name);
   }
   // As commitAndRun, with the apply, property and zoom messages recorded instead of run; what
   // the engine was sent.
@@ -91,8 +81,6 @@ class TextBarCommitTest : public ControllerTest {
     bar.layout(engine_->rows);
     layOut();
   }
-
-  std::unique_ptr<GraphicsHub> listHub_;
 };
 
 }  // namespace
@@ -215,6 +203,19 @@ TEST_F(TextBarCommitTest, LyricAndRowTextCommitsEditTheDocument) {
   }
 }
 
+// A separator typed into the insertion layout's bar stays in the text: the event takes the
+// whole text and no size.
+TEST_F(TextBarCommitTest, InsertionTextKeepsItsSeparators) {
+  addNotes();
+  select(1, 0, 0);
+  const Text original = commitAndRun(u"text", u"a;size=9");
+  ElementPainter* part = engine_->root.getPart(1)->getRecord(0)->getNode(0)->mainPart;
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->nameText, u"a;size=9");
+  part->nameText = u"a";
+  EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
 TEST_F(TextBarCommitTest, RowTextCommitIsUndoneByteForByte) {
   addNotes();
   select(1, 1, -1);
@@ -283,7 +284,7 @@ TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) 
     restart();
     checkEntry(names, values, c.entry);
     const int before = engine_->paperWidthMm;
-    commitAndRun(u"pagesize", c.text);
+    commitAndRun(u"pagesetup", c.text);
     EXPECT_EQ(panel_->entryList().getEntryField(c.entry, texts::kEntryKeyValue), c.stored);
     EXPECT_EQ(engine_->paperWidthMm, c.width == 0 ? before : c.width);
   }

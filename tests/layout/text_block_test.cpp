@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "foundation/app_state_fixture.h"
+#include "foundation/text_codec.h"
 #include "graphics/recording_hub.h"
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
@@ -89,6 +90,20 @@ TEST_F(TextBlockTest, TemplateKeyExpandsAtOnce) {
   // An empty value is the blank text.
   EXPECT_TRUE(block.applyAttributes(u"text="));
   EXPECT_EQ(block.mainText, u" ");
+}
+
+// Texts holding a separator come marked; the block keeps them whole and reads the keys after.
+TEST_F(TextBlockTest, MarkedTextsReadBackWhole) {
+  TextBlock block;
+  block.attach(state_.get(), nullptr);
+  const Text text = u"Allegro; fast";
+  const Text name = u"a,b";
+  EXPECT_TRUE(block.applyAttributes(u"text=" + TextCodec::encodeIfSpecial(text, texts::kCharsetUtf8) +
+                                    u";name=" + TextCodec::encodeIfSpecial(name, texts::kCharsetUtf8) +
+                                    u";align=2"));
+  EXPECT_EQ(block.templateText, text);
+  EXPECT_EQ(block.name, name);
+  EXPECT_EQ(block.alignment, 2);
 }
 
 TEST(TextBlockAttributes, NumberKeysAndPrefixes) {

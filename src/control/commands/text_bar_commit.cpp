@@ -22,6 +22,7 @@
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_codec.h"
 #include "layout/area_record.h"
 #include "layout/layout_texts.h"
 #include "model/model_texts.h"
@@ -43,13 +44,13 @@ class Commit {
     Step step;
   };
 
-  void insertionText() { apply(in::kInsertion, ct::kInsertionTextPrefix); }
+  void insertionText() { applyText(in::kInsertion, ct::kInsertionTextPrefix); }
   void insertionSize() { apply(in::kInsertion, ct::kInsertionSizePrefix); }
   void blockInsertion() { apply(in::kTextBlock, ct::kBlockInsertionPrefix); }
   void bar() { apply(in::kBar, in::kBarRestPrefix); }
   void barSuffix() { apply(in::kBar, in::kBarTimePrefix); }
   void rowText() { apply(in::kRow, in::kRowNamePrefix); }
-  void blockText() { apply(in::kTextBlock, in::kSpanTextPrefix); }
+  void blockText() { applyText(in::kTextBlock, in::kSpanTextPrefix); }
   void suffix() { engine_.applyInputWithSuffix(text()); }
   void rowScale() { InputCommands::applyRowScale(controller_, text()); }
 
@@ -232,6 +233,12 @@ class Commit {
   Text selectedEntry() const { return panel_.entryList().getSelectedField(texts::kEntryKeyName); }
   void apply(const char16_t* selector, const char16_t* prefix) {
     engine_.postApplyInput(Text(selector), Text(prefix) + text());
+  }
+  // A free text goes marked when it holds a separator: a typed ';' stays part of the text
+  // instead of starting a property of its own.
+  void applyText(const char16_t* selector, const char16_t* prefix) {
+    engine_.postApplyInput(Text(selector),
+                           Text(prefix) + TextCodec::encodeIfSpecial(text(), texts::kCharsetUtf8));
   }
 
   CommandController& controller_;

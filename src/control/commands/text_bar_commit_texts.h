@@ -30,7 +30,8 @@ inline constexpr char16_t kSettingsLayout[] = u"settings";
 inline constexpr char16_t kNameGroupLayout[] = u"namegroups";
 inline constexpr char16_t kAreaLayout[] = u"areas";
 inline constexpr char16_t kAccountLayout[] = u"account";
-inline constexpr char16_t kPageSizeLayout[] = u"pagesize";
+// The shipped page-setup layout, whose entry list holds the paper and its margins.
+inline constexpr char16_t kPageSizeLayout[] = u"pagesetup";
 inline constexpr char16_t kSizeByAnchorLayout[] = u"anchorsize";
 
 // ---- Texts the commit builds ------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "control/input/input_texts.h"
 #include "engine/selector_words.h"
+#include "foundation/foundation_texts.h"
+#include "foundation/text_codec.h"
 
 namespace vexnor {
 namespace {
@@ -11,8 +13,11 @@ namespace words = selector_words;
 constexpr int kRowScope = 1;
 constexpr int kWholeScoreScope = 3;
 
+// The text goes marked when it holds a separator: a typed ';' stays part of the text instead
+// of starting a property of its own.
 TextEntryCommit closingInput(TextView selector, TextView trimmed) {
-  return {TextEntryCommit::Action::kInput, true, Text(selector), texts::kEntryTextPrefix + Text(trimmed)};
+  return {TextEntryCommit::Action::kInput, true, Text(selector),
+          texts::kEntryTextPrefix + TextCodec::encodeIfSpecial(trimmed, texts::kCharsetUtf8)};
 }
 
 }  // namespace
