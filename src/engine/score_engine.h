@@ -151,9 +151,8 @@ class ScoreEngine {
   void postApplyInput(Text value, Text a);
   // Code 2 for an insertion, else 6.
   void postEdit(Text value, Text a, bool insert);
+  // A property edit whose key is the first field of a.
   void postProperty(Text a);
-  // A property text of the character, the three numbers and the text.
-  void postPropertyText(char32_t ch, int numA, int numB, TextView s, int numC);
 
   // ---- Shared operations of the handlers (score_engine.cpp) ----
   // Every edit ends with it: the layout, the saved state and the playback

@@ -8,6 +8,7 @@
 #include "control/command_controller.h"
 #include "control/command_words.h"
 #include "control/commands/command_window.h"
+#include "control/commands/element_insertion.h"
 #include "control/commands/engine_command_table.h"
 #include "control/commands/engine_command_texts.h"
 #include "control/panel/text_bar.h"
@@ -34,39 +35,6 @@ namespace et = engine_command_texts;
 // Scopes of the selection whose sizes and fonts go to whole rows: a row, everything.
 constexpr int kRowScope = 1;
 constexpr int kAllScope = 3;
-
-// One element as the engine's element insertion reads it.
-struct ElementFields {
-  int elementClass = 0;
-  int valueCode = 0;
-  int partValue = 0;
-  TextView text{};
-  int kind = 0;
-  // Empty: the row's own font and size.
-  TextView fontName{};
-  TextView fontSize{};
-};
-
-Text elementRecord(const ElementFields& e) {
-  Text record;
-  const auto field = [&record](TextView value) {
-    if (!record.empty()) record += et::kFieldSeparator;
-    record += value;
-  };
-  field(numbers::formatInt(e.elementClass));
-  field(numbers::formatInt(e.valueCode));
-  field(numbers::formatInt(e.partValue));
-  field(et::kOffValue);  // dots
-  field(et::kOffValue);  // extra value
-  // An empty text would read as no field at the end of the record; the text is never last.
-  field(e.text);
-  field(numbers::formatInt(e.kind));
-  if (!e.fontName.empty() || !e.fontSize.empty()) {
-    field(e.fontName);
-    field(e.fontSize);
-  }
-  return record;
-}
 
 bool hasFlag(TextView flags, TextView word) {
   return flags.find(Text(u";") + Text(word) + u";") != TextView::npos;
@@ -231,7 +199,7 @@ class EngineRun {
   void property(TextView key, TextView value) {
     engine_.postMessage(ScoreEngine::kPropertyCode, Text(key), Text(value));
   }
-  void element(const ElementFields& fields) { property(texts::kInsertElementKey, elementRecord(fields)); }
+  void element(const ElementInsertion& fields) { fields.post(engine_); }
   // A typed element: the cursor side as its class, the placement as its value code and part
   // value.
   void typed(int elementClass, int partValue, TextView text, int kind) {
