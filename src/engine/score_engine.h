@@ -287,6 +287,9 @@ class ScoreEngine {
   void selectRowCells(bool dropAnchor);
   void selectWholeBar();
   void selectAll();
+  // Every bar line that draws its lines: each bar's opening group, then its closing group,
+  // where the group's line drawing is on. Drops the anchor; the first group becomes it.
+  void selectFlagged();
   void selectAnchorEvent();
   // The same row of the next bar; at the last bar a bar is appended after it.
   void selectNextBar();

@@ -32,6 +32,12 @@ TEST(CommandWordTableTest, EveryPositionInOrder) {
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].position, static_cast<int>(i) + 1);
 }
 
+// A word without a handler would be found and then do nothing.
+TEST(CommandWordTableTest, EveryWordHasAHandler) {
+  for (const CommandWordRow& row : CommandWordTable::rows())
+    EXPECT_NE(row.handler, nullptr) << toUtf8(row.word);
+}
+
 TEST(CommandWordTableTest, CanonicalCommandResolvesToItsOwnPosition) {
   for (const CommandWordRow& row : CommandWordTable::rows()) {
     const CommandWordRow* found = CommandWordTable::find(canonicalCommand(row));

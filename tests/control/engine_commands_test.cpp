@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "control/command_window_fake.h"
+#include "control/command_word_table.h"
 #include "control/command_words.h"
+#include "control/commands/engine_command_table.h"
 #include "control/controller_fixture.h"
 #include "control/panel/text_bar.h"
 #include "foundation/desktop_access.h"
@@ -343,6 +346,36 @@ TEST_F(EngineCommandsTest, ShiftAmountTakesIntegersOnly) {
   }
 }
 
+// The text size is the scale of the document's row fonts: a number sets it and lays every
+// row out again at that size; anything else, or a size that would leave nothing to read,
+// changes nothing.
+TEST_F(EngineCommandsTest, TextScaleSetsTheDocumentsSizeAndLaysTheRowsOutAgain) {
+  struct Case {
+    const char16_t* command;
+    // 0: the size stays and nothing is posted.
+    int size;
+  };
+  for (const Case& c : std::vector<Case>{{u"textScale-200", 200},
+                                         {u"textScale-12.7", 12},
+                                         {u"xtextScale-150", 150},
+                                         {u"textScale-big", 0},
+                                         {u"textScale-0", 0},
+                                         {u"textScale--50", 0}}) {
+    SCOPED_TRACE(toUtf8(c.command));
+    restart();
+    const std::vector<Sent> refresh = {sent(2, u"refreshall;", u"")};
+    EXPECT_EQ(posted(c.command), c.size == 0 ? std::vector<Sent>{} : refresh);
+    EXPECT_EQ(settings_->scalePercent, c.size == 0 ? 100 : c.size);
+    EXPECT_EQ(state_->documentScalePercent.load(), settings_->scalePercent);
+  }
+  // Run for real, the rows are measured at the new size.
+  restart();
+  const float width = engine_->root.getPart(1)->width;
+  controller_->dispatch(u"cmd=textScale-200", 0);
+  runEngine();
+  EXPECT_GT(engine_->root.getPart(1)->width, width);
+}
+
 TEST_F(EngineCommandsTest, ZoomToSetsTheEnginesZoom) {
   controller_->dispatch(u"cmd=zoomTo-150", 0);
   runEngine();
@@ -363,6 +396,16 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     // The mode reached the engine: an event went.
     EXPECT_TRUE(engine_->serialiseState() != original);
   }
+}
+
+TEST(EngineCommandTableTest, EveryEngineWordHasItsRowAndEveryRowItsWord) {
+  std::set<int> handled;
+  for (const CommandWordRow& row : CommandWordTable::rows()) {
+    if (row.handler == &EngineCommands::run) handled.insert(row.position);
+  }
+  std::set<int> rows;
+  for (const EngineCommand& command : EngineCommandTable::rows()) rows.insert(command.position);
+  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
+#include "control/command_word_table.h"
 #include "control/command_words.h"
+#include "control/commands/selection_command_table.h"
 #include "control/controller_fixture.h"
 #include "engine/document_file_names.h"
+#include "layout/element_group.h"
+#include "model/element_ops.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -236,6 +241,29 @@ TEST_F(SelectionCommandsTest, UndoCommandsPostTheirCodes) {
   run(u"undoSecond");
   runEngine();
   EXPECT_EQ(handledCodes(), (std::vector<int>{ScoreEngine::kUndoCode, ScoreEngine::kSecondUndoCode}));
+}
+
+// The drawn bar lines, as the engine selects them, from the command.
+TEST_F(SelectionCommandsTest, SelectFlaggedSelectsTheBarLinesThatDrawTheirLines) {
+  for (int bar = 0; bar < engine_->root.getPartCount(); ++bar) {
+    engine_->root.getPart(bar)->openingGroup.drawLines = false;
+    engine_->root.getPart(bar)->closingGroup.drawLines = bar == 1;
+  }
+  select(0, 0, 0);
+  run(u"selectFlagged");
+  ASSERT_EQ(engine_->selection.size(), 1);
+  EXPECT_EQ(engine_->selection.get(0)->barIndex, 1);
+  EXPECT_EQ(engine_->selection.get(0)->rowIndex, PositionRecord::kClosingGroup);
+}
+
+TEST(SelectionCommandTableTest, EverySelectionWordHasItsRowAndEveryRowItsWord) {
+  std::set<int> handled;
+  for (const CommandWordRow& row : CommandWordTable::rows()) {
+    if (row.handler == &SelectionCommands::run) handled.insert(row.position);
+  }
+  std::set<int> rows;
+  for (const SelectionCommand& command : SelectionCommandTable::rows()) rows.insert(command.position);
+  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

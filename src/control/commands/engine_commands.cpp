@@ -36,6 +36,11 @@ namespace et = engine_command_texts;
 constexpr int kRowScope = 1;
 constexpr int kAllScope = 3;
 
+// Every row's settings applied again and every bar laid out.
+void refreshAllRows(ScoreEngine& engine) {
+  engine.postApplyInput(Text(et::kRefreshSelector), Text(et::kDefaultText));
+}
+
 bool hasFlag(TextView flags, TextView word) {
   return flags.find(Text(u";") + Text(word) + u";") != TextView::npos;
 }
@@ -161,6 +166,12 @@ class EngineRun {
       case EngineRule::kZoom:
         zoom(argument);
         break;
+      case EngineRule::kTextScale:
+        if (CommonUtil::isNumber(argument)) {
+          EngineCommands::applyTextScale(controller_,
+                                         numbers::toInt(numbers::parseFloat(argument).value_or(0.0f)));
+        }
+        break;
       case EngineRule::kShiftGroupToggle:
         shiftGroupToggle(argument);
         break;
@@ -168,7 +179,7 @@ class EngineRun {
         const ModelLock::Hold hold = engine_.modelLock.hold();
         engine_.settings.shiftGroups = et::kShiftSeparator;
       }
-        refreshAllRows();
+        refreshAllRows(engine_);
         break;
       case EngineRule::kShiftAmount:
         if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
@@ -176,7 +187,7 @@ class EngineRun {
             const ModelLock::Hold hold = engine_.modelLock.hold();
             engine_.settings.value5 = row_.kind * *amount;
           }
-          refreshAllRows();
+          refreshAllRows(engine_);
         }
         break;
       case EngineRule::kCaretStep:
@@ -209,7 +220,6 @@ class EngineRun {
              .text = text,
              .kind = kind});
   }
-  void refreshAllRows() { engine_.postApplyInput(Text(et::kRefreshSelector), Text(et::kDefaultText)); }
 
   void typeKey(TextView argument) {
     if (argument.size() > 1) {
@@ -287,7 +297,7 @@ class EngineRun {
     engine_.postApplyInput(
         Text(et::kBar), Text(row_.text) + numbers::formatInt(offset) + et::kOffsetSeparator + Text(argument));
     engine_.postCode(ScoreEngine::kRelayoutCode);
-    refreshAllRows();
+    refreshAllRows(engine_);
   }
 
   void rowInsert() {
@@ -406,7 +416,7 @@ class EngineRun {
       }
     }
     engine_.applySettingsItems(et::kShiftSettings);
-    refreshAllRows();
+    refreshAllRows(engine_);
   }
 
   void caretStep(TextView argument) {
@@ -455,6 +465,17 @@ class EngineRun {
 };
 
 }  // namespace
+
+void EngineCommands::applyTextScale(CommandController& controller, int size) {
+  if (size < 1) return;
+  ScoreEngine& engine = controller.links().engine;
+  const int scaled = UnitHelpers::scaleUi(controller.links().appState, size);
+  {
+    const ModelLock::Hold hold = engine.modelLock.hold();
+    engine.settings.setScalePercent(scaled);
+  }
+  refreshAllRows(engine);
+}
 
 void EngineCommands::run(CommandController& controller, const CommandCall& call) {
   if (const EngineCommand* row = EngineCommandTable::find(call.row.position))
