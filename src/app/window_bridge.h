@@ -76,6 +76,7 @@ class WindowBridge final : public EngineWindow,
   // On to the controller's notification handler, on the engine thread.
   void onEngineEvent(int code) override;
   bool isPlaying() const override { return playing_.load(); }
+  // Also ControllerWindow's: the engine and the commands share the one caret side.
   int cursorSide() const override { return cursorSide_.load(); }
   void setCursorSide(int side) override { cursorSide_ = side; }
   // The panel sits at the top, over nothing of the score's bottom.
@@ -89,9 +90,8 @@ class WindowBridge final : public EngineWindow,
   void setPlacementY(int value) override { placementY_ = value; }
   void layoutWindow(bool force) override;
 
-  // ---- CommandWindow (cursor side and placement above) ----
+  // ---- CommandWindow ----
   void setViewMode(int mode) override { viewMode_ = mode; }
-  void layoutWindow(int force) override { layoutWindow(force != 0); }
   // The text-entry box's typing flag comes with its key handling; until then no keys are typed
   // there, so caret steps always run.
   bool isTyping() const override { return false; }

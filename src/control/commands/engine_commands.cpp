@@ -11,6 +11,7 @@
 #include "control/commands/element_insertion.h"
 #include "control/commands/engine_command_table.h"
 #include "control/commands/engine_command_texts.h"
+#include "control/controller_window.h"
 #include "control/panel/text_bar.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -50,7 +51,7 @@ class EngineRun {
   EngineRun(CommandController& controller, const CommandCall& call, const EngineCommand& row)
       : controller_(controller),
         engine_(controller.links().engine),
-        window_(controller.commandWindow()),
+        commandWindow_(controller.commandWindow()),
         call_(call),
         row_(row) {}
 
@@ -203,9 +204,9 @@ class EngineRun {
   }
 
  private:
-  int side() const { return window_ != nullptr ? window_->cursorSide() : 0; }
-  int placementX() const { return window_ != nullptr ? window_->placementX() : 0; }
-  int placementY() const { return window_ != nullptr ? window_->placementY() : 0; }
+  int side() const { return controller_.links().window.cursorSide(); }
+  int placementX() const { return controller_.links().window.placementX(); }
+  int placementY() const { return controller_.links().window.placementY(); }
 
   void property(TextView key, TextView value) {
     engine_.postMessage(ScoreEngine::kPropertyCode, Text(key), Text(value));
@@ -426,7 +427,7 @@ class EngineRun {
     for (int k = 0; k < 4; ++k) {
       if (argument == kSteps[static_cast<std::size_t>(k)]) step = k;
     }
-    if (step < 0 || (window_ != nullptr && window_->isTyping())) return;
+    if (step < 0 || (commandWindow_ != nullptr && commandWindow_->isTyping())) return;
     if (side() == 0 && call_.number == et::kCaretInsertionNumber) {
       engine_.postApplyInput(Text(et::kInsertion), Text(et::kInsertionSteps[step]));
     } else {
@@ -459,7 +460,7 @@ class EngineRun {
 
   CommandController& controller_;
   ScoreEngine& engine_;
-  CommandWindow* window_;
+  CommandWindow* commandWindow_;
   const CommandCall& call_;
   const EngineCommand& row_;
 };
