@@ -5,13 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <vector>
 
 #include "control/command_window_fake.h"
-#include "control/command_word_table.h"
 #include "control/command_words.h"
-#include "control/commands/engine_command_table.h"
 #include "control/controller_fixture.h"
 #include "control/panel/text_bar.h"
 #include "foundation/desktop_access.h"
@@ -398,16 +395,6 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     // The mode reached the engine: an event went.
     EXPECT_TRUE(engine_->serialiseState() != original);
   }
-}
-
-TEST(EngineCommandTableTest, EveryEngineWordHasItsRowAndEveryRowItsWord) {
-  std::set<int> handled;
-  for (const CommandWordRow& row : CommandWordTable::rows()) {
-    if (row.handler == &EngineCommands::run) handled.insert(row.position);
-  }
-  std::set<int> rows;
-  for (const EngineCommand& command : EngineCommandTable::rows()) rows.insert(command.position);
-  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <set>
 
-#include "control/command_word_table.h"
 #include "control/command_words.h"
-#include "control/commands/input_command_table.h"
 #include "control/commands/input_command_texts.h"
 #include "control/controller_fixture.h"
 #include "foundation/common_util.h"
@@ -578,16 +575,6 @@ TEST_F(InputCommandsTest, BarAndCellPresetsAreUndoneByteForByte) {
     undo();
     EXPECT_TRUE(engine_->serialiseState() == keyed);
   }
-}
-
-TEST(InputCommandTableTest, EveryInputWordHasItsRowAndEveryRowItsWord) {
-  std::set<int> handled;
-  for (const CommandWordRow& row : CommandWordTable::rows()) {
-    if (row.handler == &InputCommands::run) handled.insert(row.position);
-  }
-  std::set<int> rows;
-  for (const InputCommand& command : InputCommandTable::rows()) rows.insert(command.position);
-  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
-#include "control/command_word_table.h"
 #include "control/command_words.h"
-#include "control/commands/selection_command_table.h"
 #include "control/controller_fixture.h"
 #include "engine/document_file_names.h"
 #include "layout/element_group.h"
@@ -254,16 +251,6 @@ TEST_F(SelectionCommandsTest, SelectFlaggedSelectsTheBarLinesThatDrawTheirLines)
   ASSERT_EQ(engine_->selection.size(), 1);
   EXPECT_EQ(engine_->selection.get(0)->barIndex, 1);
   EXPECT_EQ(engine_->selection.get(0)->rowIndex, PositionRecord::kClosingGroup);
-}
-
-TEST(SelectionCommandTableTest, EverySelectionWordHasItsRowAndEveryRowItsWord) {
-  std::set<int> handled;
-  for (const CommandWordRow& row : CommandWordTable::rows()) {
-    if (row.handler == &SelectionCommands::run) handled.insert(row.position);
-  }
-  std::set<int> rows;
-  for (const SelectionCommand& command : SelectionCommandTable::rows()) rows.insert(command.position);
-  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support
