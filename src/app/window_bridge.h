@@ -79,6 +79,7 @@ class WindowBridge final : public EngineWindow,
   // On to the controller's notification handler, on the engine thread.
   void onEngineEvent(int code) override;
   bool isPlaying() const override { return playing_.load(); }
+  // Also ControllerWindow's: the engine and the commands share the one caret side.
   int cursorSide() const override { return cursorSide_.load(); }
   void setCursorSide(int side) override { cursorSide_ = side; }
   // The panel sits at the top, over nothing of the score's bottom.
@@ -99,9 +100,8 @@ class WindowBridge final : public EngineWindow,
     pressX_ = x;
   }
 
-  // ---- CommandWindow (cursor side and placement above) ----
+  // ---- CommandWindow ----
   void setViewMode(int mode) override { viewMode_ = mode; }
-  void layoutWindow(int force) override { layoutWindow(force != 0); }
   // Keys go into the text-entry box's editing area (an edge key's own step excepted).
   bool isTyping() const override;
   void loadBindings() override;

@@ -1,7 +1,8 @@
 // What the controller needs of the main window: its painting and playing flags, its view mode,
-// the caret side and placement values the element commands take, the repaint request and a new
-// layout. The window implements it (the flags are atomics there); tests fake it. requestRepaint runs
-// on the window's thread only: the controller hands it over through its main-thread invoker.
+// the caret side and placement values the element and panel commands take and set, the repaint
+// request and a new layout. The window implements it (the flags are atomics there); tests fake
+// it. requestRepaint runs on the window's thread only: the controller hands it over through its
+// main-thread invoker.
 #pragma once
 
 namespace vexnor {
@@ -19,6 +20,8 @@ class ControllerWindow {
   // The caret side of note entry (1 left, 2 right, 3 up, 4 down, 0 none); the same value the
   // engine reads through its own window interface. Any thread.
   virtual int cursorSide() const = 0;
+  // Any thread; a window without a caret ignores it.
+  virtual void setCursorSide(int /*side*/) {}
   // The placement values the element commands insert at: x the selected event's value code,
   // y its part's kind, as the panel refresh last stored them. Any thread.
   virtual int placementX() const = 0;

@@ -33,10 +33,6 @@ inline constexpr const char16_t* kRecreatedBarTimeSignature = kDefaultFraction;
 inline constexpr char16_t kPropertyMarker[] = u"property";
 // Between the fields of a property value.
 inline constexpr char16_t kPropertyFieldSeparator[] = u"\u001C";
-// The two further separators of a built property text: after the numbers
-// (twice) and after the last number.
-inline constexpr char16_t kPropertyNumbersEnd[] = u"#";
-inline constexpr char16_t kPropertyTextEnd[] = u"$";
 // Put before the value of a deferred command (code 106) to make the command
 // text handed to the dispatcher.
 inline constexpr char16_t kDeferredCommandPrefix[] = u"cmd=";

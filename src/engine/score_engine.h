@@ -155,9 +155,8 @@ class ScoreEngine {
   void postApplyInput(Text value, Text a);
   // Code 2 for an insertion, else 6.
   void postEdit(Text value, Text a, bool insert);
+  // A property edit whose key is the first field of a.
   void postProperty(Text a);
-  // A property text of the character, the three numbers and the text.
-  void postPropertyText(char32_t ch, int numA, int numB, TextView s, int numC);
 
   // ---- Shared operations of the handlers (score_engine.cpp) ----
   // Every edit ends with it: the layout, the saved state and the playback
@@ -292,6 +291,9 @@ class ScoreEngine {
   void selectRowCells(bool dropAnchor);
   void selectWholeBar();
   void selectAll();
+  // Every bar line that draws its lines: each bar's opening group, then its closing group,
+  // where the group's line drawing is on. Drops the anchor; the first group becomes it.
+  void selectFlagged();
   void selectAnchorEvent();
   // The same row of the next bar; at the last bar a bar is appended after it.
   void selectNextBar();

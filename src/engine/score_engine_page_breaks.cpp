@@ -119,8 +119,7 @@ void ScoreEngine::resetLayout() {
   }
 
   settings.paramList = texts::kResetLayoutText;
-  settings.scalePercent = FileUtil::defaultPercent;
-  if (appState.documentSettings == &settings) appState.documentScalePercent = settings.scalePercent;
+  settings.setScalePercent(FileUtil::defaultPercent);
   settings.value8 = kDefaultLineFill;
   settings.layoutPercent = kDefaultLayoutPercent;
   settings.pagePercent = kDefaultPagePercent;

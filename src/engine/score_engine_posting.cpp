@@ -2,8 +2,6 @@
 
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
-#include "foundation/numbers.h"
-#include "foundation/unicode.h"
 
 namespace vexnor {
 namespace {
@@ -38,24 +36,6 @@ void ScoreEngine::postEdit(Text value, Text a, bool insert) {
 
 void ScoreEngine::postProperty(Text a) {
   queue_.post(kPropertyCode, Text(texts::kPropertyMarker), std::move(a));
-}
-
-void ScoreEngine::postPropertyText(char32_t ch, int numA, int numB, TextView s, int numC) {
-  Text text;
-  unicode::appendCodePoint(text, ch);
-  text.append(texts::kPropertyFieldSeparator)
-      .append(numbers::formatInt(numA))
-      .append(texts::kPropertyFieldSeparator)
-      .append(numbers::formatInt(numB))
-      .append(texts::kPropertyNumbersEnd)
-      .append(texts::kPropertyNumbersEnd)
-      .append(texts::kPropertyFieldSeparator)
-      .append(s)
-      .append(texts::kPropertyFieldSeparator)
-      .append(numbers::formatInt(numC))
-      .append(texts::kPropertyTextEnd)
-      .append(texts::kPropertyFieldSeparator);
-  postProperty(std::move(text));
 }
 
 }  // namespace vexnor

@@ -5,6 +5,7 @@
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "engine/selection_path.h"
+#include "layout/element_group.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 
@@ -41,6 +42,11 @@ class BulkMode {
 
 void toggleEvent(SelectionList& selection, int bar, int row, int event) {
   selection.toggle(bar, row, event, kUnset, kUnset, kUnset, kUnset);
+}
+
+// A bar's opening or closing group as a whole.
+void toggleGroup(SelectionList& selection, int bar, int group) {
+  selection.toggle(bar, group, kUnset, kUnset, kUnset, kUnset, kUnset);
 }
 
 }  // namespace
@@ -88,6 +94,17 @@ void ScoreEngine::selectAll() {
     }
   }
   selection.selectionKind = kAllScope;
+}
+
+void ScoreEngine::selectFlagged() {
+  const ModelLock::Hold hold = modelLock.hold();
+  selection.clearEntries(true);
+  const BulkMode bulk(selection);
+  for (int bar = 0; bar < root.getPartCount(); ++bar) {
+    const ElementOps* target = root.getPart(bar);
+    if (target->openingGroup.drawLines) toggleGroup(selection, bar, PositionRecord::kOpeningGroup);
+    if (target->closingGroup.drawLines) toggleGroup(selection, bar, PositionRecord::kClosingGroup);
+  }
 }
 
 void ScoreEngine::selectAnchorEvent() {

@@ -144,6 +144,11 @@ void DocumentSettings::attach() {
   appState.documentScalePercent = scalePercent;
 }
 
+void DocumentSettings::setScalePercent(int percent) {
+  scalePercent = percent;
+  if (appState.documentSettings == this) appState.documentScalePercent = percent;
+}
+
 Text DocumentSettings::listedItemText(
     const std::function<std::optional<Text>(std::int64_t id)>& rowName) const {
   Text listed;

@@ -33,6 +33,8 @@ class DocumentSettings {
 
   // Makes these the application state's document settings and publishes their scale.
   void attach();
+  // A new scale percentage, published to the application state when these are its settings.
+  void setScalePercent(int percent);
 
   // The first names of the shown rows that rowName knows (by id), joined by
   // '+'. rowName gives the name of the first row with that id.

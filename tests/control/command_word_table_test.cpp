@@ -3,8 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "control/command_call.h"
+#include "control/commands/engine_command_table.h"
+#include "control/commands/engine_commands.h"
+#include "control/commands/input_command_table.h"
+#include "control/commands/input_commands.h"
+#include "control/commands/panel_command_table.h"
+#include "control/commands/panel_commands.h"
+#include "control/commands/selection_command_table.h"
+#include "control/commands/selection_commands.h"
 
 namespace vexnor {
 namespace {
@@ -30,6 +40,41 @@ TEST(CommandWordTableTest, EveryPositionInOrder) {
   const auto rows = CommandWordTable::rows();
   ASSERT_EQ(rows.size(), 250u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].position, static_cast<int>(i) + 1);
+}
+
+// A word without a handler would be found and then do nothing.
+TEST(CommandWordTableTest, EveryWordHasAHandler) {
+  for (const CommandWordRow& row : CommandWordTable::rows())
+    EXPECT_NE(row.handler, nullptr) << toUtf8(row.word);
+}
+
+// Each family's handler runs the rows of its own table: a word pointed at a family that has
+// no row for it, or a row no word reaches, would do nothing.
+TEST(CommandWordTableTest, EachFamilysWordsAreTheRowsOfItsTable) {
+  struct Family {
+    const char* name;
+    CommandHandler handler;
+    std::set<int> rows;
+  };
+  const auto positions = [](const auto& table) {
+    std::set<int> rows;
+    for (const auto& row : table) rows.insert(row.position);
+    return rows;
+  };
+  const std::vector<Family> families = {
+      {"input", &InputCommands::run, positions(InputCommandTable::rows())},
+      {"engine", &EngineCommands::run, positions(EngineCommandTable::rows())},
+      {"selection", &SelectionCommands::run, positions(SelectionCommandTable::rows())},
+      {"panel", &PanelCommands::run, positions(PanelCommandTable::rows())},
+  };
+  for (const Family& family : families) {
+    SCOPED_TRACE(family.name);
+    std::set<int> handled;
+    for (const CommandWordRow& row : CommandWordTable::rows()) {
+      if (row.handler == family.handler) handled.insert(row.position);
+    }
+    EXPECT_EQ(handled, family.rows);
+  }
 }
 
 TEST(CommandWordTableTest, CanonicalCommandResolvesToItsOwnPosition) {

@@ -38,6 +38,7 @@ class FakeControllerWindow : public ControllerWindow {
   void setPlaying(bool value) override { playing = value; }
   int viewMode() const override { return mode.load(); }
   int cursorSide() const override { return side.load(); }
+  void setCursorSide(int value) override { side = value; }
   int placementX() const override { return placeX.load(); }
   int placementY() const override { return placeY.load(); }
   void setPlacementX(int value) override { placeX = value; }

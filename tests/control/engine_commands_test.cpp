@@ -41,16 +41,18 @@ class EngineCommandsTest : public ControllerTest {
   using ControllerTest::layouts_;
   using ControllerTest::panel_;
   using ControllerTest::state_;
+  using ControllerTest::window;
   using Sent = Handled;
   static constexpr int kQuarter = 0;
 
   void SetUp() override {
     ControllerTest::SetUp();
-    side.side = 0;
-    side.x = 0;
-    side.y = 0;
-    side.typing = false;
-    controller_->setCommandWindow(&side);
+    // Cases of a table run SetUp again on the same window.
+    window.side = 0;
+    window.placeX = 0;
+    window.placeY = 0;
+    commandWindow.typing = false;
+    controller_->setCommandWindow(&commandWindow);
     ElementOps& bar = *engine_->root.getPart(1);
     for (char16_t name : {u'a', u'b', u'c', u'd'}) {
       bar.addNodeDefault(0, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
@@ -75,7 +77,7 @@ class EngineCommandsTest : public ControllerTest {
     return engine_->selection.describeAnchor();
   }
 
-  FakeCommandWindow side;
+  FakeCommandWindow commandWindow;
 };
 
 EngineCommandsTest::Sent sent(int code, TextView value, TextView a) { return {code, Text(value), Text(a)}; }
@@ -101,9 +103,9 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
   const auto event = [](T& t) { t.selectEvent(); };
   const auto sideDown = [](T& t) {
     t.selectEvent();
-    t.side.side = 4;
-    t.side.x = 7;
-    t.side.y = 9;
+    t.window.side = 4;
+    t.window.placeX = 7;
+    t.window.placeY = 9;
   };
   const auto flags = [](TextView f) {
     return [f = Text(f)](T& t) {
@@ -167,12 +169,12 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
       {"caret step at the insertion while no side is chosen", event, u"caretStep_left", 2,
        just({sent(2, u"event;block;span;", u"step=left")})},
       {"caret step while typing does nothing",
-       [](T& t) { t.side.typing = true; }, u"caretStep_left", 2, none},
+       [](T& t) { t.commandWindow.typing = true; }, u"caretStep_left", 2, none},
       {"caret step with another word does nothing", event, u"caretStep_back", 2, none},
       {"label above turns beside below the event",
        [](T& t) {
          t.selectEvent();
-         t.side.side = 4;
+         t.window.side = 4;
        },
        u"labelElement-Serif,above", 0,
        just({sent(66, u"insert-element", record(4, 0, 0, u"beside", 4, u"Serif"))})},
@@ -300,7 +302,7 @@ TEST_F(EngineCommandsTest, ElementRecordsAreReadByTheElementInsertion) {
     } else {
       select(1, 0, 1);
     }
-    side.side = e.side;
+    window.side = e.side;
     const Text original = engine_->serialiseState();
     controller_->dispatch(Text(u"cmd=") + e.command, 0);
     runEngine();
@@ -343,6 +345,36 @@ TEST_F(EngineCommandsTest, ShiftAmountTakesIntegersOnly) {
   }
 }
 
+// The text size is the scale of the document's row fonts: a number sets it and lays every
+// row out again at that size; anything else, or a size that would leave nothing to read,
+// changes nothing.
+TEST_F(EngineCommandsTest, TextScaleSetsTheDocumentsSizeAndLaysTheRowsOutAgain) {
+  struct Case {
+    const char16_t* command;
+    // 0: the size stays and nothing is posted.
+    int size;
+  };
+  for (const Case& c : std::vector<Case>{{u"textScale-200", 200},
+                                         {u"textScale-12.7", 12},
+                                         {u"xtextScale-150", 150},
+                                         {u"textScale-big", 0},
+                                         {u"textScale-0", 0},
+                                         {u"textScale--50", 0}}) {
+    SCOPED_TRACE(toUtf8(c.command));
+    restart();
+    const std::vector<Sent> refresh = {sent(2, u"refreshall;", u"")};
+    EXPECT_EQ(posted(c.command), c.size == 0 ? std::vector<Sent>{} : refresh);
+    EXPECT_EQ(settings_->scalePercent, c.size == 0 ? 100 : c.size);
+    EXPECT_EQ(state_->documentScalePercent.load(), settings_->scalePercent);
+  }
+  // Run for real, the rows are measured at the new size.
+  restart();
+  const float width = engine_->root.getPart(1)->width;
+  controller_->dispatch(u"cmd=textScale-200", 0);
+  runEngine();
+  EXPECT_GT(engine_->root.getPart(1)->width, width);
+}
+
 TEST_F(EngineCommandsTest, ZoomToSetsTheEnginesZoom) {
   controller_->dispatch(u"cmd=zoomTo-150", 0);
   runEngine();
@@ -355,7 +387,7 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     restart();
     const Text path = engine_->documentPath();
     select(1, 0, 1);
-    side.side = 2;
+    window.side = 2;
     const Text original = engine_->serialiseState();
     controller_->dispatch(Text(u"cmd=") + command, 0);
     runEngine();

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <set>
 
-#include "control/command_word_table.h"
 #include "control/command_words.h"
-#include "control/commands/input_command_table.h"
 #include "control/commands/input_command_texts.h"
 #include "control/controller_fixture.h"
 #include "foundation/common_util.h"
@@ -17,6 +14,8 @@
 #include "foundation/numbers.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/layout_node.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -60,13 +59,14 @@ class InputCommandsTest : public ControllerTest {
   static Handled apply(TextView selector, TextView input) {
     return {kApplyCode, Text(selector), Text(input)};
   }
-  // An element inserted at the caret: side, placement x and y, its text and class 2, as the
-  // engine's property text spells them.
-  static Handled placed(char16_t side, int x, int y, TextView text) {
-    Text a(1, side);
-    a += u"\u001C" + numbers::formatInt(x) + u"\u001C" + numbers::formatInt(y) + u"##\u001C" + Text(text) +
-         u"\u001C2$\u001C";
-    return {kPropertyCode, u"property", a};
+  // An element inserted at the caret: the side as its class, placement x and y as its value
+  // code and part value, no dots and no extra value, its text and kind 2, as the engine's
+  // element insertion reads them.
+  static Handled placed(int side, int x, int y, TextView text) {
+    const Text f = u"\u001C";
+    const Text a = numbers::formatInt(side) + f + numbers::formatInt(x) + f + numbers::formatInt(y) + f +
+                   u"0" + f + u"0" + f + Text(text) + f + u"2";
+    return {kPropertyCode, u"insert-element", a};
   }
 
   void selectEvent() { select(1, 0, 0); }
@@ -208,7 +208,7 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        event,
        u"eventPlaced-5:x",
        0,
-       {placed(u'\u0002', 5, 0, u"x")}},
+       {placed(2, 5, 0, u"x")}},
       {"placed at the caret with an empty text",
        [](T& t) {
          t.selectEvent();
@@ -217,7 +217,7 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        },
        u"eventPlaced-q:",
        0,
-       {placed(u'\u0002', 7, 3, u" ")}},
+       {placed(2, 7, 3, u" ")}},
       {"placed on two events sets their value code",
        [](T& t) {
          t.selectEvent();
@@ -515,6 +515,47 @@ TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresI
   }
 }
 
+// At the caret the placed element goes in on the caret's side of the selected event: a new
+// event before or after it, or a part of the event; one undo takes it out again byte for byte.
+TEST_F(InputCommandsTest, PlacedElementAtTheCaretGoesInOnTheEngineAndUndoTakesItOut) {
+  struct Side {
+    int side;
+    // Where the new event stands, or -1 where the selected event takes a part instead.
+    int newEvent;
+  };
+  for (const Side c : {Side{1, 1}, Side{2, 2}, Side{3, -1}, Side{4, -1}}) {
+    SCOPED_TRACE(c.side);
+    restart();
+    // Three quarter notes: the bar has room for one more.
+    ElementOps& bar = *engine_->root.getPart(2);
+    for (char16_t name : {u'e', u'f', u'g'}) {
+      bar.addNodeDefault(0, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
+    }
+    bar.layout(engine_->rows);
+    layOut();
+    window.side = c.side;
+    select(2, 0, 1);
+    ElementRecord& cell = *bar.getRecord(0);
+    const int parts = cell.getNode(1)->partCount();
+    const Text original = engine_->serialiseState();
+    controller_->dispatch(u"cmd=eventPlaced-3:xq", 0);
+    runEngine();
+    EXPECT_TRUE(engine_->serialiseState() != original);
+    if (c.newEvent >= 0) {
+      EXPECT_EQ(cell.eventCount(), 4);
+      if (LayoutNode* added = cell.getNode(c.newEvent)) {
+        EXPECT_EQ(added->getPart(added->findMainPart())->nameText, u"xq");
+      }
+    } else {
+      EXPECT_EQ(cell.eventCount(), 3);
+      EXPECT_EQ(cell.getNode(1)->partCount(), parts + 1);
+    }
+    EXPECT_EQ(window.placeX.load(), 3);
+    undo();
+    EXPECT_TRUE(engine_->serialiseState() == original);
+  }
+}
+
 // The bar-and-cell preset clears the selected row's key signature through the bar and
 // through the cell.
 TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
@@ -534,16 +575,6 @@ TEST_F(InputCommandsTest, BarAndCellPresetsAreUndoneByteForByte) {
     undo();
     EXPECT_TRUE(engine_->serialiseState() == keyed);
   }
-}
-
-TEST(InputCommandTableTest, EveryInputWordHasItsRowAndEveryRowItsWord) {
-  std::set<int> handled;
-  for (const CommandWordRow& row : CommandWordTable::rows()) {
-    if (row.handler == &InputCommands::run) handled.insert(row.position);
-  }
-  std::set<int> rows;
-  for (const InputCommand& command : InputCommandTable::rows()) rows.insert(command.position);
-  EXPECT_EQ(handled, rows);
 }
 
 }  // namespace vexnor::test_support

@@ -24,8 +24,8 @@ class PanelCommandsTest : public ControllerTest {
  public:
   void SetUp() override {
     ControllerTest::SetUp();
-    side = std::make_unique<FakeCommandWindow>();
-    controller_->setCommandWindow(side.get());
+    commandWindow = std::make_unique<FakeCommandWindow>();
+    controller_->setCommandWindow(commandWindow.get());
   }
   void run(TextView command, int number = 0) { controller_->dispatch(Text(u"cmd=") + Text(command), number); }
   void writeLayout(const std::string& name, const std::string& text) {
@@ -49,7 +49,7 @@ class PanelCommandsTest : public ControllerTest {
   }
   Text formValue(TextView entry) { return panel_->entryList().getEntryField(entry, texts::kEntryKeyValue); }
 
-  std::unique_ptr<FakeCommandWindow> side;
+  std::unique_ptr<FakeCommandWindow> commandWindow;
 };
 
 }  // namespace
@@ -174,30 +174,30 @@ TEST_F(PanelCommandsTest, BindingSetNamesThatLeaveTheDataFolderAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name));
     state_->keyBindingName.set(u"before");
-    const int loads = side->bindingLoads;
+    const int loads = commandWindow->bindingLoads;
     run(Text(u"bindingSetChoice-") + c.name);
     EXPECT_EQ(state_->keyBindingName.get(), c.taken ? Text(c.name) : Text(u"before"));
-    EXPECT_EQ(side->bindingLoads - loads, c.taken ? 1 : 0);
+    EXPECT_EQ(commandWindow->bindingLoads - loads, c.taken ? 1 : 0);
   }
 }
 
-TEST_F(PanelCommandsTest, WindowStepsGoThroughTheCommandWindow) {
+TEST_F(PanelCommandsTest, WindowStepsGoThroughTheWindowInterfaces) {
   run(u"viewModeSet_2");
-  EXPECT_EQ(side->viewMode, 2);
+  EXPECT_EQ(commandWindow->viewMode, 2);
   run(u"viewModeSet_x");
-  EXPECT_EQ(side->viewMode, 2);
+  EXPECT_EQ(commandWindow->viewMode, 2);
   run(u"cursorSideSet-3");
-  EXPECT_EQ(side->side, 3);
+  EXPECT_EQ(window.side, 3);
   run(u"cursorSideSet-x");
-  EXPECT_EQ(side->side, 3);
+  EXPECT_EQ(window.side, 3);
   const int full = state_->fullScreen;
   run(u"fullScreenToggle");
   EXPECT_EQ(state_->fullScreen, 1 - full);
   EXPECT_EQ(window.layouts(), std::vector<bool>{true});
   run(u"hintClear");
   run(u"bindingsStore");
-  EXPECT_EQ(side->hintClears, 1);
-  EXPECT_EQ(side->bindingStores, 1);
+  EXPECT_EQ(commandWindow->hintClears, 1);
+  EXPECT_EQ(commandWindow->bindingStores, 1);
 }
 
 TEST_F(PanelCommandsTest, StartUpSettingsTakeTheArgumentAsInt) {
@@ -209,7 +209,7 @@ TEST_F(PanelCommandsTest, StartUpSettingsTakeTheArgumentAsInt) {
   EXPECT_EQ(state_->settingsInt2, 0);
   run(u"userDpiSet-300");
   EXPECT_EQ(state_->userDpi, 300);
-  EXPECT_EQ(side->layouts, 1);
+  EXPECT_EQ(window.layouts(), std::vector<bool>{true});
   run(u"transparencySet-0");
   EXPECT_EQ(state_->alpha, alphaOfZero);
 }

@@ -8,6 +8,8 @@
 #include "control/command_words.h"
 #include "control/controller_fixture.h"
 #include "engine/document_file_names.h"
+#include "layout/element_group.h"
+#include "model/element_ops.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -236,6 +238,19 @@ TEST_F(SelectionCommandsTest, UndoCommandsPostTheirCodes) {
   run(u"undoSecond");
   runEngine();
   EXPECT_EQ(handledCodes(), (std::vector<int>{ScoreEngine::kUndoCode, ScoreEngine::kSecondUndoCode}));
+}
+
+// The drawn bar lines, as the engine selects them, from the command.
+TEST_F(SelectionCommandsTest, SelectFlaggedSelectsTheBarLinesThatDrawTheirLines) {
+  for (int bar = 0; bar < engine_->root.getPartCount(); ++bar) {
+    engine_->root.getPart(bar)->openingGroup.drawLines = false;
+    engine_->root.getPart(bar)->closingGroup.drawLines = bar == 1;
+  }
+  select(0, 0, 0);
+  run(u"selectFlagged");
+  ASSERT_EQ(engine_->selection.size(), 1);
+  EXPECT_EQ(engine_->selection.get(0)->barIndex, 1);
+  EXPECT_EQ(engine_->selection.get(0)->rowIndex, PositionRecord::kClosingGroup);
 }
 
 }  // namespace vexnor::test_support

@@ -22,6 +22,7 @@
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
 #include "layout/element_painter.h"
+#include "model/document_settings.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
@@ -290,13 +291,18 @@ TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) 
   }
 }
 
+// The text size is the document's size (the scale of its row fonts), as the text size
+// command sets it; the panel's own font stays.
 TEST_F(TextBarCommitTest, TextSizeTakesTheDefaultForATextThatIsNoPositiveNumber) {
-  const std::vector<std::pair<const char16_t*, float>> cases = {
-      {u"40", 40.0f}, {u"12.7", 12.0f}, {u"big", 100.0f}, {u"0", 100.0f}, {u"-5", 100.0f}};
+  const std::vector<std::pair<const char16_t*, int>> cases = {
+      {u"40", 40}, {u"12.7", 12}, {u"big", 100}, {u"0", 100}, {u"-5", 100}};
   for (const auto& [text, size] : cases) {
     SCOPED_TRACE(toUtf8(text));
+    settings_->setScalePercent(70);
     commit(u"textsize", text);
-    EXPECT_EQ(CommonUtil::textFontSize.load(), size);
+    EXPECT_EQ(settings_->scalePercent, size);
+    EXPECT_EQ(state_->documentScalePercent.load(), size);
+    EXPECT_EQ(CommonUtil::textFontSize.load(), CommonUtil::kTextFontSize);
   }
 }
 

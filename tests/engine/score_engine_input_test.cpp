@@ -525,6 +525,47 @@ TEST_F(InputTest, SelectionCommands) {
   EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kPropertyCode});
 }
 
+// The bar lines that draw their lines are selected as whole groups, bar by bar, the opening
+// group before the closing one; what was selected before goes, and the first group becomes
+// the anchor.
+TEST_F(InputTest, SelectFlaggedTakesTheBarLinesThatDrawTheirLines) {
+  struct Drawn {
+    bool opening;
+    bool closing;
+  };
+  const std::array<Drawn, kBarCount> drawn = {{{false, true}, {false, false}, {true, true}, {true, false}}};
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    engine_->root.getPart(bar)->openingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].opening;
+    engine_->root.getPart(bar)->closingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].closing;
+  }
+  select(1, 0, 2);
+  // Already selected before: the group is not toggled off.
+  select(2, PositionRecord::kOpeningGroup, -1);
+  engine_->selectFlagged();
+
+  std::vector<std::array<int, 3>> entries;
+  for (int i = 0; i < engine_->selection.size(); ++i) {
+    const PositionRecord* p = engine_->selection.get(i);
+    entries.push_back({p->barIndex, p->rowIndex, p->eventIndex});
+  }
+  const std::vector<std::array<int, 3>> expected = {{0, -11, -1}, {2, -10, -1}, {2, -11, -1}, {3, -10, -1}};
+  EXPECT_EQ(entries, expected);
+  ASSERT_NE(engine_->selection.getAnchor(), nullptr);
+  EXPECT_EQ(engine_->selection.getAnchor()->barIndex, 0);
+  EXPECT_EQ(engine_->selection.getAnchor()->rowIndex, PositionRecord::kClosingGroup);
+  EXPECT_TRUE(engine_->selection.modeText.empty());
+  EXPECT_EQ(engine_->selection.selectionKind, 0);
+
+  // No bar line drawing: nothing is selected.
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    engine_->root.getPart(bar)->openingGroup.drawLines = false;
+    engine_->root.getPart(bar)->closingGroup.drawLines = false;
+  }
+  engine_->selectFlagged();
+  EXPECT_EQ(engine_->selection.size(), 0);
+  EXPECT_EQ(engine_->selection.getAnchor(), nullptr);
+}
+
 TEST_F(InputTest, CommandsNeedTheirAnchorDepth) {
   engine_->selection.clear();
   engine_->selectWholeBar();

@@ -56,16 +56,11 @@ TEST_F(EngineTest, PostingOperationsBuildTheirMessages) {
     std::function<void(ScoreEngine&)> post;
     std::vector<Handled> handled;
   };
-  const Text f = texts::kPropertyFieldSeparator;
-  const Text property =
-      Text(u"\U0001D11E") + f + u"3" + f + u"-4" + u"##" + f + u"text" + f + u"7" + u"$" + f;
   const std::vector<Case> cases = {
       {[](ScoreEngine& e) { e.postApplyInput(u"sel", u"in"); }, {{2, u"sel", u"in"}}},
       {[](ScoreEngine& e) { e.postEdit(u"sel", u"in", true); }, {{2, u"sel", u"in"}}},
       {[](ScoreEngine& e) { e.postEdit(u"sel", u"in", false); }, {{6, u"sel", u"in"}}},
       {[](ScoreEngine& e) { e.postProperty(u"size=3"); }, {{66, texts::kPropertyMarker, u"size=3"}}},
-      {[](ScoreEngine& e) { e.postPropertyText(0x1D11E, 3, -4, u"text", 7); },
-       {{66, texts::kPropertyMarker, property}}},
       // Input edits are never merged.
       {[](ScoreEngine& e) {
          e.postApplyInput(u"a", u"1");

@@ -81,6 +81,7 @@ constexpr std::array kCommands = std::to_array<EngineCommand>({
     {.position = 170, .rule = R::kPairedMarksText},
     {.position = 172, .rule = R::kRowLabel, .target = et::kRow, .text = et::kRowLabelPrefix},
     {.position = 173, .rule = R::kZoom},
+    {.position = 174, .rule = R::kTextScale},
     {.position = 218, .rule = R::kShiftGroupToggle},
     {.position = 219, .rule = R::kShiftGroupClear},
     {.position = 228, .rule = R::kCaretStep},

@@ -71,6 +71,8 @@ enum class EngineRule : std::uint8_t {
   kRowLabel,
   // The zoom by a number, else the zoom that fits the paper's width.
   kZoom,
+  // The document's text size (the scale of its row fonts) by a number; the rows laid out again.
+  kTextScale,
   kShiftGroupToggle,
   kShiftGroupClear,
   // The document's shift amount becomes the integer argument, negated for `kind` -1.

@@ -8,8 +8,10 @@
 #include "control/command_controller.h"
 #include "control/command_words.h"
 #include "control/commands/command_window.h"
+#include "control/commands/element_insertion.h"
 #include "control/commands/engine_command_table.h"
 #include "control/commands/engine_command_texts.h"
+#include "control/controller_window.h"
 #include "control/panel/text_bar.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -36,37 +38,9 @@ namespace et = engine_command_texts;
 constexpr int kRowScope = 1;
 constexpr int kAllScope = 3;
 
-// One element as the engine's element insertion reads it.
-struct ElementFields {
-  int elementClass = 0;
-  int valueCode = 0;
-  int partValue = 0;
-  TextView text{};
-  int kind = 0;
-  // Empty: the row's own font and size.
-  TextView fontName{};
-  TextView fontSize{};
-};
-
-Text elementRecord(const ElementFields& e) {
-  Text record;
-  const auto field = [&record](TextView value) {
-    if (!record.empty()) record += et::kFieldSeparator;
-    record += value;
-  };
-  field(numbers::formatInt(e.elementClass));
-  field(numbers::formatInt(e.valueCode));
-  field(numbers::formatInt(e.partValue));
-  field(et::kOffValue);  // dots
-  field(et::kOffValue);  // extra value
-  // An empty text would read as no field at the end of the record; the text is never last.
-  field(e.text);
-  field(numbers::formatInt(e.kind));
-  if (!e.fontName.empty() || !e.fontSize.empty()) {
-    field(e.fontName);
-    field(e.fontSize);
-  }
-  return record;
+// Every row's settings applied again and every bar laid out.
+void refreshAllRows(ScoreEngine& engine) {
+  engine.postApplyInput(Text(et::kRefreshSelector), Text(et::kDefaultText));
 }
 
 bool hasFlag(TextView flags, TextView word) {
@@ -78,7 +52,7 @@ class EngineRun {
   EngineRun(CommandController& controller, const CommandCall& call, const EngineCommand& row)
       : controller_(controller),
         engine_(controller.links().engine),
-        window_(controller.commandWindow()),
+        commandWindow_(controller.commandWindow()),
         call_(call),
         row_(row) {}
 
@@ -194,6 +168,12 @@ class EngineRun {
       case EngineRule::kZoom:
         zoom(argument);
         break;
+      case EngineRule::kTextScale:
+        if (CommonUtil::isNumber(argument)) {
+          EngineCommands::applyTextScale(controller_,
+                                         numbers::toInt(numbers::parseFloat(argument).value_or(0.0f)));
+        }
+        break;
       case EngineRule::kShiftGroupToggle:
         shiftGroupToggle(argument);
         break;
@@ -201,7 +181,7 @@ class EngineRun {
         const ModelLock::Hold hold = engine_.modelLock.hold();
         engine_.settings.shiftGroups = et::kShiftSeparator;
       }
-        refreshAllRows();
+        refreshAllRows(engine_);
         break;
       case EngineRule::kShiftAmount:
         if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
@@ -209,7 +189,7 @@ class EngineRun {
             const ModelLock::Hold hold = engine_.modelLock.hold();
             engine_.settings.value5 = row_.kind * *amount;
           }
-          refreshAllRows();
+          refreshAllRows(engine_);
         }
         break;
       case EngineRule::kCaretStep:
@@ -225,14 +205,14 @@ class EngineRun {
   }
 
  private:
-  int side() const { return window_ != nullptr ? window_->cursorSide() : 0; }
-  int placementX() const { return window_ != nullptr ? window_->placementX() : 0; }
-  int placementY() const { return window_ != nullptr ? window_->placementY() : 0; }
+  int side() const { return controller_.links().window.cursorSide(); }
+  int placementX() const { return controller_.links().window.placementX(); }
+  int placementY() const { return controller_.links().window.placementY(); }
 
   void property(TextView key, TextView value) {
     engine_.postMessage(ScoreEngine::kPropertyCode, Text(key), Text(value));
   }
-  void element(const ElementFields& fields) { property(texts::kInsertElementKey, elementRecord(fields)); }
+  void element(const ElementInsertion& fields) { fields.post(engine_); }
   // A typed element: the cursor side as its class, the placement as its value code and part
   // value.
   void typed(int elementClass, int partValue, TextView text, int kind) {
@@ -242,7 +222,6 @@ class EngineRun {
              .text = text,
              .kind = kind});
   }
-  void refreshAllRows() { engine_.postApplyInput(Text(et::kRefreshSelector), Text(et::kDefaultText)); }
 
   void typeKey(TextView argument) {
     if (argument.size() > 1) {
@@ -320,7 +299,7 @@ class EngineRun {
     engine_.postApplyInput(
         Text(et::kBar), Text(row_.text) + numbers::formatInt(offset) + et::kOffsetSeparator + Text(argument));
     engine_.postCode(ScoreEngine::kRelayoutCode);
-    refreshAllRows();
+    refreshAllRows(engine_);
   }
 
   void rowInsert() {
@@ -444,7 +423,7 @@ class EngineRun {
       }
     }
     engine_.applySettingsItems(et::kShiftSettings);
-    refreshAllRows();
+    refreshAllRows(engine_);
   }
 
   void caretStep(TextView argument) {
@@ -454,7 +433,7 @@ class EngineRun {
     for (int k = 0; k < 4; ++k) {
       if (argument == kSteps[static_cast<std::size_t>(k)]) step = k;
     }
-    if (step < 0 || (window_ != nullptr && window_->isTyping())) return;
+    if (step < 0 || (commandWindow_ != nullptr && commandWindow_->isTyping())) return;
     if (side() == 0 && call_.number == et::kCaretInsertionNumber) {
       engine_.postApplyInput(Text(et::kInsertion), Text(et::kInsertionSteps[step]));
     } else {
@@ -487,12 +466,23 @@ class EngineRun {
 
   CommandController& controller_;
   ScoreEngine& engine_;
-  CommandWindow* window_;
+  CommandWindow* commandWindow_;
   const CommandCall& call_;
   const EngineCommand& row_;
 };
 
 }  // namespace
+
+void EngineCommands::applyTextScale(CommandController& controller, int size) {
+  if (size < 1) return;
+  ScoreEngine& engine = controller.links().engine;
+  const int scaled = UnitHelpers::scaleUi(controller.links().appState, size);
+  {
+    const ModelLock::Hold hold = engine.modelLock.hold();
+    engine.settings.setScalePercent(scaled);
+  }
+  refreshAllRows(engine);
+}
 
 void EngineCommands::run(CommandController& controller, const CommandCall& call) {
   if (const EngineCommand* row = EngineCommandTable::find(call.row.position))

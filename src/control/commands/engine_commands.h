@@ -16,6 +16,10 @@ class EngineCommands {
 
   // The handler of every engine command row of the word table.
   static void run(CommandController& controller, const CommandCall& call);
+  // The document's text size becomes the size given at the base ui scale, scaled to the
+  // window's; every row is laid out again. A size below 1 would leave nothing to read and is
+  // not taken.
+  static void applyTextScale(CommandController& controller, int size);
 };
 
 }  // namespace vexnor

@@ -65,8 +65,8 @@ inline constexpr char16_t kFramePrefix[] = u"frame=";
 inline constexpr char16_t kPlacementSeparator = u':';
 inline constexpr const char16_t* kPlacementDefaultText = texts::kBlankText;
 inline constexpr char16_t kValueCodeClear[] = u"link=0";
-// The last number of the property text that an insertion at the caret posts.
-inline constexpr int kPlacedElementClass = 2;
+// The kind of the element an insertion at the caret adds; its class is the caret's side.
+inline constexpr int kPlacedElementKind = 2;
 // The element style: a word sets the selected element's text, the reset word clears its style.
 inline constexpr char16_t kStyleResetWord[] = u"plain";
 inline constexpr char16_t kStyleResetInput[] = u"style=0";

@@ -8,6 +8,7 @@
 #include "control/command_call.h"
 #include "control/command_controller.h"
 #include "control/command_words.h"
+#include "control/commands/element_insertion.h"
 #include "control/commands/input_command_table.h"
 #include "control/commands/input_command_texts.h"
 #include "control/controller_window.h"
@@ -195,8 +196,9 @@ class InputRun {
     applyPrefixed(numbers::formatInt(n));
   }
 
-  // "code" or "code:text". At the caret the element goes in with the code as its value code;
-  // elsewhere the selected events' value code is set, or cleared when they have it already.
+  // "code" or "code:text". At the caret the element goes in on the caret's side, with the code
+  // as its value code; elsewhere the selected events' value code is set, or cleared when they
+  // have it already.
   void placedElement(TextView argument) {
     const std::vector<Text> items = CommonUtil::split(argument, in::kPlacementSeparator);
     const Text first = items.empty() ? Text() : items[0];
@@ -205,8 +207,12 @@ class InputRun {
     const int side = window.cursorSide();
     if (side != 0 && selectionSize() <= 1) {
       if (const auto x = CommonUtil::integerValue(first)) window.setPlacementX(*x);
-      engine_.postPropertyText(static_cast<char32_t>(side), window.placementX(), window.placementY(), second,
-                               in::kPlacedElementClass);
+      ElementInsertion{.elementClass = side,
+                       .valueCode = window.placementX(),
+                       .partValue = window.placementY(),
+                       .text = second,
+                       .kind = in::kPlacedElementKind}
+          .post(engine_);
       return;
     }
     const Text current = read();

@@ -13,6 +13,7 @@
 #include "control/commands/page_setup_texts.h"
 #include "control/commands/panel_command_table.h"
 #include "control/commands/panel_command_texts.h"
+#include "control/controller_window.h"
 #include "control/panel/entry_list_panel.h"
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/panel_texts.h"
@@ -46,7 +47,7 @@ class PanelRun {
   PanelRun(CommandController& controller, const CommandCall& call, const PanelCommand& row)
       : controller_(controller),
         links_(controller.links()),
-        window_(controller.commandWindow()),
+        commandWindow_(controller.commandWindow()),
         call_(call),
         row_(row) {}
 
@@ -67,8 +68,9 @@ class PanelRun {
         onWindow([](const CommandController::Links& l) { l.panel.popView(); });
         break;
       case PanelRule::kViewModeSet:
-        if (const std::optional<int> mode = CommonUtil::integerValue(argument); mode && window_ != nullptr)
-          window_->setViewMode(*mode);
+        if (const std::optional<int> mode = CommonUtil::integerValue(argument);
+            mode && commandWindow_ != nullptr)
+          commandWindow_->setViewMode(*mode);
         break;
       case PanelRule::kCursorSideSet:
         cursorSideSet();
@@ -76,7 +78,7 @@ class PanelRun {
       case PanelRule::kBindingSetChoice:
         if (!PanelCommands::isBindingSetName(argument)) break;
         links_.appState.keyBindingName.set(Text(argument));
-        if (window_ != nullptr) window_->loadBindings();
+        if (commandWindow_ != nullptr) commandWindow_->loadBindings();
         break;
       case PanelRule::kChordOption:
         chordOption(argument);
@@ -112,10 +114,10 @@ class PanelRun {
         onWindow([](const CommandController::Links& l) { l.layouts.resetPanel(l.panel); });
         break;
       case PanelRule::kHintClear:
-        if (window_ != nullptr) window_->clearHint();
+        if (commandWindow_ != nullptr) commandWindow_->clearHint();
         break;
       case PanelRule::kBindingsStore:
-        if (window_ != nullptr) window_->storeBindings();
+        if (commandWindow_ != nullptr) commandWindow_->storeBindings();
         break;
       case PanelRule::kPageSizeSet:
         pageSizeSet(argument);
@@ -186,8 +188,9 @@ class PanelRun {
 
   void cursorSideSet() {
     const std::vector<Text> items = TextHelpers::split(call_.command, pt::kSideSeparator);
-    if (items.size() < 2 || window_ == nullptr) return;
-    if (const std::optional<int> side = CommonUtil::integerValue(items[1])) window_->setCursorSide(*side);
+    if (items.size() < 2) return;
+    if (const std::optional<int> side = CommonUtil::integerValue(items[1]))
+      links_.window.setCursorSide(*side);
   }
 
   // The accidentals exclude each other; any option given again goes.
@@ -289,7 +292,7 @@ class PanelRun {
     const int n = CommonUtil::integerValue(argument).value_or(0);
     links_.appState.applySettingsText(Text(row_.setting) + pt::kSettingAssign + numbers::formatInt(n));
     if (TextView(row_.setting) == pt::kDpiSetting) {
-      if (window_ != nullptr) window_->layoutWindow(1);
+      links_.window.layoutWindow(true);
       links_.settingsBoxes.load();
       onWindow([](const CommandController::Links& l) { l.layouts.showLayout(pt::kSettingsLayout, l.panel); });
     }
@@ -298,7 +301,7 @@ class PanelRun {
 
   CommandController& controller_;
   const CommandController::Links& links_;
-  CommandWindow* window_;
+  CommandWindow* commandWindow_;
   const CommandCall& call_;
   const PanelCommand& row_;
 };

@@ -32,6 +32,7 @@ constexpr std::array kCommands = std::to_array<SelectionCommand>({
     {.position = 222, .rule = R::kClickMode, .value = st::kClickModes[2]},
     {.position = 223, .rule = R::kSelectAll},
     {.position = 224, .rule = R::kSelectRowCells},
+    {.position = 225, .rule = R::kSelectFlagged},
     {.position = 229, .rule = R::kEngineCode, .value = ScoreEngine::kUndoCode},
     {.position = 230, .rule = R::kEngineCode, .value = ScoreEngine::kSecondUndoCode},
 });

@@ -22,6 +22,8 @@ enum class SelectionRule : std::uint8_t {
   kSelectNextRow,
   kSelectAll,
   kSelectRowCells,
+  // Every bar line that draws its lines.
+  kSelectFlagged,
   // The selection step becomes the argument (0 when no integer); the selection is cleared.
   kSelectionStep,
   kPageFirst,

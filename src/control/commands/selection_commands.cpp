@@ -70,6 +70,9 @@ class SelectionRun {
       case SelectionRule::kSelectRowCells:
         engine_.selectRowCells(true);
         break;
+      case SelectionRule::kSelectFlagged:
+        engine_.selectFlagged();
+        break;
       case SelectionRule::kSelectionStep: {
         controller_.commandState().selectionStep = CommonUtil::integerValue(call_.argument()).value_or(0);
         const ModelLock::Hold hold = engine_.modelLock.hold();

@@ -7,6 +7,7 @@
 #include "control/command_call.h"
 #include "control/command_controller.h"
 #include "control/command_words.h"
+#include "control/commands/engine_commands.h"
 #include "control/commands/input_command_texts.h"
 #include "control/commands/input_commands.h"
 #include "control/commands/page_setup_texts.h"
@@ -91,15 +92,14 @@ class Commit {
     panel_.textBar().setText(z);
   }
 
-  // The application's text size; a text that is not a positive number takes the default, as
+  // The document's text size; a text that is not a positive number takes the default, as
   // a size of 0 or less would leave nothing to read.
   void textSize() {
     const Text t = text();
     const auto value = CommonUtil::isNumber(t) ? numbers::parseFloat(t) : std::nullopt;
     const int n = value && *value >= 1.0f ? numbers::toInt(*value)
                                           : CommonUtil::integerValue(ct::kDefaultZoom).value_or(0);
-    CommonUtil::textFontSize = static_cast<float>(CommonUtil::scaleUi(controller_.links().appState, n));
-    refreshRows();
+    EngineCommands::applyTextScale(controller_, n);
   }
 
   // A row size typed in points.
