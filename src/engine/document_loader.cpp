@@ -91,8 +91,14 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
     return opened;
   }
   const Text charsetName = TextFileUtil::detectCharset(path);
-  Text text = extent == Extent::kWhole ? TextFileUtil::readTextFile(path, charsetName)
-                                       : TextFileUtil::readTextFileHead(path, charsetName, decidesOpening);
+  return openText(extent == Extent::kWhole
+                      ? TextFileUtil::readTextFile(path, charsetName)
+                      : TextFileUtil::readTextFileHead(path, charsetName, decidesOpening),
+                  version);
+}
+
+DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version) {
+  Opened opened;
   if (text.size() < texts::kShortestDocument) {
     opened.reason = Reason::kTooShort;
     return opened;
@@ -128,7 +134,16 @@ DocumentLoader::Reason DocumentLoader::checkFile(TextView path) {
 
 int DocumentLoader::load(ScoreEngine& engine, TextView path, int settingsFlag, int widthOverride,
                          int heightOverride) {
-  Opened opened = open(path, version, Extent::kWhole);
+  return loadOpened(engine, open(path, version, Extent::kWhole), settingsFlag, widthOverride, heightOverride);
+}
+
+int DocumentLoader::loadText(ScoreEngine& engine, Text text, int settingsFlag, int widthOverride,
+                             int heightOverride) {
+  return loadOpened(engine, openText(std::move(text), version), settingsFlag, widthOverride, heightOverride);
+}
+
+int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsFlag, int widthOverride,
+                               int heightOverride) {
   reason_ = opened.reason;
   if (reason_ != Reason::kNone) return codeOf(reason_);
   XmlNode& root = *opened.root;

@@ -51,6 +51,10 @@ class DocumentLoader {
   // settings flag goes to the engine's settings step; an override of 1 or
   // more replaces the document's page width or height.
   int load(ScoreEngine& engine, TextView path, int settingsFlag, int widthOverride, int heightOverride);
+  // The same for a document text in memory, as reading a file gives it (LF
+  // line ends, no byte order mark; 3 never comes): a step that makes a
+  // document hands it over without writing it out and reading it back.
+  int loadText(ScoreEngine& engine, Text text, int settingsFlag, int widthOverride, int heightOverride);
   Reason reason() const { return reason_; }
   // Whether the load got as far as emptying the engine's document.
   bool emptiedEngine() const { return emptied_; }
@@ -75,6 +79,9 @@ class DocumentLoader {
   // (a wrapped document is read whole); a load reads the whole file.
   enum class Extent { kHead, kWhole };
   static Opened open(TextView path, Text& version, Extent extent);
+  // The text checked up to its version, however it was read.
+  static Opened openText(Text text, Text& version);
+  int loadOpened(ScoreEngine& engine, Opened opened, int settingsFlag, int widthOverride, int heightOverride);
   void fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection, int settingsFlag,
             int widthOverride, int heightOverride);
 

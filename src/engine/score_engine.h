@@ -66,6 +66,7 @@ namespace vexnor {
 
 class DeferredCommandSink;
 class CommonUtil;
+class DocumentLoader;
 class DocumentSettings;
 class DragHandle;
 class EngineWindow;
@@ -710,6 +711,10 @@ class ScoreEngine {
   // Runs the loader under the loading flag; a loaded document takes the path
   // (none asNew; relaid out for a reload), a refused one shows why.
   int loadAt(TextView path, bool relayout, bool asNew = false);
+  // The same for a document text in memory, taken as new: no path.
+  int loadText(Text text);
+  // The part of both around the loader's reading, which read runs.
+  int runLoader(const std::function<int(DocumentLoader&)>& read, TextView path, bool relayout, bool asNew);
   // A status text on the render overlay, as its own item text; never under
   // the model lock (the overlay pauses the caller).
   void showStatus(TextView text);

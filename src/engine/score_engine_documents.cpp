@@ -157,6 +157,17 @@ int ScoreEngine::loadDocument(TextView path) {
 int ScoreEngine::loadAsNew(TextView path) { return loadAt(path, false, true); }
 
 int ScoreEngine::loadAt(TextView path, bool relayout, bool asNew) {
+  return runLoader([&](DocumentLoader& loader) { return loader.load(*this, path, 0, -1, -1); }, path,
+                   relayout, asNew);
+}
+
+int ScoreEngine::loadText(Text text) {
+  return runLoader([&](DocumentLoader& loader) { return loader.loadText(*this, std::move(text), 0, -1, -1); },
+                   TextView(), false, true);
+}
+
+int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, TextView path, bool relayout,
+                           bool asNew) {
   // Whatever the load leaves, the playback file no longer shows it.
   midiStale = true;
   DocumentLoader loader(appState);
@@ -164,7 +175,7 @@ int ScoreEngine::loadAt(TextView path, bool relayout, bool asNew) {
   {
     const LoadingScope loading(appState);
     try {
-      result = loader.load(*this, path, 0, -1, -1);
+      result = read(loader);
     } catch (const std::exception& failure) {
       diagnostics::report(std::string("reading a document failed: ") + failure.what());
       // A score read in part must not be saved over any file: it goes.

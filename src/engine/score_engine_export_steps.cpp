@@ -245,9 +245,9 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   try {
     status = importer->importFile(path);
     if (status == ScoreImporter::Status::kImported && which == ScoreImporter::Kind::kScoreXml) {
-      // The importer left its result as a document of ours in the staging file.
-      if (loadAt(DocumentFileNames::importStagingPath(appState.userDataDir), false) ==
-          DocumentLoader::kLoaded) {
+      // The importer hands its result over as the text of a document of ours.
+      std::optional<Text> document = importer->takeDocumentText();
+      if (document && loadText(std::move(*document)) == DocumentLoader::kLoaded) {
         moveGraceTexts();
       } else {
         status = ScoreImporter::Status::kFailed;
@@ -270,8 +270,8 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
     relayoutAllBars();
   }
   {
-    // Save must ask where the imported score goes: neither the imported file
-    // nor the staging file is its document.
+    // Save must ask where the imported score goes: the imported file is not
+    // its document.
     const ModelLock::Hold hold = modelLock.hold();
     documentPath_.clear();
     appState.documentPath.set(Text());
@@ -281,9 +281,7 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
 }
 
 void ScoreEngine::restoreBeforeImport(TextView documentText, TextView path, bool wasModified) {
-  const Text staging = DocumentFileNames::importStagingPath(appState.userDataDir);
-  if (!TextFileUtil::writeTextFile(documentText, staging) ||
-      loadAt(staging, false) != DocumentLoader::kLoaded) {
+  if (loadText(Text(documentText)) != DocumentLoader::kLoaded) {
     diagnostics::report("the document from before the failed import could not be brought back");
   }
   const ModelLock::Hold hold = modelLock.hold();

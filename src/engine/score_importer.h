@@ -3,11 +3,13 @@
 // tests fake it.
 //
 // An importer checks its input before it changes anything: a file it refuses
-// leaves the score as it was. The score XML importer writes its result as a
-// document of ours to the staging file, which the engine then opens; the
+// leaves the score as it was. The score XML importer hands its result over as
+// the text of a document of ours, which the engine then opens from memory; the
 // others build into the engine's score through its own operations, starting
 // with ScoreEngine::applyDocumentSettings.
 #pragma once
+
+#include <optional>
 
 #include "foundation/text.h"
 
@@ -30,6 +32,9 @@ class ScoreImporter {
   // Why the last import was refused or failed, for the status line; empty
   // for the general import-failure text.
   virtual Text failureText() const { return Text(); }
+  // The document text the last import made, handed over once; none from an
+  // importer that builds into the engine's score.
+  virtual std::optional<Text> takeDocumentText() { return std::nullopt; }
 };
 
 }  // namespace vexnor

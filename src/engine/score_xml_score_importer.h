@@ -1,8 +1,10 @@
 // The score XML importer as the import step's importer: it converts the file
-// and leaves the result as a document of ours in the staging file, which the
-// import step then opens like any document. A refused file writes nothing,
-// and its reason is kept for the status line.
+// and keeps the result as the text of a document of ours, which the import
+// step then opens from memory like any document. A refused file keeps
+// nothing, and its reason is kept for the status line.
 #pragma once
+
+#include <optional>
 
 #include "engine/engine_score_importer.h"
 #include "foundation/text.h"
@@ -13,6 +15,10 @@ class ScoreXmlScoreImporter final : public EngineScoreImporter {
  public:
   explicit ScoreXmlScoreImporter(ScoreEngine& engine) : EngineScoreImporter(engine) {}
   Status importFile(TextView path) override;
+  std::optional<Text> takeDocumentText() override;
+
+ private:
+  std::optional<Text> documentText_;
 };
 
 }  // namespace vexnor

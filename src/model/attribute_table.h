@@ -9,6 +9,7 @@
 // stays with the record, as a rule of its own in each row.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,9 @@ enum class Storage { kPlain, kEncoded };
 // One row of a record's table, in the order the element is written.
 template <typename Record, typename Rule>
 struct Spec {
-  const char16_t* key;
+  // Measured once with the table: the readers compare every key of the table with every
+  // attribute of an element.
+  TextView key;
   Field<Record> field = {};
   Storage storage = Storage::kPlain;
   // The record's own rule for applying a value; its zero value sets the field.
@@ -321,12 +324,25 @@ void readMissing(Record& record, const Entry& entry) {
 // applies); a number that does not read keeps its field.
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
-  for (const auto& entry : table) {
+  // The element's few attributes are matched to the table's rows in one walk of its start
+  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
+  constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
+  static_assert(kRows > 0, "a table of known size");
+  std::array<std::optional<TextView>, kRows> raws{};
+  node.forEachRawAttribute([&](TextView name, TextView value) {
+    for (std::size_t row = 0; row < kRows; ++row) {
+      if (table[row].key.size() != name.size() || table[row].key != name) continue;
+      if (!raws[row]) raws[row] = value;
+      return;
+    }
+  });
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const auto& entry = table[row];
     if (!hasField(entry.field)) continue;
     // What storedValue gives, without making a text where it is at hand: a
     // missing or empty value reads as the missing text, and a plain value
     // without entity references as it stands.
-    const std::optional<TextView> raw = node.rawAttribute(entry.key);
+    const std::optional<TextView>& raw = raws[row];
     if (!raw || raw->empty()) {
       readMissing(record, entry);
     } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {

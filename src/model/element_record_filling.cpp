@@ -61,13 +61,14 @@ Text countPitchText(int rowType, int count, TextView pitchText) {
   return Text(pitchText);
 }
 
-// The parts of filler events take the row's font and font size.
+// The parts of filler events take the row's font and font size, the values
+// the row answers for its font keys; made from its fields, since every empty
+// cell of a document asks as it is laid out.
 Text fillerAttributes(const ItemRecord& row) {
-  std::array<Text, 2> values;
-  row.getAttributeValues(Text(texts::kRowKeyFont) + texts::kPropertyItemSeparator + texts::kRowKeyFontSize,
-                         values);
-  return Text(texts::kKeyFont) + u'=' + values[0] + texts::kPropertyItemSeparator + texts::kKeySize + u'=' +
-         values[1];
+  Text out(texts::kKeyFont);
+  out.append(1, u'=').append(row.fontSpec).append(texts::kPropertyItemSeparator).append(texts::kKeySize);
+  out.append(1, u'=').append(numbers::formatFloat(row.fontSize));
+  return out;
 }
 
 // A beat of numbered notation that carries the text of the event before it on.

@@ -120,6 +120,11 @@ class LayoutNode {
   void applyPropertiesDefault(int p, TextView text);
   // One item of applyProperties, as the property text's reader gives it.
   void applyProperty(int p, int s, TextView key, TextView value, int protect);
+  // The keys applyProperty tells apart (layout_node_properties.cpp).
+  enum class PropertyKey;
+  // applyProperty for a key already told apart: the event reader looks its
+  // attributes' keys up once, not once per event.
+  void applyProperty(PropertyKey key, int p, int s, TextView itemKey, TextView value, int protect);
   // Hands the item to every part whose kind is in the kind list (kinds
   // between property separators), or to every part for an empty list.
   void applyToKinds(TextView kindList, TextView item);

@@ -18,11 +18,9 @@
 
 namespace vexnor {
 
-namespace {
-
 // The keys in the order they are compared: the first that matches acts.
 // The part keys are the parts' own vocabulary; the event only routes them.
-enum class Key {
+enum class LayoutNode::PropertyKey {
   kListedKinds,    // to the listed kinds
   kAllParts,       // to every part
   kForwardFirst,   // to the part as its level
@@ -51,6 +49,10 @@ enum class Key {
   kPartSeventh,
   kEventChar,
 };
+
+namespace {
+
+using Key = LayoutNode::PropertyKey;
 
 struct KeyText {
   Key key;
@@ -128,8 +130,10 @@ void LayoutNode::applyProperties(int p, int s, TextView text, int protect) {
 }
 
 void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, int protect) {
-  const std::optional<Key> key = keyOf(itemKey);
-  if (!key) return;
+  if (const std::optional<Key> key = keyOf(itemKey)) applyProperty(*key, p, s, itemKey, value, protect);
+}
+
+void LayoutNode::applyProperty(PropertyKey key, int p, int s, TextView itemKey, TextView value, int protect) {
   // The whole item, built only by the keys that hand it on to the parts.
   const auto item = [&] { return itemText(itemKey, value); };
   const auto forward = [&](const char16_t* partKey) { applyToPart(p, s, itemText(partKey, value), protect); };
@@ -137,7 +141,7 @@ void LayoutNode::applyProperty(int p, int s, TextView itemKey, TextView value, i
     if (auto number = CommonUtil::integerValue(value)) field = *number;
   };
 
-  switch (*key) {
+  switch (key) {
     case Key::kListedKinds:
       applyToKinds(texts::kListedKinds, item());
       break;
@@ -409,6 +413,16 @@ const EventAttribute kEventAttributes[] = {
     {texts::kEventKeyHeadFrame, &LayoutNode::headFrame, false},
 };
 
+// The property keys of the event attributes, looked up once: every event read applies them.
+const std::array<std::optional<Key>, std::size(kEventAttributes)>& eventAttributeKeys() {
+  static const auto keys = [] {
+    std::array<std::optional<Key>, std::size(kEventAttributes)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keyOf(kEventAttributes[i].name);
+    return out;
+  }();
+  return keys;
+}
+
 // Whether the item "name=value" reads back from a property text as that one
 // item with that value: not split at a separator, nor dropped as empty or short.
 bool readsAsOneItem(TextView name, TextView value) {
@@ -479,8 +493,10 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     }
   }
   if (itemByItem) {
+    const auto& keys = eventAttributeKeys();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!kEventAttributes[i].madeWith) event->applyProperty(-1, -1, kEventAttributes[i].name, values[i], 1);
+      if (!kEventAttributes[i].madeWith && keys[i])
+        event->applyProperty(*keys[i], -1, -1, kEventAttributes[i].name, values[i], 1);
     }
   } else {
     Text properties;

@@ -49,6 +49,17 @@ class XmlNode {
   // references and all; nothing when the tag has no such attribute.
   std::optional<TextView> rawAttribute(TextView name) const;
 
+  // Each attribute of the start tag in order, as its name and raw value, for a
+  // reader that looks up many names: one walk instead of one per name.
+  template <typename Each>
+  void forEachRawAttribute(Each each) const {
+    const char16_t* tag = startTag_.data();
+    for (const RawAttribute& attribute : attributes()) {
+      each(TextView(tag + attribute.nameStart, attribute.nameSize),
+           TextView(tag + attribute.valueStart, attribute.valueSize));
+    }
+  }
+
   // getAttribute; an empty value gives the default unless the mode is the
   // encoded one (then it stays empty); an encoded value is decoded by the
   // level of the document's version, undoing AttributeText's stored forms (a

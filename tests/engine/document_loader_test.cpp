@@ -156,6 +156,45 @@ TEST_F(DocumentLoaderTest, ThePaperComesFromTheRootOrTheDefault) {
   }
 }
 
+TEST_F(DocumentLoaderTest, ATextInMemoryReadsAsTheFileHoldingIt) {
+  const Text document = otherDocument();
+  std::optional<Text> encrypted = EncodingHelper::encryptText(fromUtf8(kTestKey), document);
+  ASSERT_TRUE(encrypted);
+  const Text version = Text(u"version=\"") + texts::kProgramVersion + u"\"";
+  struct Case {
+    const char* name;
+    Text content;
+  };
+  const std::vector<Case> cases = {
+      {"the document", document},
+      {"a wrapped document", texts::kWrappedDocumentPrefix + *encrypted},
+      {"no line end after the root", document.substr(0, document.find_last_not_of(u"\n") + 1)},
+      {"a newer version", replaced(document, version, u"version=\"1.61\"")},
+      {"a wrong start", u"<?xml version=\"1.0\"?>\n" + document},
+      {"no bar element", withoutBars(document)},
+      {"too short", u"<document\n"},
+  };
+  test_support::ScopedVariable key(texts::kDocumentKeyVariable, kTestKey);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const Text path = pathOf("memory.vxd");
+    writeBytes(path, toUtf8(c.content));
+    DocumentLoader fromFile(*state_);
+    const int fileCode = fromFile.load(*engine_, path, 0, -1, -1);
+    const Text readFromFile = engine_->serialiseState();
+
+    SetUp();
+    const Text before = engine_->serialiseState();
+    DocumentLoader fromText(*state_);
+    EXPECT_EQ(fromText.loadText(*engine_, c.content, 0, -1, -1), fileCode);
+    EXPECT_EQ(fromText.reason(), fromFile.reason());
+    EXPECT_EQ(fromText.emptiedEngine(), fromFile.emptiedEngine());
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(),
+                         fileCode == DocumentLoader::kLoaded ? readFromFile : before);
+  }
+}
+
 class RoundTripTest : public test_support::DocumentTest {
  protected:
   // Replaces the open score by the body text's blocks, rows and bars.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/document_difference.h"
 #include "engine/document_file_names.h"
 #include "engine/document_fixture.h"
 #include "engine/engine_texts.h"
@@ -273,31 +274,56 @@ TEST_F(ImportStepTest, AnImportedScoreHasNoPathSoSaveAsksForOne) {
   EXPECT_FALSE(engine_->saveDocument(Text())) << "no path to save to";
 }
 
-// Writes a document of ours to the staging file, as the score XML importer does.
-class StagingImporter final : public ScoreImporter {
+// Hands a document of ours over as its text, as the score XML importer does.
+class DocumentTextImporter final : public ScoreImporter {
  public:
-  StagingImporter(Text staging, Text document)
-      : staging_(std::move(staging)), document_(std::move(document)) {}
-  Status importFile(TextView) override {
-    std::ofstream(toUtf8(staging_), std::ios::binary) << toUtf8(document_);
-    return Status::kImported;
-  }
+  explicit DocumentTextImporter(Text document) : document_(std::move(document)) {}
+  Status importFile(TextView) override { return Status::kImported; }
+  std::optional<Text> takeDocumentText() override { return document_; }
 
  private:
-  Text staging_;
   Text document_;
 };
 
-TEST_F(ImportStepTest, AScoreXmlImportOpensTheStagingFileWithoutTakingItsPath) {
+TEST_F(ImportStepTest, AScoreXmlImportOpensTheDocumentTextWithoutAPath) {
   engine_->findElementRecord(texts::kNewDocumentGroupKind, u"staged");
   const Text staged = documentText();
   engine_->newDocument();
-  const Text staging = DocumentFileNames::importStagingPath(state_->userDataDir);
-  engine_->setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<StagingImporter>(staging, staged));
+  engine_->setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<DocumentTextImporter>(staged));
   ASSERT_TRUE(engine_->runImport(u"Xml", pathOf("in.musicxml")));
   EXPECT_EQ(engine_->rows.itemCount(), 8);
+  EXPECT_SAME_DOCUMENT(documentText(), staged);
   EXPECT_TRUE(engine_->documentPath().empty());
   EXPECT_EQ(recentPaths(), recent_before_);
+}
+
+TEST_F(ImportStepTest, AScoreXmlImportThatHandsOverNoDocumentLeavesTheScore) {
+  const Text before = documentText();
+  struct Case {
+    const char* name;
+    std::optional<Text> document;
+  };
+  const std::vector<Case> cases = {
+      {"no text", std::nullopt},
+      {"a text that is no document", Text(u"<?xml version=\"1.0\"?>\n<score-partwise/>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    overlay_.clear();
+    struct Importer final : ScoreImporter {
+      std::optional<Text> document;
+      Status importFile(TextView) override { return Status::kImported; }
+      std::optional<Text> takeDocumentText() override { return document; }
+    };
+    auto importer = std::make_shared<Importer>();
+    importer->document = c.document;
+    engine_->setImporter(ScoreImporter::Kind::kScoreXml, importer);
+    EXPECT_FALSE(engine_->runImport(u"Xml", pathOf("in.musicxml")));
+    EXPECT_SAME_DOCUMENT(documentText(), before);
+    EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
+    EXPECT_FALSE(engine_->modified.load());
+    EXPECT_EQ(overlay_.texts().back(), texts::kImportFailedStatus);
+  }
 }
 
 TEST_F(ImportStepTest, AKindWithoutAnImporterImportsNothing) {

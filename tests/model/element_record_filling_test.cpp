@@ -188,6 +188,34 @@ TEST_F(CellFillingTest, StaffRowsGetOneWholeBarRestAndCountsAMultiBarRest) {
   EXPECT_EQ(cell_.events[0]->mainPart->size, rows_.getItem(numbered)->fontSize);
 }
 
+TEST_F(CellFillingTest, FillerPartsTakeTheRowsFontAndSize) {
+  struct Case {
+    int type;
+    const char16_t* font;
+    float size;
+  } cases[] = {
+      {ItemRecord::kNumberedType, u"Serif,1", 25.0f},
+      {ItemRecord::kNumberedType, u"Sans", 27.5f},
+      {ItemRecord::kStaffType, u"Serif,2", 31.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.font));
+    const int row = appendRow(c.type);
+    rows_.getItem(row)->fontSpec = c.font;
+    rows_.getItem(row)->fontSize = c.size;
+    cell_.events.clear();
+    cell_.isEmpty = true;
+    cell_.fillEmpty(rows_, row, 512, 0, u"4/4", texts::kFillerText);
+    ASSERT_FALSE(cell_.events.empty());
+    for (const auto& event : cell_.events) {
+      for (const auto& part : event->parts) {
+        EXPECT_EQ(part->fontSpec, c.font);
+        EXPECT_EQ(part->size, c.size);
+      }
+    }
+  }
+}
+
 TEST_F(CellFillingTest, ContentStaysAndABarWithoutLengthStaysBare) {
   const int numbered = appendRow(ItemRecord::kNumberedType);
   cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"5", u"", 1);
