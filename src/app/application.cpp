@@ -12,11 +12,15 @@
 #include "app/app_texts.h"
 #include "app/command_line_argument.h"
 #include "app/display_resolution.h"
+#include "app/engine_frame_sources.h"
+#include "app/frame_composer.h"
 #include "app/main_window.h"
 #include "app/panel_web_results_host.h"
+#include "app/startup_notice.h"
 #include "app/text_entry_box.h"
 #include "app/window_bridge.h"
 #include "app/window_layout.h"
+#include "app/window_title.h"
 #include "control/command_controller.h"
 #include "control/input/input_field_handler.h"
 #include "control/input/key_input_handler.h"
@@ -31,6 +35,7 @@
 #include "control/web/web_service_results.h"
 #include "control/web/web_service_settings.h"
 #include "control/workers/playback_thread.h"
+#include "control/workers/timer_thread.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/desktop_access.h"
@@ -43,6 +48,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/platform_vector_targets.h"
+#include "layout/drag_handle.h"
 #include "layout/glyph_name_table.h"
 #include "model/document_settings.h"
 #include "platform/audio/fluid_sequencer_source.h"
@@ -61,7 +67,7 @@
 namespace vexnor {
 namespace {
 
-// The grey around and under the pages.
+// The grey around the pages, where the window surface does not reach.
 constexpr double kBackgroundGrey = 0.5;
 // The window surface's size before the first layout, pixels.
 constexpr float kInitialContentPixels = 10.0f;
@@ -81,8 +87,8 @@ bool installUserFiles(const CommonUtil& state) {
   return true;
 }
 
-// How long the end of the program waits for the playback thread.
-constexpr std::chrono::milliseconds kPlaybackEndBound{2000};
+// How long the end of the program waits for the playback and timer threads.
+constexpr std::chrono::milliseconds kWorkerEndBound{2000};
 
 }  // namespace
 
@@ -111,8 +117,6 @@ struct Application::Parts {
   CurlHttpClient http;
   RequestWorker requests{state, account, http, WebServiceSettings::load(state.userDataDir), bridge};
   TextEntryBox entryBox{mainThread};
-  // The timer thread's queue; the timer itself is not part of the program yet.
-  WorkQueue timerQueue;
   FluidSequencerSource sequencers{SynthSettings::fromEnvironment()};
   PlaybackThread playback{bridge, sequencers};
   GraphicsHub windowHub{fonts};
@@ -121,19 +125,27 @@ struct Application::Parts {
   WindowPanel panel;
   RenderWorker overlay{bridge};
   SettingsStore settingsBoxes{state};
+  StartupNotice startupNotice{overlay, bridge};
+  TimerThread timer{startupNotice};
   ScoreEngine engine{state, documentSettings, fonts,
                      ScoreEngine::Links{&bridge, &bridge, nullptr, &itemTable.storedTexts()}};
   ScoreEngineInput engineInput{engine};
   KeyInputHandler keys{state,
                        KeyInputHandler::Links{&itemTable, &panel, &settingsBoxes, &overlay, &engineInput}};
   CommandController controller{CommandController::Links{
-      bridge, state, engine, requests.queue(), entryBox, timerQueue, overlay, layouts, playback, panel,
+      bridge, state, engine, requests.queue(), entryBox, timer.queue(), overlay, layouts, playback, panel,
       settingsBoxes, itemTable, mainThread, [this] { mainThread.invoke([] { gtk_main_quit(); }); }}};
   PanelWebResultsHost webHost{controller};
   WebServiceResults webResults{state, requests, webHost, settingsBoxes,
                                [this](std::function<void()> work) { mainThread.invoke(std::move(work)); }};
   InputFieldHandler keyRoad{state, keys, bridge, engineInput, &controller};
   InputField inputField{keyRoad};
+  // The frame the window shows, composed off-screen.
+  DragHandle dragHandle{state};
+  EngineFrameSources frameSources{engine, dragHandle, bridge, keys};
+  FrameComposer composer{FrameParts{state, windowHub, itemTable, settingsBoxes, panel, overlay, layouts,
+                                    entryBox, frameSources}};
+  std::string shownTitle;
 
   // ---- The frame ----
   std::unique_ptr<MainWindow> window;
@@ -168,7 +180,8 @@ Application::Parts::~Parts() {
   // The shutdown posted every stop code; a thread in its last turn may still call the others.
   overlay.join();
   requests.join();
-  if (!playback.joinWithin(kPlaybackEndBound)) diagnostics::report("the playback thread did not end in time");
+  if (!timer.joinWithin(kWorkerEndBound)) diagnostics::report("the timer thread did not end in time");
+  if (!playback.joinWithin(kWorkerEndBound)) diagnostics::report("the playback thread did not end in time");
   engine.stop(CommandController::kEngineStopBound);
   DesktopAccess::install(nullptr, nullptr);
 }
@@ -184,6 +197,7 @@ void Application::Parts::link() {
   panel.attach(state, windowHub);
   panel.setTextEntryArea(&entryBox);
   panel.setFontText(texts::kTextFontSpec);
+  panel.setDragHandle(&dragHandle);
   layouts.loadStyles(state);
   overlay.attachState(state);
   bridge.connect(WindowBridge::Links{
@@ -212,16 +226,18 @@ void Application::Parts::startUp(int dpi) {
   const auto [width, height] = contentSize();
   state.pageWidthMm = ScoreEngine::kDefaultPaperWidthMm;
   state.pageHeightMm = ScoreEngine::kDefaultPaperHeightMm;
-  settingsBoxes.load();
   engine.initZoom();
   sizeGate.pass(width, height, true);
   LayoutTargets targets{state, itemTable, panel, windowHub, overlay, engine, layouts};
   applyWindowLayout(WindowLayout::compute(width, height, state.dpi.load()), targets, true);
+  // The boxes take their widths from the view's, which the layout has just set.
+  settingsBoxes.load();
   engine.start();
   overlay.start();
   requests.start();
   playback.start();
-  // The start-up notice waits for the timer that takes it away again.
+  startupNotice.show();
+  timer.start();
   started = true;
   window->applyFullScreen(state.fullScreen.load() == 1);
   keys.loadBindings();
@@ -249,15 +265,21 @@ std::pair<int, int> Application::Parts::contentSize() const {
 
 void Application::Parts::paint(cairo_t* cr, int width, int height) {
   const WindowBridge::PaintScope painting(bridge);
-  cairo_set_source_rgb(cr, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_fill(cr);
-  if (const std::shared_ptr<const FrameSnapshot> frame = engine.frame(); frame && frame->image) {
-    cairo_set_source_surface(cr, frame->image->cairoSurface(), 0, 0);
+  composer.compose(width, height, bridge.viewMode());
+  const RasterImage* frame = windowHub.image();
+  // The surface is sized in millimetres and may come out a pixel short of the area.
+  if (frame == nullptr || frame->width() < width || frame->height() < height) {
+    cairo_set_source_rgb(cr, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey);
     cairo_paint(cr);
   }
-  CairoDrawSurface surface(cr);
-  overlay.paint(surface);
+  if (frame != nullptr) {
+    cairo_set_source_surface(cr, frame->cairoSurface(), 0, 0);
+    cairo_paint(cr);
+  }
+  const std::string title =
+      toUtf8(WindowTitle::compose(state.documentPath.get(), engine.modified.load(), account.userName.get()));
+  if (title != shownTitle) gtk_window_set_title(window->window(), title.c_str());
+  shownTitle = title;
 }
 
 Application::Application() {
