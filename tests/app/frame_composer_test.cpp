@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/window_title.h"
+#include "control/controller_fixture.h"
 #include "control/panel/panel_item_table.h"
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/window_panel.h"
 #include "control/panel_fixture.h"
-#include "control/render/render_owner.h"
 #include "control/render/render_worker.h"
 #include "foundation/unit_helpers.h"
 #include "foundation/worker_clock.h"
@@ -50,17 +50,6 @@ class PlacedArea : public test_support::FakeTextEntryArea {
 
   Placement placed;
   bool visible = false;
-};
-
-class Owner : public RenderOwner {
- public:
-  explicit Owner(const FontRegistry& registry) : registry_(registry) {}
-  bool isPainting() const override { return false; }
-  void handleWorkerResult(int, TextView, TextView) override {}
-  const FontRegistry& fontRegistry() const override { return registry_; }
-
- private:
-  const FontRegistry& registry_;
 };
 
 class NoPauseClock : public WorkerClock {
@@ -113,7 +102,7 @@ class FrameComposerTest : public test_support::PanelTest {
     panel_.attach(*state_, drawing);
     panel_.setTextEntryArea(&area_);
     panel_.setFontText(texts::kTextFontSpec);
-    owner_ = std::make_unique<Owner>(fonts_->registry);
+    owner_ = std::make_unique<test_support::OverlayOwner>(fonts_->registry);
     overlay_ = std::make_unique<RenderWorker>(*owner_, clock_);
     overlay_->attachState(*state_);
     overlay_->setCanvasSize(kWidth, 100);
@@ -141,7 +130,7 @@ class FrameComposerTest : public test_support::PanelTest {
   NoPauseClock clock_;
   std::unique_ptr<PanelItemTable> menus_;
   std::unique_ptr<SettingsStore> boxes_;
-  std::unique_ptr<Owner> owner_;
+  std::unique_ptr<test_support::OverlayOwner> owner_;
   std::unique_ptr<RenderWorker> overlay_;
   std::unique_ptr<FrameComposer> composer_;
 };
