@@ -4,10 +4,10 @@
 // (taskset -c 0) for steady figures.
 //
 // vexnor_bench [bars] [score.xml|score.gpx|score.abc] [--pdf=out.pdf]
-// [--stage=import|text|documents|export|bars|pages|view|midi|panels]: a score file first goes through the
-// engine's own import step (its kind told by extension or content), with the page layout and the PDF and MIDI
-// exports of the imported score, or a refused file's status (engine_import_stage.cpp; --pdf keeps the PDF at
-// the path given). A score XML file is then also imported, written as our document text, read back and
+// [--stage=import|text|documents|export|bars|pages|view|midi|panels|window]: a score file first goes through
+// the engine's own import step (its kind told by extension or content), with the page layout and the PDF and
+// MIDI exports of the imported score, or a refused file's status (engine_import_stage.cpp; --pdf keeps the
+// PDF at the path given). A score XML file is then also imported, written as our document text, read back and
 // written again (document_text_stages.cpp), saved as a document file and opened again
 // (document_file_stage.cpp), then a cold layout of that document and the export of all its
 // pages to one PDF file (pdf_export_stage.cpp). Then it times the page layout of a document of as many bars:
@@ -15,7 +15,7 @@
 // engine's view on it: an input edit with the re-layout and draw that follows, and the hit
 // tests per query on an early and a late page (view_stage.cpp), and the MIDI export of the
 // same score (midi_export_stage.cpp), and the three panel refreshes that follow an edit's notification
-// (panel_refresh_stage.cpp).
+// (panel_refresh_stage.cpp), and one whole window frame composed at full HD (frame_compose_stage.cpp).
 //
 // Without a stage argument each stage runs in a process of its own (the program starts
 // itself with the stage argument), so that each stage's peak memory is its own.
@@ -37,6 +37,7 @@
 #include "engine_import_stage.h"
 #include "foundation/common_util.h"
 #include "foundation/text.h"
+#include "frame_compose_stage.h"
 #include "graphics/font_folder.h"
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
@@ -116,6 +117,7 @@ constexpr const char* kPagesStage = "pages";
 constexpr const char* kViewStage = "view";
 constexpr const char* kMidiStage = "midi";
 constexpr const char* kPanelStage = "panels";
+constexpr const char* kWindowStage = "window";
 
 struct Arguments {
   int barCount = kDefaultBars;
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
   stages.push_back(kViewStage);
   stages.push_back(kMidiStage);
   stages.push_back(kPanelStage);
+  stages.push_back(kWindowStage);
   for (const char* stage : stages) {
     if (!runStageProcess(args, stage)) return 1;
   }
@@ -202,10 +205,11 @@ int runStage(const Arguments& args) {
   const int barCount = args.barCount;
   if (args.stage != kImportStage && args.stage != kTextStage && args.stage != kDocumentStage &&
       args.stage != kExportStage && args.stage != kBarsStage && args.stage != kPagesStage &&
-      args.stage != kViewStage && args.stage != kMidiStage && args.stage != kPanelStage) {
+      args.stage != kViewStage && args.stage != kMidiStage && args.stage != kPanelStage &&
+      args.stage != kWindowStage) {
     std::fprintf(stderr,
-                 "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view, midi "
-                 "or panels)\n",
+                 "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view, midi, "
+                 "panels or window)\n",
                  args.stage.c_str());
     return 1;
   }
@@ -248,6 +252,8 @@ int runStage(const Arguments& args) {
     vexnor::bench::runViewStage(barCount, state, settings, registry);
   } else if (args.stage == kPanelStage) {
     vexnor::bench::runPanelRefreshStage(barCount, state, settings, registry);
+  } else if (args.stage == kWindowStage) {
+    vexnor::bench::runFrameComposeStage(barCount, state, settings, registry);
   } else {
     result = vexnor::bench::runMidiExportStage(barCount, state, settings, registry) ? 0 : 1;
   }

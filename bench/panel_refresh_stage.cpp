@@ -6,14 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "bench_fakes.h"
 #include "control/command_controller.h"
 #include "control/controller_window.h"
 #include "control/panel/panel_item_table.h"
 #include "control/panel/panel_layout_store.h"
 #include "control/panel/settings_store.h"
-#include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
-#include "control/render/render_owner.h"
 #include "control/render/render_worker.h"
 #include "control/settings_box_texts.h"
 #include "control/workers/playback_control.h"
@@ -60,30 +59,6 @@ class NoPlayback : public PlaybackControl {
   bool setCommand(char16_t) override { return true; }
   void toggle() override {}
   void stopPlayback() override {}
-};
-
-class NoEntryBox : public TextEntryArea {
- public:
-  Text text() const override { return {}; }
-  void setText(TextView, bool) override {}
-  Text rememberedText() const override { return {}; }
-  void setRememberedText(TextView) override {}
-  int entryMode() const override { return 0; }
-  void setEntryMode(int, int) override {}
-  void setShown(bool) override {}
-  void setOrigin(float, float) override {}
-  void setEditingRect(float, float, float, float) override {}
-};
-
-class QuietOverlayOwner : public RenderOwner {
- public:
-  explicit QuietOverlayOwner(const FontRegistry& fonts) : fonts_(fonts) {}
-  bool isPainting() const override { return false; }
-  void handleWorkerResult(int, TextView, TextView) override {}
-  const FontRegistry& fontRegistry() const override { return fonts_; }
-
- private:
-  const FontRegistry& fonts_;
 };
 
 double medianMs(const std::function<void()>& step) {

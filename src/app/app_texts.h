@@ -34,5 +34,17 @@ inline constexpr char16_t kDropCommandPrefix[] = u"cmd=pathOpen-";
 inline constexpr char16_t kDropNumber[] = u"0";
 // The one kind of drop taken: a list of URIs.
 inline constexpr char kDropTarget[] = "text/uri-list";
+// On the overlay while the program starts; the timer thread takes it away.
+inline constexpr char16_t kStartupNotice[] = u"Starting Vexnor...";
+// ---- The window's paint ----------------------------------------------------------
+// Panel layouts that fill the view with their own work: the settings boxes stay off.
+inline constexpr const char16_t* kBoxlessLayoutNames[] = {u"pagesetup", u"files"};
+// The title: the document (or this), '*' while it has unsaved changes, the program's name and,
+// while signed in to the web service, the account's user name.
+inline constexpr char16_t kUntitledDocument[] = u"Untitled";
+inline constexpr char16_t kModifiedMark[] = u"*";
+inline constexpr char16_t kTitleSeparator[] = u" - ";
+inline constexpr char16_t kTitleAccountOpen[] = u" (";
+inline constexpr char16_t kTitleAccountClose[] = u")";
 
 }  // namespace vexnor::texts

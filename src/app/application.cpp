@@ -12,15 +12,19 @@
 #include "app/app_texts.h"
 #include "app/command_line_argument.h"
 #include "app/display_resolution.h"
+#include "app/engine_frame_sources.h"
+#include "app/frame_composer.h"
 #include "app/main_window.h"
 #include "app/panel_web_results_host.h"
 #include "app/pointer_events.h"
+#include "app/startup_notice.h"
 #include "app/text_entry_box.h"
 #include "app/window_bridge.h"
 #include "app/window_close.h"
 #include "app/window_drop.h"
 #include "app/window_event_wiring.h"
 #include "app/window_layout.h"
+#include "app/window_title.h"
 #include "control/command_controller.h"
 #include "control/input/input_field_handler.h"
 #include "control/input/key_input_handler.h"
@@ -36,6 +40,7 @@
 #include "control/web/web_service_results.h"
 #include "control/web/web_service_settings.h"
 #include "control/workers/playback_thread.h"
+#include "control/workers/timer_thread.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/desktop_access.h"
@@ -49,6 +54,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/platform_vector_targets.h"
+#include "layout/drag_handle.h"
 #include "layout/glyph_name_table.h"
 #include "model/document_settings.h"
 #include "platform/audio/fluid_sequencer_source.h"
@@ -67,7 +73,7 @@
 namespace vexnor {
 namespace {
 
-// The grey around and under the pages.
+// The grey around the pages, where the window surface does not reach.
 constexpr double kBackgroundGrey = 0.5;
 // The window surface's size before the first layout, pixels.
 constexpr float kInitialContentPixels = 10.0f;
@@ -87,8 +93,8 @@ bool installUserFiles(const CommonUtil& state) {
   return true;
 }
 
-// How long the end of the program waits for the playback thread.
-constexpr std::chrono::milliseconds kPlaybackEndBound{2000};
+// How long the end of the program waits for the playback and timer threads.
+constexpr std::chrono::milliseconds kWorkerEndBound{2000};
 
 }  // namespace
 
@@ -117,8 +123,6 @@ struct Application::Parts {
   CurlHttpClient http;
   RequestWorker requests{state, account, http, WebServiceSettings::load(state.userDataDir), bridge};
   TextEntryBox entryBox{mainThread};
-  // The timer thread's queue; the timer itself is not part of the program yet.
-  WorkQueue timerQueue;
   FluidSequencerSource sequencers{SynthSettings::fromEnvironment()};
   PlaybackThread playback{bridge, sequencers};
   GraphicsHub windowHub{fonts};
@@ -127,13 +131,15 @@ struct Application::Parts {
   WindowPanel panel;
   RenderWorker overlay{bridge};
   SettingsStore settingsBoxes{state};
+  StartupNotice startupNotice{overlay, bridge};
+  TimerThread timer{startupNotice};
   ScoreEngine engine{state, documentSettings, fonts,
                      ScoreEngine::Links{&bridge, &bridge, nullptr, &itemTable.storedTexts()}};
   ScoreEngineInput engineInput{engine};
   KeyInputHandler keys{state,
                        KeyInputHandler::Links{&itemTable, &panel, &settingsBoxes, &overlay, &engineInput}};
   CommandController controller{CommandController::Links{
-      bridge, state, engine, requests.queue(), entryBox, timerQueue, overlay, layouts, playback, panel,
+      bridge, state, engine, requests.queue(), entryBox, timer.queue(), overlay, layouts, playback, panel,
       settingsBoxes, itemTable, mainThread, [this] { mainThread.invoke([] { gtk_main_quit(); }); }}};
   PanelWebResultsHost webHost{controller};
   WebServiceResults webResults{state, requests, webHost, settingsBoxes,
@@ -142,14 +148,19 @@ struct Application::Parts {
   InputField inputField{keyRoad};
   TextEntryKeys entryKeys{entryBox, keys, bridge, engineInput, &controller};
   // The window's pointer, close and drop handlers.
-  PointerEvents pointer{PointerEvents::Links{state, engine, overlay, itemTable, panel, settingsBoxes,
-                                             controller, entryBox, timerQueue, WorkerClock::system(),
-                                             [this] { bridge.requestRepaint(false); },
-                                             [this] { entryBox.commit(0, 10); },
-                                             [this] { gtk_widget_grab_focus(inputField.widget()); },
-                                             [this](int button, float x) { bridge.recordPress(button, x); }}};
+  PointerEvents pointer{PointerEvents::Links{
+      state, engine, overlay, itemTable, panel, settingsBoxes, controller, entryBox, timer.queue(),
+      WorkerClock::system(), [this] { bridge.requestRepaint(false); }, [this] { entryBox.commit(0, 10); },
+      [this] { gtk_widget_grab_focus(inputField.widget()); },
+      [this](int button, float x) { bridge.recordPress(button, x); }}};
   WindowClose closer{overlay, controller, engine};
   WindowDrop dropTarget{controller, engine};
+  // The frame the window shows, composed off-screen.
+  DragHandle dragHandle{state};
+  EngineFrameSources frameSources{engine, dragHandle, bridge, keys};
+  FrameComposer composer{FrameParts{state, windowHub, itemTable, settingsBoxes, panel, overlay, layouts,
+                                    entryBox, frameSources}};
+  std::string shownTitle;
 
   // ---- The frame ----
   std::unique_ptr<MainWindow> window;
@@ -185,7 +196,8 @@ Application::Parts::~Parts() {
   // The shutdown posted every stop code; a thread in its last turn may still call the others.
   overlay.join();
   requests.join();
-  if (!playback.joinWithin(kPlaybackEndBound)) diagnostics::report("the playback thread did not end in time");
+  if (!timer.joinWithin(kWorkerEndBound)) diagnostics::report("the timer thread did not end in time");
+  if (!playback.joinWithin(kWorkerEndBound)) diagnostics::report("the playback thread did not end in time");
   engine.stop(CommandController::kEngineStopBound);
   DesktopAccess::install(nullptr, nullptr);
 }
@@ -201,6 +213,7 @@ void Application::Parts::link() {
   panel.attach(state, windowHub);
   panel.setTextEntryArea(&entryBox);
   panel.setFontText(texts::kTextFontSpec);
+  panel.setDragHandle(&dragHandle);
   layouts.loadStyles(state);
   overlay.attachState(state);
   bridge.connect(WindowBridge::Links{
@@ -230,16 +243,18 @@ void Application::Parts::startUp(int dpi) {
   const auto [width, height] = contentSize();
   state.pageWidthMm = ScoreEngine::kDefaultPaperWidthMm;
   state.pageHeightMm = ScoreEngine::kDefaultPaperHeightMm;
-  settingsBoxes.load();
   engine.initZoom();
   sizeGate.pass(width, height, true);
   LayoutTargets targets{state, itemTable, panel, windowHub, overlay, engine, layouts};
   applyWindowLayout(WindowLayout::compute(width, height, state.dpi.load()), targets, true);
+  // The boxes take their widths from the view's, which the layout has just set.
+  settingsBoxes.load();
   engine.start();
   overlay.start();
   requests.start();
   playback.start();
-  // The start-up notice waits for the timer that takes it away again.
+  startupNotice.show();
+  timer.start();
   started = true;
   window->applyFullScreen(state.fullScreen.load() == 1);
   keys.loadBindings();
@@ -267,15 +282,21 @@ std::pair<int, int> Application::Parts::contentSize() const {
 
 void Application::Parts::paint(cairo_t* cr, int width, int height) {
   const WindowBridge::PaintScope painting(bridge);
-  cairo_set_source_rgb(cr, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_fill(cr);
-  if (const std::shared_ptr<const FrameSnapshot> frame = engine.frame(); frame && frame->image) {
-    cairo_set_source_surface(cr, frame->image->cairoSurface(), 0, 0);
+  composer.compose(width, height, bridge.viewMode());
+  const RasterImage* frame = windowHub.image();
+  // The surface is sized in millimetres and may come out a pixel short of the area.
+  if (frame == nullptr || frame->width() < width || frame->height() < height) {
+    cairo_set_source_rgb(cr, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey);
     cairo_paint(cr);
   }
-  CairoDrawSurface surface(cr);
-  overlay.paint(surface);
+  if (frame != nullptr) {
+    cairo_set_source_surface(cr, frame->cairoSurface(), 0, 0);
+    cairo_paint(cr);
+  }
+  const std::string title =
+      toUtf8(WindowTitle::compose(state.documentPath.get(), engine.modified.load(), account.userName.get()));
+  if (title != shownTitle) gtk_window_set_title(window->window(), title.c_str());
+  shownTitle = title;
 }
 
 Application::Application() {

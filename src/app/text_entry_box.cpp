@@ -35,6 +35,7 @@ TextEntryBox::TextEntryBox(MainThreadInvoker& mainThread) : mainThread_(mainThre
 TextEntryBox::~TextEntryBox() {
   g_signal_handlers_disconnect_by_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_)), this);
   g_signal_handlers_disconnect_by_data(view_, this);
+  if (fontStyle_ != nullptr) g_object_unref(fontStyle_);
   g_object_unref(view_);
 }
 
@@ -130,9 +131,10 @@ int TextEntryBox::entryMode() const {
   return mode_;
 }
 
-void TextEntryBox::setEntryMode(int mode, int) {
+void TextEntryBox::setEntryMode(int mode, int fontChoice) {
   std::scoped_lock guard(mutex_);
   mode_ = mode;
+  fontChoice_ = fontChoice;
 }
 
 void TextEntryBox::setShown(bool shown) {
@@ -140,7 +142,6 @@ void TextEntryBox::setShown(bool shown) {
     std::scoped_lock guard(mutex_);
     shown_ = shown;
   }
-  mainThread_.invoke([this] { place(); });
 }
 
 void TextEntryBox::setOrigin(float x, float y) {
@@ -149,7 +150,6 @@ void TextEntryBox::setOrigin(float x, float y) {
     originX_ = x;
     originY_ = y;
   }
-  mainThread_.invoke([this] { place(); });
 }
 
 void TextEntryBox::setEditingRect(float left, float top, float width, float height) {
@@ -160,30 +160,59 @@ void TextEntryBox::setEditingRect(float left, float top, float width, float heig
     width_ = width;
     height_ = height;
   }
-  mainThread_.invoke([this] { place(); });
 }
 
-void TextEntryBox::place() {
-  bool shown = false;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  {
-    std::scoped_lock guard(mutex_);
-    shown = shown_;
-    x = numbers::toInt(originX_ + left_);
-    y = numbers::toInt(originY_ + top_);
-    width = numbers::toInt(width_);
-    height = numbers::toInt(height_);
-  }
-  // The geometry is in device pixels; the view lives in the widget's logical pixels.
+TextEntryArea::Request TextEntryBox::request() const {
+  std::scoped_lock guard(mutex_);
+  return Request{shown_, mode_, fontChoice_, originX_ + left_, originY_ + top_, width_, height_};
+}
+
+void TextEntryBox::showArea(const Placement& placement) {
+  areaVisible_ = true;
+  // The paint that shows the in-place editor lets it commit again.
+  if (entryMode() == 1) clearCommitted();
+  place(placement);
+}
+
+void TextEntryBox::hideArea() {
+  areaVisible_ = false;
+  gtk_widget_set_visible(view_, FALSE);
+}
+
+bool TextEntryBox::areaVisible() const { return areaVisible_; }
+
+void TextEntryBox::place(const Placement& placement) {
+  // The placement is in device pixels; the view lives in the widget's logical pixels.
   const int scale = std::max(1, gtk_widget_get_scale_factor(view_));
-  gtk_widget_set_margin_start(view_, std::max(0, numbers::divide(x, scale)));
-  gtk_widget_set_margin_top(view_, std::max(0, numbers::divide(y, scale)));
-  gtk_widget_set_size_request(view_, std::max(1, numbers::divide(width, scale)),
-                              std::max(1, numbers::divide(height, scale)));
-  gtk_widget_set_visible(view_, shown && width > 0 && height > 0);
+  const int width = numbers::toInt(placement.width);
+  gtk_widget_set_margin_start(view_, std::max(0, numbers::divide(numbers::toInt(placement.x), scale)));
+  gtk_widget_set_margin_top(view_, std::max(0, numbers::divide(numbers::toInt(placement.y), scale)));
+  // Without a width the view follows its text.
+  gtk_widget_set_size_request(view_, width < 1 ? -1 : std::max(1, numbers::divide(width, scale)),
+                              std::max(1, numbers::divide(numbers::toInt(placement.height), scale)));
+  applyFont(placement);
+  gtk_widget_set_visible(view_, TRUE);
+}
+
+void TextEntryBox::applyFont(const Placement& placement) {
+  if (placement.fontText == styledFont_ && placement.fontSize == styledSize_) return;
+  styledFont_ = placement.fontText;
+  styledSize_ = placement.fontSize;
+  // The family is a name from our own files; anything that could end the style rule is dropped.
+  std::string family;
+  for (const char c : toUtf8(placement.fontText)) {
+    if (c != '"' && c != '\\' && c != ';' && c != '{' && c != '}' && c != '\n') family += c;
+  }
+  const int scale = std::max(1, gtk_widget_get_scale_factor(view_));
+  const std::string css =
+      "textview { font-family: \"" + family + "\"; font-size: " +
+      std::to_string(std::max(1, numbers::divide(numbers::roundToInt(placement.fontSize), scale))) + "px; }";
+  if (fontStyle_ == nullptr) {
+    fontStyle_ = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(view_), GTK_STYLE_PROVIDER(fontStyle_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  gtk_css_provider_load_from_data(fontStyle_, css.c_str(), -1, nullptr);
 }
 
 }  // namespace vexnor

@@ -14,6 +14,7 @@
 #include "foundation/text.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkCssProvider GtkCssProvider;
 
 namespace vexnor {
 
@@ -47,14 +48,20 @@ class TextEntryBox final : public TextEntryArea {
   void setShown(bool shown) override;
   void setOrigin(float x, float y) override;
   void setEditingRect(float left, float top, float width, float height) override;
+  // The window's paint decides where the view shows (GTK thread).
+  Request request() const override;
+  void showArea(const Placement& placement) override;
+  void hideArea() override;
+  bool areaVisible() const override;
 
  private:
   static void onChanged(void* buffer, void* self);
   static int onKey(GtkWidget* widget, void* event, void* self);
   static int onButtonRelease(GtkWidget* widget, void* event, void* self);
   static int onFocusChange(GtkWidget* widget, void* event, void* self);
-  // GTK thread: the view's place and size from the kept geometry.
-  void place();
+  // GTK thread: the view's place, size and font as the last paint chose them.
+  void place(const Placement& placement);
+  void applyFont(const Placement& placement);
 
   MainThreadInvoker& mainThread_;
   GtkWidget* view_ = nullptr;
@@ -64,6 +71,12 @@ class TextEntryBox final : public TextEntryArea {
   Text text_;
   Text remembered_;
   int mode_ = 0;
+  int fontChoice_ = 0;
+  // GTK thread only.
+  bool areaVisible_ = false;
+  GtkCssProvider* fontStyle_ = nullptr;
+  Text styledFont_;
+  float styledSize_ = 0.0f;
   bool shown_ = false;
   float originX_ = 0.0f;
   float originY_ = 0.0f;

@@ -61,8 +61,12 @@ Text FileUtil::getBaseDir() {
   const fs::path shipped = toUtf8(texts::kShippedSubPath);
   const fs::path executableFolder = executable.parent_path();
   fs::path folder = executableFolder;
+  const fs::path installed = toUtf8(texts::kInstalledBaseSubPath);
   for (int level = 0; level <= kBaseDirSearchDepth && !folder.empty(); ++level) {
     if (fs::is_directory(folder / shipped, error)) return folderText(folder);
+    // An installed tree: <prefix>/bin/vexnor and <prefix>/share/vexnor/data/.
+    if (level == 1 && fs::is_directory(folder / installed / shipped, error))
+      return folderText(folder / installed);
     if (folder == folder.root_path()) break;
     folder = folder.parent_path();
   }

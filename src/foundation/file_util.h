@@ -31,7 +31,8 @@ class FileUtil {
 
   // ---- Folders (app_folders.cpp) ----
   // The folder that holds the shipped "data/" folder, ending with '/': found
-  // beside the executable, or a few folders above it (the build tree). The
+  // beside the executable, or a few folders above it (the build tree), or in
+  // <prefix>/share/vexnor/ for an executable installed in <prefix>/bin/. The
   // environment variable VEXNOR_BASE_DIR overrides it. Never the working
   // folder; the empty text when the executable's path cannot be read.
   static Text getBaseDir();

@@ -185,6 +185,8 @@ inline constexpr char16_t kStoredTextListFileName[] = u"recent-documents.txt";
 inline constexpr char16_t kApplicationTitle[] = u"Vexnor";
 // The shipped files lie in this folder of the base folder.
 inline constexpr char16_t kShippedSubPath[] = u"data/";
+// An installed program keeps the shipped folder here, below the parent of its bin/ folder.
+inline constexpr char16_t kInstalledBaseSubPath[] = u"share/vexnor/";
 // The user data folder below $XDG_DATA_HOME (or ~/.local/share).
 inline constexpr char16_t kUserSubPath[] = u"vexnor/";
 inline constexpr char16_t kXdgDataHomeFallback[] = u".local/share/";

@@ -29,7 +29,11 @@ std::string fileText(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The rectangle of a picture's dark pixels (the page's ink).
+// The rectangle of a picture's dark pixels (the page's ink). The top bar and the start-up
+// settings box in the top right corner hold dark text that neither scrolls nor zooms, so only
+// the part of the window below the bar and left of the box counts.
+constexpr int kPageInkTop = 30;
+constexpr int kPageInkRight = 560;
 struct InkBox {
   int left = 0;
   int top = 0;
@@ -44,8 +48,8 @@ InkBox inkOf(const std::filesystem::path& path) {
   EXPECT_TRUE(picture.has_value()) << path;
   InkBox box{picture ? picture->width() : 0, picture ? picture->height() : 0, -1, -1};
   if (!picture) return box;
-  for (int y = 0; y < picture->height(); ++y) {
-    for (int x = 0; x < picture->width(); ++x) {
+  for (int y = kPageInkTop; y < picture->height(); ++y) {
+    for (int x = 0; x < std::min(picture->width(), kPageInkRight); ++x) {
       const ArgbColor c = picture->pixel(x, y);
       if (argb::red(c) + argb::green(c) + argb::blue(c) >= 3 * 60) continue;
       box.left = std::min(box.left, x);
@@ -83,9 +87,11 @@ TEST(ProgramPointerUnderXvfb, WheelZoomDropCloseAndQuitKey) {
   ASSERT_GE(start.right, 0);
   ASSERT_GE(scrolled.right, 0);
   EXPECT_LT(scrolled.centreY(), start.centreY() - 50.0f);
-  // One notch up with Ctrl zooms in by a fifth about the pointer.
+  // One notch up with Ctrl zooms in by a fifth about the pointer at x 400: the page's left
+  // edge (at about 173) moves out by about 45 pixels and the ink left of the cut grows.
   const InkBox zoomed = inkOf(out / "zoomed.png");
-  EXPECT_GT(zoomed.width(), scrolled.width() * 11 / 10);
+  EXPECT_LT(zoomed.left, scrolled.left - 25);
+  EXPECT_GT(zoomed.width(), scrolled.width() + 25);
 
   // The drop opened the dropped file: it leads the recent documents the quit wrote.
   EXPECT_NE(fileText(out / "drag.log").find("drag-end"), std::string::npos) << fileText(out / "drag.log");

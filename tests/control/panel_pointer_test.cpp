@@ -335,17 +335,17 @@ TEST_F(PanelPointer, ASettingsBoxAndTheMenusAnswerAtTheirDrawnItems) {
   PanelItemTable menus(*state_);
   menus.storedTexts().moveToFront(u"/score/a.vexnor");
   menus.setTopBarHeight(20);
-  menus.paintMenus(*drawing_, 0, 0, 600, 120);
+  menus.paintMenus(*drawing_, {0, 0, 600, 400}, nullptr);
   const BoxValue file = menus.rootItems()[0].bounds;
   EXPECT_EQ(drawing_->image()->pixel(static_cast<int>(file.x1) + 3, static_cast<int>(file.y1) + 3),
             0xFFF4F4F4u);
   EXPECT_EQ(menus.track(centreX(file), centreY(file)), u"item=@f");
   menus.setMenuOpen(true);
-  menus.paintMenus(*drawing_, 0, 0, 600, 120);
+  menus.paintMenus(*drawing_, {0, 0, 600, 400}, nullptr);
   const auto dropDown = menus.levelTwoItems();
   ASSERT_EQ(dropDown.size(), 2u);
   EXPECT_EQ(menus.track(centreX(dropDown[1].bounds), centreY(dropDown[1].bounds)), u"item=@recent");
-  menus.paintMenus(*drawing_, 0, 0, 600, 120);
+  menus.paintMenus(*drawing_, {0, 0, 600, 400}, nullptr);
   const auto recent = menus.levelThreeItems();
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_TRUE(recent[0].shown);

@@ -17,12 +17,6 @@ constexpr std::size_t kShortFileLength = 10;
 constexpr std::size_t kStyleFields = 3;
 constexpr std::size_t kItemFields = 4;
 constexpr std::size_t kFilterField = 4;
-// Drop-downs are this many bar heights wide, or this share of the content when that is too wide.
-constexpr float kDropDownBars = 12.0f;
-constexpr float kDropDownShare = 0.8f;
-// Top-bar entries are this many bar heights wide.
-constexpr float kTopItemBars = 2.0f;
-
 Text removeAll(TextView text, TextView part) {
   Text result;
   std::size_t from = 0;
@@ -220,60 +214,6 @@ void PanelItemTable::applyKeys(const KeyLookup& keyOf) {
       item.keyCode = key->second;
     }
   }
-}
-
-void PanelItemTable::paintColumn(GraphicsHub& hub, const std::vector<int>& indexes, float x, float y,
-                                 float width, float dpi, bool onlyLabelled) {
-  const Text fontText = CommonUtil::textFontSpec.get();
-  const float fontSize = CommonUtil::textFontSize.load();
-  for (const int index : indexes) {
-    PanelItem& item = items_[index];
-    if (!item.isAvailable() || (onlyLabelled && item.text.empty())) continue;
-    item.bounds.set(x, y, x + width, y + topBarHeight_);
-    item.pressed = index == selectedLevelTwo_ || index == selectedLevelThree_;
-    item.draw(hub, item.fillColour, item.textColour, dpi, fontText, fontSize);
-    item.shown = true;
-    item.hitTestable = true;
-    y += topBarHeight_;
-  }
-}
-
-void PanelItemTable::paintMenus(GraphicsHub& hub, float left, float top, float width, float dpi) {
-  std::scoped_lock guard(mutex_);
-  for (PanelItem& item : items_) {
-    item.shown = false;
-    item.hitTestable = false;
-  }
-  const float bar = topBarHeight_;
-  box_.set(left, top, left + width, top + bar);
-  const auto available = static_cast<float>(
-      std::count_if(rootItems_.begin(), rootItems_.end(), [&](int i) { return items_[i].isAvailable(); }));
-  float itemWidth = kTopItemBars * bar;
-  if (available > 0.0f && itemWidth * available > width) itemWidth = width / available;
-  const Text fontText = CommonUtil::textFontSpec.get();
-  const float fontSize = CommonUtil::textFontSize.load();
-  float x = left;
-  for (const int index : rootItems_) {
-    PanelItem& item = items_[index];
-    if (!item.isAvailable()) continue;
-    item.bounds.set(x, top, x + itemWidth, top + bar);
-    item.pressed = index == selectedRoot_;
-    item.draw(hub, item.fillColour, item.textColour, dpi, fontText, fontSize);
-    item.shown = true;
-    item.hitTestable = true;
-    x += itemWidth;
-  }
-  if (!menuOpen_ || selectedRoot_ < 0) {
-    menuOpen_ = false;
-    return;
-  }
-  const float dropWidth = kDropDownBars * bar < width ? kDropDownBars * bar : kDropDownShare * width;
-  const float right = left + width;
-  const float dropLeft = std::min(items_[selectedRoot_].bounds.x1, right - dropWidth);
-  paintColumn(hub, levelTwoItems_, dropLeft, top + bar, dropWidth, dpi, false);
-  if (selectedLevelTwo_ < 0 || !items_[selectedLevelTwo_].shown) return;
-  const BoxValue& open = items_[selectedLevelTwo_].bounds;
-  paintColumn(hub, levelThreeItems_, std::min(open.x2, right - dropWidth), open.y1, dropWidth, dpi, true);
 }
 
 void PanelItemTable::placeItem(int index, const BoxValue& bounds) {

@@ -61,8 +61,16 @@ class PanelItemTable {
 
   // Lays the top bar out along (left, top) over `width`, then the open drop-down and sub-list
   // below it, and draws them: each drawn entry gets its rectangle and answers the pointer, the
-  // others do not. The bar's rectangle becomes the table's box.
-  void paintMenus(GraphicsHub& hub, float left, float top, float width, float dpi);
+  // others do not. The bar's rectangle becomes the table's box. The menus end at the content's
+  // right edge (left + width) and bottom edge; keyName gives the shown form of an entry's key.
+  using KeyNamer = std::function<Text(int modifiers, int keyCode)>;
+  struct MenuArea {
+    float left = 0.0f;
+    float top = 0.0f;
+    float width = 0.0f;
+    float bottom = 0.0f;
+  };
+  void paintMenus(GraphicsHub& hub, const MenuArea& area, const KeyNamer& keyName);
 
   // ---- The window's layout and pointer handling ----
   // Where the window placed the entry at that index of items(); it answers the pointer there.
@@ -102,9 +110,19 @@ class PanelItemTable {
   std::vector<PanelItem> copies(const std::vector<int>& indexes) const;
   // Both read the field under the lock.
   std::optional<PanelItem> copyOf(const int& index) const;
-  // Draws one column of entries from (x, y) down, rows of the bar height.
-  void paintColumn(GraphicsHub& hub, const std::vector<int>& indexes, float x, float y, float width,
-                   float dpi, bool onlyLabelled);
+  // Draws one column of entries from (x, y) down, rows of the bar height; the entry at
+  // `hovered` gets the hover frame.
+  struct Column {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    int hovered = -1;
+    bool onlyLabelled = false;
+  };
+  void paintColumn(GraphicsHub& hub, const std::vector<int>& indexes, const Column& column,
+                   const KeyNamer& keyName);
+  // The top bar: its entries, then the rest of it in the last drawn entry's background.
+  void paintTopBar(GraphicsHub& hub, const MenuArea& area);
 
   mutable std::mutex mutex_;
   CommonUtil& state_;

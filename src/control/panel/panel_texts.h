@@ -155,6 +155,12 @@ inline constexpr char16_t kMenuStoredEntryPrefix[] = u"openStored";
 inline constexpr char16_t kMenuEllipsis[] = u"...";
 // What tracking answers over nothing while the idle flag is set.
 inline constexpr char16_t kMenuIdleText[] = u"menuIdle";
+// A drop-down entry of this name is drawn as a thin line between groups of entries.
+inline constexpr char16_t kMenuSeparatorName[] = u"-";
+// Drawn at the left of a drop-down entry that is on.
+inline constexpr char16_t kMenuCheckMark[] = u"\u2713";
+// Follows the key of a drop-down entry that opens a sub-list.
+inline constexpr char16_t kMenuSubListMark[] = u">";
 
 // ---- Settings layer -------------------------------------------------------------
 // A line of the settings-box file whose first field is this is a header line.

@@ -31,6 +31,34 @@ class TextEntryArea {
   virtual void setOrigin(float x, float y) = 0;
   // The editing rectangle relative to the origin.
   virtual void setEditingRect(float left, float top, float width, float height) = 0;
+
+  // ---- Placed by the window's paint, on the window's thread ----
+  // What the paint reads: whether the bar wants the area shown, the entry mode, the font
+  // choice and the bar's rectangle in window pixels (origin plus editing rectangle).
+  struct Request {
+    bool shown = false;
+    int mode = 0;
+    int fontChoice = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  // Where and how the paint shows the area; a width below 1 follows the text.
+  struct Placement {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    Text fontText;
+    float fontSize = 0.0f;
+  };
+  // The defaults serve areas that are never on a window: never shown.
+  virtual Request request() const { return {}; }
+  virtual void showArea(const Placement& /*placement*/) {}
+  virtual void hideArea() {}
+  // Whether the last paint showed the area.
+  virtual bool areaVisible() const { return false; }
 };
 
 }  // namespace vexnor

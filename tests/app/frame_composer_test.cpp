@@ -1,0 +1,297 @@
+// The window's frame composed headless into a real image: the real menus, settings boxes,
+// panel and render overlay, with fakes of the engine's side and the text-entry area.
+#include "app/frame_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+
+#include "app/window_title.h"
+#include "control/controller_fixture.h"
+#include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
+#include "control/panel/settings_store.h"
+#include "control/panel/window_panel.h"
+#include "control/panel_fixture.h"
+#include "control/render/render_worker.h"
+#include "foundation/unit_helpers.h"
+#include "foundation/worker_clock.h"
+#include "support/shipped_fonts.h"
+
+namespace vexnor {
+namespace {
+
+class FakeSources : public FrameSources {
+ public:
+  void paintView(GraphicsHub&) override { ++views; }
+  bool playbackRunning() const override { return playing; }
+  bool awaitingKey() const override { return awaiting; }
+  Text selectionFontText() override { return Text(); }
+  std::optional<InPlaceTarget> inPlaceTarget() override { return std::nullopt; }
+  float zoomPercent() const override { return 100.0f; }
+  int scalePercent() const override { return 100; }
+
+  int views = 0;
+  bool playing = false;
+  bool awaiting = false;
+};
+
+class PlacedArea : public test_support::FakeTextEntryArea {
+ public:
+  Request request() const override { return Request{shown, mode, fontChoice, 40.0f, 200.0f, 300.0f, 30.0f}; }
+  void showArea(const Placement& value) override {
+    placed = value;
+    visible = true;
+  }
+  void hideArea() override { visible = false; }
+  bool areaVisible() const override { return visible; }
+
+  Placement placed;
+  bool visible = false;
+};
+
+class NoPauseClock : public WorkerClock {
+ public:
+  std::int64_t nowMillis() const override { return 1'700'000'000'000; }
+  void sleepMillis(int) const override {}
+};
+
+constexpr int kWidth = 500;
+constexpr int kHeight = 300;
+constexpr ArgbColor kGrey = 0xFF888888u;
+constexpr ArgbColor kBoxFill = 0xFFE8E8E8u;
+
+// A 500 x 300 window at 96 dpi: a 22.68-pixel top bar, one settings box at the left.
+class FrameComposerTest : public test_support::PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    VEXNOR_REQUIRE_SHIPPED_FONTS();
+    writeData("item-styles.txt",
+              "1=a|000000|f4f4f4|9bbcff|DejaVu Sans\n2=b|000000|zzzzzz|9bbcff|DejaVu Sans\n");
+    writeData("box-styles.txt", "1=a|000000|e8e8e8|9bbcff|DejaVu Sans\n");
+    writeData("box-pic.def", "#columns-4,,1\n#width-60,,1\nv,Vee,1,pic-p\nw,Wee,,pic-p\n");
+    std::filesystem::create_directories(folder_->path() / "user");
+    state_->dpi = 96;
+    state_->viewWidth = kWidth;
+    state_->viewHeight = kHeight;
+  }
+  void TearDown() override {
+    composer_.reset();
+    overlay_.reset();
+    owner_.reset();
+    boxes_.reset();
+    menus_.reset();
+    PanelTest::TearDown();
+  }
+
+  // The menus of `menuText`; everything else as the window would make it.
+  void build(const std::string& menuText) {
+    writeData("menu-items.def", menuText);
+    composer_.reset();
+    overlay_.reset();
+    GraphicsHub& drawing = hub(kWidth, kHeight);
+    menus_ = std::make_unique<PanelItemTable>(*state_);
+    bar_ = UnitHelpers::mmToPixels(*state_, 6.0f);
+    menus_->setTopBarHeight(bar_);
+    state_->viewTop = static_cast<int>(bar_);
+    boxes_ = std::make_unique<SettingsStore>(*state_);
+    boxes_->addEntry(u"pic-p", u"300.0", u"40.0", u"0", u"0", u"true", false);
+    panel_.attach(*state_, drawing);
+    panel_.setTextEntryArea(&area_);
+    panel_.setFontText(texts::kTextFontSpec);
+    owner_ = std::make_unique<test_support::OverlayOwner>(fonts_->registry);
+    overlay_ = std::make_unique<RenderWorker>(*owner_, clock_);
+    overlay_->attachState(*state_);
+    overlay_->setCanvasSize(kWidth, 100);
+    overlay_->setCanvasOrigin(0, 100);
+    composer_ = std::make_unique<FrameComposer>(
+        FrameParts{*state_, drawing, *menus_, *boxes_, panel_, *overlay_, layouts_, area_, sources_});
+  }
+  void compose() { composer_->compose(kWidth, kHeight, 0); }
+  // The image may be a pixel narrower than the window: millimetres round down.
+  int lastX() const { return hub_->image()->width() - 1; }
+  ArgbColor pixel(float x, float y) const {
+    return hub_->image()->pixel(static_cast<int>(x), static_cast<int>(y));
+  }
+  static std::string topItems(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "@g" + std::to_string(i) + ",G" + std::to_string(i) + ",1,#top\n";
+    return text;
+  }
+
+  float bar_ = 0.0f;
+  WindowPanel panel_;
+  PlacedArea area_;
+  FakeSources sources_;
+  PanelLayoutStore layouts_;
+  NoPauseClock clock_;
+  std::unique_ptr<PanelItemTable> menus_;
+  std::unique_ptr<SettingsStore> boxes_;
+  std::unique_ptr<test_support::OverlayOwner> owner_;
+  std::unique_ptr<RenderWorker> overlay_;
+  std::unique_ptr<FrameComposer> composer_;
+};
+
+TEST_F(FrameComposerTest, TopBarItemsShareTheWidthOnlyWhenTheyDoNotFit) {
+  const struct {
+    int items;
+    float width;
+  } cases[] = {{6, 45.35f}, {20, 25.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    build(topItems(c.items));
+    compose();
+    const auto items = menus_->rootItems();
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(c.items));
+    for (const PanelItem& item : items) {
+      EXPECT_TRUE(item.shown);
+      EXPECT_NEAR(item.bounds.x2 - item.bounds.x1, c.width, 0.005f);
+      EXPECT_NEAR(item.bounds.y2 - item.bounds.y1, bar_, 1e-4f);
+    }
+    EXPECT_EQ(pixel(items[0].bounds.x1 + 2, 2), 0xFFF4F4F4u);
+    // The bar's rest takes the last item's background.
+    EXPECT_EQ(pixel(lastX() - 1, 2), c.items == 6 ? 0xFFF4F4F4u : pixel(items.back().bounds.x1 + 2, 2));
+  }
+}
+
+TEST_F(FrameComposerTest, AColourThatDoesNotParseIsNotDrawn) {
+  build("@a,A,2,#top\n");
+  compose();
+  const auto items = menus_->rootItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].shown);  // still answers the pointer
+  EXPECT_EQ(pixel(items[0].bounds.x2 - 2, 2), kGrey);
+  EXPECT_EQ(pixel(lastX() - 1, 2), kGrey);
+}
+
+TEST_F(FrameComposerTest, ADropDownOpenedNearTheRightEdgeEndsAtTheContentWidth) {
+  build(topItems(10) + "one,One,1,g9\n-,,1,g9\n@two,Two,1,g9\nsub,Sub,1,two\n");
+  compose();
+  const BoxValue last = menus_->rootItems().back().bounds;
+  menus_->track((last.x1 + last.x2) / 2.0f, (last.y1 + last.y2) / 2.0f);
+  menus_->setMenuOpen(true);
+  compose();
+  const auto entries = menus_->levelTwoItems();
+  ASSERT_EQ(entries.size(), 3u);
+  const float dropWidth = 12.0f * bar_;
+  for (const PanelItem& entry : entries) {
+    EXPECT_TRUE(entry.shown) << toUtf8(entry.name);
+    EXPECT_FLOAT_EQ(entry.bounds.x2, static_cast<float>(kWidth));
+    EXPECT_NEAR(entry.bounds.x2 - entry.bounds.x1, dropWidth, 1e-3f);
+  }
+  EXPECT_FLOAT_EQ(entries[0].bounds.y1, bar_);
+  // The separator is a thin band; the next row starts below it.
+  EXPECT_LT(entries[1].bounds.y2 - entries[1].bounds.y1, bar_ / 4.0f);
+  EXPECT_FLOAT_EQ(entries[2].bounds.y1, entries[1].bounds.y2);
+  EXPECT_FALSE(entries[1].hitTestable);
+
+  // The sub-list of the hovered entry ends at the content width too.
+  menus_->track((entries[2].bounds.x1 + entries[2].bounds.x2) / 2.0f,
+                (entries[2].bounds.y1 + entries[2].bounds.y2) / 2.0f);
+  compose();
+  const auto sub = menus_->levelThreeItems();
+  ASSERT_EQ(sub.size(), 1u);
+  EXPECT_TRUE(sub[0].shown);
+  EXPECT_FLOAT_EQ(sub[0].bounds.x2, static_cast<float>(kWidth));
+}
+
+TEST_F(FrameComposerTest, SettingsBoxesAreLeftOutWhilePlayingUnderTheOverlayOrOnABoxlessLayout) {
+  const struct {
+    const char* name;
+    bool playing;
+    bool overlay;
+    bool boxless;
+    bool boxesDrawn;
+  } cases[] = {
+      {"plain", false, false, false, true},
+      {"playing", true, false, false, false},
+      {"overlay", false, true, false, false},
+      {"boxless layout", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(topItems(2));
+    sources_.playing = c.playing;
+    if (c.overlay) {
+      overlay_->postText(u"Working", u"");
+      overlay_->runTurn();
+      ASSERT_TRUE(overlay_->isActive());
+    }
+    if (c.boxless) {
+      layouts_.showLayout(u"pagesetup", panel_);
+      ASSERT_EQ(layouts_.currentLayout(), u"pagesetup");
+    }
+    compose();
+    EXPECT_EQ(boxes_->visible(), c.boxesDrawn);
+    const BoxValue box = boxes_->findEntryByName(u"pic")->box();
+    if (c.boxesDrawn) {
+      EXPECT_EQ(pixel(box.x1 + 3, box.y1 + 3), kBoxFill);
+    }
+    if (c.overlay) {
+      // The veil covers the page and the top bar alike; the bar stays under it.
+      const ArgbColor veiled = pixel(lastX() - 1, kHeight - 2);
+      EXPECT_NE(veiled, kGrey);
+      EXPECT_EQ(argb::red(veiled), argb::green(veiled));
+      EXPECT_LT(argb::red(veiled), 0x60u);
+      EXPECT_NE(pixel(2, 2), 0xFFF4F4F4u);
+      EXPECT_GT(argb::red(pixel(2, 2)), argb::red(veiled));
+    }
+  }
+}
+
+TEST_F(FrameComposerTest, TheBarsEntryAreaTakesTheBarsPlaceAndAFontScaledByTheResolution) {
+  const struct {
+    const char* name;
+    bool overlay;
+    bool awaitingKey;
+    bool visible;
+  } cases[] = {
+      {"shown", false, false, true},
+      {"under the overlay", true, false, false},
+      {"while a key is assigned", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(topItems(1));
+    panel_.textBar().setVisible(true);
+    area_.shown = true;
+    area_.mode = 3;
+    sources_.awaiting = c.awaitingKey;
+    if (c.overlay) {
+      overlay_->postText(u"Working", u"");
+      overlay_->runTurn();
+    }
+    compose();
+    EXPECT_EQ(area_.areaVisible(), c.visible);
+    EXPECT_EQ(area_.mode, c.overlay ? 0 : 3);
+    if (!c.visible) continue;
+    EXPECT_FLOAT_EQ(area_.placed.x, 40.0f);
+    EXPECT_FLOAT_EQ(area_.placed.y, 200.0f);
+    EXPECT_FLOAT_EQ(area_.placed.width, 300.0f);
+    EXPECT_NEAR(area_.placed.fontSize, 35.0f * 96.0f / 240.0f * 1.2f, 1e-4f);
+    EXPECT_EQ(area_.placed.fontText, Text(texts::kTextFontSpec));
+  }
+}
+
+TEST(WindowTitleTest, NamesTheDocumentItsChangesAndTheAccount) {
+  const struct {
+    const char16_t* path;
+    bool modified;
+    const char16_t* user;
+    const char16_t* title;
+  } cases[] = {
+      {u"", false, u"", u"Untitled - Vexnor"},
+      {u"", true, u"", u"Untitled* - Vexnor"},
+      {u"/scores/a b.vexnor", true, u"", u"/scores/a b.vexnor* - Vexnor"},
+      {u"/scores/a.vexnor", false, u"ann", u"/scores/a.vexnor - Vexnor (ann)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowTitle::compose(c.path, c.modified, c.user), Text(c.title));
+  }
+}
+
+}  // namespace
+}  // namespace vexnor
