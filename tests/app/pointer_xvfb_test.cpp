@@ -22,12 +22,7 @@
 namespace vexnor {
 namespace {
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::fileText;
 
 // The rectangle of a picture's dark pixels (the page's ink). The top bar and the start-up
 // settings box in the top right corner hold dark text that neither scrolls nor zooms, so only

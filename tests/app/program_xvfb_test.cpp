@@ -19,12 +19,7 @@
 namespace vexnor {
 namespace {
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::fileText;
 
 // A number of xwininfo's report, -1 when it is missing.
 int infoNumber(const std::string& report, const std::string& label) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -171,6 +173,25 @@ class ControllerTest : public EngineTest {
       if (entry.is_regular_file())
         fs::copy_file(entry.path(), data / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
+  }
+
+  // Runs the work while another thread holds the score as a long edit does; returns how long
+  // the work took.
+  std::chrono::steady_clock::duration whileAnEditHoldsTheScore(const std::function<void()>& work) {
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread edit([&] {
+      const ModelLock::Hold hold = engine_->modelLock.hold();
+      held = true;
+      while (!release.load()) std::this_thread::yield();
+    });
+    while (!held.load()) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto took = std::chrono::steady_clock::now() - start;
+    release = true;
+    edit.join();
+    return took;
   }
 
   // The codes of every queued message, in order, emptying the queue.

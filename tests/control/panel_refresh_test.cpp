@@ -42,14 +42,7 @@ class PanelRefreshTest : public ControllerTest {
  protected:
   void SetUp() override {
     ControllerTest::SetUp();
-    // The shipped layouts and styles under the test's base folder.
-    const fs::path shipped = fs::path(VEXNOR_SHIPPED_BASE_DIR) / "data";
-    const fs::path data = fs::path(toUtf8(state_->baseDir)) / "data";
-    fs::create_directories(data);
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.is_regular_file())
-        fs::copy_file(entry.path(), data / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
+    useShippedData();
     state_->viewWidth = 900;
     state_->viewHeight = 700;
     layouts_->loadStyles(*state_);
@@ -224,19 +217,7 @@ TEST_F(PanelRefreshTest, APaperSizeTypedIntoThePageSetupBarIsApplied) {
 TEST_F(PanelRefreshTest, AnEditHoldingTheScoreLeavesThePanelAsItWas) {
   show(u"edit");
   state_->pointerMode = 1;
-  std::atomic<bool> held{false};
-  std::atomic<bool> release{false};
-  std::thread edit([&] {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    held = true;
-    while (!release.load()) std::this_thread::yield();
-  });
-  while (!held.load()) std::this_thread::yield();
-  const auto start = std::chrono::steady_clock::now();
-  refresh();
-  const auto waited = std::chrono::steady_clock::now() - start;
-  release = true;
-  edit.join();
+  const auto waited = whileAnEditHoldsTheScore([&] { refresh(); });
   EXPECT_LT(waited, std::chrono::milliseconds(200));
   EXPECT_EQ(state(words::kClickModeFirst), 0);
   // The next notification's refresh catches up.

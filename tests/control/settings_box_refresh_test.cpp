@@ -352,19 +352,7 @@ TEST_F(SettingsBoxRefreshTest, AnEditHoldingTheScoreLeavesTheBoxesAsTheyWere) {
   const std::shared_ptr<SettingsEntry> box = open(u"event");
   selectNewPart(0, 0, 1);
   box->setItemState(u"eventValueCode_0", 1);
-  std::atomic<bool> held{false};
-  std::atomic<bool> release{false};
-  std::thread edit([&] {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    held = true;
-    while (!release.load()) std::this_thread::yield();
-  });
-  while (!held.load()) std::this_thread::yield();
-  const auto start = std::chrono::steady_clock::now();
-  controller_->refreshSettingsEntries();
-  const auto waited = std::chrono::steady_clock::now() - start;
-  release = true;
-  edit.join();
+  const auto waited = whileAnEditHoldsTheScore([&] { controller_->refreshSettingsEntries(); });
   EXPECT_LT(waited, std::chrono::milliseconds(200));
   EXPECT_EQ(box->findItem(u"eventValueCode_0")->state, 1);
   EXPECT_EQ(box->findItem(u"eventValueCode_1")->state, 0);

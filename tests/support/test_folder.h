@@ -8,6 +8,9 @@
 
 namespace vexnor::test_support {
 
+// The whole text of a file; empty when it cannot be read (the caller's checks then fail).
+std::string fileText(const std::filesystem::path& path);
+
 // A fresh, empty folder that stays after the test.
 std::filesystem::path freshTestFolder(std::string_view prefix);
 
