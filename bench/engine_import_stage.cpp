@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "document_text_stages.h"
@@ -84,6 +85,7 @@ class TimedImporter final : public ScoreImporter {
     return status;
   }
   Text failureText() const override { return inner_->failureText(); }
+  std::optional<Text> takeDocumentText() override { return inner_->takeDocumentText(); }
 
   Spent spent;
   Status status = Status::kFailed;

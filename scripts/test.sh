@@ -82,6 +82,7 @@ step "engine threads (ThreadSanitizer)" thread_tests
 # The benchmark is never timed here: a few bars show that it still runs.
 if [[ -x "$build/bench/vexnor_bench" ]]; then
   step "benchmark (small run)" "$build/bench/vexnor_bench" 20
+  step "benchmark (small import)" "$build/bench/vexnor_bench" 8 tests/data/musicxml/synth-8.xml --stage=import
 fi
 
 # The readers of files from anywhere (Guitar Pro 6 containers, documents, score XML, text notation) are
