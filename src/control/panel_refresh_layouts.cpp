@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "control/anchor_items.h"
 #include "control/command_words.h"
 #include "control/commands/page_setup_texts.h"
 #include "control/control_texts.h"
@@ -153,29 +154,12 @@ Text PanelRefreshPass::flagTexts() {
 }
 
 Text PanelRefreshPass::fontItems(TextView kind, bool lightSize) {
-  std::array<Text, 2> values;
-  query(kind, texts::kFontQueryNames, values);
-  changes_.switchOffGroup(words::kFontSelection);
-  if (lightSize) changes_.switchOffGroup(words::kSizeSelection);
-  for (const Text& name : listParts(values[1], texts::kFontSpecSeparator)) {
-    changes_.lightGroup(words::kFontSelection, name);
-  }
-  if (!CommonUtil::isNumber(values[0])) return values[0];
-  const float points = UnitHelpers::unitsToPoints(numbers::parseFloat(values[0]).value_or(0.0f));
-  const int whole = numbers::roundToInt(points);
-  if (lightSize) changes_.lightGroup(words::kSizeSelection, whole);
-  return PanelItemChanges::valueText(whole);
+  return anchor_items::lightFont(engine_, changes_, kind, lightSize);
 }
 
 Text PanelRefreshPass::rowFont() { return fontItems(texts::kRowQueryKind, false); }
 
-Text PanelRefreshPass::anchorFont() {
-  Text kind = engine_.selection.describeAnchor();
-  for (const char16_t* word : {texts::kAnchorWordFirst, texts::kAnchorWordSecond}) {
-    kind = CommonUtil::replaceAll(kind, word, TextView());
-  }
-  return fontItems(kind, true);
-}
+Text PanelRefreshPass::anchorFont() { return anchor_items::lightAnchorFont(engine_, changes_); }
 
 Text PanelRefreshPass::rowNumbers() {
   std::array<Text, 2> values{Text(texts::kRowNumberPreset), Text()};
@@ -202,19 +186,9 @@ Text PanelRefreshPass::rowAttributes() {
   return Text();
 }
 
-// The share the percent item sets for what the anchor addresses: a text block, else its row
-// or the row's whole line by the whole-line switch.
+// The share the percent item sets for what the anchor addresses, and the row's switch.
 Text PanelRefreshPass::rowText() {
-  const Text description = engine_.selection.describeAnchor();
-  Text value;
-  if (selector_words::has(description, texts::kSelectedTextBlock)) {
-    value = queryOne(texts::kTextBlockQueryKind, texts::kRowTextKey);
-  } else if (selector_words::has(description, texts::kSelectedRow)) {
-    value = queryOne(panel_.switchFirst == 1 ? texts::kLineEntryQueryKind : texts::kRowQueryKind,
-                     texts::kRowTextKey);
-  }
-  changes_.switchOffGroup(words::kPercentByAnchor);
-  changes_.lightGroup(words::kPercentByAnchor, value);
+  const Text value = anchor_items::lightPercent(engine_, changes_, panel_.switchFirst);
   changes_.set(words::kRowFlagToggle,
                CommonUtil::integerValue(queryOne(texts::kRowQueryKind, texts::kRowSwitchKey)).value_or(0));
   return value;

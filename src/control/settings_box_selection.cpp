@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "control/anchor_items.h"
 #include "control/command_words.h"
 #include "control/commands/command_state.h"
 #include "control/controller_window.h"
@@ -166,6 +167,7 @@ void SettingsBoxPass::overviewBox() {
   }
   eventItems(*items);
   partKindItems(*items, part_ ? part_->level : 0);
+  anchor_items::lightPercent(engine_, *items, switchFirst_);
   items->set(texts::kAppSwitchFifth, switchFifth_);
   items->set(texts::kDocumentSwitch, setting(2) == 1 ? 1 : 0);
   items->set(words::kAppSwitchFirst, switchFirst_);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "control/anchor_items.h"
 #include "control/command_words.h"
 #include "control/panel/panel_texts.h"
 #include "control/panel/settings_entry.h"
@@ -150,6 +151,7 @@ void SettingsBoxPass::textSizeBox() {
   if (shift < 0) items->lightGroup(words::kShiftAmountNegative, PanelItemChanges::valueText(shift).substr(1));
   items->switchOffGroup(words::kInsertNumberedSecond);
   items->lightGroup(words::kInsertNumberedSecond, setting(6));
+  anchor_items::lightAnchorFont(engine_, *items);
 }
 
 void CommandController::refreshSettingsEntries() {

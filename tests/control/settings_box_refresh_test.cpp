@@ -247,6 +247,22 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
        u"textsize",
        [this] { settings_->value5 = 3; },
        {{u"shiftAmountPositive-3", 1}, {u"shiftAmountNegative-3", 0}}},
+      {"textsize: the font and size of the anchor's row",
+       u"textsize",
+       [this] {
+         ItemRecord& row = *engine_->rows.getItem(1);
+         row.fontSpec = u"DejaVu Serif:bold";
+         row.fontSize = 40.0f;  // 12 points
+         selectCell(0, 1);
+       },
+       {{u"fontSelection-DejaVu Serif", 1},
+        {u"fontSelection-DejaVu Sans", 0},
+        {u"sizeSelection-12", 1},
+        {u"sizeSelection-10", 0}}},
+      {"textsize: no anchor lights no font",
+       u"textsize",
+       [this] { engine_->selection.clear(); },
+       {{u"fontSelection-DejaVu Serif", 0}, {u"sizeSelection-12", 0}}},
       {"document: the margins' settings",
        u"document",
        [this] { settings_->value8 = 2; },
@@ -283,7 +299,11 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"overview: nothing selected",
        u"overview",
        [this] { engine_->selection.clear(); },
-       {{u"barChoice-1", 0}, {u"eventValueCode_1", 0}, {u"eventChoice_3", 0}, {u"eventSwitch", 0}}},
+       {{u"barChoice-1", 0},
+        {u"eventValueCode_1", 0},
+        {u"eventChoice_3", 0},
+        {u"eventSwitch", 0},
+        {u"percentByAnchor-100", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
