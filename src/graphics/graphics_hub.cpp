@@ -315,8 +315,8 @@ void GraphicsHub::setFont(TextView spec) {
   const std::size_t entries = fontRegistry_.entries().size();
   if (fontState_ == lastFontRequestState_ && entries == lastFontRequestEntries_ && spec == lastFontRequest_)
     return;
-  // Kept before the font applies: the spec may be a view of the spec in force, which applying
-  // replaces.
+  // Kept before the font applies: the request may be a view of the font text in force, which
+  // applying replaces.
   lastFontRequest_.assign(spec);
   applyFont(spec);
   lastFontRequestState_ = fontState_;

@@ -119,7 +119,7 @@ bool GraphicsHub::isFontFlagged(TextView spec) const {
 // ---- Tag text ----
 
 void GraphicsHub::reapplyFontSpec() {
-  // Without a copy: setFont reads the spec before applying it replaces it.
+  // Without a copy: setFont reads the font text before applying it replaces it.
   setFont(fontSpec_);
   setFontSize(fontSize_);
 }
