@@ -149,7 +149,7 @@ struct Application::Parts {
   TextEntryKeys entryKeys{entryBox, keys, bridge, engineInput, &controller};
   // The window's pointer, close and drop handlers.
   PointerEvents pointer{PointerEvents::Links{
-      state, engine, overlay, itemTable, panel, settingsBoxes, controller, entryBox, timer.queue(),
+      state, engine, overlay, itemTable, panel, layouts, settingsBoxes, controller, entryBox, timer.queue(),
       WorkerClock::system(), [this] { bridge.requestRepaint(false); }, [this] { entryBox.commit(0, 10); },
       [this] { gtk_widget_grab_focus(inputField.widget()); },
       [this](int button, float x) { bridge.recordPress(button, x); }}};

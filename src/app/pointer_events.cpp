@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "control/command_controller.h"
 #include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -88,6 +89,10 @@ bool PointerEvents::pressMenus(float x, float y) {
     menus.reset();
   }
   if (menus.track(x, y).empty()) return false;
+  // The menus take the window's bottom from the panel. The entry itself runs on the release
+  // (the controller's pick), so it runs once.
+  links_.layouts.showLayout(texts::kMenuPressLayoutName, links_.panel);
+  links_.panel.closeView();
   repaint();
   return true;
 }

@@ -15,6 +15,7 @@ namespace vexnor {
 class CommandController;
 class CommonUtil;
 class PanelItemTable;
+class PanelLayoutStore;
 class RenderWorker;
 class ScoreEngine;
 class SettingsStore;
@@ -39,6 +40,8 @@ class PointerEvents {
     RenderWorker& overlay;
     PanelItemTable& menus;
     WindowPanel& panel;
+    // Shows the panel's layout for a menu press.
+    PanelLayoutStore& layouts;
     SettingsStore& boxes;
     CommandController& controller;
     TextEntryArea& entryBox;

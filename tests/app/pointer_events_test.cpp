@@ -42,8 +42,8 @@ class PointerEventsTest : public ControllerTest {
       v.viewRectangle.set(0.0f, 0.0f, 800.0f, 600.0f);
     });
     pointer_ = std::make_unique<PointerEvents>(PointerEvents::Links{
-        *state_, *engine_, *overlay_, *items_, *panel_, *boxes_, *controller_, entryBox, timerQueue, clock_,
-        [this] { ++repaints; }, [this] { ++commits; }, [this] { ++focusGrabs; },
+        *state_, *engine_, *overlay_, *items_, *panel_, *layouts_, *boxes_, *controller_, entryBox,
+        timerQueue, clock_, [this] { ++repaints; }, [this] { ++commits; }, [this] { ++focusGrabs; },
         [this](int button, float) { pressedButtons.push_back(button); }});
   }
   void TearDown() override {
@@ -265,6 +265,50 @@ TEST_F(PointerEventsTest, APressWithTheOverlayUpOnlyMarksItsButtons) {
   EXPECT_EQ(commits, 0);
   EXPECT_EQ(entryBox.mode, 1);
   EXPECT_FALSE(pointer_->pageClick());
+}
+
+// A press that the menus take moves the panel out of its dock and closes its view; the entry
+// a release picks runs its action once. A press beside the menus leaves the panel as it was.
+TEST_F(PointerEventsTest, AMenuPressUndocksThePanelAndTheReleaseRunsTheEntryOnce) {
+  items_->readItems(u"#menus,,1\n@edit,Edit,,#top\neventSetFirst-1,Label 1,,edit\n");
+  struct Case {
+    const char* name;
+    bool dropDownOpen;
+    float x, y;
+    bool menuTakesIt;
+    int actionsRun;
+  };
+  const Case cases[] = {
+      {"top-bar entry", false, 10, 5, true, 0},
+      {"drop-down entry", true, 10, 15, true, 1},
+      {"beside the open menus", true, 300, kInView, false, 0},
+      {"beside the closed menus", false, 300, kInView, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layouts_->showLayout(u"main", *panel_);
+    panel_->setViewAnchor(40, 40, true);
+    const auto entries = items_->items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const float top = entries[i].name == u"@edit" ? 0.0f : 10.0f;
+      items_->placeItem(static_cast<int>(i), BoxValue().set(0, top, 50, top + 10));
+    }
+    items_->setBox(BoxValue().set(0, 0, 400, 10));
+    if (c.dropDownOpen) items_->track(10, 5);
+    repaints = 0;
+    recordCodes({ScoreEngine::kInsertInputCode, ScoreEngine::kInputCode});
+
+    pointer_->pressed(at(c.x, c.y));
+    EXPECT_EQ(panel_->docked(), !c.menuTakesIt);
+    // (A press beside the menus may close the view on its own.)
+    EXPECT_TRUE(!c.menuTakesIt || !panel_->viewOpen());
+    EXPECT_EQ(layouts_->currentLayout() == texts::kMenuPressLayoutName, c.menuTakesIt);
+    EXPECT_EQ(repaints, c.menuTakesIt ? 1 : 0);
+    window.pressButton = 1;
+    controller_->handlePointer(0, 1, c.x, c.y);
+    EXPECT_EQ(static_cast<int>(takeHandled().size()), c.actionsRun);
+    items_->reset();
+  }
 }
 
 TEST_F(PointerEventsTest, ClosingAsksFirstAndQuitsWhileTheQuestionShows) {

@@ -24,11 +24,13 @@ namespace {
 
 using test_support::fileText;
 
-// The rectangle of a picture's dark pixels (the page's ink). The top bar and the start-up
-// settings box in the top right corner hold dark text that neither scrolls nor zooms, so only
-// the part of the window below the bar and left of the box counts.
+// The rectangle of a picture's dark pixels (the page's ink). The top bar, the start-up
+// settings box in the top right corner and the panel docked at the bottom hold dark text that
+// neither scrolls nor zooms, so only the part of the window between the bar and the panel and
+// left of the box counts.
 constexpr int kPageInkTop = 30;
 constexpr int kPageInkRight = 560;
+constexpr int kPageInkBottom = 560;
 struct InkBox {
   int left = 0;
   int top = 0;
@@ -43,7 +45,7 @@ InkBox inkOf(const std::filesystem::path& path) {
   EXPECT_TRUE(picture.has_value()) << path;
   InkBox box{picture ? picture->width() : 0, picture ? picture->height() : 0, -1, -1};
   if (!picture) return box;
-  for (int y = kPageInkTop; y < picture->height(); ++y) {
+  for (int y = kPageInkTop; y < std::min(picture->height(), kPageInkBottom); ++y) {
     for (int x = 0; x < std::min(picture->width(), kPageInkRight); ++x) {
       const ArgbColor c = picture->pixel(x, y);
       if (argb::red(c) + argb::green(c) + argb::blue(c) >= 3 * 60) continue;

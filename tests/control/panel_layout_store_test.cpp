@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "control/panel/definition_text.h"
 #include "control/panel/panel_texts.h"
@@ -10,6 +13,7 @@
 #include "control/panel_fixture.h"
 #include "foundation/path_text.h"
 #include "support/diagnostic_capture.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -159,6 +163,43 @@ TEST_F(PanelLayoutStoreTest, BackReturnsToThePreviousLayoutOrTheDefault) {
   EXPECT_EQ(store_.currentLayout(), u"second");
   store_.showLayout(texts::kResetLayoutName, panel_);
   EXPECT_EQ(store_.currentLayout(), texts::kDefaultLayoutName);
+}
+
+// Each shown layout decides whether the panel sits in its dock: only there is it drawn and
+// does the pointer find it and its buttons.
+TEST_F(PanelLayoutStoreTest, ALayoutNamedUndockedLeavesThePanelUndrawnAndUnhit) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
+  writeData("layout-tools.def", "first,One,1\n");
+  writeData("layout-tools-undocked.def", "first,One,1\n");
+  makeStore();
+  panel_.attach(*state_, hub(1200.0f, 2000.0f));
+  panel_.setGeometry(1200.0f, 320.0f, 6, false);
+  struct Step {
+    const char* name;
+    std::function<void()> show;
+    bool docked;
+  };
+  const Step steps[] = {
+      {"a plain layout", [&] { store_.showLayout(u"tools", panel_); }, true},
+      {"an undocked layout", [&] { store_.showLayout(u"tools-undocked", panel_); }, false},
+      {"back from it", [&] { store_.back(panel_); }, true},
+      {"the undocked layout again", [&] { store_.showLayout(u"tools-undocked", panel_); }, false},
+      {"the reset name", [&] { store_.showLayout(texts::kResetLayoutName, panel_); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.show();
+    EXPECT_EQ(panel_.docked(), step.docked);
+    panel_.paint();
+    const std::optional<PanelItem> first = panel_.findItem(u"first");
+    EXPECT_EQ(panel_.bounds().isSet, step.docked);
+    EXPECT_EQ(panel_.isOverPanel(600.0f, 1995.0f, false), step.docked);
+    if (first && first->visible) {
+      std::array<int, 1> index{};
+      const Text command = panel_.commandAt(first->bounds.centerX(), first->bounds.centerY(), index, false);
+      EXPECT_EQ(command.empty(), !step.docked);
+    }
+  }
 }
 
 TEST_F(PanelLayoutStoreTest, CurrentLayoutKeyTakesTheSecondPartUpToItsDash) {

@@ -130,6 +130,7 @@ void PanelLayoutStore::showLayout(TextView name, WindowPanel& panel) {
 void PanelLayoutStore::showLayoutLocked(TextView name, WindowPanel& panel) {
   const Text shown = name == texts::kResetLayoutName ? defaultLayout_ : Text(name);
   panel.setNonDefaultLayout(shown.find(defaultLayout_) == Text::npos);
+  panel.setDocked(shown.find(texts::kUndockMarker) == Text::npos);
   applyLayoutLocked(shown, panel, kReplace);
   applyLayoutLocked(texts::kViewsLayoutName, panel, kAdd);
 }

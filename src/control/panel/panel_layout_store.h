@@ -30,7 +30,8 @@ class PanelLayoutStore {
   // mode kReplace empties the panel first, records the name and lays the panel out after;
   // kAdd adds the layout's items to what the panel holds.
   void applyLayout(TextView name, WindowPanel& panel, int mode);
-  // The layout (the default one for the reset name), then the views layout over it.
+  // The layout (the default one for the reset name), then the views layout over it. The panel
+  // is docked unless the name holds the undock marker.
   void showLayout(TextView name, WindowPanel& panel);
   // The layout shown before the current one; the default one when there is none.
   void back(WindowPanel& panel);

@@ -81,6 +81,9 @@ inline constexpr char16_t kResetLayoutName[] = u"home";
 // Applied over every shown layout: the views.
 inline constexpr char16_t kViewsLayoutName[] = u"views";
 inline constexpr char16_t kLayoutNameSeparator[] = u"~";
+// A shown layout whose name holds this leaves the panel out of its dock at the window's
+// bottom: it is neither drawn there nor hit by the pointer.
+inline constexpr char16_t kUndockMarker[] = u"undocked";
 // Keywords of layout and box lines, each starting with '#', so that no item name is taken for
 // one, and none a prefix of another.
 inline constexpr char16_t kColumnsKeyword[] = u"#columns";

@@ -75,6 +75,11 @@ void WindowPanel::setDocked(bool docked) {
   docked_ = docked;
 }
 
+bool WindowPanel::docked() const {
+  std::scoped_lock guard(mutex_);
+  return docked_;
+}
+
 void WindowPanel::setColumnsPerRow(int columns) {
   std::scoped_lock guard(mutex_);
   columnsPerRow_.fill(columns);
@@ -300,6 +305,11 @@ void WindowPanel::setViewAnchor(float x, float y, bool open) {
   if (!open) return;
   viewAnchorX_ = static_cast<float>(numbers::toInt(x));
   viewAnchorY_ = static_cast<float>(numbers::toInt(y));
+}
+
+void WindowPanel::closeView() {
+  std::scoped_lock guard(mutex_);
+  viewOpen_ = false;
 }
 
 void WindowPanel::openTextBar(int mode, int value, TextView caption) {

@@ -54,7 +54,9 @@ class WindowPanel {
   void setGeometry(float width, float sixRowHeight, int columns, bool toolbarRow);
   void setPosition(float x, float y);
   void updateHeight();
+  // Only a docked panel is drawn at the window's bottom and answers the pointer there.
   void setDocked(bool docked);
+  bool docked() const;
   // Every row's column count; a count below 1 counts as the layout default.
   void setColumnsPerRow(int columns);
   // One text line of the panel's label font, the unit of the bar's and the list's heights.
@@ -92,6 +94,7 @@ class WindowPanel {
   void showView(TextView name);
   void popView();
   void setViewAnchor(float x, float y, bool open);
+  void closeView();
 
   // ---- Text bar and entry list ----
   void openTextBar(int mode, int value, TextView caption);
