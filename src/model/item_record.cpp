@@ -9,6 +9,7 @@
 #include "foundation/diagnostics.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_codec.h"
 #include "graphics/graphics_hub.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
@@ -188,6 +189,10 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
   if (attribute == nullptr || value.empty()) return true;
   switch (attribute->rule) {
     case Rule::kSet:
+      // A free text arrives marked when it holds a separator, so that it cannot end its item.
+      if (attribute->storage == Storage::kEncoded && attributes::isText(attribute->field))
+        return attributes::parseValue(*this, attribute->field,
+                                      TextCodec::decodeIfMarked(value, texts::kCharsetUtf8));
       return attributes::parseValue(*this, attribute->field, value);
     case Rule::kType:
       if (!attributes::parseValue(*this, attribute->field, value)) return false;
@@ -201,10 +206,11 @@ bool ItemRecord::applyAttribute(TextView key, TextView value, Text& eventPropert
       }
       return true;
     case Rule::kFont:
-      fontSpec = value;
+      fontSpec = TextCodec::decodeIfMarked(value, texts::kCharsetUtf8);
+      // Passed on as it came: the events' font is an item of their property text too.
       eventProperties.append(texts::kKeyFont)
           .append(1, u'=')
-          .append(fontSpec)
+          .append(value)
           .append(texts::kPropertyItemSeparator);
       return true;
     case Rule::kFontSize: {

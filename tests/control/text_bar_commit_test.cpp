@@ -19,6 +19,7 @@
 #include "control/web_fixture.h"
 #include "foundation/common_util.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/text_codec.h"
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
 #include "layout/element_painter.h"
@@ -215,6 +216,61 @@ TEST_F(TextBarCommitTest, InsertionTextKeepsItsSeparators) {
   EXPECT_EQ(part->nameText, u"a;size=9");
   part->nameText = u"a";
   EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
+// A separator typed into the bar never starts a property of its own: a free text goes marked
+// as one value, and a number or code holding one is not sent at all.
+TEST_F(TextBarCommitTest, TypedSeparatorsStartNoPropertyOfTheirOwn) {
+  const Text typed = u"a;size=40";
+  const Text marked = TextCodec::encodeIfSpecial(typed, texts::kCharsetUtf8);
+  struct Case {
+    const char* name;
+    const char16_t* layout;
+    std::vector<Handled> expected;
+  };
+  const std::vector<Case> cases = {
+      {"row name", u"rowtext", {{kApplyCode, u"row;", u"name=" + marked}}},
+      {"block font", u"blockfont", {{kApplyCode, u"block;", u"font=" + marked}}},
+      {"insertion size", u"insertsize", {}},
+      {"bar rest count", u"bartext", {}},
+      {"bar time", u"barsuffix", {}},
+      {"size in percent", u"sizepercent", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    addNotes();
+    select(1, 1, -1);
+    EXPECT_EQ(commit(c.layout, typed), c.expected);
+  }
+}
+
+// The row takes the whole typed name, and nothing else of the document changes.
+TEST_F(TextBarCommitTest, ARowNameWithSeparatorsIsTheWholeName) {
+  addNotes();
+  select(1, 1, -1);
+  const auto rowName = [this]() -> Text& {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    return engine_->rows.getItem(1)->name;
+  };
+  const Text before = rowName();
+  const Text original = commitAndRun(u"rowtext", u"a;size=40");
+  EXPECT_EQ(rowName(), u"a;size=40");
+  rowName() = before;
+  EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
+// The span text command reads the bar's text: marked when it holds a separator.
+TEST_F(TextBarCommitTest, SpanTextFromTheBarGoesMarked) {
+  const Text typed = u"3;size=40";
+  recordCodes({kApplyCode});
+  panel_->textBar().setText(typed);
+  controller_->dispatch(Text(u"cmd=") + words::kSpanText, 0);
+  runEngine();
+  std::lock_guard lock(handledMutex_);
+  const std::vector<Handled> expected = {
+      {kApplyCode, u"span;", u"text=" + TextCodec::encodeIfSpecial(typed, texts::kCharsetUtf8)}};
+  EXPECT_EQ(handled_, expected);
 }
 
 TEST_F(TextBarCommitTest, RowTextCommitIsUndoneByteForByte) {

@@ -20,6 +20,7 @@
 #include "foundation/common_util.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "foundation/text_codec.h"
 #include "model/document_settings.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
@@ -102,7 +103,8 @@ class InputRun {
         afterWord();
         break;
       case InputRule::kTextBarText:
-        applyPrefixed(panel_.textBar().getText());
+        // Typed: marked when it holds a separator, so it stays one text.
+        applyPrefixed(TextCodec::encodeIfSpecial(panel_.textBar().getText(), texts::kCharsetUtf8));
         break;
       case InputRule::kTextBarNumber: {
         const Text text = panel_.textBar().getText();

@@ -46,11 +46,11 @@ class Commit {
   };
 
   void insertionText() { applyText(in::kInsertion, ct::kInsertionTextPrefix); }
-  void insertionSize() { apply(in::kInsertion, ct::kInsertionSizePrefix); }
-  void blockInsertion() { apply(in::kTextBlock, ct::kBlockInsertionPrefix); }
-  void bar() { apply(in::kBar, in::kBarRestPrefix); }
-  void barSuffix() { apply(in::kBar, in::kBarTimePrefix); }
-  void rowText() { apply(in::kRow, in::kRowNamePrefix); }
+  void insertionSize() { applyValue(in::kInsertion, ct::kInsertionSizePrefix); }
+  void blockInsertion() { applyText(in::kTextBlock, ct::kBlockInsertionPrefix); }
+  void bar() { applyValue(in::kBar, in::kBarRestPrefix); }
+  void barSuffix() { applyValue(in::kBar, in::kBarTimePrefix); }
+  void rowText() { applyText(in::kRow, in::kRowNamePrefix); }
   void blockText() { applyText(in::kTextBlock, in::kSpanTextPrefix); }
   void suffix() { engine_.applyInputWithSuffix(text()); }
   void rowScale() { InputCommands::applyRowScale(controller_, text()); }
@@ -117,7 +117,7 @@ class Commit {
   // A size in percent, or a plain size while the percent item is off.
   void sizePercent() {
     Text x = text();
-    if (x.empty()) return;
+    if (x.empty() || endsItsItem(x)) return;
     if (panel_.getItemState(words::kPercentToggle) == 1) x += in::kPercentSign;
     InputCommands::applyPercentByAnchor(controller_, x);
   }
@@ -231,8 +231,14 @@ class Commit {
     engine_.postApplyInput(Text(texts::kRefreshWord) + texts::kPropertyItemSeparator, Text());
   }
   Text selectedEntry() const { return panel_.entryList().getSelectedField(texts::kEntryKeyName); }
-  void apply(const char16_t* selector, const char16_t* prefix) {
-    engine_.postApplyInput(Text(selector), Text(prefix) + text());
+  // A number or code that holds the item separator would set a property of its own: it is
+  // no value and is not sent.
+  static bool endsItsItem(TextView value) {
+    return value.find(texts::kPropertyItemSeparator) != TextView::npos;
+  }
+  void applyValue(const char16_t* selector, const char16_t* prefix) {
+    const Text value = text();
+    if (!endsItsItem(value)) engine_.postApplyInput(Text(selector), Text(prefix) + value);
   }
   // A free text goes marked when it holds a separator: a typed ';' stays part of the text
   // instead of starting a property of its own.
