@@ -251,9 +251,10 @@ inline constexpr char16_t kEventSelector[] = u"event;";
 inline constexpr char16_t kEmptyEntryMarker[] = u"<empty>";
 inline constexpr const char16_t* kBlankEntryText = kBlankText;
 // The property edit a typed text becomes: its value names it, its text is the
-// prefix, the row text, the field separator and the token count.
-inline constexpr char16_t kRowTextPropertyName[] = u"rowtext";
-inline constexpr char16_t kRowTextPrefix[] = u"rowtext=";
+// prefix, the row text, the field separator and the token count. It is the row-text
+// distribution from the anchor's bar on (mode 1), whose advance is the token count.
+inline constexpr const char16_t* kRowTextPropertyName = kDistributeRowTextKey;
+inline constexpr char16_t kRowTextPrefix[] = u"1\u001C";
 // What a typed text starting with punctuation asks of the selected event: its
 // leading text.
 inline constexpr char16_t kLeadingTextKind[] = u"node;";

@@ -785,6 +785,20 @@ TEST_F(InputTest, TypedTextBecomesOneRowTextEdit) {
   }
 }
 
+// The edit a typed text becomes reaches the row: the typed token takes the selected event's
+// place, the events after it keep theirs, and one undo gives the row back.
+TEST_F(InputTest, TypedTextEntersTheSelectedRow) {
+  select(3, 0, 1);
+  const Text before = engine_->serialiseState();
+  engine_->postTypedText(u"x");
+  turns(3);
+  EXPECT_EQ(mainText(3, 0, 0), u"a");
+  EXPECT_EQ(mainText(3, 0, 1), u"x");
+  EXPECT_EQ(mainText(3, 0, 2), u"c");
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
 TEST_F(InputTest, InputEditListsMatchWholeItems) {
   Text list;
   EditSlots::addIndex(list, 12);
