@@ -23,10 +23,12 @@
 #include "graphics/graphics_hub.h"
 #include "layout/area_record.h"
 #include "layout/element_painter.h"
+#include "layout/text_block.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
+#include "model/text_block_list.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -257,6 +259,19 @@ TEST_F(TextBarCommitTest, ARowNameWithSeparatorsIsTheWholeName) {
   const Text original = commitAndRun(u"rowtext", u"a;size=40");
   EXPECT_EQ(rowName(), u"a;size=40");
   rowName() = before;
+  EXPECT_TRUE(engine_->serialiseState() == original);
+}
+
+// The selected text block takes the whole typed font, and nothing else changes.
+TEST_F(TextBarCommitTest, ABlockFontWithSeparatorsIsTheWholeFont) {
+  const int block = engine_->textBlocks.insertDefaultBlock(TextBlockList::kAppend);
+  constexpr int kUnset = PositionRecord::kUnset;
+  engine_->selection.clear();
+  engine_->selection.togglePath(kUnset, kUnset, kUnset, kUnset, block);
+  const Text before = engine_->textBlocks.at(block)->fontSpec;
+  const Text original = commitAndRun(u"blockfont", u"Serif;size=40");
+  EXPECT_EQ(engine_->textBlocks.at(block)->fontSpec, u"Serif;size=40");
+  engine_->textBlocks.at(block)->fontSpec = before;
   EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
