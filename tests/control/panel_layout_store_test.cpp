@@ -245,5 +245,20 @@ TEST_F(PanelLayoutStoreTest, EveryShippedLayoutAppliesWithoutADiagnostic) {
   EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
 }
 
+// The docked panel is as high as its completed rows: a button in an unfilled last row would
+// be drawn below the window's bottom edge.
+TEST_F(PanelLayoutStoreTest, EveryShippedDockedLayoutFillsItsLastRow) {
+  useShippedBase();
+  makeStore();
+  for (const Text& name : test_support::shippedDefinitionNames("layout-")) {
+    store_.showLayout(name, panel_);
+    if (!panel_.docked()) continue;
+    for (const PanelItem& item : panel_.items()) {
+      if (!item.visible || !item.viewName.empty()) continue;
+      EXPECT_LE(item.y + item.h, panel_.completedRowsHeight()) << toUtf8(name) << " " << toUtf8(item.name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vexnor
