@@ -9,6 +9,7 @@
 #include "control/input/text_entry_keys.h"
 #include "foundation/main_thread_invoker.h"
 #include "foundation/numbers.h"
+#include "graphics/font_spec.h"
 #include "platform/desktop/gdk_key_table.h"
 #include "platform/desktop/input_field.h"
 
@@ -212,9 +213,10 @@ void TextEntryBox::applyFont(const Placement& placement) {
   if (placement.fontText == styledFont_ && placement.fontSize == styledSize_) return;
   styledFont_ = placement.fontText;
   styledSize_ = placement.fontSize;
-  // The family is a name from our own files; anything that could end the style rule is dropped.
+  // The family is the font text's registry name, without its style words; it comes from our
+  // own files and documents, so anything that could end the style rule is dropped.
   std::string family;
-  for (const char c : toUtf8(placement.fontText)) {
+  for (const char c : toUtf8(FontSpec::name(placement.fontText).value_or(Text()))) {
     if (c != '"' && c != '\\' && c != ';' && c != '{' && c != '}' && c != '\n') family += c;
   }
   const int scale = std::max(1, gtk_widget_get_scale_factor(view_));

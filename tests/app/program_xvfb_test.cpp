@@ -103,6 +103,14 @@ int runNoteEntry(const test_support::TestFolder& out, const std::string& gesture
   return std::system(command.c_str());
 }
 
+// The same, checking that the script and the program ended well.
+void runNoteEntryCleanly(const test_support::TestFolder& out, const std::string& gesture) {
+  const int status = runNoteEntry(out, gesture);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
+  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+}
+
 std::optional<RasterImage> picture(const test_support::TestFolder& out, const std::string& name) {
   return RasterImage::readPng((out / name).string());
 }
@@ -118,10 +126,8 @@ TEST(ProgramUnderXvfb, TheShippedKeysWriteANoteThatTheSaveKeyStores) {
   }
   const test_support::TestFolder out("vexnor-note-entry");
   const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
-  const int status = runNoteEntry(out, "keys");
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
-  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+  runNoteEntryCleanly(out, "keys");
+  if (HasFatalFailure()) return;
 
   // Part texts are stored encoded: "NQ" is the 5.
   const std::string typed = "text=\"NQ\"";
@@ -144,10 +150,8 @@ TEST(ProgramUnderXvfb, ADoubleClickOpensTheEditorOverANoteAndEnterCommitsIt) {
   }
   const test_support::TestFolder out("vexnor-in-place");
   const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
-  const int status = runNoteEntry(out, "in-place");
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
-  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+  runNoteEntryCleanly(out, "in-place");
+  if (HasFatalFailure()) return;
 
   // The note's part text "_" ("Xw" stored) became "_7" ("Xzc").
   const std::string edited = "text=\"Xzc\"";
