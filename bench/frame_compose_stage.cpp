@@ -36,9 +36,10 @@ class EngineSources : public FrameSources {
   void paintView(GraphicsHub& hub) override { engine_.paintView(hub, handle_); }
   bool playbackRunning() const override { return false; }
   bool awaitingKey() const override { return false; }
-  Text selectionFontText() override { return Text(); }
-  std::optional<InPlaceTarget> inPlaceTarget() override { return std::nullopt; }
-  float zoomPercent() const override { return 100.0f; }
+  std::optional<SelectionView> selection() override {
+    const std::shared_ptr<const FrameSnapshot> frame = engine_.frame();
+    return frame ? frame->selection : std::nullopt;
+  }
   int scalePercent() const override { return 100; }
 
  private:

@@ -26,6 +26,7 @@
 #include "app/window_layout.h"
 #include "app/window_title.h"
 #include "control/command_controller.h"
+#include "control/command_words.h"
 #include "control/input/input_field_handler.h"
 #include "control/input/key_input_handler.h"
 #include "control/input/score_engine_input.h"
@@ -231,6 +232,8 @@ void Application::Parts::link() {
       },
       [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys, &entryKeys});
   entryBox.setKeyRoad(&entryKeys);
+  entryBox.setBarCommit(
+      [this] { controller.runCommandText(KeyInputHandler::commandText(words::kCommitTextBar), 0); });
   controller.setCommandWindow(&bridge);
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);

@@ -7,13 +7,20 @@
 
 namespace vexnor {
 
+std::optional<SelectionView> EngineFrameSources::publishedSelection(const FrameSnapshot* frame) {
+  if (frame == nullptr) return std::nullopt;
+  return frame->selection;
+}
+
 void EngineFrameSources::paintView(GraphicsHub& hub) { engine_.paintView(hub, dragHandle_); }
 
 bool EngineFrameSources::playbackRunning() const { return bridge_.isPlaying(); }
 
 bool EngineFrameSources::awaitingKey() const { return keys_.awaitingKey(); }
 
-float EngineFrameSources::zoomPercent() const { return engine_.getDisplayScale(); }
+std::optional<SelectionView> EngineFrameSources::selection() {
+  return publishedSelection(engine_.frame().get());
+}
 
 int EngineFrameSources::scalePercent() const { return UnitHelpers::scalePercentOrDefault(engine_.appState); }
 

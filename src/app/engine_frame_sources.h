@@ -7,6 +7,7 @@
 namespace vexnor {
 
 class DragHandle;
+struct FrameSnapshot;
 class KeyInputHandler;
 class ScoreEngine;
 class WindowBridge;
@@ -20,12 +21,12 @@ class EngineFrameSources final : public FrameSources {
   void paintView(GraphicsHub& hub) override;
   bool playbackRunning() const override;
   bool awaitingKey() const override;
-  // The paint never waits on the engine's model lock for these: the bar's entry takes the
-  // panel font, and no entry opens over the selection yet.
-  Text selectionFontText() override { return Text(); }
-  std::optional<InPlaceTarget> inPlaceTarget() override { return std::nullopt; }
-  float zoomPercent() const override;
+  // The selection published with the engine's newest frame: the paint never waits on the
+  // model lock for it.
+  std::optional<SelectionView> selection() override;
   int scalePercent() const override;
+  // What a published frame tells of the selection; none without a frame or a selection.
+  static std::optional<SelectionView> publishedSelection(const FrameSnapshot* frame);
 
  private:
   ScoreEngine& engine_;

@@ -131,48 +131,65 @@ void FrameComposer::placeEntryArea(int editMode) {
     area.hideArea();
     return;
   }
-  GraphicsHub& hub = parts_.hub;
-  const Text selectionFont = parts_.sources.selectionFontText();
-  TextEntryArea::Placement placement;
+  // One read of the published selection, so font and box come from the same draw.
+  const std::optional<SelectionView> selected = parts_.sources.selection();
   if (request.mode == kInPlaceEntryMode) {
-    const std::optional<FrameSources::InPlaceTarget> target = parts_.sources.inPlaceTarget();
-    if (!target || selectionFont.empty()) {
-      area.hideArea();
-      return;
-    }
-    const float size = numbers::parseFloat(target->fontSizeText).value_or(kInPlaceDefaultSize);
-    placement.fontText = selectionFont;
-    placement.fontSize = size * parts_.sources.zoomPercent() / 100.0f *
-                         static_cast<float>(parts_.sources.scalePercent()) / 100.0f;
-    hub.pushFont(placement.fontText, placement.fontSize);
-    placement.height = static_cast<float>(hub.getFontHeight()) * kInPlaceRowHeights;
-    hub.popFont();
-    const BoxValue& box = target->box;
-    const bool noWidth = box.x2 - box.x1 <= 0.0f;
-    if (editMode == kInPlaceAtBox) {
-      placement.x = box.x1;
-      placement.y = noWidth ? (box.y1 + box.y2 - placement.height) / 2.0f : box.y1;
-    } else if (editMode == kInPlaceAfterBox && noWidth) {
-      placement.x = box.x2 + target->offset;
-      placement.y = box.y1;
+    const std::optional<TextEntryArea::Placement> placement = placeOverSelection(selected, editMode);
+    if (placement) {
+      area.showArea(*placement);
     } else {
       area.hideArea();
-      return;
     }
-  } else {
-    const Text panelFont = CommonUtil::textFontSpec.get();
-    placement.fontText =
-        request.fontChoice == kPanelFontChoice || selectionFont.empty() ? panelFont : selectionFont;
-    placement.fontSize =
-        kBarFontUnits * static_cast<float>(parts_.state.dpi.load()) / kFontUnitBase * kBarFontGrowth;
-    placement.x = request.x;
-    placement.y = request.y;
-    placement.width = request.width;
-    placement.height = request.height;
+    return;
   }
+  const Text selectionFont = selected ? selected->fontText : Text();
+  TextEntryArea::Placement placement;
+  placement.fontText = request.fontChoice == kPanelFontChoice || selectionFont.empty()
+                           ? CommonUtil::textFontSpec.get()
+                           : selectionFont;
+  placement.fontSize =
+      kBarFontUnits * static_cast<float>(parts_.state.dpi.load()) / kFontUnitBase * kBarFontGrowth;
   if (!std::isfinite(placement.fontSize) || placement.fontSize <= 0.0f)
     placement.fontSize = kInPlaceDefaultSize;
+  placement.x = request.x;
+  placement.y = request.y;
+  placement.width = request.width;
+  placement.height = request.height;
   area.showArea(placement);
+}
+
+std::optional<TextEntryArea::Placement> FrameComposer::placeOverSelection(
+    const std::optional<SelectionView>& selected, int editMode) {
+  if (!selected || !selected->box.isSet) return std::nullopt;
+  const SelectionView& view = *selected;
+  const BoxValue& box = view.box;
+  const bool noWidth = box.x2 - box.x1 <= 0.0f;
+  if (editMode != kInPlaceAtBox && !(editMode == kInPlaceAfterBox && noWidth)) return std::nullopt;
+
+  TextEntryArea::Placement placement;
+  // An element that names no font is written in the panel's.
+  placement.fontText = view.fontText.empty() ? CommonUtil::textFontSpec.get() : view.fontText;
+  const float size = CommonUtil::isNumber(view.sizeText)
+                         ? numbers::parseFloat(view.sizeText).value_or(kInPlaceDefaultSize)
+                         : kInPlaceDefaultSize;
+  placement.fontSize =
+      size * view.zoomPercent / 100.0f * static_cast<float>(parts_.sources.scalePercent()) / 100.0f;
+  if (!std::isfinite(placement.fontSize) || placement.fontSize <= 0.0f)
+    placement.fontSize = kInPlaceDefaultSize;
+  GraphicsHub& hub = parts_.hub;
+  hub.pushFont(placement.fontText, placement.fontSize);
+  placement.height = static_cast<float>(hub.getFontHeight()) * kInPlaceRowHeights;
+  hub.popFont();
+  // No width: the area follows its text.
+  placement.width = 0.0f;
+  if (editMode == kInPlaceAtBox) {
+    placement.x = box.x1;
+    placement.y = noWidth ? (box.y1 + box.y2 - placement.height) / 2.0f : box.y1;
+  } else {
+    placement.x = box.x2 + view.offset;
+    placement.y = box.y1;
+  }
+  return placement;
 }
 
 void FrameComposer::paintVeil(int width, int height) {

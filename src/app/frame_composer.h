@@ -10,8 +10,9 @@
 
 #include <optional>
 
+#include "control/panel/text_entry_area.h"
+#include "engine/selection_view.h"
 #include "foundation/text.h"
-#include "model/box_value.h"
 
 namespace vexnor {
 
@@ -21,7 +22,6 @@ class PanelItemTable;
 class PanelLayoutStore;
 class RenderWorker;
 class SettingsStore;
-class TextEntryArea;
 class WindowPanel;
 
 // What the frame reads of the engine and the workers; the program gives the real ones, tests
@@ -35,18 +35,10 @@ class FrameSources {
   virtual bool playbackRunning() const = 0;
   // Whether the key handler waits for a key to assign to an action.
   virtual bool awaitingKey() const = 0;
-  // The selected element's font text; empty when nothing is selected or it names none.
-  virtual Text selectionFontText() = 0;
-  // Where an entry opened over the selection goes: the selected element's box and font size
-  // text in window pixels, and the selection's offset for boxes without width.
-  struct InPlaceTarget {
-    BoxValue box;
-    Text fontSizeText;
-    float offset = 0.0f;
-  };
-  virtual std::optional<InPlaceTarget> inPlaceTarget() = 0;
-  // The engine's zoom percent and the document's scale percent, which size the in-place font.
-  virtual float zoomPercent() const = 0;
+  // The selection as the engine's newest published draw left it; none when nothing is
+  // selected. Never waits on the score.
+  virtual std::optional<SelectionView> selection() = 0;
+  // The document's scale percent, which sizes an in-place entry's font.
   virtual int scalePercent() const = 0;
 };
 
@@ -75,6 +67,9 @@ class FrameComposer {
   void paintMenus(int width, int height);
   void showEntryState();
   void placeEntryArea(int editMode);
+  // Where an entry opened over the selection goes; none hides it.
+  std::optional<TextEntryArea::Placement> placeOverSelection(const std::optional<SelectionView>& selected,
+                                                             int editMode);
   void paintVeil(int width, int height);
 
   FrameParts parts_;

@@ -5,13 +5,21 @@
 #include <algorithm>
 #include <string>
 
+#include "control/input/text_entry_commit.h"
 #include "control/input/text_entry_keys.h"
 #include "foundation/main_thread_invoker.h"
 #include "foundation/numbers.h"
+#include "graphics/font_spec.h"
 #include "platform/desktop/gdk_key_table.h"
 #include "platform/desktop/input_field.h"
 
 namespace vexnor {
+namespace {
+
+// The entry mode of an editor over the selection; the text bar's is any other.
+constexpr int kInPlaceMode = 1;
+
+}  // namespace
 
 TextEntryBox::TextEntryBox(MainThreadInvoker& mainThread) : mainThread_(mainThread) {
   view_ = gtk_text_view_new();
@@ -53,9 +61,16 @@ void TextEntryBox::onChanged(void* buffer, void* self) {
 
 int TextEntryBox::onKey(GtkWidget* widget, void* event, void* self) {
   auto* box = static_cast<TextEntryBox*>(self);
-  if (box->keys_ == nullptr) return FALSE;
   const KeyStroke stroke = InputField::strokeOf(*static_cast<const GdkEventKey*>(event));
   const int code = GdkKeyTable::keyCode(stroke.unshiftedKeyval);
+  // The text bar holds one line: plain Enter there ends it, on release as in place, and never
+  // reaches the view as a line break.
+  if (code == TextEntryCommit::kEnterKey && box->barCommit_ && box->entryMode() != kInPlaceMode &&
+      GdkKeyTable::modifiers(stroke.state, stroke.keyval, stroke.press) == 0) {
+    if (!stroke.press) box->barCommit_();
+    return TRUE;
+  }
+  if (box->keys_ == nullptr) return FALSE;
   if (stroke.press) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget));
     GtkTextIter caret;
@@ -170,7 +185,7 @@ TextEntryArea::Request TextEntryBox::request() const {
 void TextEntryBox::showArea(const Placement& placement) {
   areaVisible_ = true;
   // The paint that shows the in-place editor lets it commit again.
-  if (entryMode() == 1) clearCommitted();
+  if (entryMode() == kInPlaceMode) clearCommitted();
   place(placement);
 }
 
@@ -198,9 +213,10 @@ void TextEntryBox::applyFont(const Placement& placement) {
   if (placement.fontText == styledFont_ && placement.fontSize == styledSize_) return;
   styledFont_ = placement.fontText;
   styledSize_ = placement.fontSize;
-  // The family is a name from our own files; anything that could end the style rule is dropped.
+  // The family is the font text's registry name, without its style words; it comes from our
+  // own files and documents, so anything that could end the style rule is dropped.
   std::string family;
-  for (const char c : toUtf8(placement.fontText)) {
+  for (const char c : toUtf8(FontSpec::name(placement.fontText).value_or(Text()))) {
     if (c != '"' && c != '\\' && c != ';' && c != '{' && c != '}' && c != '\n') family += c;
   }
   const int scale = std::max(1, gtk_widget_get_scale_factor(view_));

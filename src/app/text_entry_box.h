@@ -8,6 +8,7 @@
 // window's input field.
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include "control/panel/text_entry_area.h"
@@ -34,6 +35,9 @@ class TextEntryBox final : public TextEntryArea {
   // The key road the view's keys and focus go to; none leaves the keys to the view alone.
   // GTK thread, before the window shows.
   void setKeyRoad(TextEntryKeys* keys) { keys_ = keys; }
+  // What Enter in the text bar's one line runs: the bar's commit. GTK thread, before the
+  // window shows.
+  void setBarCommit(std::function<void()> commit) { barCommit_ = std::move(commit); }
   // GTK thread. A press in the page ends an in-place entry as Enter does (modifiers 0, key 10).
   void commit(int modifiers, int keyCode);
   // GTK thread. The paint that shows the area for an in-place entry lets it be handed over again.
@@ -66,6 +70,7 @@ class TextEntryBox final : public TextEntryArea {
   MainThreadInvoker& mainThread_;
   GtkWidget* view_ = nullptr;
   TextEntryKeys* keys_ = nullptr;
+  std::function<void()> barCommit_;
 
   mutable std::mutex mutex_;
   Text text_;

@@ -101,6 +101,10 @@ inline constexpr char16_t kSubRowKey[] = u"subrow";
 // What querySelectionDefault asks for: the main text of the selected event.
 inline constexpr char16_t kDefaultQueryKind[] = u"node;";
 inline constexpr const char16_t* kDefaultQueryNames = kKeyText;
+// The selected element's font and size as an entry over it reads them: the first key that
+// gives a text, else the second.
+inline constexpr const char16_t* kSelectionFontKeys[] = {kKeyFont, kKeyFontSynonym};
+inline constexpr const char16_t* kSelectionSizeKeys[] = {kKeySizeSynonym, kKeySize};
 // The row-text property that selectNextRow posts at the last row: it is no
 // style word and not the duplicate word, so the edit inserts no row.
 inline constexpr char16_t kNextRowPropertyText[] = u"insert-row-group\u001Cnone";

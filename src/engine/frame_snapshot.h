@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/selection_view.h"
 #include "model/box_value.h"
 #include "platform/graphics/raster_image.h"
 
@@ -28,6 +29,8 @@ struct FrameSnapshot {
   int lastDrawnBar = -1;
   // The rectangle the strip of pages covered, pixels.
   BoxValue drawnExtent;
+  // The selection as this draw left it; none when nothing is selected.
+  std::optional<SelectionView> selection;
 };
 
 }  // namespace vexnor

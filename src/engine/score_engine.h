@@ -214,6 +214,8 @@ class ScoreEngine {
   bool setZoom(float value, int mode, float fixedX, float fixedY);
   // The zoom the user sees, in whole percent.
   float getDisplayScale() const;
+  // The same for a zoom of the view (pixels per 100 layout units).
+  float displayScaleOf(float zoom) const;
   void initZoom();
   void initDrawingSurfaces(int contentWidthPx, int contentHeightPx);
   // The whole document as text; first keeps the current rows with the
@@ -721,6 +723,10 @@ class ScoreEngine {
 
   void registerRelayoutHandlers();
   void publishFrame(const ViewState& drawnView, std::vector<BoxValue> pageBoxes);
+  // The selection as a frame drawn at the zoom shows it (score_engine_selection_view.cpp).
+  std::optional<SelectionView> describeSelection(float zoom);
+  // The unscaled box the anchor's marks frame: its part's, or its event's when no part is set.
+  BoxValue anchorMarkBox(const PositionRecord& anchor);
   // Steps of paintView, under the model lock.
   struct PaintPass;
   bool followPlayback(PaintPass& pass);

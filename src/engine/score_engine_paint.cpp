@@ -324,8 +324,7 @@ void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
   const float w1 = pass.markWidth;
   ElementPainter* element = root.findElement(anchor);
 
-  BoxValue box = anchor.box;
-  if (anchor.eventIndex >= 0 && anchor.partIndex < 0 && element != nullptr) box = element->bounds;
+  const BoxValue box = anchorMarkBox(anchor);
   BoxValue& frame = selection.firstBox;
   frame.setScaled(box.x1, box.y1, box.x2, box.y2, zoom);
   if (anchor.eventIndex >= 0 && anchor.partIndex >= 0 && anchor.subPartCode >= 0 && element != nullptr) {

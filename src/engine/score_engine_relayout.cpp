@@ -199,6 +199,7 @@ void ScoreEngine::publishFrame(const ViewState& drawnView, std::vector<BoxValue>
   next->firstDrawnBar = renderer.firstDrawnBar;
   next->lastDrawnBar = renderer.lastDrawnBar;
   next->drawnExtent = drawnExtent;
+  next->selection = describeSelection(drawnView.drawnZoom);
   std::shared_ptr<const FrameSnapshot> published(next.release(),
                                                  [pool = framePool_](FrameSnapshot* f) { pool->give(f); });
   const std::lock_guard lock(frameMutex_);

@@ -86,9 +86,10 @@ bool ScoreEngine::setZoom(float value, int mode, float fixedX, float fixedY) {
   return true;
 }
 
-float ScoreEngine::getDisplayScale() const {
-  const float shown =
-      view().zoom * static_cast<float>(appState.uiScaleBase) / static_cast<float>(appState.dpi);
+float ScoreEngine::getDisplayScale() const { return displayScaleOf(view().zoom); }
+
+float ScoreEngine::displayScaleOf(float zoom) const {
+  const float shown = zoom * static_cast<float>(appState.uiScaleBase) / static_cast<float>(appState.dpi);
   return static_cast<float>(numbers::roundToInt(shown));
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/engine_frame_sources.h"
 #include "app/window_title.h"
 #include "control/controller_fixture.h"
 #include "control/panel/panel_item_table.h"
@@ -28,11 +29,15 @@ class FakeSources : public FrameSources {
   void paintView(GraphicsHub&) override { ++views; }
   bool playbackRunning() const override { return playing; }
   bool awaitingKey() const override { return awaiting; }
-  Text selectionFontText() override { return Text(); }
-  std::optional<InPlaceTarget> inPlaceTarget() override { return std::nullopt; }
-  float zoomPercent() const override { return 100.0f; }
-  int scalePercent() const override { return 100; }
+  // A published frame, when set, is read as the program reads the engine's.
+  std::optional<SelectionView> selection() override {
+    return frame ? EngineFrameSources::publishedSelection(frame.get()) : selected;
+  }
+  int scalePercent() const override { return scale; }
 
+  std::optional<SelectionView> selected;
+  std::shared_ptr<const FrameSnapshot> frame;
+  int scale = 100;
   int views = 0;
   bool playing = false;
   bool awaiting = false;
@@ -110,7 +115,18 @@ class FrameComposerTest : public test_support::PanelTest {
     composer_ = std::make_unique<FrameComposer>(
         FrameParts{*state_, drawing, *menus_, *boxes_, panel_, *overlay_, layouts_, area_, sources_});
   }
-  void compose() { composer_->compose(kWidth, kHeight, 0); }
+  void compose(int editMode = 0) { composer_->compose(kWidth, kHeight, editMode); }
+  // A published selection of the box (x1, y1)-(x2, y2), window pixels.
+  static SelectionView selected(float x1, float y1, float x2, float y2, TextView font, TextView size,
+                                float zoom) {
+    SelectionView published;
+    published.box.set(x1, y1, x2, y2);
+    published.offset = 3.0f;
+    published.fontText = Text(font);
+    published.sizeText = Text(size);
+    published.zoomPercent = zoom;
+    return published;
+  }
   // The image may be a pixel narrower than the window: millimetres round down.
   int lastX() const { return hub_->image()->width() - 1; }
   ArgbColor pixel(float x, float y) const {
@@ -274,6 +290,136 @@ TEST_F(FrameComposerTest, TheBarsEntryAreaTakesTheBarsPlaceAndAFontScaledByTheRe
     EXPECT_NEAR(area_.placed.fontSize, 35.0f * 96.0f / 240.0f * 1.2f, 1e-4f);
     EXPECT_EQ(area_.placed.fontText, Text(texts::kTextFontSpec));
   }
+}
+
+// An entry opened over the selection: placed by the window's edit mode against the published
+// box, sized by the element's size, the draw's zoom and the document's scale.
+TEST_F(FrameComposerTest, AnInPlaceEntryFollowsTheEditModeTheBoxAndTheSizes) {
+  const float noValue = -1.0f;
+  const struct {
+    const char* name;
+    int editMode;
+    float x2;
+    const char16_t* size;
+    float zoom;
+    int scale;
+    bool visible;
+    float x;
+    // noValue: centred on the box's height.
+    float y;
+    float fontSize;
+  } cases[] = {
+      {"mode 0 at the box", 0, 160.0f, u"30", 200.0f, 50, true, 100.0f, 50.0f, 30.0f},
+      {"mode 0 without width, centred", 0, 100.0f, u"20", 100.0f, 100, true, 100.0f, noValue, 20.0f},
+      {"mode 2 without width, after it", 2, 100.0f, u"20", 100.0f, 100, true, 103.0f, 50.0f, 20.0f},
+      {"mode 2 with width hides it", 2, 160.0f, u"20", 100.0f, 100, false, 0.0f, 0.0f, 0.0f},
+      {"mode 1 hides it", 1, 100.0f, u"20", 100.0f, 100, false, 0.0f, 0.0f, 0.0f},
+      {"mode 3 hides it", 3, 160.0f, u"20", 100.0f, 100, false, 0.0f, 0.0f, 0.0f},
+      {"a size that is no number is 24", 0, 160.0f, u"big", 50.0f, 200, true, 100.0f, 50.0f, 24.0f},
+      {"no size is 24", 0, 160.0f, u"", 100.0f, 150, true, 100.0f, 50.0f, 36.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(topItems(1));
+    area_.shown = false;
+    area_.mode = 1;
+    sources_.selected = selected(100.0f, 50.0f, c.x2, 90.0f, u"DejaVu Serif", c.size, c.zoom);
+    sources_.scale = c.scale;
+    compose(c.editMode);
+    EXPECT_EQ(area_.areaVisible(), c.visible);
+    if (!c.visible) continue;
+    EXPECT_FLOAT_EQ(area_.placed.x, c.x);
+    EXPECT_GT(area_.placed.height, area_.placed.fontSize);
+    EXPECT_FLOAT_EQ(area_.placed.y, c.y == noValue ? (140.0f - area_.placed.height) / 2.0f : c.y);
+    EXPECT_NEAR(area_.placed.fontSize, c.fontSize, 1e-4f);
+    EXPECT_LT(area_.placed.width, 1.0f) << "the area follows its text";
+    EXPECT_EQ(area_.placed.fontText, u"DejaVu Serif");
+  }
+}
+
+TEST_F(FrameComposerTest, AnInPlaceEntryWithoutASelectionBoxIsHidden) {
+  build(topItems(1));
+  area_.mode = 1;
+  compose();
+  EXPECT_FALSE(area_.areaVisible()) << "nothing selected";
+  sources_.selected = selected(100.0f, 50.0f, 160.0f, 90.0f, u"DejaVu Serif", u"20", 100.0f);
+  sources_.selected->box.reset();
+  compose();
+  EXPECT_FALSE(area_.areaVisible()) << "the selection was not drawn";
+}
+
+// The row height is 1.9 font heights and an element without a font takes the panel's.
+TEST_F(FrameComposerTest, AnInPlaceEntrysRowsAreFontHeightsTall) {
+  build(topItems(1));
+  area_.mode = 1;
+  sources_.selected = selected(100.0f, 50.0f, 160.0f, 90.0f, u"", u"40", 100.0f);
+  compose();
+  ASSERT_TRUE(area_.areaVisible());
+  EXPECT_EQ(area_.placed.fontText, Text(texts::kTextFontSpec));
+  hub_->pushFont(area_.placed.fontText, 40.0f);
+  EXPECT_FLOAT_EQ(area_.placed.height, static_cast<float>(hub_->getFontHeight()) * 1.9f);
+  hub_->popFont();
+}
+
+TEST_F(FrameComposerTest, TheBarsEntryTakesTheSelectedElementsFontUnlessThePanelFontIsChosen) {
+  const struct {
+    const char* name;
+    bool selection;
+    int fontChoice;
+    const char16_t* font;
+  } cases[] = {
+      {"the element's font", true, 0, u"DejaVu Serif"},
+      {"the panel font chosen", true, 1, texts::kTextFontSpec},
+      {"nothing selected", false, 0, texts::kTextFontSpec},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(topItems(1));
+    panel_.textBar().setVisible(true);
+    area_.shown = true;
+    area_.mode = 0;
+    area_.fontChoice = c.fontChoice;
+    sources_.selected.reset();
+    if (c.selection)
+      sources_.selected = selected(100.0f, 50.0f, 160.0f, 90.0f, u"DejaVu Serif", u"20", 100.0f);
+    compose();
+    ASSERT_TRUE(area_.areaVisible());
+    EXPECT_EQ(area_.placed.fontText, Text(c.font));
+    EXPECT_FLOAT_EQ(area_.placed.x, 40.0f) << "the bar's place, not the selection's";
+  }
+}
+
+// The paint reads the selection of the newest published frame: a draw after an edit moves
+// and resizes the open entry, with nothing asked of the score.
+TEST_F(FrameComposerTest, TheInPlaceEntryFollowsTheNewestPublishedFrame) {
+  const auto published = [](float x1, TextView size, float zoom) {
+    auto frame = std::make_shared<FrameSnapshot>();
+    SelectionView& view = frame->selection.emplace();
+    view.zoomPercent = zoom;
+    view.box.set(x1, 60.0f, x1 + 30.0f, 90.0f);
+    view.fontText = u"DejaVu Serif";
+    view.sizeText = Text(size);
+    return std::shared_ptr<const FrameSnapshot>(std::move(frame));
+  };
+  build(topItems(1));
+  area_.mode = 1;
+  sources_.frame = published(100.0f, u"20", 100.0f);
+  compose();
+  ASSERT_TRUE(area_.areaVisible());
+  EXPECT_FLOAT_EQ(area_.placed.x, 100.0f);
+  EXPECT_FLOAT_EQ(area_.placed.fontSize, 20.0f);
+
+  sources_.frame = published(180.0f, u"30", 50.0f);
+  compose();
+  ASSERT_TRUE(area_.areaVisible());
+  EXPECT_FLOAT_EQ(area_.placed.x, 180.0f);
+  EXPECT_FLOAT_EQ(area_.placed.fontSize, 15.0f);
+
+  // A draw with nothing selected closes the area over the selection.
+  auto bare = std::make_shared<FrameSnapshot>();
+  sources_.frame = bare;
+  compose();
+  EXPECT_FALSE(area_.areaVisible());
 }
 
 TEST(WindowTitleTest, NamesTheDocumentItsChangesAndTheAccount) {

@@ -1,7 +1,8 @@
 // The real program on a fixture document under a private X server (no window manager): the
 // window's geometry and asked state, a picture of the engraved page, full screen by a bound key
 // and back, and a clean end after resizing while the engine redraws (the build's sanitizers
-// watch the program); a note typed with the shipped keys and saved by the save key.
+// watch the program); a note typed with the shipped keys, and one edited in place, saved by the
+// save key.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -91,6 +92,29 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// Runs the note-entry script with the gesture on the fixture into the folder; the script's
+// status.
+int runNoteEntry(const test_support::TestFolder& out, const std::string& gesture) {
+  const std::string command =
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
+      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_NOTE_ENTRY + "' '" +
+      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
+      VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "' '" + gesture + "'";
+  return std::system(command.c_str());
+}
+
+// The same, checking that the script and the program ended well.
+void runNoteEntryCleanly(const test_support::TestFolder& out, const std::string& gesture) {
+  const int status = runNoteEntry(out, gesture);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
+  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+}
+
+std::optional<RasterImage> picture(const test_support::TestFolder& out, const std::string& name) {
+  return RasterImage::readPng((out / name).string());
+}
+
 // A plain keyboard writes notes with the shipped key set: Right puts the caret on the first
 // note and 5 writes a 5 there, which the page shows and the save key stores.
 TEST(ProgramUnderXvfb, TheShippedKeysWriteANoteThatTheSaveKeyStores) {
@@ -102,25 +126,44 @@ TEST(ProgramUnderXvfb, TheShippedKeysWriteANoteThatTheSaveKeyStores) {
   }
   const test_support::TestFolder out("vexnor-note-entry");
   const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
-  const std::string command =
-      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
-      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_NOTE_ENTRY + "' '" +
-      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + fixture + "' '" + VEXNOR_SHIPPED_BASE_DIR + "' '" +
-      out.string() + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");
-  EXPECT_EQ(fileText(out / "status.txt"), "0\n") << fileText(out / "program.log");
+  runNoteEntryCleanly(out, "keys");
+  if (HasFatalFailure()) return;
 
   // Part texts are stored encoded: "NQ" is the 5.
   const std::string typed = "text=\"NQ\"";
   EXPECT_EQ(occurrences(fileText(fixture), typed), 0);
   EXPECT_EQ(occurrences(fileText(out / "score.vxa"), typed), 1);
 
-  const std::optional<RasterImage> before = RasterImage::readPng((out / "before.png").string());
-  const std::optional<RasterImage> after = RasterImage::readPng((out / "after.png").string());
+  const std::optional<RasterImage> before = picture(out, "before.png");
+  const std::optional<RasterImage> after = picture(out, "after.png");
   ASSERT_TRUE(before.has_value() && after.has_value());
   EXPECT_GT(test_support::compareImages(*after, *before).farOff, 100) << "the page shows the note";
+}
+
+// A double click on a note opens the editor over it with the note's text; a click into it
+// takes the keys, and Enter hands the edited text to the note, which the save key stores.
+TEST(ProgramUnderXvfb, ADoubleClickOpensTheEditorOverANoteAndEnterCommitsIt) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run or xdotool is not installed (Debian packages xvfb, xauth and xdotool); the in-place editor "
+        "in the real program is not tested");
+  }
+  const test_support::TestFolder out("vexnor-in-place");
+  const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
+  runNoteEntryCleanly(out, "in-place");
+  if (HasFatalFailure()) return;
+
+  // The note's part text "_" ("Xw" stored) became "_7" ("Xzc").
+  const std::string edited = "text=\"Xzc\"";
+  EXPECT_EQ(occurrences(fileText(fixture), edited), 0);
+  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), edited), 1);
+
+  const std::optional<RasterImage> opened = picture(out, "opened.png");
+  const std::optional<RasterImage> typed = picture(out, "typed.png");
+  const std::optional<RasterImage> after = picture(out, "after.png");
+  ASSERT_TRUE(opened.has_value() && typed.has_value() && after.has_value());
+  EXPECT_GT(test_support::compareImages(*typed, *opened).farOff, 10) << "the editor shows the typed 7";
+  EXPECT_GT(test_support::compareImages(*after, *typed).farOff, 10) << "Enter closes the editor";
 }
 
 }  // namespace

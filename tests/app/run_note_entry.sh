@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Types a note with the shipped key set in the program under the display of xvfb-run and saves
-# with the save key: records pictures before and after, and the saved document.
-# Usage: run_note_entry.sh program grabber document base-folder out-folder
+# Types into the program under the display of xvfb-run and saves with the save key: records
+# pictures before and after, and the saved document. The gesture: "keys" types a note with the
+# shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
+# types 7 and Enter.
+# Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
-program=$1 grabber=$2 document=$3 base=$4 out=$5
+program=$1 grabber=$2 document=$3 base=$4 out=$5 gesture=${6:-keys}
 mkdir -p "$out/user"
 export VEXNOR_BASE_DIR=$base VEXNOR_USER_DATA_DIR=$out/user
 cp "$document" "$out/score.vxa"
@@ -38,11 +40,28 @@ settled() {
 settled "$out/before.png" || fail "the page was not drawn"
 # Without a window manager the focus follows the pointer.
 xdotool mousemove --sync 400 300
-# Right puts the caret on the first note, 5 writes the note there.
-xdotool key Right
-sleep 1
-xdotool key 5
-sleep 1
+case $gesture in
+  keys)
+    # Right puts the caret on the first note, 5 writes the note there.
+    xdotool key Right
+    sleep 1
+    xdotool key 5
+    sleep 1
+    ;;
+  in-place)
+    # The first staff's second note; the editor opens over it, so a click there lands in it.
+    xdotool mousemove --sync 278 85 click --repeat 2 --delay 120 1
+    sleep 2
+    "$grabber" "$out/opened.png" 0 0 800 600 >/dev/null 2>>"$out/grab.log"
+    xdotool click 1
+    sleep 1
+    xdotool type 7
+    sleep 0.5
+    "$grabber" "$out/typed.png" 0 0 800 600 >/dev/null 2>>"$out/grab.log"
+    xdotool key Return
+    sleep 1
+    ;;
+esac
 settled "$out/after.png" || fail "the page did not settle after typing"
 touch -d '2000-01-01' "$out/score.vxa"
 # Ctrl held over the whole stroke: xdotool's ctrl+s lets Ctrl go before the s.

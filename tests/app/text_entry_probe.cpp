@@ -1,7 +1,8 @@
 // Drives the text-entry box's real editing area in the program's window under a display: a
 // click moves the keys from the input field into the area, typed keys stay in its text, Enter
 // hands the text over, an edge key runs its binding with the typing flag down, and once the area
-// hides the keys go back to the input field. The key handlers are real; a recorder stands in
+// hides the keys go back to the input field. Shown again as the text bar's line, Enter commits
+// the bar and types no line break. The key handlers are real; a recorder stands in
 // for the controller and the engine. Run under xvfb-run; exits 0 when every check passed and
 // prints what arrived otherwise.
 #include <gtk/gtk.h>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
   vexnor::TextEntryKeys entryKeys(box, keys, recorder, recorder, &recorder);
   recorder.entry = &entryKeys;
   box.setKeyRoad(&entryKeys);
+  int barCommits = 0;
+  box.setBarCommit([&barCommits] { ++barCommits; });
   auto window = std::make_unique<vexnor::MainWindow>(field.widget(), box.widget(),
                                                      vexnor::MainWindow::Hooks{}, "", "entry probe");
   window->show();
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
 
   bool typingAfterClick = false;
   std::string textBeforeEnter;
+  std::string barText;
+  bool typingAfterHide = true;
   std::thread typist([&] {
     expect(xdotool("mousemove --sync 500 400"), "moving the pointer");
     expect(xdotool("key 5"), "typing 5 to the input field");
@@ -108,6 +113,17 @@ int main(int argc, char** argv) {
     expect(xdotool("key Return"), "Enter");
     onGtkThread([&] { gtk_widget_set_visible(box.widget(), FALSE); });
     expect(xdotool("key 5"), "typing 5 once the area is gone");
+    onGtkThread([&] { typingAfterHide = entryKeys.isTyping(); });
+    // The text bar's line in the same view: Enter ends it without a line break.
+    onGtkThread([&] {
+      box.setText(u"", true);
+      box.setEntryMode(0, 0);
+      gtk_widget_set_visible(box.widget(), TRUE);
+    });
+    expect(xdotool("mousemove --sync 100 60 click 1"), "clicking into the bar's line");
+    expect(xdotool("type 34"), "typing into the bar");
+    expect(xdotool("key Return"), "Enter in the bar");
+    onGtkThread([&] { barText = vexnor::toUtf8(box.text()); });
     onGtkThread([] { gtk_main_quit(); });
   });
   gtk_main();
@@ -119,7 +135,9 @@ int main(int argc, char** argv) {
   expect(recorder.commands == std::vector<std::string>{"item=five 0", "item=up 0", "item=five 0"},
          "the bound keys that ran");
   expect(recorder.typingDuringCommands == std::vector<bool>{false}, "the typing flag down for the edge key");
-  expect(!entryKeys.isTyping(), "the typing flag once the area is gone");
+  expect(!typingAfterHide, "the typing flag once the area is gone");
+  expect(barCommits == 1, "Enter committing the bar once (" + std::to_string(barCommits) + ")");
+  expect(barText == "34", "the bar's text without a line break (" + barText + ")");
 
   if (checks.failures() != 0) {
     vexnor::test_support::ProbeChecks::print("commands", recorder.commands);
