@@ -21,6 +21,18 @@ std::optional<Int> parseInteger(TextView text) {
     i = 1;
   }
   if (i == text.size()) return std::nullopt;
+  // Nearly every number read is a few ASCII digits, which cannot overflow: read without the
+  // checks below. Any other character leaves it to them.
+  if (text.size() - i <= static_cast<std::size_t>(std::numeric_limits<Int>::digits10)) {
+    Int quick = 0;
+    std::size_t k = i;
+    for (; k < text.size(); ++k) {
+      const auto digit = static_cast<unsigned>(text[k]) - u'0';
+      if (digit > 9) break;
+      quick = static_cast<Int>(quick * 10 + static_cast<Int>(digit));
+    }
+    if (k == text.size()) return negative ? static_cast<Int>(-quick) : quick;
+  }
   // Accumulate negatively so that the minimum value parses too.
   Int value = 0;
   constexpr Int kMin = std::numeric_limits<Int>::min();

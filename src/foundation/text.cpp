@@ -18,10 +18,19 @@ Text fromUtf8(std::string_view utf8) {
   while (i < n) {
     const unsigned char b0 = p[i];
     if (b0 < 0x80) {
-      // Documents are mostly ASCII: a run of it is copied without decoding.
+      // Documents are mostly ASCII: a run of it is widened in place, without decoding or a
+      // text of its own.
       std::size_t end = i + 1;
+      // Eight bytes at a time while none has its high bit set.
+      constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+      for (std::uint64_t word = 0; end + sizeof word <= n; end += sizeof word) {
+        std::memcpy(&word, p + end, sizeof word);
+        if ((word & kHighBits) != 0) break;
+      }
       while (end < n && p[end] < 0x80) ++end;
-      out.append(p + i, p + end);
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      std::copy(p + i, p + end, out.data() + at);
       i = end;
       continue;
     }

@@ -22,6 +22,7 @@
 #include "foundation/process_launcher.h"
 #include "foundation/text_helpers.h"
 #include "foundation/unicode.h"
+#include "foundation/unit_search.h"
 
 namespace vexnor {
 namespace {
@@ -93,7 +94,7 @@ std::string describeError(std::string_view what, TextView path) {
 // Every line ending (LF, CR or CR LF) becomes one LF, and a last line without
 // one gets it. In place: the text never grows but for that last LF.
 Text toLfLines(Text text) {
-  if (text.find(u'\r') != Text::npos) {
+  if (findUnit(text, u'\r') != Text::npos) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == u'\r') {

@@ -49,11 +49,13 @@ struct Spec {
   Storage storage = Storage::kPlain;
   // The record's own rule for applying a value; its zero value sets the field.
   Rule rule = {};
-  // A second key property texts may use for the same attribute; never written.
-  const char16_t* synonym = nullptr;
-  // What a missing or empty stored value reads as; without one, the filler
-  // text for plain values and the empty text for encoded ones.
-  const char16_t* missing = nullptr;
+  // A second key property texts may use for the same attribute; never written. None when
+  // its data is null.
+  TextView synonym = {};
+  // What a missing or empty stored value reads as; without one (its data null; an empty
+  // text is one), the filler text for plain values and the empty text for encoded ones.
+  // Held measured: every element read looks at the missing texts of most rows.
+  TextView missing = {};
   // False for keys that asking by name does not answer.
   bool answered = true;
 };
@@ -118,7 +120,8 @@ template <typename Table>
 const EntryOf<Table>* find(const Table& table, TextView key, Synonyms synonyms = Synonyms::kAccepted) {
   for (const auto& entry : table) {
     if (key == entry.key) return &entry;
-    if (synonyms == Synonyms::kAccepted && entry.synonym != nullptr && key == entry.synonym) return &entry;
+    if (synonyms == Synonyms::kAccepted && entry.synonym.data() != nullptr && key == entry.synonym)
+      return &entry;
   }
   return nullptr;
 }
@@ -128,7 +131,7 @@ const EntryOf<Table>* find(const Table& table, TextView key, Synonyms synonyms =
 // empty text for encoded ones.
 template <typename Entry>
 TextView missingText(const Entry& entry) {
-  if (entry.missing != nullptr) return entry.missing;
+  if (entry.missing.data() != nullptr) return entry.missing;
   return entry.storage == Storage::kEncoded ? TextView() : TextView(texts::kFillerText);
 }
 
@@ -289,9 +292,10 @@ void appendAttributes(Text& out, const Record& record, const Table& table, Readi
 // The stored value of a row in its element, decoded by the document's version.
 template <typename Entry>
 Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
-  const TextView missing = entry.missing != nullptr ? TextView(entry.missing) : TextView(texts::kFillerText);
+  const bool hasMissing = entry.missing.data() != nullptr;
+  const TextView missing = hasMissing ? entry.missing : TextView(texts::kFillerText);
   Text value = node.getAttributeDecoded(entry.key, modeOf(entry.storage), missing, version);
-  if (value.empty() && entry.missing != nullptr) value = entry.missing;
+  if (value.empty() && hasMissing) value = entry.missing;
   return value;
 }
 
@@ -301,7 +305,7 @@ Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
 template <typename Record, typename Entry>
 void readMissing(Record& record, const Entry& entry) {
   const TextView missing = missingText(entry);
-  if (missing != TextView(u"0")) {
+  if (missing.size() != 1 || missing.front() != u'0') {
     parseValue(record, entry.field, missing);
     return;
   }
@@ -331,7 +335,9 @@ void readFields(Record& record, const Table& table, const XmlNode& node, TextVie
   std::array<std::optional<TextView>, kRows> raws{};
   node.forEachRawAttribute([&](TextView name, TextView value) {
     for (std::size_t row = 0; row < kRows; ++row) {
-      if (table[row].key.size() != name.size() || table[row].key != name) continue;
+      // Keys of one length mostly differ in their first character.
+      const TextView key = table[row].key;
+      if (key.size() != name.size() || name.empty() || key.front() != name.front() || key != name) continue;
       if (!raws[row]) raws[row] = value;
       return;
     }
@@ -347,6 +353,12 @@ void readFields(Record& record, const Table& table, const XmlNode& node, TextVie
       readMissing(record, entry);
     } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
       parseValue(record, entry.field, *raw);
+    } else if (const auto* text = std::get_if<Text Record::*>(&entry.field);
+               text != nullptr && entry.storage == Storage::kEncoded) {
+      // Decoded into the field's own room, as storedValue would give it.
+      Text& value = record.*(*text);
+      XmlNode::assignDecoded(value, *raw, version);
+      if (value.empty() && entry.missing.data() != nullptr) value.assign(entry.missing);
     } else {
       parseValue(record, entry.field, storedValue(node, entry, version));
     }

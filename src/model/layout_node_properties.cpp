@@ -388,16 +388,15 @@ namespace {
 // the numbers an event is made with; the others are read back through the
 // property reader, whose keys they share.
 struct EventAttribute {
-  const char16_t* name;
+  // Measured once: every event read compares them with its attributes.
+  TextView name;
   int LayoutNode::*field;
   bool madeWith;
-  // What an empty stored value reads as; none for the filler text.
-  const char16_t* missing = nullptr;
+  // What an empty stored value reads as.
+  TextView missing = texts::kFillerText;
 };
 
-TextView missingText(const EventAttribute& attribute) {
-  return attribute.missing != nullptr ? attribute.missing : texts::kFillerText;
-}
+TextView missingText(const EventAttribute& attribute) { return attribute.missing; }
 
 const EventAttribute kEventAttributes[] = {
     {textOf(Key::kValueCode), &LayoutNode::valueCode, true},
@@ -431,11 +430,10 @@ bool readsAsOneItem(TextView name, TextView value) {
          name.find(texts::kPropertyItemSeparator) == TextView::npos;
 }
 
-// The attribute's value as the event reads it: a missing or empty value reads
-// as the attribute's missing text, entity references are read back (into
-// the room given), and a plain value stands where the element holds it.
-TextView storedEventValue(const XmlNode& node, const EventAttribute& attribute, Text& room) {
-  const std::optional<TextView> raw = node.rawAttribute(attribute.name);
+// The attribute's value as the event reads it from its raw value: a missing or empty value
+// reads as the attribute's missing text, entity references are read back (into the room
+// given), and a plain value stands where the element holds it.
+TextView storedEventValue(std::optional<TextView> raw, const EventAttribute& attribute, Text& room) {
   if (raw && !raw->empty()) {
     if (raw->find(u'&') == TextView::npos) return *raw;
     room = XmlNode::decodeEntities(*raw);
@@ -458,7 +456,8 @@ void LayoutNode::appendPropertyText(Text& out) const {
   for (const EventAttribute& attribute : kEventAttributes) {
     // Most values are 0, which a missing attribute without a text of its own reads as: those
     // are left out before they are written.
-    if (defaultsLeftOut && attribute.missing == nullptr && this->*attribute.field == 0) continue;
+    if (defaultsLeftOut && attribute.missing == TextView(texts::kFillerText) && this->*attribute.field == 0)
+      continue;
     // The reader takes the stored text as a missing attribute gives it.
     attributes::appendPlainInPlace(
         out, attribute.name, missingText(attribute),
@@ -479,13 +478,24 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   // they lie, and only one holding an entity reference is copied to read it.
   std::array<TextView, std::size(kEventAttributes)> values;
   std::array<Text, std::size(kEventAttributes)> decoded;
+  // The element's few attributes matched to the table in one walk of its start tag; the first
+  // of two of one name counts.
+  std::array<std::optional<TextView>, std::size(kEventAttributes)> raws{};
+  node.forEachRawAttribute([&raws](TextView name, TextView value) {
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+      const TextView key = kEventAttributes[i].name;
+      if (key.size() != name.size() || name.empty() || key.front() != name.front() || key != name) continue;
+      if (!raws[i]) raws[i] = value;
+      return;
+    }
+  });
   // Values that make one property item each apply one by one; any other
   // (a damaged document's) goes through the property text as it reads.
   bool itemByItem = true;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const EventAttribute& attribute = kEventAttributes[i];
     TextView& value = values[i];
-    value = storedEventValue(node, attribute, decoded[i]);
+    value = storedEventValue(raws[i], attribute, decoded[i]);
     if (attribute.madeWith) {
       if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
     } else {

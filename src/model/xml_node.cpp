@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <functional>
 
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
+#include "foundation/unit_search.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -25,24 +24,17 @@ constexpr char16_t kTagEnd = u'>';
 // Called for every character of every start tag read.
 bool isWhitespace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
 
-// Where the character first occurs at or after from; npos when nowhere. A document is
-// megabytes of markup, searched once for each level of nesting: the byte search of the C
-// library finds the character's low byte, and a hit that is not the character goes on.
-std::size_t findChar(TextView text, char16_t wanted, std::size_t from) {
-  constexpr std::size_t kLowByte = std::endian::native == std::endian::little ? 0 : 1;
-  if (from >= text.size()) return TextView::npos;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t end = text.size() * sizeof(char16_t);
-  const int low = wanted & 0xFF;
-  for (std::size_t at = from * sizeof(char16_t); at < end;) {
-    const void* hit = std::memchr(bytes + at, low, end - at);
-    if (hit == nullptr) return TextView::npos;
-    const auto byte = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
-    const std::size_t index = byte / sizeof(char16_t);
-    if (byte % sizeof(char16_t) == kLowByte && text[index] == wanted) return index;
-    at = byte + 1;
+// Every character that can end a name or an unquoted value (blanks, '=', '/', '>') lies at or
+// below '>': the letters of names are passed over with one comparison.
+constexpr char16_t kHighestDelimiter = u'>';
+
+// Whether the piece stands in the text at `at`, which leaves room for it. Tags are a few
+// characters long, compared at every '<' the searches meet.
+bool piecesEqual(const char16_t* at, TextView piece) {
+  for (const char16_t c : piece) {
+    if (*at++ != c) return false;
   }
-  return TextView::npos;
+  return true;
 }
 
 // A start tag runs to its first '>', so it holds the empty-element mark only at its end.
@@ -85,26 +77,34 @@ std::span<const XmlNode::RawAttribute> XmlNode::attributes() const {
 // to the end of the tag.
 void XmlNode::indexAttributes() {
   const TextView tag = startTag_;
+  const char16_t* const base = tag.data();
   const std::size_t end = innerEnd(tag);
+  // Whether c at i ends a name: blank, '>', the empty-element mark, or '=' when it is one.
+  const auto endsName = [&](std::size_t i, bool atEquals) {
+    const char16_t c = base[i];
+    return c <= kHighestDelimiter && ((atEquals && c == kEquals) || endsToken(tag, i));
+  };
   std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
-  while (i < end && !endsToken(tag, i)) ++i;  // the element's own name
+  while (i < end && !endsName(i, false)) ++i;  // the element's own name
   while (i < end) {
-    if (isWhitespace(tag[i])) {
+    if (isWhitespace(base[i])) {
       ++i;
       continue;
     }
     const std::size_t nameStart = i;
-    while (i < end && tag[i] != kEquals && !endsToken(tag, i)) ++i;
+    while (i < end && !endsName(i, true)) ++i;
     const std::size_t nameSize = i - nameStart;
     std::size_t valueStart = i;
     std::size_t valueSize = 0;
-    if (i < end && tag[i] == kEquals) {
+    if (i < end && base[i] == kEquals) {
       ++i;
-      if (i < end && (tag[i] == kDoubleQuote || tag[i] == kApostrophe)) {
+      if (i < end && (base[i] == kDoubleQuote || base[i] == kApostrophe)) {
+        const char16_t quote = base[i];
         valueStart = i + 1;
-        const std::size_t close = std::min(tag.find(tag[i], valueStart), end);
-        valueSize = close - valueStart;
-        i = close + 1;
+        const char16_t* close = base + valueStart;
+        while (close < base + end && *close != quote) ++close;
+        valueSize = static_cast<std::size_t>(close - base) - valueStart;
+        i = valueStart + valueSize + 1;
       } else {
         valueStart = i;
         while (i < end && !endsToken(tag, i)) ++i;
@@ -124,10 +124,10 @@ namespace {
 // Found without building the joined text, as every element read searches.
 std::size_t findJoined(TextView text, TextView opening, TextView tag, std::size_t from) {
   const std::size_t size = opening.size() + tag.size();
-  for (std::size_t at = findChar(text, opening.front(), from); at != TextView::npos;
-       at = findChar(text, opening.front(), at + 1)) {
-    if (text.size() - at >= size && text.substr(at, opening.size()) == opening &&
-        text.substr(at + opening.size(), tag.size()) == tag)
+  for (std::size_t at = findUnit(text, opening.front(), from); at != TextView::npos;
+       at = findUnit(text, opening.front(), at + 1)) {
+    if (text.size() - at < size) return TextView::npos;
+    if (piecesEqual(text.data() + at, opening) && piecesEqual(text.data() + at + opening.size(), tag))
       return at;
   }
   return TextView::npos;
@@ -150,23 +150,28 @@ std::size_t endTagSize(TextView tag) {
 }
 
 // Where "</tag>" starts at or after from; npos when nowhere. Each level of nesting searches
-// its content for its children's end tags, most of which lie a few characters on: the '<'
-// are found by the C library's byte search, and the end tag is compared at each.
+// its content for its children's end tags, most of which lie a few characters on: one that
+// follows at once is compared there, others by the '<' the C library's byte search finds,
+// looking at the character after it before the tag.
 std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
   const TextView opening = texts::kXmlEndTagOpen;
   const TextView close = texts::kXmlTagClose;
   const std::size_t length = endTagSize(tag);
-  for (std::size_t at = findChar(text, opening.front(), from); at != TextView::npos;
-       at = findChar(text, opening.front(), at + 1)) {
+  const auto endTagAt = [&](std::size_t at) {
+    const char16_t* p = text.data() + at;
+    return p[1] == opening[1] && piecesEqual(p, opening) && piecesEqual(p + opening.size(), tag) &&
+           piecesEqual(p + opening.size() + tag.size(), close);
+  };
+  for (std::size_t at =
+           from < text.size() && text[from] == opening.front() ? from : findUnit(text, opening.front(), from);
+       at != TextView::npos; at = findUnit(text, opening.front(), at + 1)) {
     if (text.size() - at < length) return TextView::npos;
-    if (text.substr(at, opening.size()) == opening && text.substr(at + opening.size(), tag.size()) == tag &&
-        text.substr(at + opening.size() + tag.size(), close.size()) == close)
-      return at;
+    if (endTagAt(at)) return at;
   }
   return TextView::npos;
 }
 
-Text decodeByLevel(const Text& value, int level) {
+Text decodeByLevel(TextView value, int level) {
   if (level >= 16) return TextCodec::decodeUrlSafe(value, texts::kOutputCharset);
   if (level >= 13) return TextCodec::decodeUrlSafe(value, texts::kDefaultCharset);
   if (level >= 11) return TextCodec::decodePadSubstituted(value);
@@ -178,8 +183,12 @@ Text decodeByLevel(const Text& value, int level) {
 // they report nothing, so a value decoded from here says all that decoding it again would.
 class RecentDecodings {
  public:
-  Text decode(const Text& value, int level) {
-    if (level < kFirstKeptLevel || value.size() > kLongestKept) return decodeByLevel(value, level);
+  // The decoded value, which holds until the next decoding on this thread.
+  const Text& decode(TextView value, int level) {
+    if (level < kFirstKeptLevel || value.size() > kLongestKept) {
+      uncached_ = decodeByLevel(value, level);
+      return uncached_;
+    }
     Slot& slot = slots_[(std::hash<TextView>{}(value) ^ static_cast<std::size_t>(level)) % kSlots];
     if (!slot.used || slot.level != level || slot.value != value) {
       slot.decoded = decodeByLevel(value, level);
@@ -201,11 +210,26 @@ class RecentDecodings {
     Text decoded;
   };
   std::array<Slot, kSlots> slots_;
+  Text uncached_;
 };
 
-Text decodeRecent(const Text& value, int level) {
+const Text& decodeRecent(TextView value, int level) {
   thread_local RecentDecodings recent;
   return recent.decode(value, level);
+}
+
+// The level of the latest version asked for, per thread: a document's every encoded value is
+// decoded by the one version.
+int levelOf(TextView version) {
+  thread_local Text latest;
+  thread_local int level = 0;
+  thread_local bool known = false;
+  if (!known || latest != version) {
+    level = AttributeText::versionLevel(version);
+    latest = version;
+    known = true;
+  }
+  return level;
 }
 
 }  // namespace
@@ -213,7 +237,7 @@ Text decodeRecent(const Text& value, int level) {
 std::optional<XmlNode::ElementSpan> XmlNode::findElement(TextView text, TextView tag) {
   const std::size_t start = findJoined(text, texts::kXmlTagOpen, tag, 0);
   if (start == TextView::npos) return std::nullopt;
-  const std::size_t close = findChar(text, kTagEnd, start);
+  const std::size_t close = findUnit(text, kTagEnd, start);
   if (close == TextView::npos) return std::nullopt;
   ElementSpan span{.start = start, .contentStart = close + 1, .contentSize = 0};
   if (!isEmptyElementTag(text.substr(start, close + 1 - start))) {
@@ -255,7 +279,7 @@ std::optional<XmlNode::ChildSpan> XmlNode::findChild(TextView tag) {
   const TextView content = content_;
   const std::size_t start = findStartTag(content, tag, cursor_);
   if (start == TextView::npos) return std::nullopt;
-  const std::size_t close = findChar(content, kTagEnd, start);
+  const std::size_t close = findUnit(content, kTagEnd, start);
   if (close == TextView::npos) return std::nullopt;
   const TextView startTag = content.substr(start, close + 1 - start);
   ChildSpan child{.startTag = startTag, .content = TextView(), .end = close + 1};
@@ -328,11 +352,31 @@ std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,
                                   TextView version) const {
   static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
+  if (mode == kEncoded) {
+    Text value;
+    if (const std::optional<TextView> raw = rawAttribute(name)) assignDecoded(value, *raw, version);
+    return value;
+  }
   Text value = getAttribute(name);
-  const bool encoded = mode == kEncoded;
-  if (value.empty()) return encoded ? value : Text(defaultValue);
-  if (!encoded) return value;
-  return decodeRecent(value, AttributeText::versionLevel(version));
+  if (value.empty()) return Text(defaultValue);
+  return value;
+}
+
+void XmlNode::assignDecoded(Text& out, TextView raw, TextView version) {
+  if (raw.find(u'&') == TextView::npos) {
+    if (raw.empty()) {
+      out.clear();
+    } else {
+      out.assign(decodeRecent(raw, levelOf(version)));
+    }
+    return;
+  }
+  const Text plain = decodeEntities(raw);
+  if (plain.empty()) {
+    out.clear();
+  } else {
+    out.assign(decodeRecent(plain, levelOf(version)));
+  }
 }
 
 Text XmlNode::getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const {

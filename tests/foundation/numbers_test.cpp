@@ -32,8 +32,19 @@ TEST(ParseInt, AcceptsSignsAndAnyScriptDigits) {
       {u"-", std::nullopt},
       {u"1.5", std::nullopt},
       {u" 1", std::nullopt},
+      // Around the short plain-digit reading: nine digits, ten, a digit of another script
+      // after plain ones, and a stray character.
+      {u"999999999", 999999999},
+      {u"-999999999", -999999999},
+      {u"000000012", 12},
+      {u"1234567890", 1234567890},
+      {u"-2147483649", std::nullopt},
+      {u"1\uFF12", 12},
+      {u"12a", std::nullopt},
+      {u"+", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.expected) << toUtf8(c.text);
+  EXPECT_EQ(parseLong(u"-999999999999999999"), -999999999999999999LL);
   EXPECT_EQ(parseLong(u"-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(parseLong(u"9223372036854775808"), std::nullopt);
 }
