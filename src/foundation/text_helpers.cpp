@@ -200,17 +200,23 @@ Text TextHelpers::lookupAlias(TextView name) {
   return Text(name);
 }
 
+TextHelpers::AffixBounds TextHelpers::affixBounds(TextView leadingPunctuation, TextView trailingPunctuation,
+                                                  TextView text) {
+  std::size_t front = 0;
+  while (front < text.size() && holds(leadingPunctuation, text[front])) ++front;
+  // back is one past the middle; the middle keeps its first character.
+  std::size_t back = text.size();
+  while (back > front + 1 && holds(trailingPunctuation, text[back - 1])) --back;
+  return {front, back};
+}
+
 void TextHelpers::splitAffixes(TextView leadingPunctuation, TextView trailingPunctuation, TextView text,
                                std::span<Text> out) {
   if (out.size() < 3) {
     diagnostics::report("splitAffixes needs three slots");
     return;
   }
-  std::size_t front = 0;
-  while (front < text.size() && holds(leadingPunctuation, text[front])) ++front;
-  // back is one past the middle; the middle keeps its first character.
-  std::size_t back = text.size();
-  while (back > front + 1 && holds(trailingPunctuation, text[back - 1])) --back;
+  const auto [front, back] = affixBounds(leadingPunctuation, trailingPunctuation, text);
   out[0].assign(text.substr(front, back - front));
   out[1].assign(text.substr(0, front));
   out[2].assign(text.substr(back));

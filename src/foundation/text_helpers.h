@@ -69,6 +69,12 @@ class TextHelpers {
   // out[0] = the middle, out[1] = the leading punctuation run, out[2] = the
   // trailing punctuation run; the middle keeps at least one character unless
   // the whole text is leading punctuation. Needs three slots.
+  // Where splitAffixes cuts: the middle is text[front, back).
+  struct AffixBounds {
+    std::size_t front = 0;
+    std::size_t back = 0;
+  };
+  static AffixBounds affixBounds(TextView leadingPunctuation, TextView trailingPunctuation, TextView text);
   static void splitAffixes(TextView leadingPunctuation, TextView trailingPunctuation, TextView text,
                            std::span<Text> out);
 

@@ -173,6 +173,8 @@ class ElementPainter {
   // key=value items the text marks fill in (the empty text for none).
   void measure(GraphicsHub& drawHub, float zoomScale, float rightStart, int rowType, int valueCode,
                TextView substitutionText);
+  // Whether measure reads the substitution text for a part of this kind: the text marks.
+  static bool fillsInText(int kind);
   // The octave dots below the main glyph of a note of a negative level.
   // Selects the part's font and fill mode even when it draws no dot.
   void drawLowerDots(GraphicsHub& drawHub, float zoomScale, float x, float y);

@@ -11,6 +11,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_helpers.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/tag_text.h"
 #include "layout/element_painter.h"
@@ -174,21 +175,10 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
     glyphText = valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest;
   }
 
-  switch (kind) {
-    case 10:
-      resolveDiagramName(rowType);
-      break;
-    case 4:
-    case 13:
-    case 14:
-    case 18:
-    case -13:
-    case -14:
-    case -18:
-      substituteText(substitutionText);
-      break;
-    default:
-      break;
+  if (kind == 10) {
+    resolveDiagramName(rowType);
+  } else if (fillsInText(kind)) {
+    substituteText(substitutionText);
   }
 
   measurePieces(drawHub, rowType, valueCode, firstSampleWidth);
@@ -199,6 +189,21 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   baseBottom = bottomExtent;
   baseTop = topExtent;
   baseDepth = dotDepth;
+}
+
+bool ElementPainter::fillsInText(int kind) {
+  switch (kind) {
+    case 4:
+    case 13:
+    case 14:
+    case 18:
+    case -13:
+    case -14:
+    case -18:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A bare chord name (or one followed only by separators) gets its frets from
@@ -265,12 +270,38 @@ void ElementPainter::substituteText(TextView substitutionText) {
 void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
   // A trailing '-' (a held note's dash) takes no room of its own. Punctuation
   // around the main text is measured (and drawn) with the prefix and the
-  // suffix.
-  const GlyphPieces cut = cutGlyphText(glyphText);
-  const int n = cut.count;
-  Text prefix = cut.prefix + cut.leading;
-  Text main = cut.main;
-  Text suffix = cut.suffix + cut.trailing;
+  // suffix. Nearly every text is one piece: its pieces are read as views of
+  // the glyph text, the cut's texts are made only for a text of several.
+  TextView whole = glyphText;
+  if (whole.size() > 1 && whole.back() == u'-') whole.remove_suffix(1);
+  GlyphPieces cut;
+  Text joinedPrefix;
+  Text joinedSuffix;
+  TextView prefix;
+  TextView main;
+  TextView suffix;
+  int n = 0;
+  // Whether main and suffix lie side by side in the glyph text.
+  bool adjacent = false;
+  if (whole.find(texts::kPieceSeparator) == TextView::npos) {
+    const auto [front, back] =
+        appState != nullptr
+            ? TextHelpers::affixBounds(appState->leadingPunctuation, appState->trailingPunctuation, whole)
+            : TextHelpers::affixBounds(texts::kLeadingPunctuation, texts::kTrailingPunctuation, whole);
+    prefix = whole.substr(0, front);
+    main = whole.substr(front, back - front);
+    suffix = whole.substr(back);
+    n = whole.empty() ? 0 : 1;
+    adjacent = true;
+  } else {
+    cut = cutGlyphText(glyphText);
+    n = cut.count;
+    joinedPrefix = cut.prefix + cut.leading;
+    joinedSuffix = cut.suffix + cut.trailing;
+    prefix = joinedPrefix;
+    main = cut.main;
+    suffix = joinedSuffix;
+  }
 
   altText.clear();
   if (sizePercent == kAlternativeGlyphPercent && !main.empty() && drawHub.isFontFlagged(fontSpec)) {
@@ -278,10 +309,16 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     if (p < std::size(texts::kAlternativeGlyphs)) altText = texts::kAlternativeGlyphs[p];
   }
 
+  // Of a main text of two or more, only the first character is the main glyph.
   if (n == 1 && !isSpecialRow(rowType) && wholeText == 0 && main.size() >= 2) {
-    if (main.size() == 2) prefix.clear();
-    suffix.insert(0, main, 1);
-    main.resize(1);
+    if (main.size() == 2) prefix = TextView();
+    if (adjacent) {
+      suffix = TextView(main.data() + 1, main.size() - 1 + suffix.size());
+    } else {
+      joinedSuffix.insert(0, main.substr(1));
+      suffix = joinedSuffix;
+    }
+    main = main.substr(0, 1);
   }
 
   leftWidth = tagWidthOf(drawHub, prefix);

@@ -284,6 +284,9 @@ class PageRenderer {
   std::vector<float> shiftByColumn_;
   std::vector<float> widthByColumn_;
   int columnsUsed_ = 0;
+  // The columns below columnsUsed_ with a shift or a width, ascending: the only ones that add
+  // to an event's offset (alignBars). Kept between lines for its room.
+  std::vector<int> neededColumns_;
   std::vector<float> rowBase_;
   SpanShapeList columnShapes_;
   // Per bar, for the pass's line breaking: break codes and estimated widths.

@@ -112,7 +112,13 @@ float PageRenderer::placeRow(int row, float barWidthSum, float y, LayoutLine& li
 
 float PageRenderer::alignBars(int first, int last) {
   // Each column's needs are counted once per cell: the first event collects the columns from
-  // the bar's start up to its own start, each later one those after the previous start.
+  // the bar's start up to its own start, each later one those after the previous start. A
+  // column without a shift or a width adds nothing, so only the needed columns are walked.
+  neededColumns_.clear();
+  for (int t = 0; t < columnsUsed_; ++t) {
+    const auto at = static_cast<std::size_t>(t);
+    if (!(shiftByColumn_[at] == 0.0f) || !(widthByColumn_[at] == 0.0f)) neededColumns_.push_back(t);
+  }
   std::int64_t column = 0;
   float total = 0.0f;
   for (int b = first; b <= last; ++b) {
@@ -134,9 +140,12 @@ float PageRenderer::alignBars(int first, int last) {
         if (e >= c) {
           // Columns past the arrays hold no needs.
           const std::int64_t end = std::min<std::int64_t>(e, kColumnCount - 1);
-          for (std::int64_t t = std::max<std::int64_t>(c, 0); t <= end; ++t) {
-            const float width = widthByColumn_[static_cast<std::size_t>(t)];
-            shift += shiftByColumn_[static_cast<std::size_t>(t)];
+          auto needed =
+              std::lower_bound(neededColumns_.begin(), neededColumns_.end(), std::max<std::int64_t>(c, 0));
+          for (; needed != neededColumns_.end() && *needed <= end; ++needed) {
+            const auto t = static_cast<std::size_t>(*needed);
+            const float width = widthByColumn_[t];
+            shift += shiftByColumn_[t];
             if (width > 0.0f) shift += width;
             if (width < 0.0f) pull += width;
           }

@@ -75,14 +75,6 @@ bool BoxValue::hitTestRotated(float x, float y) const {
   return strictlyWithin(along, x2 - x1) && strictlyWithin(across, y2 - y1);
 }
 
-bool BoxValue::intersects(float otherX1, float otherY1, float otherX2, float otherY2) const {
-  const float left = std::max(x1, otherX1);
-  const float right = std::min(x2, otherX2);
-  const float top = std::max(y1, otherY1);
-  const float bottom = std::min(y2, otherY2);
-  return left <= right && top <= bottom;
-}
-
 float BoxValue::distanceToCenter(float x, float y) const { return squaredSum(x - centerX(), y - centerY()); }
 
 float BoxValue::distanceToCenterScaled(float x, float y, float percent) const {

@@ -7,6 +7,8 @@
 // callers check it (or the -1.0 edges of a reset box) before they rely on a box.
 #pragma once
 
+#include <algorithm>
+
 namespace vexnor {
 
 class GraphicsHub;
@@ -39,7 +41,14 @@ class BoxValue {
   bool hitTest(float x, float y) const;
   // Edge-inclusive overlap, without ordering either rectangle's edges and
   // without regard to rotation.
-  bool intersects(float otherX1, float otherY1, float otherX2, float otherY2) const;
+  // Inline: the page layout's fitting tests every shape of a line against every part it places.
+  bool intersects(float otherX1, float otherY1, float otherX2, float otherY2) const {
+    const float left = std::max(x1, otherX1);
+    const float right = std::min(x2, otherX2);
+    const float top = std::max(y1, otherY1);
+    const float bottom = std::min(y2, otherY2);
+    return left <= right && top <= bottom;
+  }
 
   // Squared distances from a point to the centre, for comparing candidates.
   // The squares are summed in double and rounded to float once.

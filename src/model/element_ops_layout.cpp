@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
@@ -388,14 +389,28 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
 
 void ElementOps::measureTimeSignature(const ElementBuilder& rowList, float sizePercent) {
   timeSignatureWidth = 0.0f;
+  // Neighbouring rows mostly ask for the same font and size, which measure the same: a row
+  // measures only when its request differs from the one before.
+  struct Request {
+    TextView font;
+    float size = 0.0f;
+    TimeSignature::Figures figures = TimeSignature::Figures::kText;
+    bool same(const Request& other) const {
+      return font.compare(other.font) == 0 && size == other.size && figures == other.figures;
+    }
+  };
+  std::optional<Request> measured;
   for (int i = 0; i < rowList.itemCount(); ++i) {
     const ItemRecord& row = *rowList.getItem(i);
     // Staff and tablature rows draw engraved figures that fit their staff.
-    if (ItemRecord::isNegativeType(row.type)) {
-      timeSignature.measure(graphics, texts::kStaffTimeSignatureFont,
-                            StaffGeometry::glyphSizeOf(row.lineHeight), TimeSignature::Figures::kEngraved);
-    } else {
-      timeSignature.measure(graphics, texts::kTimeSignatureFont, sizePercent * row.fontSize / 100.0f);
+    const Request request =
+        ItemRecord::isNegativeType(row.type)
+            ? Request{texts::kStaffTimeSignatureFont, StaffGeometry::glyphSizeOf(row.lineHeight),
+                      TimeSignature::Figures::kEngraved}
+            : Request{texts::kTimeSignatureFont, sizePercent * row.fontSize / 100.0f};
+    if (!measured || !measured->same(request)) {
+      timeSignature.measure(graphics, request.font, request.size, request.figures);
+      measured = request;
     }
     timeSignatureWidth = std::max(timeSignatureWidth, timeSignature.width);
   }

@@ -101,6 +101,8 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
   node.findMainPart();
   main.applyAttributes(-1, attributeText);
 
+  if (partCount <= 1) return node;
+  // The heads of staff and tablature rows; filler rests of other rows have none.
   const Text kindItem = Text(texts::kEventKeyEventKind) + u"=" + numbers::formatInt(code);
   Text text = mainText;
   for (int i = 1; i < partCount; ++i) {

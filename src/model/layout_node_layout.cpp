@@ -217,7 +217,10 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   if (rowType == kStaffMode) displaceHeads(*this);
   if (mainPart == nullptr) return;
 
-  const Text substitutions = substitutionText(keyText, *mainPart);
+  // Only text marks read the substitutions; most events have none, and this runs for every event.
+  const bool fillsIn = std::any_of(parts.begin(), parts.end(),
+                                   [](const auto& part) { return ElementPainter::fillsInText(part->kind); });
+  const Text substitutions = fillsIn ? substitutionText(keyText, *mainPart) : Text();
   multiHead = heads > 1;
   scale = scalePercent / 100.0f;
   const int chordScale = model != nullptr ? model->chordScalePercent.load() : 0;

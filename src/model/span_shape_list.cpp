@@ -1,6 +1,8 @@
 #include "model/span_shape_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
@@ -26,6 +28,9 @@ constexpr const char16_t* kBothEndsKeys[] = {texts::kKeyStyle, texts::kKeySize, 
 // the bottom: a shape that only grazes the box does not push a part away.
 constexpr float kSideInset = 1.0f;
 constexpr float kBottomInset = 3.0f;
+// The share of the box's left edge and the widest shape by which the search for shapes that
+// may meet a box starts further left, far above the rounding of that edge.
+constexpr float kBoundMargin = 1.0e-5f;
 
 bool isBothEndsKey(TextView key) {
   return std::any_of(std::begin(kBothEndsKeys), std::end(kBothEndsKeys),
@@ -83,7 +88,22 @@ ShapeTextPainter* SpanShapeList::getShape(int index) const {
   return shapes_[static_cast<std::size_t>(index)].get();
 }
 
-void SpanShapeList::clear() { shapes_.clear(); }
+void SpanShapeList::clear() {
+  shapes_.clear();
+  startedBoxes_.clear();
+  widestBox_ = 0.0f;
+}
+
+void SpanShapeList::noteStartedBox(const ShapeTextPainter& shape) {
+  if (shape.startPos.barIndex < 0) return;
+  const BoxValue& box = shape.box;
+  // Edges out of order, or one that is not a number, meet no box.
+  if (!(box.x1 <= box.x2) || !(box.y1 <= box.y2)) return;
+  widestBox_ = std::max(widestBox_, box.x2 - box.x1);
+  const auto at = std::upper_bound(startedBoxes_.begin(), startedBoxes_.end(), box.x1,
+                                   [](float x, const StartedBox& started) { return x < started.box.x1; });
+  startedBoxes_.insert(at, {box, shape.startPos.rowIndex});
+}
 
 ShapeTextPainter* SpanShapeList::addShape(const ElementReader& root, int kind, const PositionRecord& start,
                                           const PositionRecord& end, float x1, float y1, float x2, float y2) {
@@ -97,12 +117,14 @@ ShapeTextPainter* SpanShapeList::addShape(const ElementReader& root, int kind, c
   shape->box.y1 = y1;
   shape->box.x2 = x2;
   shape->box.y2 = y2;
+  noteStartedBox(*shape);
   shapes_.push_back(std::move(shape));
   return shapes_.back().get();
 }
 
 void SpanShapeList::appendCopy(const ShapeTextPainter& shape) {
   shapes_.push_back(std::make_unique<ShapeTextPainter>(shape));
+  noteStartedBox(shape);
 }
 
 void SpanShapeList::readFromText(int index, TextView text, ElementReader& root) {
@@ -129,11 +151,27 @@ float SpanShapeList::overhangInBox(int rowIndex, float x1, float y1, float x2, f
   const float bottom = y2 - kBottomInset;
   float across = 0.0f;
   float down = 0.0f;
-  for (const auto& shape : shapes_) {
-    if (shape->startPos.barIndex < 0 || !shape->box.intersects(left, top, right, bottom)) continue;
-    const float reach = shape->box.x2 - x1;
-    if (reach > 0.0f && shape->startPos.rowIndex == rowIndex) across = std::max(across, reach);
-    const float depth = shape->box.y2 - y1;
+  auto first = startedBoxes_.begin();
+  auto last = startedBoxes_.end();
+  // A shape whose left edge lies right of the box, or further left of it than the widest shape
+  // is wide, cannot meet it; the bound's margin covers its rounding. Edges that are not numbers
+  // leave every shape to the test.
+  if (!std::isnan(left) && !std::isnan(right)) {
+    const float from = left - widestBox_ - (std::abs(left) + widestBox_) * kBoundMargin - 1.0f;
+    if (from <= left) {
+      first = std::lower_bound(first, last, from,
+                               [](const StartedBox& started, float x) { return started.box.x1 < x; });
+    }
+    last = std::upper_bound(first, last, right,
+                            [](float x, const StartedBox& started) { return x < started.box.x1; });
+  }
+  // The largest reaches: the order the shapes are met in does not change them.
+  for (const StartedBox& started : std::ranges::subrange(first, last)) {
+    const BoxValue& box = started.box;
+    if (!box.intersects(left, top, right, bottom)) continue;
+    const float reach = box.x2 - x1;
+    if (reach > 0.0f && started.row == rowIndex) across = std::max(across, reach);
+    const float depth = box.y2 - y1;
     if (depth > 0.0f) down = std::max(down, depth);
   }
   extents[0] = std::max(extents[0], across);

@@ -55,7 +55,8 @@ class SpanShapeList {
   // right and by 3 at the bottom (edges touching count), reach past its left and top edges: the largest reach
   // to the right of x1 among the row's shapes (the result), and below y1 among the shapes of any row.
   // extents[0] and extents[1] are raised to the two reaches. A box without width gives 0 and leaves the
-  // extents alone. Shapes without a start do not count.
+  // extents alone. Shapes without a start do not count. Each shape counts with the box and start it
+  // was added or copied with (the page layout's fitting list never changes a shape it added).
   float overhangInBox(int rowIndex, float x1, float y1, float x2, float y2,
                       std::array<float, 2>& extents) const;
 
@@ -66,7 +67,19 @@ class SpanShapeList {
                                   ElementReader& root);
 
  private:
+  // The box and row of each shape with a start that can meet a box (edges in order, numbers),
+  // as it was added, by left edge; widestBox_ is the widest of them. The fitting asks how far the
+  // line's shapes reach into the box of every part it places: only the shapes whose left edge
+  // lies within the widest width left of the box's are tested.
+  struct StartedBox {
+    BoxValue box;
+    int row = 0;
+  };
+  void noteStartedBox(const ShapeTextPainter& shape);
+
   std::vector<std::unique_ptr<ShapeTextPainter>> shapes_;
+  std::vector<StartedBox> startedBoxes_;
+  float widestBox_ = 0.0f;
 };
 
 }  // namespace vexnor

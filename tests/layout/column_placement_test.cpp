@@ -58,6 +58,30 @@ TEST_F(ColumnPlacementTest, RowsStartingTogetherShareTheirColumn) {
   EXPECT_EQ(width, score_->bar(0).alignedWidth);
 }
 
+TEST_F(ColumnPlacementTest, AnEventCollectsTheColumnsSinceTheEventBeforeIt) {
+  // Over two bars, row 0 holds two halves a bar and row 1 four quarters: a second half
+  // collects the columns of the second and the third quarter, and nothing before them.
+  score_->addRow(0);
+  score_->addRow(0);
+  score_->addBars(2);
+  constexpr int kHalfValue = -1;  // twice a quarter, the default value
+  for (int b = 0; b < 2; ++b) {
+    score_->addEvent(b, 0, kHalfValue);
+    score_->addEvent(b, 0, kHalfValue);
+    for (int i = 0; i < 4; ++i) score_->addEvent(b, 1);
+  }
+  widenMainParts(2, 2);
+  placed(0, 1);
+  for (int b = 0; b < 2; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(event(b, 0, 1).startColumn, event(b, 1, 2).startColumn);
+    EXPECT_GE(event(b, 1, 1).columnOffset, kMainWidth);
+    EXPECT_FLOAT_EQ(event(b, 0, 0).columnOffset, event(b, 1, 0).columnOffset);
+    EXPECT_FLOAT_EQ(event(b, 0, 1).columnOffset, event(b, 1, 1).columnOffset + event(b, 1, 2).columnOffset);
+  }
+  EXPECT_EQ(event(1, 0, 0).startColumn, score_->bar(0).contentLength);
+}
+
 TEST_F(ColumnPlacementTest, EventsStartingBeforeTheColumnReachedGetNoOffset) {
   struct Case {
     const char* name;

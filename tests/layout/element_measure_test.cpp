@@ -147,6 +147,11 @@ TEST_F(ElementMeasureTest, PiecesPunctuationAndFirstCharacter) {
       {u"(ab", 0, 0, 0, kDigit, kDigit},
       {u"abc", -2, 0, 0, 3 * kDigit, 0},
       {u"a`bc", 0, 0, 0, kDigit, 2 * kDigit},
+      // One piece with punctuation on both sides and a dash: the rest of the main text
+      // and the trailing punctuation make the suffix together.
+      {u"(abc).-", 0, 0, kDigit, kDigit, 4 * kDigit},
+      {u"(ab).-", 0, 0, 0, kDigit, 3 * kDigit},
+      {u"(ab).", 0, 1, kDigit, 2 * kDigit, 2 * kDigit},
       // Group-member rows centre the main text in the centring sample.
       {u"abc", 1, 1, kDigit, kDigit, kDigit},
       {u"abc", 3, 0, 0, kDigit, 2 * kDigit},

@@ -141,6 +141,21 @@ TEST_F(ElementOpsLayoutTest, TheLongestListedRowSetsTheBarLength) {
   EXPECT_EQ(bar_->contentLength, 640);
 }
 
+TEST_F(ElementOpsLayoutTest, TheTimeSignatureTakesTheWidestRowWhereverItStands) {
+  const auto widthFor = [&](const std::vector<float>& sizes) {
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
+    rows_.clear();
+    for (const float size : sizes) rows_.getItem(appendRow(0))->fontSize = size;
+    bar_->layout(rows_);
+    return bar_->timeSignatureWidth;
+  };
+  const float wide = widthFor({40.0f});
+  ASSERT_GT(wide, widthFor({10.0f}));
+  const std::vector<std::vector<float>> orders = {
+      {40.0f, 10.0f, 10.0f}, {10.0f, 40.0f, 10.0f}, {10.0f, 10.0f, 40.0f}, {10.0f, 40.0f, 40.0f}};
+  for (const auto& sizes : orders) EXPECT_EQ(widthFor(sizes), wide) << sizes[0] << " " << sizes[1];
+}
+
 TEST_F(ElementOpsLayoutTest, ABarWithoutEventsHasContentLengthOne) {
   bar_->layout(rows_);
   EXPECT_EQ(bar_->contentLength, 1);

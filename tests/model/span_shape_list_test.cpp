@@ -157,6 +157,37 @@ TEST_F(SpanShapeListTest, OverhangTakesTheLargestReachAndOnlyRaisesTheExtents) {
   EXPECT_EQ(extents, (std::array{-1.0f, -1.0f}));
 }
 
+TEST_F(SpanShapeListTest, OverhangFindsTheShapesThatMeetTheBoxWhateverTheirOrderAndWidth) {
+  // Added out of order along the line: one far right, a wide one starting far left that
+  // reaches into the box, one far left that does not, another row's, and the row's own.
+  list_.addShape(*root_, 1, at(0, 0), at(0, 0), 200.0f, 5.0f, 260.0f, 9.0f);
+  list_.addShape(*root_, 1, at(0, 0), at(0, 0), -500.0f, 2.0f, 30.0f, 6.0f);
+  list_.addShape(*root_, 1, at(0, 0), at(0, 0), -100.0f, 3.0f, -50.0f, 40.0f);
+  list_.addShape(*root_, 1, at(0, 1), at(0, 0), 20.0f, 10.0f, 40.0f, 28.0f);
+  list_.addShape(*root_, 1, at(0, 0), at(0, 0), 45.0f, 4.0f, 48.0f, 12.0f);
+  struct Case {
+    const char* name;
+    std::array<float, 4> box;
+    float across;
+    float down;
+  };
+  const Case cases[] = {
+      {"the row's nearest reach, any row's depth", {0.0f, 0.0f, 50.0f, 20.0f}, 48.0f, 28.0f},
+      {"only the wide one reaches this far left", {-400.0f, 0.0f, -350.0f, 20.0f}, 430.0f, 6.0f},
+      {"the one far right", {190.0f, 0.0f, 250.0f, 20.0f}, 70.0f, 9.0f},
+      {"between them", {100.0f, 0.0f, 150.0f, 20.0f}, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 2> extents = {0.0f, 0.0f};
+    EXPECT_EQ(list_.overhangInBox(0, c.box[0], c.box[1], c.box[2], c.box[3], extents), c.across) << c.name;
+    EXPECT_EQ(extents, (std::array{c.across, c.down})) << c.name;
+  }
+  // Cleared, the line's shapes are gone.
+  list_.clear();
+  std::array<float, 2> extents = {0.0f, 0.0f};
+  EXPECT_EQ(list_.overhangInBox(0, -400.0f, 0.0f, -350.0f, 20.0f, extents), 0.0f);
+}
+
 // ---- Property text ----
 
 TEST_F(SpanShapeListTest, TupletNumberMakesABracketWithinABarAndStaysASlurAcrossBars) {
