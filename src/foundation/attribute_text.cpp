@@ -105,6 +105,14 @@ void AttributeText::appendAttribute(Text& out, TextView name, TextView value, Te
   out.append(kQuote);
 }
 
+void AttributeText::appendValue(Text& out, TextView value, bool encoded) {
+  if (encoded && !value.empty()) {
+    appendStoredForm(out, value, programLevel());
+  } else {
+    appendEscaped(out, value);
+  }
+}
+
 int AttributeText::versionLevel(TextView version) {
   // Single precision on purpose: 1.3f x 10.0f rounds to 13, where double
   // arithmetic would give 12.999... and so 12.

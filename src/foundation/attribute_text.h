@@ -27,6 +27,8 @@ class AttributeText {
   // formatAttribute appended to out, at the program's level or a given one.
   static void appendAttribute(Text& out, TextView name, TextView value, TextView mode);
   static void appendAttribute(Text& out, TextView name, TextView value, TextView mode, int level);
+  // Only the value as appendAttribute stores it at the program's level, encoded or not.
+  static void appendValue(Text& out, TextView value, bool encoded);
 
   // A version number text times 10, in single precision, truncated ("1.3" is
   // 13); an unreadable text gives 0.

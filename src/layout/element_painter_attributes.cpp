@@ -210,14 +210,18 @@ Text ElementPainter::toAttributeText() const {
 }
 
 void ElementPainter::appendAttributeText(Text& out) const {
-  out += texts::kPartOpening;
+  // Measured once: every part of a document is written here.
+  static constexpr TextView kOpening = texts::kPartOpening;
+  static constexpr TextView kOpeningEnd = texts::kPartOpeningEnd;
+  static constexpr TextView kClosing = texts::kPartClosing;
+  out += kOpening;
   attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
-  out += texts::kPartOpeningEnd;
+  out += kOpeningEnd;
   // Most parts have no lists, and nothing to write of them.
   for (int listNumber = 0; hasLinkLists() && listNumber < kLinkListCount; ++listNumber) {
     for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
   }
-  out += texts::kPartClosing;
+  out += kClosing;
 }
 
 void ElementPainter::readAttributes(XmlNode node, TextView version) {

@@ -135,42 +135,6 @@ TextView missingText(const Entry& entry) {
   return entry.storage == Storage::kEncoded ? TextView() : TextView(texts::kFillerText);
 }
 
-// Whether parsing the row's missing text sets the field to the value it holds
-// (bit for bit, so -0.0 is not taken for 0.0). A missing text that does not
-// parse leaves the field as the record had it, which a writer cannot know.
-template <typename Record, typename Entry>
-bool fieldReadsAsMissing(const Record& record, const Entry& entry) {
-  if (WrittenDefaults::active()) return false;
-  const TextView missing = missingText(entry);
-  // "0", what most numbers read as when missing, gives zero without a parse.
-  const bool missingIsZero = missing == TextView(u"0");
-  return std::visit(
-      [&record, missing, missingIsZero](auto member) -> bool {
-        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
-          return false;
-        } else {
-          const auto& value = record.*member;
-          using Value = std::remove_cvref_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, Text>) {
-            return value == missing;
-          } else if (missingIsZero) {
-            if constexpr (std::is_same_v<Value, float>)
-              return std::bit_cast<std::uint32_t>(value) == 0;
-            else
-              return value == 0;
-          } else if constexpr (std::is_same_v<Value, float>) {
-            const std::optional<float> parsed = numbers::parseFloat(missing);
-            return parsed && std::bit_cast<std::uint32_t>(*parsed) == std::bit_cast<std::uint32_t>(value);
-          } else if constexpr (std::is_same_v<Value, std::int64_t>) {
-            return numbers::parseLong(missing) == value;
-          } else {
-            return numbers::parseInt(missing) == value;
-          }
-        }
-      },
-      entry.field);
-}
-
 // The field's value as the element stores it: integers in decimal, floats as
 // the shortest text that reads back; the empty text for a key without field.
 template <typename Record>
@@ -233,6 +197,11 @@ void appendAttribute(Text& out, const Entry& entry, TextView value, Reading read
   AttributeText::appendAttribute(out, entry.key, value, modeOf(entry.storage));
 }
 
+// The fixed parts of an attribute, measured once: every attribute written has them.
+inline constexpr TextView kAttributeBlank = texts::kBlankText;
+inline constexpr TextView kEqualsQuote = texts::kAttributeEqualsQuote;
+inline constexpr TextView kClosingQuote = texts::kAttributeQuote;
+
 // Appends the plain attribute whose value `writeValue` appends to the text it
 // is given, unless the value reads as the missing text (as appendAttribute
 // leaves it out). For values that need no escaping, numbers: written in place,
@@ -240,34 +209,91 @@ void appendAttribute(Text& out, const Entry& entry, TextView value, Reading read
 template <typename WriteValue>
 void appendPlainInPlace(Text& out, TextView key, TextView missing, WriteValue writeValue) {
   const std::size_t start = out.size();
-  out.append(TextView(texts::kBlankText)).append(key).append(TextView(texts::kAttributeEqualsQuote));
+  out.append(kAttributeBlank).append(key).append(kEqualsQuote);
   const std::size_t valueStart = out.size();
   writeValue(out);
   if (readsAsMissing(TextView(out).substr(valueStart), missing)) {
     out.resize(start);
     return;
   }
-  out.append(TextView(texts::kAttributeQuote));
+  out.append(kClosingQuote);
 }
 
-// Appends the row's attribute holding the number field's value in place.
-template <typename Record, typename Entry>
-void appendNumberAttribute(Text& out, const Record& record, const Entry& entry) {
-  appendPlainInPlace(out, entry.key, missingText(entry), [&record, &entry](Text& text) {
+// A number field's value as formatValue writes it, appended or as a text of its own.
+inline void appendNumberText(Text& out, float value) { numbers::appendFloat(out, value); }
+inline void appendNumberText(Text& out, std::int64_t value) { numbers::appendInt(out, value); }
+inline void appendNumberText(Text& out, int value) { numbers::appendInt(out, value); }
+template <typename Value>
+Text formatNumber(Value value) {
+  Text text;
+  appendNumberText(text, value);
+  return text;
+}
+
+// What writing a row needs besides the record's value, worked out once per table:
+// every element of a document is written through its table, and most values are
+// left out after a comparison.
+struct WrittenRow {
+  enum class Kind : std::uint8_t { kNone, kInt, kLong, kFloat, kText };
+  Kind kind = Kind::kNone;
+  bool encoded = false;
+  // ` key="`, appended in one piece.
+  Text opening;
+  // What a missing attribute reads as (missingText).
+  TextView missing;
+  // For a number field, what the missing text parses to in the field's type: a
+  // whole number, or a float's bits (so -0.0 is not taken for 0.0); none when it
+  // does not parse, which leaves the field as the record had it, which a writer
+  // cannot know.
+  std::optional<std::int64_t> missingWhole;
+  std::optional<std::uint32_t> missingFloatBits;
+};
+
+template <typename Record, typename Table>
+std::vector<WrittenRow> makeWrittenRows(const Table& table) {
+  using Kind = WrittenRow::Kind;
+  std::vector<WrittenRow> rows;
+  for (const auto& entry : table) {
+    WrittenRow& row = rows.emplace_back();
+    row.encoded = entry.storage == Storage::kEncoded;
+    row.opening.append(kAttributeBlank).append(entry.key).append(kEqualsQuote);
+    row.missing = missingText(entry);
     std::visit(
-        [&record, &text](auto member) {
+        [&row](auto member) {
           if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
-            const auto& value = record.*member;
-            using Value = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, float>) {
-              numbers::appendFloat(text, value);
-            } else if constexpr (!std::is_same_v<Value, Text>) {
-              numbers::appendInt(text, value);
+            using Value = std::remove_cvref_t<decltype(std::declval<const Record&>().*member)>;
+            if constexpr (std::is_same_v<Value, Text>) {
+              row.kind = Kind::kText;
+            } else if constexpr (std::is_same_v<Value, float>) {
+              row.kind = Kind::kFloat;
+              if (const std::optional<float> parsed = numbers::parseFloat(row.missing))
+                row.missingFloatBits = std::bit_cast<std::uint32_t>(*parsed);
+            } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+              row.kind = Kind::kLong;
+              row.missingWhole = numbers::parseLong(row.missing);
+            } else {
+              row.kind = Kind::kInt;
+              if (const std::optional<int> parsed = numbers::parseInt(row.missing))
+                row.missingWhole = *parsed;
             }
           }
         },
         entry.field);
-  });
+  }
+  return rows;
+}
+
+// The written rows of a table, made at its first write. Tables are constants that live as long
+// as the program: the rows are kept for the first table of its type written, by its address;
+// another table of the same type has its rows made for each write.
+template <typename Record, typename Table>
+void withWrittenRows(const Table& table, const auto& write) {
+  static const std::pair<const void*, std::vector<WrittenRow>> kept{&table, makeWrittenRows<Record>(table)};
+  if (kept.first == &table) {
+    write(kept.second);
+  } else {
+    write(makeWrittenRows<Record>(table));
+  }
 }
 
 // Appends the attributes of every row with a field, in table order, as the
@@ -275,18 +301,65 @@ void appendNumberAttribute(Text& out, const Record& record, const Entry& entry) 
 // attribute are left out.
 template <typename Record, typename Table>
 void appendAttributes(Text& out, const Record& record, const Table& table, Reading reading) {
-  for (const auto& entry : table) {
-    if (!hasField(entry.field)) continue;
-    if (reading == Reading::kField && fieldReadsAsMissing(record, entry)) continue;
-    // A text field is written from where it lies, a plain number in place.
-    if (const auto* text = std::get_if<Text Record::*>(&entry.field)) {
-      appendAttribute(out, entry, TextView(record.*(*text)), Reading::kText);
-    } else if (entry.storage == Storage::kPlain) {
-      appendNumberAttribute(out, record, entry);
-    } else {
-      appendAttribute(out, entry, formatValue(record, entry.field), Reading::kText);
+  using Kind = WrittenRow::Kind;
+  const bool leaveOut = !WrittenDefaults::active();
+  // Left out, too, for a reader parsing into the field: numbers the missing text parses to.
+  const bool byField = leaveOut && reading == Reading::kField;
+  // The reader of the stored text reads the missing text back from an absent attribute.
+  const auto readsAsMissingText = [leaveOut](TextView written, const WrittenRow& row) {
+    return leaveOut && (written.empty() || written == row.missing);
+  };
+  const auto appendStored = [&out, &readsAsMissingText](const WrittenRow& row, TextView value) {
+    if (readsAsMissingText(value, row)) return;
+    out.append(row.opening);
+    AttributeText::appendValue(out, value, row.encoded);
+    out.append(kClosingQuote);
+  };
+  // A plain number needs no escaping: written in place, and taken back when it is left out.
+  const auto appendNumber = [&](const WrittenRow& row, const auto& value) {
+    if (row.encoded) {
+      appendStored(row, formatNumber(value));
+      return;
     }
-  }
+    const std::size_t start = out.size();
+    out.append(row.opening);
+    const std::size_t valueStart = out.size();
+    appendNumberText(out, value);
+    if (readsAsMissingText(TextView(out).substr(valueStart), row)) {
+      out.resize(start);
+      return;
+    }
+    out.append(kClosingQuote);
+  };
+  withWrittenRows<Record>(table, [&](const std::vector<WrittenRow>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const WrittenRow& row = rows[i];
+      const Field<Record>& field = table[i].field;
+      switch (row.kind) {
+        case Kind::kNone:
+          break;
+        case Kind::kText:
+          appendStored(row, record.*(*std::get_if<Text Record::*>(&field)));
+          break;
+        case Kind::kFloat: {
+          const float value = record.*(*std::get_if<float Record::*>(&field));
+          if (!byField || row.missingFloatBits != std::bit_cast<std::uint32_t>(value))
+            appendNumber(row, value);
+          break;
+        }
+        case Kind::kLong: {
+          const std::int64_t value = record.*(*std::get_if<std::int64_t Record::*>(&field));
+          if (!byField || row.missingWhole != value) appendNumber(row, value);
+          break;
+        }
+        case Kind::kInt: {
+          const int value = record.*(*std::get_if<int Record::*>(&field));
+          if (!byField || row.missingWhole != std::int64_t{value}) appendNumber(row, value);
+          break;
+        }
+      }
+    }
+  });
 }
 
 // The stored value of a row in its element, decoded by the document's version.

@@ -451,24 +451,40 @@ Text LayoutNode::toPropertyText() const {
 }
 
 void LayoutNode::appendPropertyText(Text& out) const {
-  out += texts::kEventOpening;
+  // The names and missing texts, measured once: every event of a document is written here.
+  struct Written {
+    TextView name;
+    TextView missing;
+  };
+  static const auto kWritten = [] {
+    std::array<Written, std::size(kEventAttributes)> written;
+    for (std::size_t i = 0; i < written.size(); ++i)
+      written[i] = {kEventAttributes[i].name, missingText(kEventAttributes[i])};
+    return written;
+  }();
+  static constexpr TextView kOpening = texts::kEventOpening;
+  static constexpr TextView kStartTagEnd = texts::kEventStartTagEnd;
+  static constexpr TextView kPartEnd = texts::kEventPartEnd;
+  static constexpr TextView kClosing = texts::kEventClosing;
+  out += kOpening;
   const bool defaultsLeftOut = !attributes::WrittenDefaults::active();
-  for (const EventAttribute& attribute : kEventAttributes) {
+  for (std::size_t i = 0; i < kWritten.size(); ++i) {
+    const EventAttribute& attribute = kEventAttributes[i];
     // Most values are 0, which a missing attribute without a text of its own reads as: those
     // are left out before they are written.
     if (defaultsLeftOut && attribute.missing == TextView(texts::kFillerText) && this->*attribute.field == 0)
       continue;
     // The reader takes the stored text as a missing attribute gives it.
     attributes::appendPlainInPlace(
-        out, attribute.name, missingText(attribute),
+        out, kWritten[i].name, kWritten[i].missing,
         [this, &attribute](Text& text) { numbers::appendInt(text, this->*attribute.field); });
   }
-  out += texts::kEventStartTagEnd;
+  out += kStartTagEnd;
   for (const auto& part : parts) {
     part->appendAttributeText(out);
-    out += texts::kEventPartEnd;
+    out += kPartEnd;
   }
-  out += texts::kEventClosing;
+  out += kClosing;
 }
 
 std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace vexnor {
@@ -25,9 +26,20 @@ const Row kRows[] = {
     {.key = u"name", .field = &Sample::name, .storage = attributes::Storage::kEncoded},
 };
 
-Text written(const Sample& sample, attributes::Reading reading) {
+// Missing texts of every kind: one a field cannot parse, a text field's own, and a number
+// stored encoded.
+const Row kOddRows[] = {
+    {.key = u"count", .field = &Sample::count, .missing = u"x"},
+    {.key = u"id", .field = &Sample::id, .storage = attributes::Storage::kEncoded},
+    {.key = u"size", .field = &Sample::size, .missing = u"1.50"},
+    {.key = u"name", .field = &Sample::name, .missing = u"none"},
+};
+
+using Rows = Row[std::size(kRows)];
+
+Text written(const Sample& sample, attributes::Reading reading, const Rows& rows = kRows) {
   Text out = u"<s";
-  attributes::appendAttributes(out, sample, kRows, reading);
+  attributes::appendAttributes(out, sample, rows, reading);
   return out;
 }
 
@@ -39,6 +51,7 @@ TEST(AttributeTable, NumbersAreWrittenInPlaceAndDefaultsLeftOut) {
     Sample sample;
     Text byField;  // what a reader parsing into the field needs
     Text byText;   // what a reader of the stored text needs
+    const Rows* rows = &kRows;
   } cases[] = {
       {"every value as a missing one reads", {0, 7, 1.5f, u""}, u"<s", u"<s"},
       {"negative zero is no zero", {0, 7, -0.0f, u""}, u"<s size=\"-0.0\"", u"<s size=\"-0.0\""},
@@ -51,15 +64,43 @@ TEST(AttributeTable, NumbersAreWrittenInPlaceAndDefaultsLeftOut) {
        {12, 70, 3.0f, u"a\"b"},
        u"<s count=\"12\" id=\"70\" size=\"3.0\" name=\"YSJi\"",
        u"<s count=\"12\" id=\"70\" size=\"3.0\" name=\"YSJi\""},
+      // Missing texts of other kinds: an unparsable one leaves the field as it was, so a reader
+      // of fields needs every value; "1.50" parses to 1.5 but is not its text.
+      {"zeros and the odd missing values",
+       {0, 0, 1.5f, u"none"},
+       u"<s count=\"0\" id=\"MA\"",
+       u"<s count=\"0\" id=\"MA\" size=\"1.5\"",
+       &kOddRows},
+      {"other values, an encoded number",
+       {-3, 12, 2.0f, u"a<b"},
+       u"<s count=\"-3\" id=\"MTI\" size=\"2.0\" name=\"a&lt;b\"",
+       u"<s count=\"-3\" id=\"MTI\" size=\"2.0\" name=\"a&lt;b\"",
+       &kOddRows},
+      {"an empty text reads as a missing one",
+       {0, 0, 1.5f, u""},
+       u"<s count=\"0\" id=\"MA\"",
+       u"<s count=\"0\" id=\"MA\" size=\"1.5\"",
+       &kOddRows},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(written(c.sample, Reading::kField), c.byField);
-    EXPECT_EQ(written(c.sample, Reading::kText), c.byText);
+    EXPECT_EQ(written(c.sample, Reading::kField, *c.rows), c.byField);
+    EXPECT_EQ(written(c.sample, Reading::kText, *c.rows), c.byText);
   }
   const attributes::WrittenDefaults every;
   EXPECT_EQ(written(Sample{0, 7, 1.5f, u""}, Reading::kField),
             u"<s count=\"0\" id=\"7\" size=\"1.5\" name=\"\"");
+}
+
+TEST(AttributeTable, TablesOfOneTypeWriteTheirOwnKeys) {
+  // kRows and kOddRows share their type; each writes its own keys, in turns.
+  const Sample sample{5, 70, 3.0f, u"n"};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(written(sample, attributes::Reading::kText),
+              u"<s count=\"5\" id=\"70\" size=\"3.0\" name=\"bg\"");
+    EXPECT_EQ(written(sample, attributes::Reading::kText, kOddRows),
+              u"<s count=\"5\" id=\"NzA\" size=\"3.0\" name=\"n\"");
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ ImportedBar::ImportedBar(const MeasureRecord& first)
       right(first.right),
       restCount(first.storedNumber) {}
 
-Text ImportedBar::toText(CommonUtil& state, GraphicsHub& hub) const {
+void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const {
   ElementOps bar(state, hub, timeSignature);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     ElementRecord& cell = *bar.getRecord(bar.insertRecord(static_cast<int>(i)));
@@ -39,7 +39,7 @@ Text ImportedBar::toText(CommonUtil& state, GraphicsHub& hub) const {
   bar.closingGroup.barStyle = right.code;
   if (!left.text.empty()) bar.openingGroup.setElementText(ElementGroup::kAboveIndex, left.text);
   if (!right.text.empty()) bar.closingGroup.setElementText(ElementGroup::kAboveIndex, right.text);
-  return bar.toPropertyText();
+  bar.appendPropertyText(out);
 }
 
 }  // namespace vexnor

@@ -26,8 +26,9 @@ class ImportedBar {
   explicit ImportedBar(const MeasureRecord& first);
 
   // The bar element of our document, made through the score model's own bar,
-  // cell, event and part records on the drawing context.
-  Text toText(CommonUtil& state, GraphicsHub& hub) const;
+  // cell, event and part records on the drawing context, appended to the
+  // document's text where it is written.
+  void appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const;
 
   Text timeSignature;
   Text keyName;

@@ -70,8 +70,10 @@ Text ScoreXmlImporter::documentText() const {
   for (const auto& row : builder.rows) out.append(row->toText()).append(texts::kDocumentLineEnd);
   out += texts::kRowSectionClosing;
 
-  for (const ImportedBar& bar : builder.bars)
-    out.append(bar.toText(state_, hub_)).append(texts::kDocumentLineEnd);
+  for (const ImportedBar& bar : builder.bars) {
+    bar.appendText(out, state_, hub_);
+    out += texts::kDocumentLineEnd;
+  }
   out += texts::kDocumentClosing;
   return out;
 }

@@ -10,20 +10,29 @@ namespace {
 constexpr double kLargest = 1e9;
 constexpr double kPowers[kMostDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
+unsigned long long magnitudeOf(long long value) {
+  return value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+}
+
+// The decimal digits of `magnitude` put before `end`; where they start. Numbers are made in a
+// buffer and appended at once: every coordinate of every page is written here.
+char* putDigits(char* end, unsigned long long magnitude) {
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return end;
+}
+
 }  // namespace
 
 void appendInt(std::string& out, long long value) {
-  char digits[24];
-  int count = 0;
+  char text[24];
+  char* const end = text + sizeof text;
   // Negated as unsigned, so the smallest value has a magnitude too.
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) out += '-';
-  while (count > 0) out += digits[--count];
+  char* first = putDigits(end, magnitudeOf(value));
+  if (value < 0) *--first = '-';
+  out.append(first, end);
 }
 
 void appendNumber(std::string& out, double value, int decimals) {
@@ -34,26 +43,27 @@ void appendNumber(std::string& out, double value, int decimals) {
   if (value < -kLargest) value = -kLargest;
   const long long scaled = numbers::roundToLong(value * kPowers[decimals]);
   const unsigned long long unit = static_cast<unsigned long long>(kPowers[decimals]);
-  unsigned long long magnitude =
-      scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
-  unsigned long long whole = magnitude / unit;
+  const unsigned long long magnitude = magnitudeOf(scaled);
   unsigned long long fraction = magnitude % unit;
-  if (scaled < 0) out += '-';
-  appendInt(out, static_cast<long long>(whole));
-  if (fraction == 0) return;
-  // Trailing zeros of the fraction are dropped.
-  int places = decimals;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --places;
+  // Made from the end: the fraction without its trailing zeros, the whole part, the sign.
+  char text[48];
+  char* const end = text + sizeof text;
+  char* first = end;
+  if (fraction != 0) {
+    int places = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    for (; places > 0; --places) {
+      *--first = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--first = '.';
   }
-  char digits[kMostDecimals];
-  for (int i = places - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  out += '.';
-  out.append(digits, static_cast<std::size_t>(places));
+  first = putDigits(first, magnitude / unit);
+  if (scaled < 0) *--first = '-';
+  out.append(first, end);
 }
 
 int decimalsForScale(double scale) {

@@ -36,6 +36,14 @@ TEST(PdfNumbers, NumbersAreFixedPointRoundedAndTrimmed) {
       {-1e300, 3, "-1000000000"},
       {std::nan(""), 3, "0"},
       {std::numeric_limits<double>::infinity(), 3, "0"},
+      {1.05, 3, "1.05"},  // a zero inside the fraction stays
+      {-1234.5678, 2, "-1234.57"},
+      {999.9996, 3, "1000"},  // rounding carries into the whole part
+      {0.001, 3, "0.001"},
+      {-0.0005, 3, "0"},  // half up: towards zero below it
+      {0.5, 0, "1"},
+      {1e9, 8, "1000000000"},
+      {-123456789.87654321, 8, "-123456789.8765432"},  // what the double holds
   };
   for (const Case& c : cases) {
     std::string out = "x ";
