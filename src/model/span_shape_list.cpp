@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
@@ -166,7 +165,8 @@ float SpanShapeList::overhangInBox(int rowIndex, float x1, float y1, float x2, f
                             [](float x, const StartedBox& started) { return x < started.box.x1; });
   }
   // The largest reaches: the order the shapes are met in does not change them.
-  for (const StartedBox& started : std::ranges::subrange(first, last)) {
+  for (auto it = first; it != last; ++it) {
+    const StartedBox& started = *it;
     const BoxValue& box = started.box;
     if (!box.intersects(left, top, right, bottom)) continue;
     const float reach = box.x2 - x1;
