@@ -345,6 +345,7 @@ class ScoreEngine {
   // Spreads the text over the row from the position (else the anchor),
   // recorded as a row-text change; then advances the selection.
   void distributeRowText(const PositionRecord* position, int mode, TextView text, int advance);
+  void appendBarsForText(int row, Text& rest, bool tokenizerFlag);
   // A typed-input command of the dispatcher.
   void applyInputWithSuffix(TextView text);
 

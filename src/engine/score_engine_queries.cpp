@@ -306,8 +306,36 @@ void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, Te
     rest = cell->assignTokens(rest, b == anchorBar ? std::max(path[2], 0) : 0, tokenizerFlag);
     bar->layout(rows);
   }
+  if (range.last == root.getPartCount() - 1) appendBarsForText(row, rest, tokenizerFlag);
   advanceSelection(advance);
   markChanged();
+}
+
+// Text left over at the score's end goes into new bars like the last one, each recorded so
+// that the edit's undo takes them away again. A new cell that keeps none of the text (one
+// whole-bar rest stays a placeholder) would lose it: that bar goes again and the text stops.
+void ScoreEngine::appendBarsForText(int row, Text& rest, bool tokenizerFlag) {
+  while (!TextHelpers::trim(rest).empty()) {
+    const int index = root.insertPartLike(root.getPartCount());
+    ElementOps* bar = root.getPart(index);
+    ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
+    if (cell == nullptr || cell->events.empty()) {
+      root.removePart(index);
+      return;
+    }
+    const std::size_t before = TextHelpers::trim(rest).size();
+    Text left = cell->assignTokens(rest, 0, tokenizerFlag);
+    cell->updateEmptyFlag();
+    if (cell->eventCount() == 0 || TextHelpers::trim(left).size() >= before) {
+      root.removePart(index);
+      return;
+    }
+    rest = std::move(left);
+    bar->layout(rows);
+    EditSlots slots;
+    EditSlots::addIndex(slots.barIndices, index);
+    history.record(EditKind::kBarsInserted, std::move(slots), selection);
+  }
 }
 
 void ScoreEngine::applyInputWithSuffix(TextView text) {

@@ -1,8 +1,8 @@
 // The real program on a fixture document under a private X server (no window manager): the
 // window's geometry and asked state, a picture of the engraved page, full screen by a bound key
 // and back, and a clean end after resizing while the engine redraws (the build's sanitizers
-// watch the program); a note typed with the shipped keys, and one edited in place, saved by the
-// save key.
+// watch the program); a note typed with the shipped keys, one edited in place, and one typed
+// into the text bar, saved by the save key.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -164,6 +164,31 @@ TEST(ProgramUnderXvfb, ADoubleClickOpensTheEditorOverANoteAndEnterCommitsIt) {
   ASSERT_TRUE(opened.has_value() && typed.has_value() && after.has_value());
   EXPECT_GT(test_support::compareImages(*typed, *opened).farOff, 10) << "the editor shows the typed 7";
   EXPECT_GT(test_support::compareImages(*after, *typed).farOff, 10) << "Enter closes the editor";
+}
+
+// The View menu shows the typing layout; a click into its bar takes the keys, and Enter hands
+// the typed note to the selected note (the score's last), which the save key stores.
+TEST(ProgramUnderXvfb, ANoteTypedIntoTheTextBarReachesTheSavedDocument) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run or xdotool is not installed (Debian packages xvfb, xauth and xdotool); the text bar in the "
+        "real program is not tested");
+  }
+  const test_support::TestFolder out("vexnor-text-bar");
+  const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
+  runNoteEntryCleanly(out, "text-bar");
+  if (HasFatalFailure()) return;
+
+  // "NQ" is the 5 stored; the bars stay (the last note is replaced, nothing runs past it).
+  const std::string typed = "text=\"NQ\"";
+  EXPECT_EQ(occurrences(fileText(fixture), typed), 0);
+  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), typed), 1);
+  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), "<bar "), occurrences(fileText(fixture), "<bar "));
+
+  const std::optional<RasterImage> before = picture(out, "before.png");
+  const std::optional<RasterImage> after = picture(out, "after.png");
+  ASSERT_TRUE(before.has_value() && after.has_value());
+  EXPECT_GT(test_support::compareImages(*after, *before).farOff, 100) << "the page shows the note";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Types into the program under the display of xvfb-run and saves with the save key: records
 # pictures before and after, and the saved document. The gesture: "keys" types a note with the
 # shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
-# types 7 and Enter.
+# types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the View
+# menu, types a note into its bar and Enter, then closes the panel from the menu.
 # Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
 program=$1 grabber=$2 document=$3 base=$4 out=$5 gesture=${6:-keys}
@@ -60,6 +61,30 @@ case $gesture in
     "$grabber" "$out/typed.png" 0 0 800 600 >/dev/null 2>>"$out/grab.log"
     xdotool key Return
     sleep 1
+    ;;
+  text-bar)
+    # A click selects the last note of the last staff; the View menu's second entry shows the
+    # typing layout, whose bar is docked at the window's bottom.
+    xdotool mousemove --sync 567 228 click 1
+    sleep 1
+    xdotool mousemove --sync 113 11 click 1
+    sleep 1
+    xdotool mousemove --sync 150 56 click 1
+    sleep 1.5
+    xdotool mousemove --sync 420 572 click 1
+    sleep 1
+    # The bar shows the selected note's text: typing replaces it.
+    xdotool keydown ctrl key a keyup ctrl
+    xdotool type 5
+    sleep 0.5
+    xdotool key Return
+    sleep 1
+    # The bar keeps the keys while it is shown; the menu's last entry closes the panel.
+    xdotool mousemove --sync 113 11 click 1
+    sleep 1
+    xdotool mousemove --sync 155 125 click 1
+    sleep 1
+    xdotool mousemove --sync 400 300
     ;;
 esac
 settled "$out/after.png" || fail "the page did not settle after typing"

@@ -785,6 +785,40 @@ TEST_F(InputTest, TypedTextBecomesOneRowTextEdit) {
   }
 }
 
+// Typed text that runs past the score's last event goes on in new bars like the last one,
+// four events each; one undo takes the bars away with the text.
+TEST_F(InputTest, TypedTextPastTheLastEventAddsBars) {
+  struct Case {
+    const char* name;
+    Text typed;
+    int newBars;
+    std::vector<Text> past;  // the tokens after the last event, in order
+  };
+  const std::vector<Case> cases = {
+      {"the last event only", u"x", 0, {}},
+      {"two tokens over", u"x y z", 1, {u"y", u"z"}},
+      {"five tokens over", u"x p q r s t", 2, {u"p", u"q", u"r", u"s", u"t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    select(3, 0, 3);
+    const int bars = barCount();
+    const Text before = engine_->serialiseState();
+    engine_->postTypedText(c.typed);
+    turns(3);
+    ASSERT_EQ(barCount(), bars + c.newBars);
+    EXPECT_EQ(mainText(3, 0, 3), u"x");
+    for (int i = 0; i < static_cast<int>(c.past.size()); ++i) {
+      ASSERT_GT(engine_->root.getPart(bars + i / 4)->getRecord(0)->eventCount(), i % 4);
+      EXPECT_EQ(mainText(bars + i / 4, 0, i % 4), c.past[static_cast<std::size_t>(i)]);
+    }
+    undo();
+    EXPECT_EQ(barCount(), bars);
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
 // The edit a typed text becomes reaches the row: the typed token takes the selected event's
 // place, the events after it keep theirs, and one undo gives the row back.
 TEST_F(InputTest, TypedTextEntersTheSelectedRow) {
