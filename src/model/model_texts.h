@@ -392,8 +392,10 @@ inline constexpr char16_t kRowListBlockName[] = u"rows";
 // The default blocks in page order. Each one's settings text is its prefix
 // (alignment, row end and the size key), the size in points as layout units
 // (float text), and its suffix (the template key and template). Alignment 1
-// centres a block on a row of its own; 0 puts it left and the row goes on; 2
-// puts it right and ends the row.
+// centres a block on a row of its own; 3 places it where the row has got to
+// (the left edge for a row's first block), so that subtitle and tempo stand
+// side by side rather than on top of each other; 2 puts it right and ends the
+// row.
 struct DefaultBlockText {
   const char16_t* name;
   float points;
@@ -402,7 +404,7 @@ struct DefaultBlockText {
 };
 inline constexpr char16_t kBlockPrefixA[] = u"align=1;rowend=1;size=";
 inline constexpr char16_t kBlockPrefixB[] = u"align=1;rowend=1;spacing=50%;size=";
-inline constexpr char16_t kBlockPrefixC[] = u"align=0;rowend=0;size=";
+inline constexpr char16_t kBlockPrefixC[] = u"align=3;rowend=0;size=";
 inline constexpr char16_t kBlockPrefixD[] = u"align=2;rowend=1;size=";
 inline constexpr DefaultBlockText kDefaultBlocks[12] = {
     {kHeaderBlockName, 11.0f, kBlockPrefixA, u";text=%header%"},

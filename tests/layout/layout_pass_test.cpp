@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/text.h"
 #include "layout/area_record.h"
 #include "layout/layout_pass_fixture.h"
 #include "model/document_settings.h"
@@ -368,6 +369,24 @@ TEST_F(LayoutPassTest, HeaderRowsComeBeforeTheBars) {
     for (const auto& line : page.lines) textRows += line->isTextLine;
     EXPECT_EQ(textRows, c.expectedRows);
     EXPECT_FLOAT_EQ(renderer_->findLineOfElement(0)->top, c.expectedTop);
+  }
+}
+
+TEST_F(LayoutPassTest, ANewDocumentsHeaderBlocksSharingARowStandSideBySide) {
+  buildBars(1);
+  renderer_->pageWidth = 1000.0f;
+  blocks_.createDefaultBlocks();
+  constexpr int kDefaultBlocks = 12;
+  for (int i = 0; i < kDefaultBlocks; ++i) blocks_.at(i)->width = 100.0f;
+  renderer_->layoutPages(u"4/4", u"");
+  for (int i = 0; i < kDefaultBlocks; ++i) {
+    for (int k = i + 1; k < kDefaultBlocks; ++k) {
+      const TextBlock& a = *blocks_.at(i);
+      const TextBlock& b = *blocks_.at(k);
+      if (a.y != b.y) continue;
+      SCOPED_TRACE(toUtf8(a.name) + " and " + toUtf8(b.name));
+      EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x);
+    }
   }
 }
 
