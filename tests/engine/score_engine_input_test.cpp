@@ -821,8 +821,9 @@ TEST_F(InputTest, TypedTextPastTheLastEventAddsBars) {
 
 // On a staff row a new bar's cell is one whole-bar rest, which keeps no text: typed text past
 // the score's end goes on in the rhythm of the row's last bar that holds real events (the filler
-// bar between keeps its token as before), the other rows keep their fillers, and a row without
-// real events keeps its bars. One undo takes the new bars away with the text.
+// bar between keeps its token as before) when that bar is as long as the new one, the other rows
+// keep their fillers, and a row without such a rhythm keeps its bars. One undo takes the new bars
+// away with the text.
 TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
   struct Note {
     int valueCode;
@@ -883,6 +884,15 @@ TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
        2,
        {{u"p", u"q"}}},
       {"a row without real events keeps its bars", [&] { setCell(0, 1, {}); }, {3, 1, 0}, u"x y z", -1, {}},
+      {"no rhythm from a bar of another length",
+       [&] {
+         setCell(3, 0, {});
+         engine_->root.getPart(3)->setTimeSignatureText(u"3/4");
+       },
+       {2, 0, 3},
+       u"x y z",
+       -1,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
