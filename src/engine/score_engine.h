@@ -346,6 +346,8 @@ class ScoreEngine {
   // recorded as a row-text change; then advances the selection.
   void distributeRowText(const PositionRecord* position, int mode, TextView text, int advance);
   void appendBarsForText(int row, Text& rest, bool tokenizerFlag);
+  // The last bar whose cell of the row holds real (not filler) events; -1 when no bar's does.
+  int lastBarWithContent(int row) const;
   // A typed-input command of the dispatcher.
   void applyInputWithSuffix(TextView text);
 

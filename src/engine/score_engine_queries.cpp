@@ -312,13 +312,21 @@ void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, Te
 }
 
 // Text left over at the score's end goes into new bars like the last one, each recorded so
-// that the edit's undo takes them away again. A new cell that keeps none of the text (one
-// whole-bar rest stays a placeholder) would lose it: that bar goes again and the text stops.
+// that the edit's undo takes them away again. The typed row's new cell goes on in the rhythm of
+// the row's last bar that holds real events (a copy of its cell's events takes the text), when
+// that bar is as long as the new one; the other rows keep their fillers. A new cell that keeps
+// none of the text (a row without such a rhythm whose one whole-bar rest stays a placeholder)
+// would lose it: that bar goes again and the text stops.
 void ScoreEngine::appendBarsForText(int row, Text& rest, bool tokenizerFlag) {
+  const int rhythmBar = lastBarWithContent(row);
   while (!TextHelpers::trim(rest).empty()) {
     const int index = root.insertPartLike(root.getPartCount());
     ElementOps* bar = root.getPart(index);
     ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
+    const ElementOps* rhythm = root.getPart(rhythmBar);
+    if (cell != nullptr && rhythm != nullptr && rhythm->measureLength == bar->measureLength) {
+      cell->copyEventsOf(*rhythm->getRecord(row));
+    }
     if (cell == nullptr || cell->events.empty()) {
       root.removePart(index);
       return;
@@ -336,6 +344,14 @@ void ScoreEngine::appendBarsForText(int row, Text& rest, bool tokenizerFlag) {
     EditSlots::addIndex(slots.barIndices, index);
     history.record(EditKind::kBarsInserted, std::move(slots), selection);
   }
+}
+
+int ScoreEngine::lastBarWithContent(int row) const {
+  for (int b = root.getPartCount() - 1; b >= 0; --b) {
+    const ElementRecord* cell = root.getPart(b)->getRecord(row);
+    if (cell != nullptr && cell->eventCount() > 0) return b;
+  }
+  return -1;
 }
 
 void ScoreEngine::applyInputWithSuffix(TextView text) {

@@ -140,6 +140,10 @@ class ElementRecord {
   // element of the header node's kind replaces the header node instead and
   // empties the events. The event or header node read.
   LayoutNode& readEvent(int position, XmlNode& node, TextView version);
+  // The events become copies of the source cell's, each written as its element and read back
+  // as a stored event is, so that a copy keeps what the document keeps (durations, tuplets,
+  // ties, texts). The cell then holds content.
+  void copyEventsOf(const ElementRecord& source);
 
   // ---- Layout ----
   // Places the text box under the cell (its row's line height) or across the

@@ -215,4 +215,14 @@ LayoutNode& ElementRecord::readEvent(int position, XmlNode& node, TextView versi
   return inserted;
 }
 
+void ElementRecord::copyEventsOf(const ElementRecord& source) {
+  events.clear();
+  isEmpty = false;
+  for (const auto& event : source.events) {
+    const Text element = event->toPropertyText();
+    XmlNode node(element, texts::kEventTag);
+    readEvent(kAppend, node, texts::kProgramVersion);
+  }
+}
+
 }  // namespace vexnor

@@ -167,7 +167,9 @@ TEST(ProgramUnderXvfb, ADoubleClickOpensTheEditorOverANoteAndEnterCommitsIt) {
 }
 
 // The View menu shows the typing layout; a click into its bar takes the keys, and Enter hands
-// the typed note to the selected note (the score's last), which the save key stores.
+// the typed notes to the row from the selected note (the score's last) on: the first replaces
+// it, the four after it run past the score's end into a new bar in the last bar's rhythm, which
+// the page shows and the save key stores.
 TEST(ProgramUnderXvfb, ANoteTypedIntoTheTextBarReachesTheSavedDocument) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
     VEXNOR_MISSING_PREREQUISITE(
@@ -179,16 +181,30 @@ TEST(ProgramUnderXvfb, ANoteTypedIntoTheTextBarReachesTheSavedDocument) {
   runNoteEntryCleanly(out, "text-bar");
   if (HasFatalFailure()) return;
 
-  // "NQ" is the 5 stored; the bars stay (the last note is replaced, nothing runs past it).
+  // Part texts are stored encoded: "NQ" is the 5 in the last bar, then 6, 7, 1 and 2.
+  const std::string saved = fileText(out / "score.vxa");
   const std::string typed = "text=\"NQ\"";
   EXPECT_EQ(occurrences(fileText(fixture), typed), 0);
-  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), typed), 1);
-  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), "<bar "), occurrences(fileText(fixture), "<bar "));
+  EXPECT_EQ(occurrences(saved, typed), 1);
+  EXPECT_EQ(occurrences(saved, "<bar "), occurrences(fileText(fixture), "<bar ") + 1);
+  const std::size_t lastBar = saved.rfind("<bar ");
+  ASSERT_NE(lastBar, std::string::npos);
+  for (const char* note : {"Ng", "Nw", "MQ", "Mg"}) {
+    const std::string past = std::string("text=\"") + note + "\"";
+    EXPECT_EQ(occurrences(fileText(fixture), past), 0) << note;
+    EXPECT_EQ(occurrences(saved.substr(lastBar), past), 1) << note << " in the new bar";
+  }
 
   const std::optional<RasterImage> before = picture(out, "before.png");
   const std::optional<RasterImage> after = picture(out, "after.png");
   ASSERT_TRUE(before.has_value() && after.has_value());
-  EXPECT_GT(test_support::compareImages(*after, *before).farOff, 100) << "the page shows the note";
+  EXPECT_GT(test_support::compareImages(*after, *before).farOff, 100) << "the page shows the notes";
+  // The page's fifth line, blank before, shows the last bar with the 5 and the new bar with the
+  // four notes after it; the last bar alone, without the new one, is drawn wider there.
+  const test_support::PixelRegion fifthLine{200, 245, 400, 60};
+  EXPECT_GT(test_support::compareImagesWithin(*after, *before, fifthLine).farOff, 100);
+  test_support::expectLikeGolden(*after, std::string(VEXNOR_TEST_DATA) + "/app/golden_text_bar_new_bar.png",
+                                 fifthLine);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 # pictures before and after, and the saved document. The gesture: "keys" types a note with the
 # shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
 # types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the View
-# menu, types a note into its bar and Enter, then closes the panel from the menu.
+# menu, types five notes into its bar and Enter, then closes the panel from the menu.
 # Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
 program=$1 grabber=$2 document=$3 base=$4 out=$5 gesture=${6:-keys}
@@ -73,9 +73,10 @@ case $gesture in
     sleep 1.5
     xdotool mousemove --sync 420 572 click 1
     sleep 1
-    # The bar shows the selected note's text: typing replaces it.
+    # The bar shows the row's text from the selected note on: typing replaces it. The first
+    # note replaces the last one; the four after it run one bar past the score's end.
     xdotool keydown ctrl key a keyup ctrl
-    xdotool type 5
+    xdotool type '5 6 7 1 2'
     sleep 0.5
     xdotool key Return
     sleep 1

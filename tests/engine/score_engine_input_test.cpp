@@ -819,6 +819,115 @@ TEST_F(InputTest, TypedTextPastTheLastEventAddsBars) {
   }
 }
 
+// On a staff row a new bar's cell is one whole-bar rest, which keeps no text: typed text past
+// the score's end goes on in the rhythm of the row's last bar that holds real events (the filler
+// bar between keeps its token as before) when that bar is as long as the new one, the other rows
+// keep their fillers, and a row without such a rhythm keeps its bars. One undo takes the new bars
+// away with the text.
+TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
+  struct Note {
+    int valueCode;
+    int dots;
+    int tupletCode;
+    bool operator==(const Note&) const = default;
+  };
+  const auto setCell = [this](int bar, int row, const std::vector<Note>& notes) {
+    ElementOps& target = *engine_->root.getPart(bar);
+    target.getRecord(row)->events.clear();
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      const Text text(1, static_cast<char16_t>(u'a' + i));
+      LayoutNode* added = target.addNodeDefault(row, ElementOps::kAppend, notes[i].valueCode, 0,
+                                                notes[i].dots, 0, 0, text, Text(), engine_->rows);
+      ASSERT_NE(added, nullptr);
+      added->tupletCode = notes[i].tupletCode;
+    }
+    target.layout(engine_->rows);
+  };
+  const auto rhythm = [this](int bar, int row) {
+    std::vector<Note> notes;
+    for (const auto& e : engine_->root.getPart(bar)->getRecord(row)->events) {
+      notes.push_back({e->valueCode, e->dots, e->tupletCode});
+    }
+    return notes;
+  };
+  constexpr int kHalf = -1;
+  constexpr int kEighth = 1;
+  const std::vector<Note> dottedAndTriplets = {{kHalf, 1, 0}, {kEighth, 0, 3}, {kEighth, 0, 3}};
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::array<int, 3> anchor;
+    Text typed;
+    int rhythmBar;  // the bar whose typed-row rhythm the new bars copy; -1: none copied
+    std::vector<std::vector<Text>> newCells;  // each new bar's typed-row texts, blank ones left out
+  };
+  const std::vector<Case> cases = {
+      {"the last bar's rhythm",
+       [&] { setCell(3, 0, dottedAndTriplets); },
+       {3, 0, 2},
+       u"x y z w",
+       3,
+       {{u"y", u"z", u"w"}}},
+      {"the rhythm again in each new bar",
+       [&] { setCell(3, 0, dottedAndTriplets); },
+       {3, 0, 2},
+       u"x p q r s",
+       3,
+       {{u"p", u"q", u"r"}, {u"s"}}},
+      {"an earlier bar's rhythm past an all-filler last bar",
+       [&] {
+         setCell(2, 0, {{kHalf, 0, 0}, {kHalf, 0, 0}});
+         setCell(3, 0, {});
+       },
+       {2, 0, 1},
+       u"x y p q",
+       2,
+       {{u"p", u"q"}}},
+      {"a row without real events keeps its bars", [&] { setCell(0, 1, {}); }, {3, 1, 0}, u"x y z", -1, {}},
+      {"no rhythm from a bar of another length",
+       [&] {
+         setCell(3, 0, {});
+         engine_->root.getPart(3)->setTimeSignatureText(u"3/4");
+       },
+       {2, 0, 3},
+       u"x y z",
+       -1,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    // The small score's notes again, made as a staff row makes them.
+    for (int row = 0; row < 2; ++row) engine_->rows.getItem(row)->type = ItemRecord::kStaffType;
+    for (int bar = 0; bar < kBarCount; ++bar) setCell(bar, 0, std::vector<Note>(kFullBar, {kQuarter, 0, 0}));
+    setCell(0, 1, {{kQuarter, 0, 0}, {kQuarter, 0, 0}});
+    c.prepare();
+    layOut();
+    const int bars = barCount();
+    const int typedRow = c.anchor[1];
+    const int otherRow = 1 - typedRow;
+    const std::vector<Note> source = c.rhythmBar >= 0 ? rhythm(c.rhythmBar, typedRow) : std::vector<Note>{};
+    const Text before = engine_->serialiseState();
+    select(c.anchor[0], c.anchor[1], c.anchor[2]);
+    engine_->postTypedText(c.typed);
+    turns(3);
+    ASSERT_EQ(barCount(), bars + static_cast<int>(c.newCells.size()));
+    for (std::size_t n = 0; n < c.newCells.size(); ++n) {
+      const int bar = bars + static_cast<int>(n);
+      EXPECT_EQ(rhythm(bar, typedRow), source) << "new bar " << n;
+      const std::vector<Text>& texts = c.newCells[n];
+      for (int e = 0; e < static_cast<int>(source.size()); ++e) {
+        const Text expected = e < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(e)] : u" ";
+        EXPECT_EQ(mainText(bar, typedRow, e), expected) << "new bar " << n << ", event " << e;
+      }
+      EXPECT_EQ(engine_->root.getPart(bar)->getRecord(otherRow)->eventCount(), 0) << "a filler";
+    }
+    undo();
+    EXPECT_EQ(barCount(), bars);
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+  }
+}
+
 // The edit a typed text becomes reaches the row: the typed token takes the selected event's
 // place, the events after it keep theirs, and one undo gives the row back.
 TEST_F(InputTest, TypedTextEntersTheSelectedRow) {

@@ -11,7 +11,8 @@
 
 namespace vexnor::test_support {
 
-void expectLikeGolden(const RasterImage& image, const std::string& goldenPath) {
+void expectLikeGolden(const RasterImage& image, const std::string& goldenPath,
+                      const std::optional<PixelRegion>& region) {
   if (std::getenv("VEXNOR_UPDATE_GOLDEN") != nullptr) {
     ASSERT_TRUE(ImageFileWriter::write(image, goldenPath, "png")) << goldenPath;
     GTEST_SKIP() << "wrote " << goldenPath;
@@ -19,8 +20,9 @@ void expectLikeGolden(const RasterImage& image, const std::string& goldenPath) {
   const auto golden = RasterImage::readPng(goldenPath);
   ASSERT_TRUE(golden.has_value()) << "no golden picture " << goldenPath
                                   << " (VEXNOR_UPDATE_GOLDEN=1 writes it)";
-  const ImageDifference difference = compareImages(image, *golden);
-  const int allowed = image.width() * image.height() / 100;
+  const PixelRegion compared = region.value_or(PixelRegion{0, 0, image.width(), image.height()});
+  const ImageDifference difference = compareImagesWithin(image, *golden, compared);
+  const int allowed = compared.width * compared.height / 100;
   if (difference.sameSize && difference.farOff <= allowed) return;
 
   const std::string name = std::filesystem::path(goldenPath).stem().string() + "_actual.png";

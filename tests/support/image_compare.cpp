@@ -8,11 +8,18 @@
 namespace vexnor::test_support {
 
 ImageDifference compareImages(const RasterImage& actual, const RasterImage& expected, int threshold) {
+  return compareImagesWithin(actual, expected, {0, 0, actual.width(), actual.height()}, threshold);
+}
+
+ImageDifference compareImagesWithin(const RasterImage& actual, const RasterImage& expected,
+                                    const PixelRegion& region, int threshold) {
   ImageDifference result;
   result.sameSize = actual.width() == expected.width() && actual.height() == expected.height();
   if (!result.sameSize) return result;
-  for (int y = 0; y < actual.height(); ++y) {
-    for (int x = 0; x < actual.width(); ++x) {
+  const int right = std::min(region.x + region.width, actual.width());
+  const int bottom = std::min(region.y + region.height, actual.height());
+  for (int y = std::max(region.y, 0); y < bottom; ++y) {
+    for (int x = std::max(region.x, 0); x < right; ++x) {
       const ArgbColor a = actual.pixel(x, y);
       const ArgbColor b = expected.pixel(x, y);
       const int diff =

@@ -14,6 +14,17 @@ struct ImageDifference {
   int worst = 0;
 };
 
+// A rectangle of pixels; the parts of it outside a picture are left out.
+struct PixelRegion {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 ImageDifference compareImages(const RasterImage& actual, const RasterImage& expected, int threshold = 64);
+// The same within the region only: where a change is drawn, not just somewhere.
+ImageDifference compareImagesWithin(const RasterImage& actual, const RasterImage& expected,
+                                    const PixelRegion& region, int threshold = 64);
 
 }  // namespace vexnor::test_support
