@@ -3,7 +3,8 @@
 # pictures before and after, and the saved document. The gesture: "keys" types a note with the
 # shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
 # types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the View
-# menu, types a note into its bar and Enter, then closes the panel from the menu.
+# menu, types a note into its bar and Enter, then closes the panel from the menu; "bar-save" does
+# the same but leaves the bar open, holding the keys, when the save key is pressed.
 # Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
 program=$1 grabber=$2 document=$3 base=$4 out=$5 gesture=${6:-keys}
@@ -85,6 +86,22 @@ case $gesture in
     xdotool mousemove --sync 155 125 click 1
     sleep 1
     xdotool mousemove --sync 400 300
+    ;;
+  bar-save)
+    # As text-bar, but the bar keeps the keys through the save key below.
+    xdotool mousemove --sync 567 228 click 1
+    sleep 1
+    xdotool mousemove --sync 113 11 click 1
+    sleep 1
+    xdotool mousemove --sync 150 56 click 1
+    sleep 1.5
+    xdotool mousemove --sync 420 572 click 1
+    sleep 1
+    xdotool keydown ctrl key a keyup ctrl
+    xdotool type 5
+    sleep 0.5
+    xdotool key Return
+    sleep 1
     ;;
 esac
 settled "$out/after.png" || fail "the page did not settle after typing"
