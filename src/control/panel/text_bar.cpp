@@ -1,5 +1,7 @@
 #include "control/panel/text_bar.h"
 
+#include <functional>
+
 #include "control/panel/panel_texts.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -88,16 +90,19 @@ void TextBar::setCaption(TextView caption) {
   caption_ = Text(caption);
 }
 
-float TextBar::captionBottom(GraphicsHub& hub) const {
+float TextBar::walkCaption(GraphicsHub& hub, const std::function<void(TextView, float, float)>& place) const {
   const float lineHeight = static_cast<float>(hub.getFontHeight());
   float penX = x_ + kCaptionIndent;
   float penY = y_ + topGap_ + lineHeight;
+  // One character at a time, so a long caption wraps inside its column.
   for (std::size_t i = 0; i < caption_.size(); ++i) {
-    const float advance = static_cast<float>(hub.getTextWidth(TextView(caption_).substr(i, 1)));
+    const TextView character = TextView(caption_).substr(i, 1);
+    const float advance = static_cast<float>(hub.getTextWidth(character));
     if (penX + advance >= x_ + captionWidth_ + kCaptionWrapSlack) {
       penY += lineHeight + kCaptionLineGap;
       penX = x_ + kCaptionIndent;
     }
+    if (place) place(character, penX, penY);
     penX += advance;
   }
   return penY + static_cast<float>(hub.font().wholeDescent());
@@ -111,7 +116,7 @@ float TextBar::fitCaption(GraphicsHub& hub) {
   float size = fontSize_;
   hub.setFontSize(size);
   const float bottom = y_ + height_ - bottomGap_;
-  for (int step = 0; step < kCaptionShrinkSteps && captionBottom(hub) > bottom; ++step) {
+  for (int step = 0; step < kCaptionShrinkSteps && walkCaption(hub, nullptr) > bottom; ++step) {
     size *= kCaptionShrink;
     hub.setFontSize(size);
   }
@@ -141,21 +146,10 @@ void TextBar::paint() {
     hub.setColor(*colour);
     hub.setFont(fontText_);
     hub.setFontSize(fitCaption(hub));
-    const float lineHeight = static_cast<float>(hub.getFontHeight());
-    float penX = x_ + kCaptionIndent;
-    float penY = y_ + topGap_ + lineHeight;
-    // One character at a time, so a long caption wraps inside its column.
-    for (std::size_t i = 0; i < caption_.size(); ++i) {
-      const TextView character = TextView(caption_).substr(i, 1);
-      const float advance = static_cast<float>(hub.getTextWidth(character));
-      if (penX + advance >= x_ + captionWidth_ + kCaptionWrapSlack) {
-        penY += lineHeight + kCaptionLineGap;
-        penX = x_ + kCaptionIndent;
-      }
+    walkCaption(hub, [&hub](TextView character, float penX, float penY) {
       hub.drawText(character, static_cast<float>(numbers::roundToInt(penX)),
                    static_cast<float>(numbers::roundToInt(penY)));
-      penX += advance;
-    }
+    });
     hub.setFont(fontText_);
   }
 

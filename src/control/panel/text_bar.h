@@ -3,6 +3,7 @@
 // writes the entry area. Every operation takes the panel's lock.
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include "foundation/text.h"
@@ -58,8 +59,10 @@ class TextBar {
 
  private:
   TextEntryArea* area() const { return area_; }
-  // Where the caption's last line ends (its baseline and descent) at the hub's font.
-  float captionBottom(GraphicsHub& hub) const;
+  // Lays the caption out at the hub's font, wrapped in its column, handing each character and
+  // its baseline point to place (none: only measures); returns where the last line ends (its
+  // baseline and descent).
+  float walkCaption(GraphicsHub& hub, const std::function<void(TextView, float, float)>& place) const;
   // The caption's font size: the bar's, shrunk until the caption fits the bar's height. Leaves
   // the hub at that size.
   float fitCaption(GraphicsHub& hub);
