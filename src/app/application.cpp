@@ -232,6 +232,7 @@ void Application::Parts::link() {
       },
       [this](bool force) { mainThread.invoke([this, force] { layoutWindow(force); }); }, &keys, &entryKeys});
   entryBox.setKeyRoad(&entryKeys);
+  entryKeys.setKeySet(&keyRoad);
   entryBox.setBarCommit(
       [this] { controller.runCommandText(KeyInputHandler::commandText(words::kCommitTextBar), 0); });
   controller.setCommandWindow(&bridge);

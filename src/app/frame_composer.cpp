@@ -151,6 +151,14 @@ void FrameComposer::placeEntryArea(int editMode) {
       kBarFontUnits * static_cast<float>(parts_.state.dpi.load()) / kFontUnitBase * kBarFontGrowth;
   if (!std::isfinite(placement.fontSize) || placement.fontSize <= 0.0f)
     placement.fontSize = kInPlaceDefaultSize;
+  // A low bar (one panel line) holds the entry's line only at a smaller font: the view would
+  // otherwise grow out of the bar over the panel's buttons.
+  GraphicsHub& hub = parts_.hub;
+  hub.pushFont(placement.fontText, placement.fontSize);
+  const float extent = static_cast<float>(hub.font().wholeAscent() + hub.font().wholeDescent());
+  hub.popFont();
+  if (extent > request.height && request.height > 0.0f)
+    placement.fontSize = placement.fontSize * request.height / extent;
   placement.x = request.x;
   placement.y = request.y;
   placement.width = request.width;

@@ -124,10 +124,13 @@ void PointerEvents::pressPage(float x, float y) {
     if (links_.entryBox.entryMode() == kEntryInPlace) {
       if (links_.commitInPlace) links_.commitInPlace();
       links_.entryBox.setEntryMode(kEntryClosed, 0);
-      return;
+    } else {
+      pageClick_ = true;
+      engine.clickAt(x, y);
     }
-    pageClick_ = true;
-    if (engine.clickAt(x, y) && links_.focusKeys) links_.focusKeys();
+    // Any press on the page, on an element or beside one, gives the keys back to the score
+    // from an editing area that holds them.
+    if (links_.focusKeys) links_.focusKeys();
     return;
   }
   engine.clickAt(x, y);

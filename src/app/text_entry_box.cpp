@@ -63,10 +63,16 @@ int TextEntryBox::onKey(GtkWidget* widget, void* event, void* self) {
   auto* box = static_cast<TextEntryBox*>(self);
   const KeyStroke stroke = InputField::strokeOf(*static_cast<const GdkEventKey*>(event));
   const int code = GdkKeyTable::keyCode(stroke.unshiftedKeyval);
+  const int modifiers = GdkKeyTable::modifiers(stroke.state, stroke.keyval, stroke.press);
+  // The key set's chords (the save key) go on to the window's key road instead of the view.
+  if (box->keys_ != nullptr && code != GdkKeyTable::kNoKey &&
+      (stroke.press ? box->keys_->passPress(modifiers, code) : box->keys_->passRelease(modifiers, code))) {
+    return TRUE;
+  }
   // The text bar holds one line: plain Enter there ends it, on release as in place, and never
   // reaches the view as a line break.
   if (code == TextEntryCommit::kEnterKey && box->barCommit_ && box->entryMode() != kInPlaceMode &&
-      GdkKeyTable::modifiers(stroke.state, stroke.keyval, stroke.press) == 0) {
+      modifiers == 0) {
     if (!stroke.press) box->barCommit_();
     return TRUE;
   }
@@ -81,7 +87,7 @@ int TextEntryBox::onKey(GtkWidget* widget, void* event, void* self) {
     box->keys_->keyPressed(code, {position, std::max(position, gtk_text_iter_get_offset(&bound)),
                                   gtk_text_buffer_get_char_count(buffer)});
   } else {
-    box->keys_->keyReleased(GdkKeyTable::modifiers(stroke.state, stroke.keyval, false), code);
+    box->keys_->keyReleased(modifiers, code);
   }
   // The view still types the key.
   return FALSE;

@@ -4,8 +4,8 @@
 // itself is handed to the GTK thread and never waited for.
 //
 // Its keys go to the box's key road (TextEntryKeys) and on to the view, which still types
-// them. The view takes the keyboard focus only when clicked: until then the keys stay with the
-// window's input field.
+// them; the key set's chords (the save key) go to the window's key road alone. The view takes
+// the keyboard focus only when clicked: until then the keys stay with the window's input field.
 #pragma once
 
 #include <functional>

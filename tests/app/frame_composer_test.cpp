@@ -45,7 +45,9 @@ class FakeSources : public FrameSources {
 
 class PlacedArea : public test_support::FakeTextEntryArea {
  public:
-  Request request() const override { return Request{shown, mode, fontChoice, 40.0f, 200.0f, 300.0f, 30.0f}; }
+  Request request() const override {
+    return Request{shown, mode, fontChoice, 40.0f, 200.0f, 300.0f, requestHeight};
+  }
   void showArea(const Placement& value) override {
     placed = value;
     visible = true;
@@ -55,6 +57,7 @@ class PlacedArea : public test_support::FakeTextEntryArea {
 
   Placement placed;
   bool visible = false;
+  float requestHeight = 30.0f;
 };
 
 class NoPauseClock : public WorkerClock {
@@ -289,6 +292,31 @@ TEST_F(FrameComposerTest, TheBarsEntryAreaTakesTheBarsPlaceAndAFontScaledByTheRe
     EXPECT_FLOAT_EQ(area_.placed.width, 300.0f);
     EXPECT_NEAR(area_.placed.fontSize, 35.0f * 96.0f / 240.0f * 1.2f, 1e-4f);
     EXPECT_EQ(area_.placed.fontText, Text(texts::kTextFontSpec));
+  }
+}
+
+// A bar of one panel line at a low resolution is lower than the entry's line at the scaled
+// font: the font then shrinks until the line fits, so the view does not grow out of the bar.
+TEST_F(FrameComposerTest, TheBarsEntryFontShrinksToALowBarsHeight) {
+  const float scaled = 35.0f * 96.0f / 240.0f * 1.2f;
+  const struct {
+    float height;
+    bool shrinks;
+  } cases[] = {{30.0f, false}, {12.0f, true}, {8.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    build(topItems(1));
+    panel_.textBar().setVisible(true);
+    area_.shown = true;
+    area_.mode = 3;
+    area_.requestHeight = c.height;
+    compose();
+    ASSERT_TRUE(area_.areaVisible());
+    EXPECT_EQ(area_.placed.fontSize < scaled, c.shrinks);
+    EXPECT_GT(area_.placed.fontSize, 0.0f);
+    hub_->pushFont(area_.placed.fontText, area_.placed.fontSize);
+    EXPECT_LE(static_cast<float>(hub_->font().wholeAscent() + hub_->font().wholeDescent()), c.height + 1.0f);
+    hub_->popFont();
   }
 }
 

@@ -245,6 +245,34 @@ TEST_F(PointerEventsTest, APressBesideTheOpenEditorCommitsItAndSelectsNothing) {
   EXPECT_EQ(pressedButtons, std::vector<int>{1});
 }
 
+// The keys come back to the score from an editing area (the text bar) by any press on the
+// page, hit or not; a press beside the page or on the overlay leaves them where they are.
+TEST_F(PointerEventsTest, APressOnThePageTakesTheKeysBack) {
+  const struct {
+    const char* name;
+    float x;
+    float y;
+    int mode;
+    bool overlay;
+    int grabs;
+  } cases[] = {
+      {"beside every element of the page", 790, 20, 0, false, 1},
+      {"beside the open in-place editor", 100, kInView, 1, false, 1},
+      {"outside the view", 100, 700, 0, false, 0},
+      {"with the overlay up", 790, 20, 0, true, 0},
+  };
+  for (const auto& c : cases) {
+    focusGrabs = 0;
+    entryBox.mode = c.mode;
+    if (c.overlay) {
+      overlay_->postText(u"Question", u"yes|Yes;no|No;");
+      ASSERT_TRUE(overlay_->runTurn());
+    }
+    pointer_->pressed(at(c.x, c.y));
+    EXPECT_EQ(focusGrabs, c.grabs) << c.name;
+  }
+}
+
 TEST_F(PointerEventsTest, APressWithTheOverlayUpOnlyMarksItsButtons) {
   overlay_->postText(u"Question", u"yes|Yes;no|No;");
   ASSERT_TRUE(overlay_->runTurn());

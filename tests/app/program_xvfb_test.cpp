@@ -207,5 +207,24 @@ TEST(ProgramUnderXvfb, ANoteTypedIntoTheTextBarReachesTheSavedDocument) {
                                  fifthLine);
 }
 
+// The save key works while the text bar holds the keys: the note typed into the bar and
+// handed over by Enter is in the document the save key stores, with the bar still open.
+TEST(ProgramUnderXvfb, TheSaveKeyStoresTheDocumentWhileTheTextBarHoldsTheKeys) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    VEXNOR_MISSING_PREREQUISITE(
+        "xvfb-run or xdotool is not installed (Debian packages xvfb, xauth and xdotool); the save key in the "
+        "text bar of the real program is not tested");
+  }
+  const test_support::TestFolder out("vexnor-bar-save");
+  const std::string fixture = std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa";
+  runNoteEntryCleanly(out, "bar-save");
+  if (HasFatalFailure()) return;
+
+  // "NQ" is the 5 stored: only a save made while the bar had the keys holds it.
+  const std::string typed = "text=\"NQ\"";
+  EXPECT_EQ(occurrences(fileText(fixture), typed), 0);
+  EXPECT_EQ(occurrences(fileText(out / "score.vxa"), typed), 1);
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -3,7 +3,8 @@
 # pictures before and after, and the saved document. The gesture: "keys" types a note with the
 # shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
 # types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the View
-# menu, types five notes into its bar and Enter, then closes the panel from the menu.
+# menu, types five notes into its bar and Enter, then closes the panel from the menu; "bar-save"
+# types one note the same way but leaves the bar open, holding the keys, when the save key is pressed.
 # Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
 program=$1 grabber=$2 document=$3 base=$4 out=$5 gesture=${6:-keys}
@@ -41,6 +42,25 @@ settled() {
 settled "$out/before.png" || fail "the page was not drawn"
 # Without a window manager the focus follows the pointer.
 xdotool mousemove --sync 400 300
+# Selects the last note of the last staff, shows the typing layout from the View menu's second
+# entry (its bar is docked at the window's bottom), clicks into the bar, replaces its text by
+# the given notes and presses Enter.
+typeIntoTextBar() {
+  xdotool mousemove --sync 567 228 click 1
+  sleep 1
+  xdotool mousemove --sync 113 11 click 1
+  sleep 1
+  xdotool mousemove --sync 150 56 click 1
+  sleep 1.5
+  xdotool mousemove --sync 420 572 click 1
+  sleep 1
+  xdotool keydown ctrl key a keyup ctrl
+  xdotool type "$1"
+  sleep 0.5
+  xdotool key Return
+  sleep 1
+}
+
 case $gesture in
   keys)
     # Right puts the caret on the first note, 5 writes the note there.
@@ -63,29 +83,19 @@ case $gesture in
     sleep 1
     ;;
   text-bar)
-    # A click selects the last note of the last staff; the View menu's second entry shows the
-    # typing layout, whose bar is docked at the window's bottom.
-    xdotool mousemove --sync 567 228 click 1
-    sleep 1
-    xdotool mousemove --sync 113 11 click 1
-    sleep 1
-    xdotool mousemove --sync 150 56 click 1
-    sleep 1.5
-    xdotool mousemove --sync 420 572 click 1
-    sleep 1
     # The bar shows the row's text from the selected note on: typing replaces it. The first
     # note replaces the last one; the four after it run one bar past the score's end.
-    xdotool keydown ctrl key a keyup ctrl
-    xdotool type '5 6 7 1 2'
-    sleep 0.5
-    xdotool key Return
-    sleep 1
+    typeIntoTextBar '5 6 7 1 2'
     # The bar keeps the keys while it is shown; the menu's last entry closes the panel.
     xdotool mousemove --sync 113 11 click 1
     sleep 1
     xdotool mousemove --sync 155 125 click 1
     sleep 1
     xdotool mousemove --sync 400 300
+    ;;
+  bar-save)
+    # As text-bar, but the bar keeps the keys through the save key below.
+    typeIntoTextBar 5
     ;;
 esac
 settled "$out/after.png" || fail "the page did not settle after typing"

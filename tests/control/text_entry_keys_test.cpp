@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/input/input_field_handler.h"
 #include "control/input/text_entry_commit.h"
 #include "control/key_input_fixture.h"
 #include "control/panel_fixture.h"
@@ -256,6 +257,80 @@ TEST_F(TextEntryKeysTest, WhileTheOverlayWaitsForAKeyAnEdgeKeyIsAssigned) {
   EXPECT_TRUE(commands_.commands.empty());
   EXPECT_FALSE(bindings.awaitingKey());
   EXPECT_EQ(bindings.actionForKey(0, 37), u"left");
+}
+
+// The shipped set's chords and plain keys, with chords bound on keys the area edits with.
+constexpr char kShippedLikeBindings[] =
+    "vexnor-keys,1,0\ndocumentSave,2,83\nsaveDocumentAs,3,83\ncopyScore,2,67\npasteScore,2,86\n"
+    "quitChecked,2,81\nhelpKeys,8,112\ntypeKey-5,0,53\ncaretStep_left,0,37\ncaretDeleteBackward,0,8\n"
+    "wordLeft,2,37\nnextPart,2,9\nallScore,2,65\n";
+
+TEST_F(TextEntryKeysTest, TheKeySetsChordsGoOnWhileTheAreaKeepsItsEditingKeys) {
+  constexpr int kCtrl = 2;
+  constexpr int kAlt = 8;
+  const struct {
+    const char* name;
+    int modifiers;
+    int key;
+    const char16_t* action;  // none: the area keeps the key
+  } cases[] = {
+      {"the save key", kCtrl, 'S', u"documentSave"},
+      {"save as, Ctrl with Shift", kCtrl | kShift, 'S', u"saveDocumentAs"},
+      {"the quit key", kCtrl, 'Q', u"quitChecked"},
+      {"an Alt chord", kAlt, 112, u"helpKeys"},
+      {"a plain letter", 0, 'S', nullptr},
+      {"a capital", kShift, 'S', nullptr},
+      {"a bound plain digit", 0, '5', nullptr},
+      {"a Ctrl chord the set does not bind", kCtrl, 'K', nullptr},
+      {"Ctrl with a key only bound plain", kCtrl, '5', nullptr},
+      {"Enter", 0, kEnter, nullptr},
+      {"Backspace, bound", 0, 8, nullptr},
+      {"Left, bound", 0, 37, nullptr},
+      {"Ctrl+Left, bound, moves by words", kCtrl, 37, nullptr},
+      {"Ctrl+Tab, bound", kCtrl, 9, nullptr},
+      {"copy, bound", kCtrl, 'C', nullptr},
+      {"paste, bound", kCtrl, 'V', nullptr},
+      {"select all, bound", kCtrl, 'A', nullptr},
+      {"Ctrl itself", kCtrl, 17, nullptr},
+  };
+  for (const auto& c : cases) {
+    TextEntryKeys& keys = entry(kShippedLikeBindings);
+    area_.mode = 0;
+    test_support::RecordingCommands keySetCommands;
+    InputFieldHandler keySet(*state_, *keys_, window_, engine_, &keySetCommands);
+    keys.setKeySet(&keySet);
+    const bool pressTaken = keys.passPress(c.modifiers, c.key);
+    const bool releaseTaken = keys.passRelease(c.modifiers, c.key);
+    EXPECT_EQ(pressTaken, c.action != nullptr) << c.name;
+    EXPECT_EQ(releaseTaken, c.action != nullptr) << c.name;
+    std::vector<std::pair<Text, int>> expected;
+    if (c.action != nullptr) expected.emplace_back(KeyInputHandler::commandText(c.action), c.modifiers);
+    EXPECT_EQ(keySetCommands.commands, expected) << c.name;
+    EXPECT_TRUE(commands_.commands.empty()) << c.name;
+    keys.setKeySet(nullptr);
+  }
+}
+
+TEST_F(TextEntryKeysTest, AChordsReleaseFollowsItsPressInEitherEntry) {
+  for (const int mode : {0, 1}) {
+    TextEntryKeys& keys = entry(kShippedLikeBindings);
+    area_.mode = mode;
+    test_support::RecordingCommands keySetCommands;
+    InputFieldHandler keySet(*state_, *keys_, window_, engine_, &keySetCommands);
+    keys.setKeySet(&keySet);
+    // Ctrl let go before S: the release still belongs to the key set, and the key set's own
+    // rule (the plain key's action, none here) answers it.
+    EXPECT_TRUE(keys.passPress(2, 'S')) << mode;
+    EXPECT_TRUE(keys.passRelease(0, 'S')) << mode;
+    EXPECT_FALSE(keys.passRelease(0, 'S')) << "one release per press, mode " << mode;
+    // A release whose press the area kept stays in the area.
+    EXPECT_FALSE(keys.passRelease(2, 'Q')) << mode;
+    EXPECT_TRUE(keySetCommands.commands.empty()) << mode;
+    EXPECT_TRUE(keySet.pressedKeys().keys().empty()) << mode;
+    keys.setKeySet(nullptr);
+    // Without a key road every key stays in the area.
+    EXPECT_FALSE(keys.passPress(2, 'S')) << mode;
+  }
 }
 
 }  // namespace

@@ -246,6 +246,10 @@ Text KeyInputHandler::keyName(int modifiers, int keyCode) {
   }
 }
 
+bool KeyInputHandler::isBound(int modifiers, int keyCode) const {
+  return findBindingByKey(modifiers, keyCode).has_value();
+}
+
 bool KeyInputHandler::awaitingKey() const {
   std::scoped_lock guard(mutex_);
   return awaitingKey_;

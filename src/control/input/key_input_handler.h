@@ -69,6 +69,8 @@ class KeyInputHandler {
   // actionForKey, falling back to the plain key's action when the key with its modifiers has
   // none (Shift+A runs the action of A).
   Text releaseAction(int modifiers, int keyCode);
+  // Whether a binding has exactly this key; nothing is marked.
+  bool isBound(int modifiers, int keyCode) const;
 
   // What a bound key dispatches for its action: the command a click on the action's button gives.
   static Text commandText(TextView action);

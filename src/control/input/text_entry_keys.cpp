@@ -1,18 +1,33 @@
 #include "control/input/text_entry_keys.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "control/command_sink.h"
 #include "control/input/input_engine.h"
+#include "control/input/input_field_handler.h"
 #include "control/input/input_field_window.h"
 #include "control/input/key_input_handler.h"
 #include "control/input/text_entry_commit.h"
 #include "control/panel/text_entry_area.h"
 #include "engine/score_engine.h"
+#include "platform/desktop/key_event_sink.h"
 
 namespace vexnor {
 namespace {
 
 // The entry over the selection, the only one whose keys act.
 constexpr int kInPlaceMode = 1;
+
+// The modifier sums' bits of a chord: Ctrl, Meta, Alt (Shift alone still types).
+constexpr int kChordModifiers = 2 | 4 | 8;
+constexpr int kCtrl = 2;
+
+// Keys the area edits with under any modifiers: Backspace, Tab, Enter, Space, Page Up and Down,
+// End, Home, the arrows, Delete and Insert.
+constexpr int kEditingKeys[] = {8, 9, 10, 32, 33, 34, 35, 36, 37, 38, 39, 40, 127, 155};
+// The area's own chords with Ctrl alone: select all, copy, paste, cut.
+constexpr int kEditingCtrlLetters[] = {'A', 'C', 'V', 'X'};
 
 // Clears the flag again however the command ends.
 class RunningFlag {
@@ -46,6 +61,28 @@ bool TextEntryKeys::isEdgeKey(int keyCode, const Caret& caret) {
     default:
       return false;
   }
+}
+
+bool TextEntryKeys::isEditingKey(int modifiers, int keyCode) {
+  if (std::find(std::begin(kEditingKeys), std::end(kEditingKeys), keyCode) != std::end(kEditingKeys))
+    return true;
+  return modifiers == kCtrl && std::find(std::begin(kEditingCtrlLetters), std::end(kEditingCtrlLetters),
+                                         keyCode) != std::end(kEditingCtrlLetters);
+}
+
+bool TextEntryKeys::passPress(int modifiers, int keyCode) {
+  if (keySet_ == nullptr || keyCode < 0 || modifiers <= 0 || (modifiers & kChordModifiers) == 0) return false;
+  const int code = InputFieldHandler::foldKeypad(keyCode);
+  if (isEditingKey(modifiers, code) || !keys_.isBound(modifiers, code)) return false;
+  passed_.press(keyCode);
+  keySet_->keyPressed(modifiers, keyCode);
+  return true;
+}
+
+bool TextEntryKeys::passRelease(int modifiers, int keyCode) {
+  if (keySet_ == nullptr || !passed_.remove(keyCode)) return false;
+  keySet_->keyReleased(modifiers, keyCode);
+  return true;
 }
 
 void TextEntryKeys::keyPressed(int keyCode, const Caret& caret) {

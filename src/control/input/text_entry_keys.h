@@ -12,17 +12,25 @@
 // elsewhere does not move the score's caret under the user's typing, while an edge key, which
 // asks for that step, still moves it.
 //
+// The key set's chords: a key pressed with Ctrl, Alt or Meta that the key set binds exactly
+// types nothing, so it goes on to the window's key road (the save key works while typing) and
+// the area never sees it; its release follows it there whatever is held by then. The area keeps
+// every other key: plain and Shift keys, Enter, Tab, Space, Backspace, Delete, Insert and the
+// moving keys with any modifiers, and its own clipboard and select-all chords.
+//
 // GTK thread, except isTyping, which any dispatcher thread reads.
 #pragma once
 
 #include <atomic>
 
+#include "control/input/pressed_key_set.h"
 #include "foundation/text.h"
 
 namespace vexnor {
 
 class CommandSink;
 class InputEngine;
+class KeyEventSink;
 class InputFieldWindow;
 class KeyInputHandler;
 class TextEntryArea;
@@ -49,6 +57,15 @@ class TextEntryKeys {
   TextEntryKeys(const TextEntryKeys&) = delete;
   TextEntryKeys& operator=(const TextEntryKeys&) = delete;
 
+  // The window's key road, which the key set's chords go on to; none keeps every key in the
+  // area. Before the window shows.
+  void setKeySet(KeyEventSink* keySet) { keySet_ = keySet; }
+  // A key event of the area: true when it went on to the key set, and the area must not see it.
+  bool passPress(int modifiers, int keyCode);
+  bool passRelease(int modifiers, int keyCode);
+  // Whether the area keeps the key for its own editing, whatever the key set binds.
+  static bool isEditingKey(int modifiers, int keyCode);
+
   void keyPressed(int keyCode, const Caret& caret);
   void keyReleased(int modifiers, int keyCode);
   // Hands the area's text over as the selection's kind asks; nothing with modifiers held or
@@ -73,6 +90,9 @@ class TextEntryKeys {
   InputFieldWindow& window_;
   InputEngine& engine_;
   CommandSink* commands_;
+  KeyEventSink* keySet_ = nullptr;
+  // The keys whose press went on to the key set: their releases follow.
+  PressedKeySet passed_;
   std::atomic<bool> committed_{false};
   std::atomic<bool> focused_{false};
   std::atomic<bool> edgeKeyRunning_{false};

@@ -1,5 +1,7 @@
 #include "control/panel/text_bar.h"
 
+#include <functional>
+
 #include "control/panel/panel_texts.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
@@ -15,6 +17,9 @@ constexpr float kCaptionIndent = 10.0f;
 constexpr float kCaptionLineGap = 10.0f;
 constexpr float kCaptionWrapSlack = 5.0f;
 constexpr float kCaptionColumnSamples = 10.0f;
+// A caption that does not fit the bar shrinks by this factor a step, in at most so many steps.
+constexpr float kCaptionShrink = 0.9f;
+constexpr int kCaptionShrinkSteps = 40;
 
 }  // namespace
 
@@ -85,10 +90,47 @@ void TextBar::setCaption(TextView caption) {
   caption_ = Text(caption);
 }
 
+float TextBar::walkCaption(GraphicsHub& hub, const std::function<void(TextView, float, float)>& place) const {
+  const float lineHeight = static_cast<float>(hub.getFontHeight());
+  float penX = x_ + kCaptionIndent;
+  float penY = y_ + topGap_ + lineHeight;
+  // One character at a time, so a long caption wraps inside its column.
+  for (std::size_t i = 0; i < caption_.size(); ++i) {
+    const TextView character = TextView(caption_).substr(i, 1);
+    const float advance = static_cast<float>(hub.getTextWidth(character));
+    if (penX + advance >= x_ + captionWidth_ + kCaptionWrapSlack) {
+      penY += lineHeight + kCaptionLineGap;
+      penX = x_ + kCaptionIndent;
+    }
+    if (place) place(character, penX, penY);
+    penX += advance;
+  }
+  return penY + static_cast<float>(hub.font().wholeDescent());
+}
+
+float TextBar::fitCaption(GraphicsHub& hub) {
+  const CaptionFit fit{caption_, fontText_, fontSize_, height_, captionWidth_, topGap_};
+  if (fit == captionFit_) return captionSize_;
+  // The bar's height comes from the panel's lines, its font from the resolution: a caption
+  // too tall for the bar shrinks until its lines end above the bar's bottom gap.
+  float size = fontSize_;
+  hub.setFontSize(size);
+  const float bottom = y_ + height_ - bottomGap_;
+  for (int step = 0; step < kCaptionShrinkSteps && walkCaption(hub, nullptr) > bottom; ++step) {
+    size *= kCaptionShrink;
+    hub.setFontSize(size);
+  }
+  captionFit_ = fit;
+  captionSize_ = size;
+  return size;
+}
+
 void TextBar::paint() {
   std::scoped_lock guard(lock_);
   if (!visible_ || hub_ == nullptr) return;
   GraphicsHub& hub = *hub_;
+  // The gaps follow the resolution the panel lays out at, also when no font was applied.
+  if (state_ != nullptr) dpi_ = state_->dpi.load();
   const float gap = static_cast<float>(numbers::divide(dpi_ * 6, kUiBase));
   topGap_ = rightGap_ = bottomGap_ = gap;
 
@@ -103,22 +145,11 @@ void TextBar::paint() {
   if (const auto colour = UnitHelpers::opaqueColorFromText(captionColour_)) {
     hub.setColor(*colour);
     hub.setFont(fontText_);
-    hub.setFontSize(fontSize_);
-    const float lineHeight = static_cast<float>(hub.getFontHeight());
-    float penX = x_ + kCaptionIndent;
-    float penY = y_ + topGap_ + lineHeight;
-    // One character at a time, so a long caption wraps inside its column.
-    for (std::size_t i = 0; i < caption_.size(); ++i) {
-      const TextView character = TextView(caption_).substr(i, 1);
-      const float advance = static_cast<float>(hub.getTextWidth(character));
-      if (penX + advance >= x_ + captionWidth_ + kCaptionWrapSlack) {
-        penY += lineHeight + kCaptionLineGap;
-        penX = x_ + kCaptionIndent;
-      }
+    hub.setFontSize(fitCaption(hub));
+    walkCaption(hub, [&hub](TextView character, float penX, float penY) {
       hub.drawText(character, static_cast<float>(numbers::roundToInt(penX)),
                    static_cast<float>(numbers::roundToInt(penY)));
-      penX += advance;
-    }
+    });
     hub.setFont(fontText_);
   }
 
@@ -176,6 +207,13 @@ Text TextBar::captionColour() const {
 BoxValue TextBar::editingBox() const {
   std::scoped_lock guard(lock_);
   return editingBox_;
+}
+
+BoxValue TextBar::box() const {
+  std::scoped_lock guard(lock_);
+  BoxValue box;
+  box.set(x_, y_, x_ + width_, y_ + height_);
+  return box;
 }
 
 void TextBar::setItemIndex(int index) {

@@ -3,6 +3,7 @@
 // writes the entry area. Every operation takes the panel's lock.
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include "foundation/text.h"
@@ -51,11 +52,31 @@ class TextBar {
   Text frameColour() const;
   Text captionColour() const;
   BoxValue editingBox() const;
+  // The bar's own rectangle (window pixels) where the next paint draws it.
+  BoxValue box() const;
   void setItemIndex(int index);
   int itemIndex() const;
 
  private:
   TextEntryArea* area() const { return area_; }
+  // Lays the caption out at the hub's font, wrapped in its column, handing each character and
+  // its baseline point to place (none: only measures); returns where the last line ends (its
+  // baseline and descent).
+  float walkCaption(GraphicsHub& hub, const std::function<void(TextView, float, float)>& place) const;
+  // The caption's font size: the bar's, shrunk until the caption fits the bar's height. Leaves
+  // the hub at that size.
+  float fitCaption(GraphicsHub& hub);
+
+  // What the fitted caption size was worked out from, so a paint fits it once.
+  struct CaptionFit {
+    Text caption;
+    Text fontText;
+    float fontSize = 0.0f;
+    float height = 0.0f;
+    float captionWidth = 0.0f;
+    float topGap = 0.0f;
+    bool operator==(const CaptionFit&) const = default;
+  };
 
   WindowPanel& owner_;
   std::recursive_mutex& lock_;
@@ -74,6 +95,8 @@ class TextBar {
   float bottomGap_ = 3.0f;
   Text fontText_;
   float fontSize_ = 40.0f;
+  CaptionFit captionFit_;
+  float captionSize_ = 40.0f;
   BoxValue editingBox_;
   int itemIndex_ = -1;
   Text captionColour_;

@@ -26,6 +26,9 @@ constexpr char16_t kMemberFill[] = u"ffff00ff";
 constexpr char16_t kMemberFillOn[] = u"ff888888";
 constexpr char16_t kItemText[] = u"ffffffff";
 constexpr int kViewColumns = 6;
+// The text bar's button: this far inside the bar, but never more than an eighth of its side.
+constexpr float kBarButtonInset = 5.0f;
+constexpr float kBarButtonInsetShare = 8.0f;
 
 TextView gridFill(const PanelItem& item) { return item.state == 1 ? kGridFillOn : kGridFill; }
 TextView memberFill(const PanelItem& item) { return item.state == 1 ? kMemberFillOn : kMemberFill; }
@@ -100,7 +103,9 @@ void WindowPanel::paint() {
           hub.drawRect(right - square, contentTop, right, contentTop + barHeight);
         }
         item.ownHeight = true;
-        item.bounds.set(right - square + 5.0f, contentTop + 5.0f, right - 5.0f, contentTop + side - 5.0f);
+        // The button keeps inside a low bar: its inset shrinks with the bar's height.
+        const float inset = std::min(kBarButtonInset, side / kBarButtonInsetShare);
+        item.bounds.set(right - square + inset, contentTop + inset, right - inset, contentTop + side - inset);
         drawItemLocked(item, kGridFill);
         item.shown = true;
         appendDrawnName(drawnNames_, item);
