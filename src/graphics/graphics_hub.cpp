@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
@@ -35,6 +36,15 @@ bool finite(std::initializer_list<float> values) {
 }
 
 int rounded(float value) { return numbers::roundToInt(value); }
+
+// Text equality compared as memory: font names and sample texts are asked for all the time.
+bool sameUnits(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  // Sample texts are one unit long, and most texts compared differ in their first.
+  if (a.front() != b.front()) return false;
+  return a.size() == 1 || std::memcmp(a.data() + 1, b.data() + 1, (a.size() - 1) * sizeof(char16_t)) == 0;
+}
 
 // Bounds of the kept text widths: texts per font, and fonts.
 constexpr std::size_t kMostMeasuredTexts = 4096;
@@ -86,7 +96,9 @@ StrokeStyle solidStroke(float width) {
 
 }  // namespace
 
-GraphicsHub::GraphicsHub(const FontRegistry& fontRegistry) : fontRegistry_(fontRegistry) {}
+GraphicsHub::GraphicsHub(const FontRegistry& fontRegistry) : fontRegistry_(fontRegistry) {
+  fontStyle_ = FontSpec::style(fontSpec_);
+}
 
 GraphicsHub::~GraphicsHub() = default;
 
@@ -232,7 +244,7 @@ GraphicsHub::DrawState GraphicsHub::drawState() const {
 }
 
 void GraphicsHub::restoreDrawState(const DrawState& state) {
-  fontSpec_ = state.fontSpec;
+  adoptFontSpec(state.fontSpec);
   fontSize_ = state.fontSize;
   savedFontSpec_ = state.savedFontSpec;
   savedFontSize_ = state.savedFontSize;
@@ -313,7 +325,8 @@ bool sameText(std::string_view utf8, TextView text) {
 
 void GraphicsHub::setFont(TextView spec) {
   const std::size_t entries = fontRegistry_.entries().size();
-  if (fontState_ == lastFontRequestState_ && entries == lastFontRequestEntries_ && spec == lastFontRequest_)
+  if (fontState_ == lastFontRequestState_ && entries == lastFontRequestEntries_ &&
+      sameUnits(spec, lastFontRequest_))
     return;
   // Kept before the font applies: the request may be a view of the font text in force, which
   // applying replaces.
@@ -334,22 +347,55 @@ void GraphicsHub::applyFont(TextView spec) {
     return;
   }
   if (entry == nullptr || entry->font() == nullptr) return;
-  font_ = fontRegistry_.derive(*entry->font(), FontSpec::style(spec), fontSize_);
-  fontSpec_ = Text(spec);
+  const int style = FontSpec::style(spec);
+  font_ = fontRegistry_.derive(*entry->font(), style, fontSize_);
+  fontSpec_.assign(spec);
+  fontStyle_ = style;
   ++fontState_;
   measuredFontIndex_ = kNoMeasuredFont;
 }
 
 void GraphicsHub::setFontSize(float size) {
   if (!std::isfinite(size) || size < 0.0f) return;
-  if (static_cast<float>(font_.wholeSize()) == size) return;
+  if (static_cast<float>(fontFacts().wholeSize) == size) return;
   fontSize_ = size;
-  font_ = fontRegistry_.derive(font_, FontSpec::style(fontSpec_), size);
+  font_ = fontRegistry_.derive(font_, fontStyle_, size);
   ++fontState_;
   measuredFontIndex_ = kNoMeasuredFont;
 }
 
-int GraphicsHub::getFontHeight() const { return font_.wholeAscent() - font_.wholeDescent(); }
+void GraphicsHub::adoptFontSpec(TextView spec) {
+  fontSpec_.assign(spec);
+  fontStyle_ = FontSpec::style(fontSpec_);
+}
+
+const GraphicsHub::FontFacts& GraphicsHub::fontFacts() const {
+  if (fontFacts_.state != fontState_) {
+    fontFacts_.state = fontState_;
+    fontFacts_.height = font_.wholeAscent() - font_.wholeDescent();
+    fontFacts_.wholeSize = font_.wholeSize();
+    fontFacts_.sampleCount = 0;
+  }
+  return fontFacts_;
+}
+
+int GraphicsHub::getSampleWidth(TextView text) const {
+  fontFacts();
+  FontFacts& facts = fontFacts_;
+  for (std::size_t i = 0; i < facts.sampleCount; ++i) {
+    if (sameUnits(facts.samples[i], text)) return facts.sampleWidths[i];
+  }
+  const int width = getTextWidth(text);
+  // The first texts asked stay: a part asks for the same few each time.
+  if (facts.sampleCount < FontFacts::kSamples) {
+    facts.samples[facts.sampleCount].assign(text);
+    facts.sampleWidths[facts.sampleCount] = width;
+    ++facts.sampleCount;
+  }
+  return width;
+}
+
+int GraphicsHub::getFontHeight() const { return fontFacts().height; }
 
 int GraphicsHub::getTextWidth(TextView text) const {
   MeasuredFont& measured = measuredFont();

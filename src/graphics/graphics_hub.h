@@ -9,6 +9,7 @@
 // nothing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -145,6 +146,9 @@ class GraphicsHub {
   int getFontHeight() const;
   // The advance of the text, rounded half up to whole device units.
   int getTextWidth(TextView text) const;
+  // getTextWidth for the few short sample texts that every measured part asks for: the
+  // last ones asked of the font in force are compared before the widths are looked up.
+  int getSampleWidth(TextView text) const;
   // The glyph outlines of the text with the baseline starting at the rounded (x, y): filled in
   // paint mode 0, outlined in 1, nothing otherwise.
   void drawText(TextView text, float x, float y);
@@ -293,6 +297,21 @@ class GraphicsHub {
   // Painters name their font again for every piece: a spec given again while the font state
   // (counted up at every change) and the registry are as that call left them changes nothing.
   std::uint64_t fontState_ = 0;
+  // The style words of fontSpec_, read once per font text rather than at every size change.
+  int fontStyle_ = 0;
+  void adoptFontSpec(TextView spec);
+  // The font's height and whole size as of fontState_: every part measured asks for both.
+  struct FontFacts {
+    std::uint64_t state = ~std::uint64_t{0};
+    int height = 0;
+    int wholeSize = 0;
+    static constexpr std::size_t kSamples = 4;
+    std::array<Text, kSamples> samples;
+    std::array<int, kSamples> sampleWidths{};
+    std::size_t sampleCount = 0;
+  };
+  mutable FontFacts fontFacts_;
+  const FontFacts& fontFacts() const;
   Text lastFontRequest_;
   std::uint64_t lastFontRequestState_ = ~std::uint64_t{0};
   std::size_t lastFontRequestEntries_ = 0;

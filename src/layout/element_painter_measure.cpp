@@ -60,7 +60,11 @@ constexpr float kDotGap = 0.3f;
 bool isSpecialRow(int rowType) { return rowType == -3 || rowType == -2 || rowType == -1; }
 bool isGroupMemberRow(int rowType) { return rowType == 1 || rowType == 3; }
 float widthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.getTextWidth(text)); }
-float tagWidthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.measureTagText(text)); }
+float sampleWidthOf(GraphicsHub& hub, TextView text) { return static_cast<float>(hub.getSampleWidth(text)); }
+// Most pieces are empty (every header item's): they take no room, unmeasured.
+float tagWidthOf(GraphicsHub& hub, TextView text) {
+  return text.empty() ? 0.0f : static_cast<float>(hub.measureTagText(text));
+}
 
 // The width of a text in another font; the hub's font is selected again after.
 float widthInFont(GraphicsHub& hub, TextView spec, float size, TextView text) {
@@ -158,11 +162,11 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   }
   drawHub.setFont(fontSpec);
   drawHub.setFontSize(fontSizeNow);
-  const float firstSampleWidth = widthOf(drawHub, texts::kFirstSampleText);
+  const float firstSampleWidth = sampleWidthOf(drawHub, texts::kFirstSampleText);
 
   textBlock.reset();
   if (sizePercent != 0) sizeRatio = static_cast<float>(sizePercent) / 100.0f;
-  naturalWidth = widthOf(drawHub, texts::kWidthSampleText) * sizeRatio;
+  naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * sizeRatio;
   const float measuredHeight = static_cast<float>(drawHub.getFontHeight());
   naturalHeight = measuredHeight * sizeRatio;
   accidentalWidth = 0.0f;
@@ -274,16 +278,23 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
   // the glyph text, the cut's texts are made only for a text of several.
   TextView whole = glyphText;
   if (whole.size() > 1 && whole.back() == u'-') whole.remove_suffix(1);
-  GlyphPieces cut;
-  Text joinedPrefix;
-  Text joinedSuffix;
+  // Made only for a text of several pieces.
+  struct Joined {
+    GlyphPieces cut;
+    Text prefix;
+    Text suffix;
+  };
+  std::optional<Joined> joined;
   TextView prefix;
   TextView main;
   TextView suffix;
   int n = 0;
   // Whether main and suffix lie side by side in the glyph text.
   bool adjacent = false;
-  if (whole.find(texts::kPieceSeparator) == TextView::npos) {
+  if (whole.empty()) {
+    // Nothing to cut: every piece is empty.
+    adjacent = true;
+  } else if (whole.find(texts::kPieceSeparator) == TextView::npos) {
     const auto [front, back] =
         appState != nullptr
             ? TextHelpers::affixBounds(appState->leadingPunctuation, appState->trailingPunctuation, whole)
@@ -291,16 +302,17 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     prefix = whole.substr(0, front);
     main = whole.substr(front, back - front);
     suffix = whole.substr(back);
-    n = whole.empty() ? 0 : 1;
+    n = 1;
     adjacent = true;
   } else {
-    cut = cutGlyphText(glyphText);
-    n = cut.count;
-    joinedPrefix = cut.prefix + cut.leading;
-    joinedSuffix = cut.suffix + cut.trailing;
-    prefix = joinedPrefix;
-    main = cut.main;
-    suffix = joinedSuffix;
+    Joined& made = joined.emplace();
+    made.cut = cutGlyphText(glyphText);
+    n = made.cut.count;
+    made.prefix = made.cut.prefix + made.cut.leading;
+    made.suffix = made.cut.suffix + made.cut.trailing;
+    prefix = made.prefix;
+    main = made.cut.main;
+    suffix = made.suffix;
   }
 
   altText.clear();
@@ -315,8 +327,8 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     if (adjacent) {
       suffix = TextView(main.data() + 1, main.size() - 1 + suffix.size());
     } else {
-      joinedSuffix.insert(0, main.substr(1));
-      suffix = joinedSuffix;
+      joined->suffix.insert(0, main.substr(1));
+      suffix = joined->suffix;
     }
     main = main.substr(0, 1);
   }

@@ -9,6 +9,7 @@
 // notes) still lays out, its tail squeezed into the last slot.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace vexnor {
@@ -32,6 +33,9 @@ class BarTimeGrid {
   float densitySum(int from, int count) const;
   float density(int at) const;
   float extent(int at) const;
+  // Every position's density and extent, for walks over a whole bar.
+  std::span<const float> densities() const { return density_; }
+  std::span<const float> extents() const { return extent_; }
 
  private:
   static int clamped(int position);

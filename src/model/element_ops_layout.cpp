@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
@@ -333,11 +334,15 @@ void ElementOps::raiseToMinimumDensity(BarTimeGrid& grid) const {
       cells.empty() || cells.front()->events.empty() ? nullptr : cells.front()->events[0].get();
   float base = 0.0f;
   float floor = 0.0f;
-  for (int p = 0; p <= contentLength && p < BarTimeGrid::kPositions; ++p) {
-    if (grid.extent(p) > 0.0f) {
+  // Walked in place: every position of every bar is visited.
+  const std::span<const float> extents = grid.extents();
+  const std::span<const float> densities = grid.densities();
+  const auto end = static_cast<std::size_t>(std::min(contentLength, BarTimeGrid::kPositions - 1)) + 1;
+  for (std::size_t p = 0; p < end; ++p) {
+    if (extents[p] > 0.0f) {
       if (first != nullptr) base = first->headExtent;
     } else {
-      floor = std::max(floor, std::min(grid.density(p), base / kMinimumDensityDivisor));
+      floor = std::max(floor, std::min(densities[p], base / kMinimumDensityDivisor));
     }
   }
   if (floor > 0.0f) grid.raiseDensityFloor(contentLength, floor);

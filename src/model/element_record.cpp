@@ -80,12 +80,36 @@ LayoutNode& ElementRecord::insertEvent(int position, int valueCode, int dots, in
   return inserted;
 }
 
+void ElementRecord::PartStyle::applyTo(ElementPainter& part) const {
+  if (fontSpec == nullptr) {
+    part.applyAttributes(-1, attributeText);
+    return;
+  }
+  part.fontSpec = *fontSpec;
+  part.size = size;
+}
+
 LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, int mainValue, int dots,
                                       int tupletCode, int stemMode, int zeroDuration, TextView pitchText,
                                       TextView attributeText, int partCount) {
+  return insertNode(rowType, position, valueCode, mainValue, dots, tupletCode, stemMode, zeroDuration,
+                    pitchText, PartStyle{.attributeText = attributeText}, partCount);
+}
+
+LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, int mainValue, int dots,
+                                      int tupletCode, int stemMode, int zeroDuration, TextView pitchText,
+                                      const PartStyle& style, int partCount) {
   LayoutNode& node = insertEvent(position, valueCode, dots, tupletCode, stemMode, zeroDuration);
-  std::vector<Text> entries = TextHelpers::split(pitchText, texts::kPitchListSeparator);
-  Text mainText = entries.empty() ? Text(texts::kBlankText) : entries[0];
+  // A text of one head (every filler's) is its own main text, with no further entries to
+  // hand out: read without splitting.
+  std::vector<Text> entries;
+  Text mainText;
+  if (pitchText.find(texts::kPitchListSeparator) == TextView::npos) {
+    mainText = Text(pitchText);
+  } else {
+    entries = TextHelpers::split(pitchText, texts::kPitchListSeparator);
+    mainText = entries.empty() ? Text(texts::kBlankText) : entries[0];
+  }
   int code = 0;
   if (mainText == texts::kDefaultPitchesMarker) {
     if (const char16_t* pitches = defaultPitches(rowType)) {
@@ -99,7 +123,7 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
   }
   ElementPainter& main = node.addMainPart(0, mainValue, mainText);
   node.findMainPart();
-  main.applyAttributes(-1, attributeText);
+  style.applyTo(main);
 
   if (partCount <= 1) return node;
   // The heads of staff and tablature rows; filler rests of other rows have none.
@@ -109,7 +133,7 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
     if (static_cast<std::size_t>(i) < entries.size()) text = entries[static_cast<std::size_t>(i)];
     ElementPainter& part = node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, text);
     node.applyPropertiesDefault(-1, kindItem);
-    part.applyAttributes(-1, attributeText);
+    style.applyTo(part);
   }
   return node;
 }

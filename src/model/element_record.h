@@ -78,6 +78,18 @@ class ElementRecord {
   LayoutNode& insertNode(int rowType, int position, int valueCode, int mainValue, int dots, int tupletCode,
                          int stemMode, int zeroDuration, TextView pitchText, TextView attributeText,
                          int partCount);
+  // How the parts of a new event take their attributes: the attribute text applied, or,
+  // for a text known to set nothing but the font and the size, those two values set.
+  struct PartStyle {
+    TextView attributeText;
+    // Set: the values the attribute text sets, applied without reading it again.
+    const Text* fontSpec = nullptr;
+    float size = 0.0f;
+    void applyTo(ElementPainter& part) const;
+  };
+  LayoutNode& insertNode(int rowType, int position, int valueCode, int mainValue, int dots, int tupletCode,
+                         int stemMode, int zeroDuration, TextView pitchText, const PartStyle& style,
+                         int partCount);
   // An event without parts.
   LayoutNode& insertEvent(int position, int valueCode, int dots, int tupletCode, int stemMode,
                           int zeroDuration);

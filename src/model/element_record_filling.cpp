@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -19,6 +19,7 @@
 #include "model/group_boundaries.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
+#include "model/property_item.h"
 
 namespace vexnor {
 
@@ -69,6 +70,46 @@ Text fillerAttributes(const ItemRecord& row) {
   out.append(1, u'=').append(row.fontSpec).append(texts::kPropertyItemSeparator).append(texts::kKeySize);
   out.append(1, u'=').append(numbers::formatFloat(row.fontSize));
   return out;
+}
+
+// The filler parts' style for a row font and size. Every empty cell of a document makes
+// fillers, so the attribute text is read once per row font: when it holds nothing but the
+// font and size items, the values it sets on a new part are kept and set directly.
+struct FillerStyle {
+  Text rowFont;
+  float rowSize = 0.0f;
+  Text attributes;
+  bool direct = false;
+  Text fontSpec;
+  float size = 0.0f;
+
+  ElementRecord::PartStyle partStyle() const {
+    return {.attributeText = attributes, .fontSpec = direct ? &fontSpec : nullptr, .size = size};
+  }
+};
+
+std::shared_ptr<const FillerStyle> fillerStyle(const ItemRecord& row, const CommonUtil* model,
+                                               GraphicsHub* graphics) {
+  // Shared, so that a cell still filling keeps its style while another row's replaces this one.
+  thread_local std::shared_ptr<const FillerStyle> latest;
+  if (latest != nullptr && latest->rowFont == row.fontSpec && latest->rowSize == row.fontSize) return latest;
+  auto style = std::make_shared<FillerStyle>();
+  style->rowFont = row.fontSpec;
+  style->rowSize = row.fontSize;
+  style->attributes = fillerAttributes(row);
+  const std::vector<PropertyItem> items = PropertyItem::parse(style->attributes);
+  const auto plain = [&](std::size_t i, TextView key) {
+    return items[i].key == key && items[i].mode == PropertyItem::Mode::kPlain;
+  };
+  style->direct = items.size() == 2 && plain(0, texts::kKeyFont) && plain(1, texts::kKeySize);
+  if (style->direct) {
+    ElementPainter probe(model, graphics);
+    probe.applyAttributes(-1, style->attributes);
+    style->fontSpec = probe.fontSpec;
+    style->size = probe.size;
+  }
+  latest = std::move(style);
+  return latest;
 }
 
 // A beat of numbered notation that carries the text of the event before it on.
@@ -135,10 +176,10 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
   const int partCount = fillerPartCount(row->type);
   const Text pitches = partCount > 1 ? Text(texts::kDefaultPitchesMarker) : Text(pitchText);
   // Read from the row only when a filler is made: most cells hold content.
-  std::optional<Text> attributes;
+  std::shared_ptr<const FillerStyle> style;
   const auto append = [&](int valueCode, int dots, TextView text) {
-    if (!attributes) attributes = fillerAttributes(*row);
-    insertNode(row->type, kAppend, valueCode, 0, dots, 0, 0, 0, text, *attributes, partCount);
+    if (style == nullptr) style = fillerStyle(*row, model, graphics);
+    insertNode(row->type, kAppend, valueCode, 0, dots, 0, 0, 0, text, style->partStyle(), partCount);
   };
 
   if (count >= 1) {

@@ -523,7 +523,30 @@ TEST_F(GraphicsHubTest, KeptTextWidthsFollowTheFontAndSize) {
     hub_.setFont(step.spec);
     hub_.setFontSize(step.size);
     EXPECT_EQ(hub_.getTextWidth(step.text), step.width) << toUtf8(step.spec) << " " << step.size;
+    // The sample memo follows every change of font as the kept widths do.
+    EXPECT_EQ(hub_.getSampleWidth(step.text), step.width) << toUtf8(step.spec) << " " << step.size;
   }
+}
+
+TEST_F(GraphicsHubTest, ARestoredStateBringsBackItsHeightWidthsAndStyle) {
+  record();
+  hub_.setFont(u"DejaVu Sans:bold");
+  hub_.setFontSize(25.0f);
+  const GraphicsHub::DrawState saved = hub_.drawState();
+  const int height = hub_.getFontHeight();
+  const int width = hub_.getSampleWidth(u"W");
+  hub_.setFont(u"Serif");
+  hub_.setFontSize(50.0f);
+  EXPECT_EQ(hub_.getFontHeight(), 2 * height);
+  EXPECT_NE(hub_.getSampleWidth(u"W"), width);
+  EXPECT_EQ(hub_.getSampleWidth(u"W"), hub_.getTextWidth(u"W"));
+
+  hub_.restoreDrawState(saved);
+  EXPECT_EQ(hub_.getFontHeight(), height);
+  EXPECT_EQ(hub_.getSampleWidth(u"W"), width);
+  // A size change after the restore keeps the restored spec's style.
+  hub_.setFontSize(30.0f);
+  EXPECT_EQ(hub_.font().style(), kFontBold);
 }
 
 }  // namespace

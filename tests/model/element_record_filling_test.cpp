@@ -196,7 +196,10 @@ TEST_F(CellFillingTest, FillerPartsTakeTheRowsFontAndSize) {
   } cases[] = {
       {ItemRecord::kNumberedType, u"Serif,1", 25.0f},
       {ItemRecord::kNumberedType, u"Sans", 27.5f},
+      // The same font at another size right after: the size is the row's own.
+      {ItemRecord::kNumberedType, u"Sans", 12.3f},
       {ItemRecord::kStaffType, u"Serif,2", 31.25f},
+      {ItemRecord::kStaffType, u"Serif,2", 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.font));
@@ -214,6 +217,27 @@ TEST_F(CellFillingTest, FillerPartsTakeTheRowsFontAndSize) {
       }
     }
   }
+}
+
+TEST_F(CellFillingTest, AFontTextHoldingItemsGivesFillersWhatItsAttributeTextGives) {
+  // Read as a property text, such a font names more items than the font and the size.
+  const int row = appendRow(ItemRecord::kNumberedType);
+  rows_.getItem(row)->fontSpec = u"Sans;size=9.0;level=2";
+  rows_.getItem(row)->fontSize = 25.0f;
+  cell_.fillEmpty(rows_, row, 512, 0, u"4/4", texts::kFillerText);
+  ASSERT_FALSE(cell_.events.empty());
+
+  ElementRecord reference;
+  reference.init(state_.get(), hub_.get());
+  const Text attributes = u"font=Sans;size=9.0;level=2;size=25.0";
+  const LayoutNode& expected =
+      reference.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, texts::kFillerText, attributes, 1);
+  for (const auto& event : cell_.events) {
+    EXPECT_EQ(event->mainPart->fontSpec, expected.mainPart->fontSpec);
+    EXPECT_EQ(event->mainPart->size, expected.mainPart->size);
+    EXPECT_EQ(event->mainPart->level, expected.mainPart->level);
+  }
+  EXPECT_EQ(expected.mainPart->level, 2);
 }
 
 TEST_F(CellFillingTest, ContentStaysAndABarWithoutLengthStaysBare) {
