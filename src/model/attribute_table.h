@@ -16,6 +16,7 @@
 #include <ranges>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -397,45 +398,161 @@ void readMissing(Record& record, const Entry& entry) {
       entry.field);
 }
 
+// What reading a table's elements needs besides the element, worked out once per table:
+// every part of a document is read through its table. Its rows by their key, so that an
+// attribute is matched with a look or two, and what each row's field takes when its
+// attribute is missing (readMissing's value, parsed once).
+template <typename Record, std::size_t kRows>
+struct ReadRows {
+  static_assert(kRows > 0 && kRows < 255, "rows numbered in a byte");
+  static constexpr std::uint8_t kNoRow = 0xFF;
+  static constexpr std::size_t kBuckets = 64;
+  static std::size_t bucketOf(TextView name) { return (name.front() + name.size() * 7) % kBuckets; }
+
+  enum class Missing : std::uint8_t { kNothing, kText, kInt, kLong, kFloat };
+  struct MissingValue {
+    Missing kind = Missing::kNothing;
+    TextView text;
+    std::int64_t whole = 0;
+    float real = 0.0f;
+  };
+
+  // The first row of each bucket and the next row of the same bucket, in table order.
+  std::array<std::uint8_t, kBuckets> firstRow;
+  std::array<std::uint8_t, kRows> nextRow;
+  std::array<MissingValue, kRows> missing;
+
+  template <typename Table>
+  explicit ReadRows(const Table& table) {
+    firstRow.fill(kNoRow);
+    nextRow.fill(kNoRow);
+    for (std::size_t row = kRows; row-- > 0;) {
+      const auto& entry = table[row];
+      if (!entry.key.empty()) {
+        std::uint8_t& first = firstRow[bucketOf(entry.key)];
+        nextRow[row] = first;
+        first = static_cast<std::uint8_t>(row);
+      }
+      MissingValue& value = missing[row];
+      const TextView text = missingText(entry);
+      std::visit(
+          [&value, text](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+              using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
+              if constexpr (std::is_same_v<Value, Text>) {
+                value.kind = Missing::kText;
+                value.text = text;
+              } else if constexpr (std::is_same_v<Value, float>) {
+                if (const std::optional<float> parsed = numbers::parseFloat(text)) {
+                  value.kind = Missing::kFloat;
+                  value.real = *parsed;
+                }
+              } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+                if (const std::optional<std::int64_t> parsed = numbers::parseLong(text)) {
+                  value.kind = Missing::kLong;
+                  value.whole = *parsed;
+                }
+              } else {
+                if (const std::optional<int> parsed = numbers::parseInt(text)) {
+                  value.kind = Missing::kInt;
+                  value.whole = *parsed;
+                }
+              }
+            }
+          },
+          entry.field);
+    }
+  }
+
+  // The row of the first key equal to the name; kNoRow when none is.
+  template <typename Table>
+  std::uint8_t rowOf(const Table& table, TextView name) const {
+    if (name.empty()) return kNoRow;
+    for (std::uint8_t row = firstRow[bucketOf(name)]; row != kNoRow; row = nextRow[row]) {
+      if (table[row].key == name) return row;
+    }
+    return kNoRow;
+  }
+
+  // Sets the field as readMissing does, with the value worked out beforehand. A text that
+  // already holds the value is left alone: most parts read the default font they were made with.
+  void setMissing(Record& record, const Field<Record>& field, std::size_t row) const {
+    const MissingValue& value = missing[row];
+    switch (value.kind) {
+      case Missing::kNothing:
+        break;
+      case Missing::kText: {
+        Text& text = record.*(*std::get_if<Text Record::*>(&field));
+        if (text != value.text) text.assign(value.text);
+        break;
+      }
+      case Missing::kInt:
+        record.*(*std::get_if<int Record::*>(&field)) = static_cast<int>(value.whole);
+        break;
+      case Missing::kLong:
+        record.*(*std::get_if<std::int64_t Record::*>(&field)) = value.whole;
+        break;
+      case Missing::kFloat:
+        record.*(*std::get_if<float Record::*>(&field)) = value.real;
+        break;
+    }
+  }
+};
+
+// The read rows of a table, made at its first read; kept as withWrittenRows keeps written rows.
+template <typename Record, typename Table>
+void withReadRows(const Table& table, const auto& read) {
+  using Rows = ReadRows<Record, std::extent_v<std::remove_cvref_t<Table>>>;
+  static const std::pair<const void*, Rows> kept{&table, Rows(table)};
+  if (kept.first == &table) {
+    read(kept.second);
+  } else {
+    read(Rows(table));
+  }
+}
+
 // Sets every field from its stored value, as the writer stored it (no rule
 // applies); a number that does not read keeps its field.
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
-  // The element's few attributes are matched to the table's rows in one walk of its start
-  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
   constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
   static_assert(kRows > 0, "a table of known size");
-  std::array<std::optional<TextView>, kRows> raws{};
-  node.forEachRawAttribute([&](TextView name, TextView value) {
+  using Rows = ReadRows<Record, kRows>;
+  withReadRows<Record>(table, [&](const Rows& rows) {
+    // The element's few attributes are matched to the table's rows in one walk of its start
+    // tag; the first of two attributes of one name counts, as rawAttribute finds it.
+    std::array<TextView, kRows> raws;
+    std::array<bool, kRows> present{};
+    node.forEachRawAttribute([&](TextView name, TextView value) {
+      const std::uint8_t row = rows.rowOf(table, name);
+      if (row == Rows::kNoRow || present[row]) return;
+      present[row] = true;
+      raws[row] = value;
+    });
     for (std::size_t row = 0; row < kRows; ++row) {
-      // Keys of one length mostly differ in their first character.
-      const TextView key = table[row].key;
-      if (key.size() != name.size() || name.empty() || key.front() != name.front() || key != name) continue;
-      if (!raws[row]) raws[row] = value;
-      return;
+      const auto& entry = table[row];
+      if (!hasField(entry.field)) continue;
+      // What storedValue gives, without making a text where it is at hand: a
+      // missing or empty value reads as the missing text, and a plain value
+      // without entity references as it stands.
+      if (!present[row] || raws[row].empty()) {
+        rows.setMissing(record, entry.field, row);
+        continue;
+      }
+      const TextView raw = raws[row];
+      if (entry.storage == Storage::kPlain && raw.find(u'&') == TextView::npos) {
+        parseValue(record, entry.field, raw);
+      } else if (const auto* text = std::get_if<Text Record::*>(&entry.field);
+                 text != nullptr && entry.storage == Storage::kEncoded) {
+        // Decoded into the field's own room, as storedValue would give it.
+        Text& value = record.*(*text);
+        XmlNode::assignDecoded(value, raw, version);
+        if (value.empty() && entry.missing.data() != nullptr) value.assign(entry.missing);
+      } else {
+        parseValue(record, entry.field, storedValue(node, entry, version));
+      }
     }
   });
-  for (std::size_t row = 0; row < kRows; ++row) {
-    const auto& entry = table[row];
-    if (!hasField(entry.field)) continue;
-    // What storedValue gives, without making a text where it is at hand: a
-    // missing or empty value reads as the missing text, and a plain value
-    // without entity references as it stands.
-    const std::optional<TextView>& raw = raws[row];
-    if (!raw || raw->empty()) {
-      readMissing(record, entry);
-    } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
-      parseValue(record, entry.field, *raw);
-    } else if (const auto* text = std::get_if<Text Record::*>(&entry.field);
-               text != nullptr && entry.storage == Storage::kEncoded) {
-      // Decoded into the field's own room, as storedValue would give it.
-      Text& value = record.*(*text);
-      XmlNode::assignDecoded(value, *raw, version);
-      if (value.empty() && entry.missing.data() != nullptr) value.assign(entry.missing);
-    } else {
-      parseValue(record, entry.field, storedValue(node, entry, version));
-    }
-  }
 }
 
 // For each answered key among names (split at the property item separator),
