@@ -400,63 +400,87 @@ void readMissing(Record& record, const Entry& entry) {
 
 // What reading a table's elements needs besides the element, worked out once per table:
 // every part of a document is read through its table. Its rows by their key, so that an
-// attribute is matched with a look or two, and what each row's field takes when its
-// attribute is missing (readMissing's value, parsed once).
+// attribute is matched with a look or two; the rows with a field, each with its member
+// taken out of the variant and what the field takes when its attribute is missing
+// (readMissing's value, parsed once).
 template <typename Record, std::size_t kRows>
 struct ReadRows {
-  static_assert(kRows > 0 && kRows < 255, "rows numbered in a byte");
+  static_assert(kRows > 0 && kRows <= 64, "rows numbered in a byte, present in a mask");
   static constexpr std::uint8_t kNoRow = 0xFF;
   static constexpr std::size_t kBuckets = 64;
   static std::size_t bucketOf(TextView name) { return (name.front() + name.size() * 7) % kBuckets; }
 
-  enum class Missing : std::uint8_t { kNothing, kText, kInt, kLong, kFloat };
-  struct MissingValue {
-    Missing kind = Missing::kNothing;
-    TextView text;
-    std::int64_t whole = 0;
-    float real = 0.0f;
+  enum class Kind : std::uint8_t { kInt, kLong, kFloat, kText };
+  struct Row {
+    std::uint8_t index = 0;
+    Kind kind = Kind::kInt;
+    bool plain = true;
+    // Whether the row has a missing text of its own, which an empty decoded value takes.
+    bool ownMissing = false;
+    // Whether the missing text parses in the field's type; a text field always takes it.
+    bool missingParses = false;
+    TextView missingText;
+    std::int64_t missingWhole = 0;
+    float missingReal = 0.0f;
+    int Record::*intField = nullptr;
+    std::int64_t Record::*longField = nullptr;
+    float Record::*floatField = nullptr;
+    Text Record::*textField = nullptr;
   };
 
   // The first row of each bucket and the next row of the same bucket, in table order.
   std::array<std::uint8_t, kBuckets> firstRow;
   std::array<std::uint8_t, kRows> nextRow;
-  std::array<MissingValue, kRows> missing;
+  // The rows with a field, in table order.
+  std::array<Row, kRows> fieldRows;
+  std::size_t fieldCount = 0;
 
   template <typename Table>
   explicit ReadRows(const Table& table) {
     firstRow.fill(kNoRow);
     nextRow.fill(kNoRow);
-    for (std::size_t row = kRows; row-- > 0;) {
-      const auto& entry = table[row];
-      if (!entry.key.empty()) {
-        std::uint8_t& first = firstRow[bucketOf(entry.key)];
-        nextRow[row] = first;
-        first = static_cast<std::uint8_t>(row);
-      }
-      MissingValue& value = missing[row];
-      const TextView text = missingText(entry);
+    for (std::size_t index = kRows; index-- > 0;) {
+      const auto& entry = table[index];
+      if (entry.key.empty()) continue;
+      std::uint8_t& first = firstRow[bucketOf(entry.key)];
+      nextRow[index] = first;
+      first = static_cast<std::uint8_t>(index);
+    }
+    for (std::size_t index = 0; index < kRows; ++index) {
+      const auto& entry = table[index];
+      if (!hasField(entry.field)) continue;
+      Row& row = fieldRows[fieldCount++];
+      row.index = static_cast<std::uint8_t>(index);
+      row.plain = entry.storage == Storage::kPlain;
+      row.ownMissing = entry.missing.data() != nullptr;
+      row.missingText = missingText(entry);
+      const TextView text = row.missingText;
       std::visit(
-          [&value, text](auto member) {
+          [&row, text](auto member) {
             if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
               using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
               if constexpr (std::is_same_v<Value, Text>) {
-                value.kind = Missing::kText;
-                value.text = text;
+                row.kind = Kind::kText;
+                row.textField = member;
+                row.missingParses = true;
               } else if constexpr (std::is_same_v<Value, float>) {
-                if (const std::optional<float> parsed = numbers::parseFloat(text)) {
-                  value.kind = Missing::kFloat;
-                  value.real = *parsed;
-                }
+                row.kind = Kind::kFloat;
+                row.floatField = member;
+                const std::optional<float> parsed = numbers::parseFloat(text);
+                row.missingParses = parsed.has_value();
+                row.missingReal = parsed.value_or(0.0f);
               } else if constexpr (std::is_same_v<Value, std::int64_t>) {
-                if (const std::optional<std::int64_t> parsed = numbers::parseLong(text)) {
-                  value.kind = Missing::kLong;
-                  value.whole = *parsed;
-                }
+                row.kind = Kind::kLong;
+                row.longField = member;
+                const std::optional<std::int64_t> parsed = numbers::parseLong(text);
+                row.missingParses = parsed.has_value();
+                row.missingWhole = parsed.value_or(0);
               } else {
-                if (const std::optional<int> parsed = numbers::parseInt(text)) {
-                  value.kind = Missing::kInt;
-                  value.whole = *parsed;
-                }
+                row.kind = Kind::kInt;
+                row.intField = member;
+                const std::optional<int> parsed = numbers::parseInt(text);
+                row.missingParses = parsed.has_value();
+                row.missingWhole = parsed.value_or(0);
               }
             }
           },
@@ -476,24 +500,40 @@ struct ReadRows {
 
   // Sets the field as readMissing does, with the value worked out beforehand. A text that
   // already holds the value is left alone: most parts read the default font they were made with.
-  void setMissing(Record& record, const Field<Record>& field, std::size_t row) const {
-    const MissingValue& value = missing[row];
-    switch (value.kind) {
-      case Missing::kNothing:
-        break;
-      case Missing::kText: {
-        Text& text = record.*(*std::get_if<Text Record::*>(&field));
-        if (text != value.text) text.assign(value.text);
+  static void setMissing(Record& record, const Row& row) {
+    if (!row.missingParses) return;
+    switch (row.kind) {
+      case Kind::kText: {
+        Text& text = record.*row.textField;
+        if (text != row.missingText) text.assign(row.missingText);
         break;
       }
-      case Missing::kInt:
-        record.*(*std::get_if<int Record::*>(&field)) = static_cast<int>(value.whole);
+      case Kind::kInt:
+        record.*row.intField = static_cast<int>(row.missingWhole);
         break;
-      case Missing::kLong:
-        record.*(*std::get_if<std::int64_t Record::*>(&field)) = value.whole;
+      case Kind::kLong:
+        record.*row.longField = row.missingWhole;
         break;
-      case Missing::kFloat:
-        record.*(*std::get_if<float Record::*>(&field)) = value.real;
+      case Kind::kFloat:
+        record.*row.floatField = row.missingReal;
+        break;
+    }
+  }
+
+  // Sets the field from a plain value as parseValue does: a number that does not read keeps it.
+  static void setPlain(Record& record, const Row& row, TextView raw) {
+    switch (row.kind) {
+      case Kind::kText:
+        (record.*row.textField).assign(raw);
+        break;
+      case Kind::kInt:
+        if (const std::optional<int> value = numbers::parseInt(raw)) record.*row.intField = *value;
+        break;
+      case Kind::kLong:
+        if (const std::optional<std::int64_t> value = numbers::parseLong(raw)) record.*row.longField = *value;
+        break;
+      case Kind::kFloat:
+        if (const std::optional<float> value = numbers::parseFloat(raw)) record.*row.floatField = *value;
         break;
     }
   }
@@ -522,33 +562,32 @@ void readFields(Record& record, const Table& table, const XmlNode& node, TextVie
     // The element's few attributes are matched to the table's rows in one walk of its start
     // tag; the first of two attributes of one name counts, as rawAttribute finds it.
     std::array<TextView, kRows> raws;
-    std::array<bool, kRows> present{};
+    std::uint64_t present = 0;
     node.forEachRawAttribute([&](TextView name, TextView value) {
       const std::uint8_t row = rows.rowOf(table, name);
-      if (row == Rows::kNoRow || present[row]) return;
-      present[row] = true;
+      if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
+      present |= std::uint64_t{1} << row;
       raws[row] = value;
     });
-    for (std::size_t row = 0; row < kRows; ++row) {
-      const auto& entry = table[row];
-      if (!hasField(entry.field)) continue;
+    for (std::size_t k = 0; k < rows.fieldCount; ++k) {
+      const typename Rows::Row& row = rows.fieldRows[k];
       // What storedValue gives, without making a text where it is at hand: a
       // missing or empty value reads as the missing text, and a plain value
       // without entity references as it stands.
-      if (!present[row] || raws[row].empty()) {
-        rows.setMissing(record, entry.field, row);
+      if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
+        Rows::setMissing(record, row);
         continue;
       }
-      const TextView raw = raws[row];
-      if (entry.storage == Storage::kPlain && raw.find(u'&') == TextView::npos) {
-        parseValue(record, entry.field, raw);
-      } else if (const auto* text = std::get_if<Text Record::*>(&entry.field);
-                 text != nullptr && entry.storage == Storage::kEncoded) {
+      const TextView raw = raws[row.index];
+      if (row.plain && raw.find(u'&') == TextView::npos) {
+        Rows::setPlain(record, row, raw);
+      } else if (row.kind == Rows::Kind::kText && !row.plain) {
         // Decoded into the field's own room, as storedValue would give it.
-        Text& value = record.*(*text);
+        Text& value = record.*row.textField;
         XmlNode::assignDecoded(value, raw, version);
-        if (value.empty() && entry.missing.data() != nullptr) value.assign(entry.missing);
+        if (value.empty() && row.ownMissing) value.assign(row.missingText);
       } else {
+        const auto& entry = table[row.index];
         parseValue(record, entry.field, storedValue(node, entry, version));
       }
     }
