@@ -16,6 +16,7 @@
 #include <ranges>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -397,45 +398,200 @@ void readMissing(Record& record, const Entry& entry) {
       entry.field);
 }
 
+// What reading a table's elements needs besides the element, worked out once per table:
+// every part of a document is read through its table. Its rows by their key, so that an
+// attribute is matched with a look or two; the rows with a field, each with its member
+// taken out of the variant and what the field takes when its attribute is missing
+// (readMissing's value, parsed once).
+template <typename Record, std::size_t kRows>
+struct ReadRows {
+  static_assert(kRows > 0 && kRows <= 64, "rows numbered in a byte, present in a mask");
+  static constexpr std::uint8_t kNoRow = 0xFF;
+  static constexpr std::size_t kBuckets = 64;
+  static std::size_t bucketOf(TextView name) { return (name.front() + name.size() * 7) % kBuckets; }
+
+  enum class Kind : std::uint8_t { kInt, kLong, kFloat, kText };
+  struct Row {
+    std::uint8_t index = 0;
+    Kind kind = Kind::kInt;
+    bool plain = true;
+    // Whether the row has a missing text of its own, which an empty decoded value takes.
+    bool ownMissing = false;
+    // Whether the missing text parses in the field's type; a text field always takes it.
+    bool missingParses = false;
+    TextView missingText;
+    std::int64_t missingWhole = 0;
+    float missingReal = 0.0f;
+    int Record::*intField = nullptr;
+    std::int64_t Record::*longField = nullptr;
+    float Record::*floatField = nullptr;
+    Text Record::*textField = nullptr;
+  };
+
+  // The first row of each bucket and the next row of the same bucket, in table order.
+  std::array<std::uint8_t, kBuckets> firstRow;
+  std::array<std::uint8_t, kRows> nextRow;
+  // The rows with a field, in table order.
+  std::array<Row, kRows> fieldRows;
+  std::size_t fieldCount = 0;
+
+  template <typename Table>
+  explicit ReadRows(const Table& table) {
+    firstRow.fill(kNoRow);
+    nextRow.fill(kNoRow);
+    for (std::size_t index = kRows; index-- > 0;) {
+      const auto& entry = table[index];
+      if (entry.key.empty()) continue;
+      std::uint8_t& first = firstRow[bucketOf(entry.key)];
+      nextRow[index] = first;
+      first = static_cast<std::uint8_t>(index);
+    }
+    for (std::size_t index = 0; index < kRows; ++index) {
+      const auto& entry = table[index];
+      if (!hasField(entry.field)) continue;
+      Row& row = fieldRows[fieldCount++];
+      row.index = static_cast<std::uint8_t>(index);
+      row.plain = entry.storage == Storage::kPlain;
+      row.ownMissing = entry.missing.data() != nullptr;
+      row.missingText = missingText(entry);
+      const TextView text = row.missingText;
+      std::visit(
+          [&row, text](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+              using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
+              if constexpr (std::is_same_v<Value, Text>) {
+                row.kind = Kind::kText;
+                row.textField = member;
+                row.missingParses = true;
+              } else if constexpr (std::is_same_v<Value, float>) {
+                row.kind = Kind::kFloat;
+                row.floatField = member;
+                const std::optional<float> parsed = numbers::parseFloat(text);
+                row.missingParses = parsed.has_value();
+                row.missingReal = parsed.value_or(0.0f);
+              } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+                row.kind = Kind::kLong;
+                row.longField = member;
+                const std::optional<std::int64_t> parsed = numbers::parseLong(text);
+                row.missingParses = parsed.has_value();
+                row.missingWhole = parsed.value_or(0);
+              } else {
+                row.kind = Kind::kInt;
+                row.intField = member;
+                const std::optional<int> parsed = numbers::parseInt(text);
+                row.missingParses = parsed.has_value();
+                row.missingWhole = parsed.value_or(0);
+              }
+            }
+          },
+          entry.field);
+    }
+  }
+
+  // The row of the first key equal to the name; kNoRow when none is.
+  template <typename Table>
+  std::uint8_t rowOf(const Table& table, TextView name) const {
+    if (name.empty()) return kNoRow;
+    for (std::uint8_t row = firstRow[bucketOf(name)]; row != kNoRow; row = nextRow[row]) {
+      if (table[row].key == name) return row;
+    }
+    return kNoRow;
+  }
+
+  // Sets the field as readMissing does, with the value worked out beforehand. A text that
+  // already holds the value is left alone: most parts read the default font they were made with.
+  static void setMissing(Record& record, const Row& row) {
+    if (!row.missingParses) return;
+    switch (row.kind) {
+      case Kind::kText: {
+        Text& text = record.*row.textField;
+        if (text != row.missingText) text.assign(row.missingText);
+        break;
+      }
+      case Kind::kInt:
+        record.*row.intField = static_cast<int>(row.missingWhole);
+        break;
+      case Kind::kLong:
+        record.*row.longField = row.missingWhole;
+        break;
+      case Kind::kFloat:
+        record.*row.floatField = row.missingReal;
+        break;
+    }
+  }
+
+  // Sets the field from a plain value as parseValue does: a number that does not read keeps it.
+  static void setPlain(Record& record, const Row& row, TextView raw) {
+    switch (row.kind) {
+      case Kind::kText:
+        (record.*row.textField).assign(raw);
+        break;
+      case Kind::kInt:
+        if (const std::optional<int> value = numbers::parseInt(raw)) record.*row.intField = *value;
+        break;
+      case Kind::kLong:
+        if (const std::optional<std::int64_t> value = numbers::parseLong(raw)) record.*row.longField = *value;
+        break;
+      case Kind::kFloat:
+        if (const std::optional<float> value = numbers::parseFloat(raw)) record.*row.floatField = *value;
+        break;
+    }
+  }
+};
+
+// The read rows of a table, made at its first read; kept as withWrittenRows keeps written rows.
+template <typename Record, typename Table>
+void withReadRows(const Table& table, const auto& read) {
+  using Rows = ReadRows<Record, std::extent_v<std::remove_cvref_t<Table>>>;
+  static const std::pair<const void*, Rows> kept{&table, Rows(table)};
+  if (kept.first == &table) {
+    read(kept.second);
+  } else {
+    read(Rows(table));
+  }
+}
+
 // Sets every field from its stored value, as the writer stored it (no rule
 // applies); a number that does not read keeps its field.
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
-  // The element's few attributes are matched to the table's rows in one walk of its start
-  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
   constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
   static_assert(kRows > 0, "a table of known size");
-  std::array<std::optional<TextView>, kRows> raws{};
-  node.forEachRawAttribute([&](TextView name, TextView value) {
-    for (std::size_t row = 0; row < kRows; ++row) {
-      // Keys of one length mostly differ in their first character.
-      const TextView key = table[row].key;
-      if (key.size() != name.size() || name.empty() || key.front() != name.front() || key != name) continue;
-      if (!raws[row]) raws[row] = value;
-      return;
+  using Rows = ReadRows<Record, kRows>;
+  withReadRows<Record>(table, [&](const Rows& rows) {
+    // The element's few attributes are matched to the table's rows in one walk of its start
+    // tag; the first of two attributes of one name counts, as rawAttribute finds it.
+    std::array<TextView, kRows> raws;
+    std::uint64_t present = 0;
+    node.forEachRawAttribute([&](TextView name, TextView value) {
+      const std::uint8_t row = rows.rowOf(table, name);
+      if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
+      present |= std::uint64_t{1} << row;
+      raws[row] = value;
+    });
+    for (std::size_t k = 0; k < rows.fieldCount; ++k) {
+      const typename Rows::Row& row = rows.fieldRows[k];
+      // What storedValue gives, without making a text where it is at hand: a
+      // missing or empty value reads as the missing text, and a plain value
+      // without entity references as it stands.
+      if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
+        Rows::setMissing(record, row);
+        continue;
+      }
+      const TextView raw = raws[row.index];
+      if (row.plain && raw.find(u'&') == TextView::npos) {
+        Rows::setPlain(record, row, raw);
+      } else if (row.kind == Rows::Kind::kText && !row.plain) {
+        // Decoded into the field's own room, as storedValue would give it.
+        Text& value = record.*row.textField;
+        XmlNode::assignDecoded(value, raw, version);
+        if (value.empty() && row.ownMissing) value.assign(row.missingText);
+      } else {
+        const auto& entry = table[row.index];
+        parseValue(record, entry.field, storedValue(node, entry, version));
+      }
     }
   });
-  for (std::size_t row = 0; row < kRows; ++row) {
-    const auto& entry = table[row];
-    if (!hasField(entry.field)) continue;
-    // What storedValue gives, without making a text where it is at hand: a
-    // missing or empty value reads as the missing text, and a plain value
-    // without entity references as it stands.
-    const std::optional<TextView>& raw = raws[row];
-    if (!raw || raw->empty()) {
-      readMissing(record, entry);
-    } else if (entry.storage == Storage::kPlain && raw->find(u'&') == TextView::npos) {
-      parseValue(record, entry.field, *raw);
-    } else if (const auto* text = std::get_if<Text Record::*>(&entry.field);
-               text != nullptr && entry.storage == Storage::kEncoded) {
-      // Decoded into the field's own room, as storedValue would give it.
-      Text& value = record.*(*text);
-      XmlNode::assignDecoded(value, *raw, version);
-      if (value.empty() && entry.missing.data() != nullptr) value.assign(entry.missing);
-    } else {
-      parseValue(record, entry.field, storedValue(node, entry, version));
-    }
-  }
 }
 
 // For each answered key among names (split at the property item separator),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "foundation/attribute_text.h"
 #include "foundation/common_util.h"
@@ -423,21 +424,34 @@ const std::array<std::optional<Key>, std::size(kEventAttributes)>& eventAttribut
 }
 
 // Whether the item "name=value" reads back from a property text as that one
-// item with that value: not split at a separator, nor dropped as empty or short.
-bool readsAsOneItem(TextView name, TextView value) {
-  return !value.empty() && value.find(texts::kPropertyItemSeparator) == TextView::npos &&
-         name.size() + 1 + value.size() > PropertyItem::kShortestItem && name.find(u'=') == TextView::npos &&
-         name.find(texts::kPropertyItemSeparator) == TextView::npos;
+// item with that value: not split at a separator, nor dropped as empty or short. What the
+// name decides is the same for every event, and looked at once.
+bool readsAsOneItem(std::size_t attribute, TextView value) {
+  static const auto kNamesRead = [] {
+    std::array<bool, std::size(kEventAttributes)> read{};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      const TextView name = kEventAttributes[i].name;
+      read[i] =
+          name.find(u'=') == TextView::npos && name.find(texts::kPropertyItemSeparator) == TextView::npos;
+    }
+    return read;
+  }();
+  static constexpr TextView kSeparator = texts::kPropertyItemSeparator;
+  return kNamesRead[attribute] && !value.empty() && value.find(kSeparator) == TextView::npos &&
+         kEventAttributes[attribute].name.size() + 1 + value.size() > PropertyItem::kShortestItem;
 }
 
 // The attribute's value as the event reads it from its raw value: a missing or empty value
-// reads as the attribute's missing text, entity references are read back (into the room
-// given), and a plain value stands where the element holds it.
-TextView storedEventValue(std::optional<TextView> raw, const EventAttribute& attribute, Text& room) {
+// reads as the attribute's missing text, entity references are read back (into a room of
+// their own, which few events need), and a plain value stands where the element holds it.
+TextView storedEventValue(std::optional<TextView> raw, const EventAttribute& attribute,
+                          std::vector<Text>& rooms) {
   if (raw && !raw->empty()) {
     if (raw->find(u'&') == TextView::npos) return *raw;
-    room = XmlNode::decodeEntities(*raw);
-    if (!room.empty()) return room;
+    // Room for every attribute at the first, so that the views of earlier values hold.
+    if (rooms.empty()) rooms.reserve(std::size(kEventAttributes));
+    Text decoded = XmlNode::decodeEntities(*raw);
+    if (!decoded.empty()) return rooms.emplace_back(std::move(decoded));
   }
   return missingText(attribute);
 }
@@ -493,7 +507,7 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   // Every event of a document is read here: the values are looked at where
   // they lie, and only one holding an entity reference is copied to read it.
   std::array<TextView, std::size(kEventAttributes)> values;
-  std::array<Text, std::size(kEventAttributes)> decoded;
+  std::vector<Text> decoded;
   // The element's few attributes matched to the table in one walk of its start tag; the first
   // of two of one name counts.
   std::array<std::optional<TextView>, std::size(kEventAttributes)> raws{};
@@ -511,11 +525,11 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   for (std::size_t i = 0; i < values.size(); ++i) {
     const EventAttribute& attribute = kEventAttributes[i];
     TextView& value = values[i];
-    value = storedEventValue(raws[i], attribute, decoded[i]);
+    value = storedEventValue(raws[i], attribute, decoded);
     if (attribute.madeWith) {
       if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
     } else {
-      itemByItem = itemByItem && readsAsOneItem(attribute.name, value);
+      itemByItem = itemByItem && readsAsOneItem(i, value);
     }
   }
   if (itemByItem) {
@@ -533,6 +547,9 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     }
     event->applyPropertiesDefault(-1, properties);
   }
+  // Most events hold a few parts: room for them at once rather than growing part by part.
+  constexpr std::size_t kUsualParts = 4;
+  event->parts.reserve(kUsualParts);
   while (std::optional<XmlNode> child = node.nextChildNode(texts::kPartTag)) {
     event->readPart(std::move(*child), version);
   }

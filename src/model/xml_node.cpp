@@ -15,18 +15,8 @@ namespace vexnor {
 namespace {
 
 constexpr char16_t kWhitespace[] = u" \t\r\n";
-constexpr char16_t kDoubleQuote = u'"';
-constexpr char16_t kApostrophe = u'\'';
-constexpr char16_t kEquals = u'=';
 constexpr char16_t kSlash = u'/';
 constexpr char16_t kTagEnd = u'>';
-
-// Called for every character of every start tag read.
-bool isWhitespace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
-
-// Every character that can end a name or an unquoted value (blanks, '=', '/', '>') lies at or
-// below '>': the letters of names are passed over with one comparison.
-constexpr char16_t kHighestDelimiter = u'>';
 
 // Whether the piece stands in the text at `at`, which leaves room for it. Tags are a few
 // characters long, compared at every '<' the searches meet.
@@ -40,83 +30,7 @@ bool piecesEqual(const char16_t* at, TextView piece) {
 // A start tag runs to its first '>', so it holds the empty-element mark only at its end.
 bool isEmptyElementTag(TextView startTag) { return startTag.ends_with(texts::kXmlEmptyElementMark); }
 
-// Whether an attribute name or an unquoted value ends at i: blank, '>' or the
-// empty-element mark.
-bool endsToken(TextView tag, std::size_t i) {
-  const char16_t c = tag[i];
-  return isWhitespace(c) || c == kTagEnd || (c == kSlash && i + 1 < tag.size() && tag[i + 1] == kTagEnd);
-}
-
-// The start tag without its closing '>' or empty-element mark.
-std::size_t innerEnd(TextView tag) {
-  if (tag.ends_with(texts::kXmlEmptyElementMark)) return tag.size() - 2;
-  if (tag.ends_with(texts::kXmlTagClose)) return tag.size() - 1;
-  return tag.size();
-}
-
 }  // namespace
-
-void XmlNode::addAttribute(const RawAttribute& attribute) {
-  if (attributeCount_ < kInlineAttributes) {
-    inlineAttributes_[attributeCount_++] = attribute;
-    return;
-  }
-  if (moreAttributes_.empty())
-    moreAttributes_.assign(inlineAttributes_.begin(), inlineAttributes_.begin() + kInlineAttributes);
-  moreAttributes_.push_back(attribute);
-  ++attributeCount_;
-}
-
-std::span<const XmlNode::RawAttribute> XmlNode::attributes() const {
-  if (attributeCount_ <= kInlineAttributes) return {inlineAttributes_.data(), attributeCount_};
-  return moreAttributes_;
-}
-
-// The attributes of the start tag in order, walked once so that text inside
-// another value is never taken for a name. A value without closing quote runs
-// to the end of the tag.
-void XmlNode::indexAttributes() {
-  const TextView tag = startTag_;
-  const char16_t* const base = tag.data();
-  const std::size_t end = innerEnd(tag);
-  // Whether c at i ends a name: blank, '>', the empty-element mark, or '=' when it is one.
-  const auto endsName = [&](std::size_t i, bool atEquals) {
-    const char16_t c = base[i];
-    return c <= kHighestDelimiter && ((atEquals && c == kEquals) || endsToken(tag, i));
-  };
-  std::size_t i = tag.starts_with(texts::kXmlTagOpen) ? 1 : 0;
-  while (i < end && !endsName(i, false)) ++i;  // the element's own name
-  while (i < end) {
-    if (isWhitespace(base[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t nameStart = i;
-    while (i < end && !endsName(i, true)) ++i;
-    const std::size_t nameSize = i - nameStart;
-    std::size_t valueStart = i;
-    std::size_t valueSize = 0;
-    if (i < end && base[i] == kEquals) {
-      ++i;
-      if (i < end && (base[i] == kDoubleQuote || base[i] == kApostrophe)) {
-        const char16_t quote = base[i];
-        valueStart = i + 1;
-        const char16_t* close = base + valueStart;
-        while (close < base + end && *close != quote) ++close;
-        valueSize = static_cast<std::size_t>(close - base) - valueStart;
-        i = valueStart + valueSize + 1;
-      } else {
-        valueStart = i;
-        while (i < end && !endsToken(tag, i)) ++i;
-        valueSize = i - valueStart;
-      }
-    } else if (nameSize == 0) {
-      ++i;  // a stray character where a name should start
-      continue;
-    }
-    addAttribute({nameStart, nameSize, valueStart, valueSize});
-  }
-}
 
 namespace {
 
@@ -140,7 +54,7 @@ std::size_t findStartTag(TextView text, TextView tag, std::size_t from) {
   for (std::size_t at = findJoined(text, opening, tag, from); at != TextView::npos;
        at = findJoined(text, opening, tag, at + 1)) {
     const std::size_t next = at + opening.size() + tag.size();
-    if (next < text.size() && endsToken(text, next)) return at;
+    if (next < text.size() && XmlNode::endsToken(text, next)) return at;
   }
   return TextView::npos;
 }
@@ -247,12 +161,43 @@ std::optional<XmlNode::ElementSpan> XmlNode::findElement(TextView text, TextView
   return span;
 }
 
-void XmlNode::take(std::shared_ptr<const Text> text, std::size_t offset, const ElementSpan& span) {
-  text_ = std::move(text);
-  const TextView own = *text_;
+std::shared_ptr<const XmlNode::Source> XmlNode::makeSource(Text text) {
+  auto source = std::make_shared<Source>();
+  source->text = std::move(text);
+  const TextView all = source->text;
+  if (all.size() >= kUndelimitedName) return source;
+  // Tags are a few dozen characters apart in the documents our writer makes.
+  source->tags.reserve(all.size() / 32);
+  const std::size_t size = all.size();
+  for (std::size_t at = findUnit(all, u'<'); at != TextView::npos; at = findUnit(all, u'<', at + 1)) {
+    TagMark mark{.at = static_cast<std::uint32_t>(at), .nameSize = 0, .endTag = 0};
+    std::size_t i = at + 1;
+    if (i < size && all[i] == kSlash) {
+      // "</name>": the name runs to the '>', and no '<' comes first.
+      std::size_t nameEnd = i + 1;
+      while (nameEnd < size && all[nameEnd] != kTagEnd && all[nameEnd] != u'<') ++nameEnd;
+      if (nameEnd < size && all[nameEnd] == kTagEnd) {
+        mark.nameSize = static_cast<std::uint32_t>(nameEnd - i - 1);
+        mark.endTag = 1;
+        source->tags.push_back(mark);
+        continue;
+      }
+    }
+    // The letters of a name lie above every delimiter, '>' the highest.
+    while (i < size && (all[i] > kTagEnd || !endsToken(all, i))) ++i;
+    mark.nameSize = i < size ? static_cast<std::uint32_t>(i - at - 1) : kUndelimitedName;
+    source->tags.push_back(mark);
+  }
+  source->indexed = true;
+  return source;
+}
+
+void XmlNode::take(std::shared_ptr<const Source> source, std::size_t offset, const ElementSpan& span) {
+  source_ = std::move(source);
+  const TextView own = source_->text;
   startTag_ = own.substr(span.start - offset, span.contentStart - span.start);
   content_ = own.substr(span.contentStart - offset, span.contentSize);
-  indexAttributes();
+  rewindTo(0);
 }
 
 XmlNode::XmlNode(TextView text, TextView tag) {
@@ -260,36 +205,103 @@ XmlNode::XmlNode(TextView text, TextView tag) {
   if (!span) return;
   // Only the element is kept, not the text around it.
   const std::size_t end = span->contentStart + span->contentSize;
-  take(std::make_shared<const Text>(text.substr(span->start, end - span->start)), span->start, *span);
+  take(makeSource(Text(text.substr(span->start, end - span->start))), span->start, *span);
 }
 
 XmlNode XmlNode::ofOwnedText(Text text, TextView tag) {
   XmlNode node;
-  if (const std::optional<ElementSpan> span = findElement(text, tag))
-    node.take(std::make_shared<const Text>(std::move(text)), 0, *span);
+  std::shared_ptr<const Source> source = makeSource(std::move(text));
+  const std::optional<ElementSpan> span =
+      source->indexed ? findElementByMarks(*source, tag) : findElement(source->text, tag);
+  if (span) node.take(std::move(source), 0, *span);
   return node;
 }
 
-XmlNode::XmlNode(Found, std::shared_ptr<const Text> text, TextView startTag, TextView content)
-    : text_(std::move(text)), startTag_(startTag), content_(content) {
-  indexAttributes();
+std::optional<XmlNode::ElementSpan> XmlNode::findElementByMarks(const Source& source, TextView tag) {
+  // As findElement finds it, the text looked at only where a tag begins.
+  const TextView text = source.text;
+  const TextView opening = texts::kXmlTagOpen;
+  const std::size_t size = opening.size() + tag.size();
+  const auto& tags = source.tags;
+  std::size_t mark = 0;
+  while (mark < tags.size() && !(text.size() - tags[mark].at >= size &&
+                                 piecesEqual(text.data() + tags[mark].at + opening.size(), tag))) {
+    ++mark;
+  }
+  if (mark == tags.size()) return std::nullopt;
+  const std::size_t start = tags[mark].at;
+  const std::size_t close = findUnit(text, kTagEnd, start);
+  if (close == TextView::npos) return std::nullopt;
+  ElementSpan span{.start = start, .contentStart = close + 1, .contentSize = 0};
+  if (!isEmptyElementTag(text.substr(start, close + 1 - start))) {
+    for (std::size_t i = mark + 1; i < tags.size(); ++i) {
+      const TagMark end = tags[i];
+      if (end.endTag == 1 && end.at >= close && end.nameSize == tag.size() &&
+          piecesEqual(text.data() + end.at + 2, tag)) {
+        span.contentSize = end.at - span.contentStart;
+        break;
+      }
+    }
+  }
+  return span;
+}
+
+XmlNode::XmlNode(Found, std::shared_ptr<const Source> source, TextView startTag, TextView content,
+                 std::size_t tagHint)
+    : source_(std::move(source)), startTag_(startTag), content_(content), tagHint_(tagHint) {}
+
+void XmlNode::rewindTo(std::size_t place) {
+  cursor_ = place < content_.size() ? place : content_.size();
+  tagHint_ = 0;
+  if (source_ == nullptr || !source_->indexed || content_.empty()) return;
+  const std::size_t from = contentOffset() + cursor_;
+  const auto& tags = source_->tags;
+  tagHint_ = static_cast<std::size_t>(
+      std::ranges::partition_point(tags, [from](const TagMark& mark) { return mark.at < from; }) -
+      tags.begin());
+}
+
+std::size_t XmlNode::findStartMark(TextView tag) const {
+  const auto& tags = source_->tags;
+  const char16_t* base = source_->text.data();
+  const std::size_t from = contentOffset() + cursor_;
+  const std::size_t end = contentOffset() + content_.size();
+  std::size_t i = tagHint_;
+  while (i < tags.size() && tags[i].at < from) ++i;
+  for (; i < tags.size() && tags[i].at < end; ++i) {
+    const TagMark mark = tags[i];
+    if (mark.endTag == 0 && mark.nameSize == tag.size() && piecesEqual(base + mark.at + 1, tag)) return i;
+  }
+  return tags.size();
 }
 
 std::optional<XmlNode::ChildSpan> XmlNode::findChild(TextView tag) {
   const TextView content = content_;
-  const std::size_t start = findStartTag(content, tag, cursor_);
+  if (content.empty()) return std::nullopt;
+  const bool indexed = source_ != nullptr && source_->indexed;
+  std::size_t start = TextView::npos;
+  std::size_t mark = 0;
+  if (indexed) {
+    mark = findStartMark(tag);
+    if (mark < source_->tags.size()) start = source_->tags[mark].at - contentOffset();
+  } else {
+    start = findStartTag(content, tag, cursor_);
+  }
   if (start == TextView::npos) return std::nullopt;
   const std::size_t close = findUnit(content, kTagEnd, start);
   if (close == TextView::npos) return std::nullopt;
   const TextView startTag = content.substr(start, close + 1 - start);
-  ChildSpan child{.startTag = startTag, .content = TextView(), .end = close + 1};
+  ChildSpan child{.startTag = startTag, .content = TextView(), .end = close + 1, .firstMark = mark + 1};
+  std::size_t nextMark = mark + 1;
   if (!isEmptyElementTag(startTag)) {
-    if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, close + 1)) {
+    if (const std::optional<std::size_t> endTagEnd = findEndTag(tag, close + 1, mark + 1, nextMark)) {
       child.end = *endTagEnd;
       child.content = content.substr(close + 1, *endTagEnd - endTagSize(tag) - (close + 1));
     }
   }
   cursor_ = child.end;
+  // The end tag's mark lies before the cursor now; the marks between are passed over.
+  tagHint_ = indexed ? nextMark : 0;
   return child;
 }
 
@@ -304,14 +316,31 @@ std::optional<Text> XmlNode::nextChild(TextView tag) {
 std::optional<XmlNode> XmlNode::nextChildNode(TextView tag) {
   const std::optional<ChildSpan> child = findChild(tag);
   if (!child) return std::nullopt;
-  return XmlNode(Found{}, text_, child->startTag, child->content);
+  return XmlNode(Found{}, source_, child->startTag, child->content, child->firstMark);
 }
 
-std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from) {
+std::optional<std::size_t> XmlNode::findEndTag(TextView tag, std::size_t from, std::size_t firstMark,
+                                               std::size_t& nextMark) {
   const auto known = std::ranges::find(missingEndTags_, tag, &MissingEndTag::tag);
   if (known != missingEndTags_.end() && from >= known->from) return std::nullopt;
-  const std::size_t at = findEndTagStart(content_, tag, from);
-  if (at != TextView::npos) return at + endTagSize(tag);
+  if (source_ != nullptr && source_->indexed) {
+    const auto& tags = source_->tags;
+    const char16_t* base = source_->text.data();
+    const std::size_t offset = contentOffset();
+    const std::size_t start = offset + from;
+    const std::size_t end = offset + content_.size();
+    for (std::size_t i = firstMark; i < tags.size() && tags[i].at < end; ++i) {
+      const TagMark mark = tags[i];
+      if (mark.endTag == 1 && mark.nameSize == tag.size() && mark.at >= start &&
+          piecesEqual(base + mark.at + 2, tag)) {
+        nextMark = i + 1;
+        return mark.at - offset + endTagSize(tag);
+      }
+    }
+  } else {
+    const std::size_t at = findEndTagStart(content_, tag, from);
+    if (at != TextView::npos) return at + endTagSize(tag);
+  }
   if (known != missingEndTags_.end()) {
     known->from = from;
   } else {
@@ -337,16 +366,16 @@ Text XmlNode::getAttribute(TextView name) const {
 }
 
 std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
-  // Asked for every key of a record's table, most of them missing: names of another
-  // length are passed over without a comparison.
+  // Names of another length are passed over without a comparison.
   const char16_t* tag = startTag_.data();
-  for (const RawAttribute& attribute : attributes()) {
-    if (attribute.nameSize == name.size() &&
-        TextView(tag + attribute.nameStart, attribute.nameSize) == name) {
-      return TextView(tag + attribute.valueStart, attribute.valueSize);
-    }
-  }
-  return std::nullopt;
+  std::optional<TextView> value;
+  walkAttributes(startTag_, [&](const RawAttribute& attribute) {
+    if (attribute.nameSize != name.size() || TextView(tag + attribute.nameStart, attribute.nameSize) != name)
+      return true;
+    value = TextView(tag + attribute.valueStart, attribute.valueSize);
+    return false;
+  });
+  return value;
 }
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,

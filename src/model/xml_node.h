@@ -5,11 +5,10 @@
 // reads outside the text; what cannot be found reads as missing.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "foundation/text.h"
@@ -35,7 +34,7 @@ class XmlNode {
 
   // Moves the cursor back to a place cursor() gave, so that children can be
   // looked ahead for without copying the node; a place past the content is its end.
-  void rewindTo(std::size_t place) { cursor_ = place < content_.size() ? place : content_.size(); }
+  void rewindTo(std::size_t place);
 
   // The name of the next tag of any kind at or after the cursor, without '/'
   // (so an end tag gives its plain name); the cursor stays.
@@ -50,14 +49,15 @@ class XmlNode {
   std::optional<TextView> rawAttribute(TextView name) const;
 
   // Each attribute of the start tag in order, as its name and raw value, for a
-  // reader that looks up many names: one walk instead of one per name.
+  // reader that looks up many names: one walk of the tag, nothing kept.
   template <typename Each>
   void forEachRawAttribute(Each each) const {
     const char16_t* tag = startTag_.data();
-    for (const RawAttribute& attribute : attributes()) {
+    walkAttributes(startTag_, [&](const RawAttribute& attribute) {
       each(TextView(tag + attribute.nameStart, attribute.nameSize),
            TextView(tag + attribute.valueStart, attribute.valueSize));
-    }
+      return true;
+    });
   }
 
   // getAttribute; an empty value gives the default unless the mode is the
@@ -82,6 +82,15 @@ class XmlNode {
   TextView content() const { return content_; }
   std::size_t cursor() const { return cursor_; }
 
+  // Called for every character of every start tag read.
+  static bool isBlank(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
+  // Whether a tag name, an attribute name or an unquoted value ends at i: blank, '>' or the
+  // empty-element mark.
+  static bool endsToken(TextView text, std::size_t i) {
+    const char16_t c = text[i];
+    return isBlank(c) || c == u'>' || (c == u'/' && i + 1 < text.size() && text[i + 1] == u'>');
+  }
+
  private:
   // A child found in the content: its start tag, its content (empty when
   // there is none) and where it ends.
@@ -89,6 +98,8 @@ class XmlNode {
     TextView startTag;
     TextView content;
     std::size_t end;
+    // The first mark after the child's start tag, when the text has marks.
+    std::size_t firstMark;
   };
   std::optional<ChildSpan> findChild(TextView tag);
   // Where the first element of the tag lies in a text.
@@ -98,12 +109,34 @@ class XmlNode {
     std::size_t contentSize;
   };
   static std::optional<ElementSpan> findElement(TextView text, TextView tag);
+  // The text a node and its children are read from, with where its tags lie: every '<' of
+  // the text, found once when the text is taken, so that the children of every level are
+  // found without searching the characters again. A tag is an end tag ("</name>") or else
+  // read as a start tag whose name runs to the first blank, '>' or empty-element mark.
+  struct TagMark {
+    std::uint32_t at;
+    std::uint32_t nameSize : 31;
+    std::uint32_t endTag : 1;
+  };
+  struct Source {
+    Text text;
+    // Empty, and the characters searched instead, for a text too long for the marks.
+    std::vector<TagMark> tags;
+    bool indexed = false;
+  };
+  static std::shared_ptr<const Source> makeSource(Text text);
+  // findElement over a text with marks.
+  static std::optional<ElementSpan> findElementByMarks(const Source& source, TextView tag);
+  // A start tag's name that reaches the end of the text: no tag name is that long.
+  static constexpr std::uint32_t kUndelimitedName = (1u << 31) - 1;
+
   // Keeps the text, which holds the element's span from the offset on.
-  void take(std::shared_ptr<const Text> text, std::size_t offset, const ElementSpan& span);
+  void take(std::shared_ptr<const Source> source, std::size_t offset, const ElementSpan& span);
   XmlNode() = default;
   struct Found {};
   // A child lies in its parent's text, which it shares rather than copies.
-  XmlNode(Found, std::shared_ptr<const Text> text, TextView startTag, TextView content);
+  XmlNode(Found, std::shared_ptr<const Source> source, TextView startTag, TextView content,
+          std::size_t tagHint);
 
   // Where an attribute's name and raw value lie in the start tag.
   struct RawAttribute {
@@ -113,11 +146,59 @@ class XmlNode {
     std::size_t valueSize;
   };
 
-  // Finds the attributes of the start tag once; each value is then looked up
-  // by name without walking the tag again.
-  void indexAttributes();
-  void addAttribute(const RawAttribute& attribute);
-  std::span<const RawAttribute> attributes() const;
+  // The attributes of the start tag in order, walked so that text inside another value is
+  // never taken for a name, until `each` gives false. A value without closing quote runs to
+  // the end of the tag. Most elements are read by a walk that matches each name to a
+  // table: nothing is kept between walks.
+  template <typename Each>
+  static void walkAttributes(TextView tag, Each each) {
+    // Every character that can end a name or an unquoted value (blanks, '=', '/', '>') lies
+    // at or below '>': the letters of names are passed over with one comparison.
+    constexpr char16_t kHighestDelimiter = u'>';
+    const char16_t* const base = tag.data();
+    std::size_t end = tag.size();
+    if (end >= 2 && base[end - 2] == u'/' && base[end - 1] == u'>') {
+      end -= 2;
+    } else if (end >= 1 && base[end - 1] == u'>') {
+      end -= 1;
+    }
+    const auto endsName = [&](std::size_t i, bool atEquals) {
+      const char16_t c = base[i];
+      return c <= kHighestDelimiter && ((atEquals && c == u'=') || endsToken(tag, i));
+    };
+    std::size_t i = !tag.empty() && base[0] == u'<' ? 1 : 0;
+    while (i < end && !endsName(i, false)) ++i;  // the element's own name
+    while (i < end) {
+      if (isBlank(base[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t nameStart = i;
+      while (i < end && !endsName(i, true)) ++i;
+      const std::size_t nameSize = i - nameStart;
+      std::size_t valueStart = i;
+      std::size_t valueSize = 0;
+      if (i < end && base[i] == u'=') {
+        ++i;
+        if (i < end && (base[i] == u'"' || base[i] == u'\'')) {
+          const char16_t quote = base[i];
+          valueStart = i + 1;
+          const char16_t* close = base + valueStart;
+          while (close < base + end && *close != quote) ++close;
+          valueSize = static_cast<std::size_t>(close - base) - valueStart;
+          i = valueStart + valueSize + 1;
+        } else {
+          valueStart = i;
+          while (i < end && !endsToken(tag, i)) ++i;
+          valueSize = i - valueStart;
+        }
+      } else if (nameSize == 0) {
+        ++i;  // a stray character where a name should start
+        continue;
+      }
+      if (!each(RawAttribute{nameStart, nameSize, valueStart, valueSize})) return;
+    }
+  }
 
   // A tag whose end tag does not occur in the content at or after `from`.
   struct MissingEndTag {
@@ -125,23 +206,29 @@ class XmlNode {
     std::size_t from;
   };
 
-  // The position just past the first end tag of the tag at or after from. A search that
-  // failed is remembered, since it fails from every later place too: a run of children
-  // without end tags then costs one scan of the rest of the text, not one scan each.
-  std::optional<std::size_t> findEndTag(TextView tag, std::size_t from);
+  // The position just past the first end tag of the tag at or after from; the marks are
+  // looked at from the given one on, when the text has them. A search that failed is
+  // remembered, since it fails from every later place too: a run of children without end
+  // tags then costs one scan of the rest of the text, not one scan each.
+  // nextMark is set past the end tag's mark when one is found.
+  std::optional<std::size_t> findEndTag(TextView tag, std::size_t from, std::size_t firstMark,
+                                        std::size_t& nextMark);
+  // The first mark of a start tag of the name in the content at or after the cursor, or
+  // the marks' count.
+  std::size_t findStartMark(TextView tag) const;
+  // Where the content starts in the source's text.
+  std::size_t contentOffset() const {
+    return static_cast<std::size_t>(content_.data() - source_->text.data());
+  }
 
   // The element's text, start tag through end tag, shared by every node read from it; the
   // views below lie in it.
-  std::shared_ptr<const Text> text_;
+  std::shared_ptr<const Source> source_;
   TextView startTag_;
-  // A node is made for every element read, and most start tags hold a few attributes: those
-  // are kept in place, without an allocation; a longer tag keeps them all in the vector.
-  static constexpr std::size_t kInlineAttributes = 6;
-  std::array<RawAttribute, kInlineAttributes> inlineAttributes_{};
-  std::size_t attributeCount_ = 0;
-  std::vector<RawAttribute> moreAttributes_;
   TextView content_;
   std::size_t cursor_ = 0;
+  // No mark before this one lies at or after the cursor.
+  std::size_t tagHint_ = 0;
   std::vector<MissingEndTag> missingEndTags_;
 };
 

@@ -69,6 +69,15 @@ TEST(XmlNode, WalksChildrenInDocumentOrder) {
       {u"<c a=\"1\"><c a=\"2\">in</c>tail</c>", u"c", {u"<c a=\"1\"><c a=\"2\">in</c>"}},
       // A start tag cut off before its '>' is not returned.
       {u"<c a=\"1\"", u"c", {}},
+      // A start tag runs to its first '>', also one inside a value; a tag inside a value
+      // that the cursor has passed is not found again.
+      {u"<c a=\"<c x>\"/><c b=\"2\"/>", u"c", {u"<c a=\"<c x>", u"<c b=\"2\"/>"}},
+      // An end tag inside the start tag does not end the element.
+      {u"<c a=\"</c>\">in</c><c/>", u"c", {u"<c a=\"</c>\">in</c>", u"<c/>"}},
+      // The tag is found at any depth, inside an element of another tag too.
+      {u"<d><c a=\"1\"/></d><c a=\"2\"/>", u"c", {u"<c a=\"1\"/>", u"<c a=\"2\"/>"}},
+      // A tag that starts like an end tag is no end tag.
+      {u"<c>x</c <d/></c>", u"c", {u"<c>x</c <d/></c>"}},
   };
   for (const auto& c : cases) {
     const Text text = u"<p>" + c.content + u"</p>";
