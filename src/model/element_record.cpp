@@ -217,7 +217,9 @@ TextView ElementRecord::secondField(TextView text) {
 
 void ElementRecord::placeBoxes(const ItemRecord& row, const ElementPainter& first,
                                const ElementPainter& second, float offset) {
-  if (eventCount() == 0) return;
+  // The placeholders of an empty cell count: an empty staff bar still draws
+  // its lines through its rest's heads, and the clef and bar line sit on them.
+  if (events.empty()) return;
   if (!ItemRecord::isNegativeType(row.type)) {
     const float lineHeight = row.lineHeight;
     const float bottom = box.y2 - offset - spacing2 + 0.21f * lineHeight;

@@ -1,0 +1,70 @@
+// The document the program starts with must draw as an empty staff ready to write on: its
+// empty bar's staff row gets a line system (the lines through its placeholder rest's heads),
+// and the clef and bar-line ends are placed on it rather than at the top of the page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/engine_fixture.h"
+#include "engine/score_engine.h"
+#include "graphics/graphics_hub.h"
+#include "layout/shipped_font_page_fixture.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
+#include "model/item_record.h"
+
+namespace vexnor {
+namespace {
+
+class NewDocumentPictureTest : public test_support::ShippedFontPageTest {
+ protected:
+  static constexpr int kViewWidth = 800;
+  static constexpr int kViewHeight = 600;
+
+  // An engine as the program starts it, on its new document, laid out and drawn.
+  std::unique_ptr<ScoreEngine> started(DocumentSettings& settings) {
+    state_->documentSettings = nullptr;
+    state_->viewWidth = kViewWidth;
+    state_->viewHeight = kViewHeight;
+    auto engine = std::make_unique<ScoreEngine>(*state_, settings, fonts_->registry,
+                                                ScoreEngine::Links{&window_, nullptr, nullptr});
+    settings.attach();
+    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
+    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    engine->initZoom();
+    engine->relayoutAndDraw(false);
+    return engine;
+  }
+
+  test_support::FakeEngineWindow window_;
+};
+
+TEST_F(NewDocumentPictureTest, TheEmptyStaffHasALineSystemItsClefIsDrawnOn) {
+  DocumentSettings settings(*state_);
+  auto engine = started(settings);
+  ASSERT_EQ(engine->root.getPartCount(), 1);
+  ASSERT_GE(engine->rows.itemCount(), 1);
+  const ItemRecord& head = *engine->rows.getItem(0);
+  ASSERT_EQ(head.type, ItemRecord::kStaffType);
+  ASSERT_EQ(head.kind, ItemRecord::kHeadKind);
+
+  const ElementRecord& cell = *engine->root.getPart(0)->getRecord(0);
+  ASSERT_TRUE(cell.isEmpty);
+  // The staff runs from its top line to its bottom line, inside the row's box.
+  EXPECT_GT(cell.textBox.y2 - cell.textBox.y1, 1.0f);
+  EXPECT_GE(cell.textBox.y1, cell.box.y1);
+  EXPECT_LE(cell.textBox.y2, cell.box.y2);
+
+  // The clef stands across the staff.
+  const ElementPainter* clef = cell.headerNode->findTextPart(ElementRecord::kClefItem, false);
+  ASSERT_NE(clef, nullptr);
+  ASSERT_TRUE(clef->bounds.isSet);
+  EXPECT_LT(clef->bounds.y1, cell.textBox.y2);
+  EXPECT_GT(clef->bounds.y2, cell.textBox.y1);
+
+  engine.reset();
+  settings_->attach();
+}
+
+}  // namespace
+}  // namespace vexnor
