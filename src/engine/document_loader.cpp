@@ -10,6 +10,7 @@
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_file_util.h"
+#include "layout/element_painter.h"
 #include "model/index_table.h"
 #include "platform/crypto/crypto_texts.h"
 #include "platform/crypto/encoding_helper.h"
@@ -162,7 +163,11 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
       return kNotDocument;
     }
   }
-  fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
+  {
+    // A document's parts repeat a few start tags many times over.
+    const ElementPainter::RepeatedReads repeatedReads;
+    fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
+  }
   return kLoaded;
 }
 

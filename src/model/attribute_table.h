@@ -500,8 +500,9 @@ struct ReadRows {
 
   // Sets the field as readMissing does, with the value worked out beforehand. A text that
   // already holds the value is left alone: most parts read the default font they were made with.
-  static void setMissing(Record& record, const Row& row) {
-    if (!row.missingParses) return;
+  // Whether the field was set: one whose missing text does not parse keeps its value.
+  static bool setMissing(Record& record, const Row& row) {
+    if (!row.missingParses) return false;
     switch (row.kind) {
       case Kind::kText: {
         Text& text = record.*row.textField;
@@ -518,24 +519,36 @@ struct ReadRows {
         record.*row.floatField = row.missingReal;
         break;
     }
+    return true;
   }
 
   // Sets the field from a plain value as parseValue does: a number that does not read keeps it.
-  static void setPlain(Record& record, const Row& row, TextView raw) {
+  // Whether the field was set.
+  static bool setPlain(Record& record, const Row& row, TextView raw) {
     switch (row.kind) {
       case Kind::kText:
         (record.*row.textField).assign(raw);
-        break;
+        return true;
       case Kind::kInt:
-        if (const std::optional<int> value = numbers::parseInt(raw)) record.*row.intField = *value;
-        break;
+        if (const std::optional<int> value = numbers::parseInt(raw)) {
+          record.*row.intField = *value;
+          return true;
+        }
+        return false;
       case Kind::kLong:
-        if (const std::optional<std::int64_t> value = numbers::parseLong(raw)) record.*row.longField = *value;
-        break;
+        if (const std::optional<std::int64_t> value = numbers::parseLong(raw)) {
+          record.*row.longField = *value;
+          return true;
+        }
+        return false;
       case Kind::kFloat:
-        if (const std::optional<float> value = numbers::parseFloat(raw)) record.*row.floatField = *value;
-        break;
+        if (const std::optional<float> value = numbers::parseFloat(raw)) {
+          record.*row.floatField = *value;
+          return true;
+        }
+        return false;
     }
+    return false;
   }
 };
 
@@ -552,46 +565,57 @@ void withReadRows(const Table& table, const auto& read) {
 }
 
 // Sets every field from its stored value, as the writer stored it (no rule
-// applies); a number that does not read keeps its field.
+// applies); a number that does not read keeps its field. The fields set, by
+// their place among the rows with a field; none when a value went through the
+// general parser, whose result may depend on what the field held.
+template <typename Record, typename Table, typename Rows>
+std::optional<std::uint64_t> readFieldRows(Record& record, const Table& table, const Rows& rows,
+                                           const XmlNode& node, TextView version) {
+  constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
+  // The element's few attributes are matched to the table's rows in one walk of its start
+  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
+  std::array<TextView, kRows> raws;
+  std::uint64_t present = 0;
+  node.forEachRawAttribute([&](TextView name, TextView value) {
+    const std::uint8_t row = rows.rowOf(table, name);
+    if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
+    present |= std::uint64_t{1} << row;
+    raws[row] = value;
+  });
+  std::uint64_t set = 0;
+  bool settled = true;
+  for (std::size_t k = 0; k < rows.fieldCount; ++k) {
+    const typename Rows::Row& row = rows.fieldRows[k];
+    bool wasSet = true;
+    // What storedValue gives, without making a text where it is at hand: a
+    // missing or empty value reads as the missing text, and a plain value
+    // without entity references as it stands.
+    if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
+      wasSet = Rows::setMissing(record, row);
+    } else if (const TextView raw = raws[row.index]; row.plain && raw.find(u'&') == TextView::npos) {
+      wasSet = Rows::setPlain(record, row, raw);
+    } else if (row.kind == Rows::Kind::kText && !row.plain) {
+      // Decoded into the field's own room, as storedValue would give it.
+      Text& value = record.*row.textField;
+      XmlNode::assignDecoded(value, raw, version);
+      if (value.empty() && row.ownMissing) value.assign(row.missingText);
+    } else {
+      const auto& entry = table[row.index];
+      parseValue(record, entry.field, storedValue(node, entry, version));
+      settled = false;
+    }
+    if (wasSet) set |= std::uint64_t{1} << k;
+  }
+  if (!settled) return std::nullopt;
+  return set;
+}
+
 template <typename Record, typename Table>
 void readFields(Record& record, const Table& table, const XmlNode& node, TextView version) {
   constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
   static_assert(kRows > 0, "a table of known size");
   using Rows = ReadRows<Record, kRows>;
-  withReadRows<Record>(table, [&](const Rows& rows) {
-    // The element's few attributes are matched to the table's rows in one walk of its start
-    // tag; the first of two attributes of one name counts, as rawAttribute finds it.
-    std::array<TextView, kRows> raws;
-    std::uint64_t present = 0;
-    node.forEachRawAttribute([&](TextView name, TextView value) {
-      const std::uint8_t row = rows.rowOf(table, name);
-      if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
-      present |= std::uint64_t{1} << row;
-      raws[row] = value;
-    });
-    for (std::size_t k = 0; k < rows.fieldCount; ++k) {
-      const typename Rows::Row& row = rows.fieldRows[k];
-      // What storedValue gives, without making a text where it is at hand: a
-      // missing or empty value reads as the missing text, and a plain value
-      // without entity references as it stands.
-      if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
-        Rows::setMissing(record, row);
-        continue;
-      }
-      const TextView raw = raws[row.index];
-      if (row.plain && raw.find(u'&') == TextView::npos) {
-        Rows::setPlain(record, row, raw);
-      } else if (row.kind == Rows::Kind::kText && !row.plain) {
-        // Decoded into the field's own room, as storedValue would give it.
-        Text& value = record.*row.textField;
-        XmlNode::assignDecoded(value, raw, version);
-        if (value.empty() && row.ownMissing) value.assign(row.missingText);
-      } else {
-        const auto& entry = table[row.index];
-        parseValue(record, entry.field, storedValue(node, entry, version));
-      }
-    }
-  });
+  withReadRows<Record>(table, [&](const Rows& rows) { readFieldRows(record, table, rows, node, version); });
 }
 
 // For each answered key among names (split at the property item separator),

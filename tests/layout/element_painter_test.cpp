@@ -347,6 +347,53 @@ TEST(ElementPainterTest, StoredNumbersReadAsTheirAttributesHoldThem) {
   EXPECT_FALSE(std::signbit(negative.size));
 }
 
+TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
+  // Read in this order while repeated reads are kept: each part must come out as a part read
+  // alone does, whether its start tag was read before or only one like it.
+  struct Case {
+    const char16_t* element;
+    float size;  // what the fields held before the reading
+    int level;
+  } cases[] = {
+      {u"<part kind=\"1\" text=\"a%20b\" size=\"40\" level=\"2\">", 36.0f, 9},
+      {u"<part kind=\"2\" text=\"c\" size=\"30\">", 36.0f, 9},
+      {u"<part kind=\"1\" text=\"a%20b\" size=\"40\" level=\"2\">", 36.0f, 9},
+      {u"<part kind=\"2\" text=\"c\" size=\"30\">", 36.0f, 9},
+      // One attribute more than a kept tag, then the kept one again.
+      {u"<part kind=\"2\" text=\"c\" size=\"30\" level=\"5\">", 36.0f, 9},
+      {u"<part kind=\"2\" text=\"c\" size=\"30\">", 36.0f, 9},
+      // What does not read keeps the field, whatever it held at the first reading.
+      {u"<part size=\"big\" level=\"x\">", 36.0f, 9},
+      {u"<part size=\"big\" level=\"x\">", 12.0f, 4},
+      {u"<part size=\"4&amp;\" level=\"&#52;\">", 36.0f, 9},
+      {u"<part size=\"4&amp;\" level=\"&#52;\">", 12.0f, 3},
+  };
+  const auto read = [](const Case& c) {
+    auto part = std::make_unique<ElementPainter>(nullptr, nullptr);
+    part->size = c.size;
+    part->level = c.level;
+    part->readAttributes(XmlNode(c.element, texts::kPartTag), texts::kProgramVersion);
+    return part;
+  };
+  std::vector<std::unique_ptr<ElementPainter>> alone;
+  for (const Case& c : cases) alone.push_back(read(c));
+  const ElementPainter::RepeatedReads repeated;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const std::unique_ptr<ElementPainter> part = read(cases[i]);
+    EXPECT_EQ(part->kind, alone[i]->kind);
+    EXPECT_EQ(part->nameText, alone[i]->nameText);
+    EXPECT_EQ(part->size, alone[i]->size);
+    EXPECT_EQ(part->level, alone[i]->level);
+    EXPECT_EQ(part->toAttributeText(), alone[i]->toAttributeText());
+  }
+  EXPECT_EQ(alone[1]->level, 0);
+  EXPECT_EQ(alone[4]->level, 5);
+  EXPECT_EQ(alone[7]->level, 4);
+  EXPECT_EQ(alone[9]->level, 3);
+  EXPECT_EQ(alone[9]->size, 12.0f);
+}
+
 TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
   struct Case {
     int kind;

@@ -1,7 +1,8 @@
 // libFuzzer target: a document body (text blocks, rows, bars with their
 // groups, cells, events and parts) read from any text. Beyond finding
 // crashes, hangs and runaway memory, it checks that what was read is written
-// back to a text that reads to the same text again.
+// back to a text that reads to the same text again, and that parts read with
+// repeated start tags kept read as they do without.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "foundation/common_util.h"
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
+#include "layout/element_painter.h"
 #include "model/document_body.h"
 #include "model/fuzz_document_state.h"
 
@@ -43,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text written = body.write();
   body.read(written, texts::kProgramVersion, kLimits);
   if (body.write() != written) __builtin_trap();
+  {
+    // Parts whose start tag repeats one read before take the fields kept from it: they read the same.
+    const ElementPainter::RepeatedReads repeated;
+    body.read(written, texts::kProgramVersion, kLimits);
+    if (body.write() != written) __builtin_trap();
+  }
   return 0;
 }
