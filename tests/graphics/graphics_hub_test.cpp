@@ -528,6 +528,27 @@ TEST_F(GraphicsHubTest, KeptTextWidthsFollowTheFontAndSize) {
   }
 }
 
+TEST_F(GraphicsHubTest, SwitchingBackToAFontMeasuresAsAFreshHubDoes) {
+  record();
+  // Bar layout alternates header and row fonts: every measure after a switch back must be
+  // the one of the font now in force, not of the font kept from before.
+  for (const float size : {20.0f, 31.0f}) {
+    for (const char16_t* spec : {u"DejaVu Sans", u"Serif:bold", u"DejaVu Sans", u"Serif:bold"}) {
+      hub_.setFont(spec);
+      hub_.setFontSize(size);
+      GraphicsHub fresh(registry_);
+      fresh.setFont(spec);
+      fresh.setFontSize(size);
+      const std::string step = toUtf8(spec) + " " + std::to_string(size);
+      EXPECT_EQ(hub_.getFontHeight(), fresh.getFontHeight()) << step;
+      EXPECT_EQ(hub_.getSampleWidth(u"W"), fresh.getSampleWidth(u"W")) << step;
+      EXPECT_EQ(hub_.getTextWidth(u"abc"), fresh.getTextWidth(u"abc")) << step;
+      EXPECT_EQ(hub_.font().style(), fresh.font().style()) << step;
+      EXPECT_EQ(hub_.font().size(), fresh.font().size()) << step;
+    }
+  }
+}
+
 TEST_F(GraphicsHubTest, ARestoredStateBringsBackItsHeightWidthsAndStyle) {
   record();
   hub_.setFont(u"DejaVu Sans:bold");
