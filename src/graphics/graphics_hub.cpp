@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
@@ -10,6 +9,7 @@
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
+#include "foundation/text_equality.h"
 #include "foundation/unit_helpers.h"
 #include "graphics/font_registry.h"
 #include "graphics/font_spec.h"
@@ -36,15 +36,6 @@ bool finite(std::initializer_list<float> values) {
 }
 
 int rounded(float value) { return numbers::roundToInt(value); }
-
-// Text equality compared as memory: font names and sample texts are asked for all the time.
-bool sameUnits(TextView a, TextView b) {
-  if (a.size() != b.size()) return false;
-  if (a.empty()) return true;
-  // Sample texts are one unit long, and most texts compared differ in their first.
-  if (a.front() != b.front()) return false;
-  return a.size() == 1 || std::memcmp(a.data() + 1, b.data() + 1, (a.size() - 1) * sizeof(char16_t)) == 0;
-}
 
 // Bounds of the kept text widths: texts per font, and fonts.
 constexpr std::size_t kMostMeasuredTexts = 4096;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "foundation/text_equality.h"
 #include "model/attribute_table.h"
 #include "model/xml_node.h"
 
@@ -34,7 +35,7 @@ class ReadMemo {
       const TextView tag = node.startTag();
       if (slots_.empty()) slots_.resize(kSlots);
       Slot& slot = slots_[hashOf(tag) % kSlots];
-      if (slot.kept && sameText(slot.tag, tag) && sameText(slot.version, version)) {
+      if (slot.kept && sameUnits(slot.tag, tag) && sameUnits(slot.version, version)) {
         copyInto(record, rows, slot);
         return;
       }
@@ -69,12 +70,6 @@ class ReadMemo {
     }
     for (; at < text.size(); ++at) hash = (std::rotl(hash, 5) ^ text[at]) * kMultiplier;
     return static_cast<std::size_t>(hash >> 32);
-  }
-
-  // Compared as bytes: the unit-by-unit comparison of a text costs several times more.
-  static bool sameText(const Text& kept, TextView text) {
-    return kept.size() == text.size() &&
-           std::memcmp(kept.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
   }
 
   static void keep(Slot& slot, const Record& record, const Rows& rows, std::uint64_t set, TextView tag,
