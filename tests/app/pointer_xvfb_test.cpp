@@ -70,10 +70,10 @@ TEST(ProgramPointerUnderXvfb, WheelZoomDropCloseAndQuitKey) {
   std::filesystem::copy_file(std::string(VEXNOR_TEST_DATA) + "/app/melody.vxa", dropped);
   const std::string command =
       std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
-      "NO_AT_BRIDGE=1 timeout 400 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_POINTER_PROGRAM +
-      "' '" + VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_DRAG_SOURCE + "' '" +
-      VEXNOR_CLOSE_MESSAGE + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" + dropped.string() + "' '" +
-      VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "'";
+      "NO_AT_BRIDGE=1 timeout 400 xvfb-run -a -n 300 -s '-screen 0 1024x768x24' '" +
+      VEXNOR_RUN_POINTER_PROGRAM + "' '" + VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" +
+      VEXNOR_DRAG_SOURCE + "' '" + VEXNOR_CLOSE_MESSAGE + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
+      dropped.string() + "' '" + VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << fileText(out / "failure.txt") << "\n" << fileText(out / "program.log");

@@ -62,8 +62,8 @@ TEST(ProgramUnderXvfb, OpensTheDocumentLaysOutTogglesFullScreenAndEndsCleanly) {
   // GTK's own allocations outlive main; leak checking is for our code. No session bus here.
   const std::string command =
       std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
-      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_PROGRAM + "' '" +
-      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
+      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -n 300 -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_PROGRAM +
+      "' '" + VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
       VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -97,8 +97,8 @@ int occurrences(const std::string& text, const std::string& part) {
 int runNoteEntry(const test_support::TestFolder& out, const std::string& gesture) {
   const std::string command =
       std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
-      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_NOTE_ENTRY + "' '" +
-      VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
+      "NO_AT_BRIDGE=1 timeout 300 xvfb-run -a -n 300 -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_NOTE_ENTRY +
+      "' '" + VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_TEST_DATA + "/app/melody.vxa' '" +
       VEXNOR_SHIPPED_BASE_DIR + "' '" + out.string() + "' '" + gesture + "'";
   return std::system(command.c_str());
 }

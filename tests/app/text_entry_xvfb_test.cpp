@@ -18,11 +18,12 @@ TEST(TextEntryUnderXvfb, AClickTakesTheKeysAndEnterHandsTheTextOver) {
         "is not tested");
   }
   // GTK's own allocations outlive main; leak checking is for our code. No session bus here.
-  const std::string command = std::string(
-                                  "ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory "
-                                  "GTK_IM_MODULE=gtk-im-context-simple GDK_SCALE=1 "
-                                  "NO_AT_BRIDGE=1 timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' '") +
-                              VEXNOR_TEXT_ENTRY_PROBE + "'";
+  const std::string command =
+      std::string(
+          "ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory "
+          "GTK_IM_MODULE=gtk-im-context-simple GDK_SCALE=1 "
+          "NO_AT_BRIDGE=1 timeout 120 xvfb-run -a -n 300 -s '-screen 0 1024x768x24' '") +
+      VEXNOR_TEXT_ENTRY_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the probe's messages above";

@@ -459,7 +459,7 @@ TEST_F(FileCommandsEngineTest, CopyAndPasteGoThroughTheRealClipboard) {
     // GTK's own allocations outlive the test; settings stay in memory without a session bus.
     const std::string command = std::string(kUnderDisplayVariable) +
                                 "=1 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" GSETTINGS_BACKEND=memory "
-                                "timeout 200 xvfb-run -a '" +
+                                "timeout 200 xvfb-run -a -n 500 '" +
                                 binary + "' --gtest_filter=" + self;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -22,7 +22,7 @@ TEST(InputFieldUnderXvfb, KeysAndACompositionReachTheKeyRoad) {
   const std::string command =
       std::string(
           "ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GTK_IM_MODULE=gtk-im-context-simple "
-          "timeout 120 xvfb-run -a '") +
+          "timeout 120 xvfb-run -a -n 500 '") +
       VEXNOR_INPUT_FIELD_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

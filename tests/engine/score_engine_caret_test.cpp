@@ -199,8 +199,8 @@ TEST_F(CaretTest, TheCopyTextSurvivesTheRealClipboard) {
   // GTK's own allocations outlive main; settings stay in memory without a
   // session bus.
   const std::string command =
-      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 ") + "xvfb-run -a '" +
-      VEXNOR_CLIPBOARD_RELAY + "' '" + in + "' '" + out + "'";
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 ") +
+      "xvfb-run -a -n 400 '" + VEXNOR_CLIPBOARD_RELAY + "' '" + in + "' '" + out + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "see the relay's messages above";

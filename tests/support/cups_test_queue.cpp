@@ -58,7 +58,7 @@ bool runsUnderPrintDisplay() {
   // GTK's own allocations outlive main; settings stay in memory without a session bus.
   const std::string command = std::string(kUnderDisplay) +
                               "=1 ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 "
-                              "xvfb-run -a '" +
+                              "xvfb-run -a -n 600 '" +
                               fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=" + filter;
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));

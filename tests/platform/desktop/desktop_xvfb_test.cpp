@@ -18,9 +18,11 @@ TEST(GtkDesktopUnderXvfb, ClipboardRoundTripAndAnsweredDialogs) {
         "tested");
   }
   // GTK's own allocations outlive main; leak checking is for our code, which
-  // the other tests cover. Settings stay in memory: there is no session bus.
+  // the other tests cover. Settings stay in memory: there is no session bus. Each test binary
+  // searches displays from a number of its own (-n): binaries run side by side, and two that
+  // search from the same number can both take one display.
   const std::string command =
-      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 xvfb-run -a '") +
+      std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory timeout 200 xvfb-run -a -n 200 '") +
       VEXNOR_DESKTOP_PROBE + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
