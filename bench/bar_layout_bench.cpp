@@ -36,6 +36,7 @@
 #include "document_text_stages.h"
 #include "engine_import_stage.h"
 #include "foundation/common_util.h"
+#include "foundation/heap_tuning.h"
 #include "foundation/text.h"
 #include "frame_compose_stage.h"
 #include "graphics/font_folder.h"
@@ -175,6 +176,8 @@ void runBarLayoutStage(int barCount, vexnor::CommonUtil& state, vexnor::Graphics
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program sets it up.
+  vexnor::tuneHeapForDocuments();
   const Arguments args = readArguments(argc, argv);
   if (!args.stage.empty()) return runStage(args);
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "foundation/file_util.h"
+#include "foundation/heap_tuning.h"
 #include "foundation/text.h"
 #include "platform/desktop/gtk_main_thread.h"
 
@@ -28,6 +29,7 @@ bool answerQuery(const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vexnor::tuneHeapForDocuments();
   if (argc > 1 && answerQuery(argv[1])) return 0;
   gtk_init(&argc, &argv);
   vexnor::GtkMainThread::bindToCurrentThread();
