@@ -288,6 +288,8 @@ class ElementRecord {
  private:
   // One property item; an empty value or an unknown key does nothing.
   void applyAttribute(TextView key, TextView value, const ItemRecord* row, bool tokenizerFlag);
+  // The same for the attribute at the index in the cell's attribute table.
+  void applyAttributeAt(std::size_t index, TextView value, const ItemRecord* row, bool tokenizerFlag);
   // A header text item (1 or 2), made as a new text part when missing.
   ElementPainter& getOrCreateHeaderText(int number);
   // Where a new event goes: kAppend, kFront, else clamped; the placeholders

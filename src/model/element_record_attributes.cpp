@@ -1,7 +1,9 @@
 // The cell's attribute keys in one table, which drives applying a property
 // text, writing the cell element, reading it back and answering a value by
 // key; and the cell element's events.
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -64,6 +66,18 @@ constexpr Attribute kAttributes[] = {
      .rule = {.apply = Apply::kHeaderText, .item = ElementRecord::kNameItem, .written = false}},
 };
 
+// What each attribute reads as from a cell start tag without attributes.
+const std::array<Text, std::size(kAttributes)>& bareCellValues() {
+  static const auto values = [] {
+    const XmlNode bare(Text(texts::kXmlTagOpen) + texts::kCellTag + texts::kXmlTagClose, texts::kCellTag);
+    std::array<Text, std::size(kAttributes)> out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = attributes::storedValue(bare, kAttributes[i], texts::kProgramVersion);
+    return out;
+  }();
+  return values;
+}
+
 // The value a key answers with and the element stores; a missing header
 // number reads as -1.
 Text valueOf(const ElementRecord& cell, const Attribute& attribute, bool tokenizerFlag) {
@@ -98,6 +112,13 @@ void ElementRecord::applyAttribute(TextView key, TextView value, const ItemRecor
   if (value.empty()) return;
   const Attribute* attribute = attributes::find(kAttributes, key);
   if (attribute == nullptr) return;
+  applyAttributeAt(static_cast<std::size_t>(attribute - std::begin(kAttributes)), value, row, tokenizerFlag);
+}
+
+void ElementRecord::applyAttributeAt(std::size_t index, TextView value, const ItemRecord* row,
+                                     bool tokenizerFlag) {
+  if (value.empty()) return;
+  const Attribute* attribute = &kAttributes[index];
   switch (attribute->rule.apply) {
     case Apply::kSet:
       attributes::parseValue(*this, attribute->field, value);
@@ -186,14 +207,22 @@ void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents
   // comes first: the header numbers read after it replace what the flag
   // gives header items 3 and 4. Each value applies on its own, as a stored
   // text may hold the item separator.
-  const auto apply = [&](const Attribute& attribute) {
-    applyAttribute(attribute.key, attributes::storedValue(node, attribute, version), nullptr, false);
+  // Most cells' start tags hold no attribute at all: each value then is what
+  // a bare tag gives, worked out once.
+  bool bare = true;
+  node.forEachRawAttribute([&bare](TextView, TextView) { bare = false; });
+  const auto apply = [&](std::size_t index) {
+    if (bare) {
+      applyAttributeAt(index, bareCellValues()[index], nullptr, false);
+    } else {
+      applyAttributeAt(index, attributes::storedValue(node, kAttributes[index], version), nullptr, false);
+    }
   };
-  for (const Attribute& attribute : kAttributes) {
-    if (attribute.rule.apply == Apply::kFlag) apply(attribute);
+  for (std::size_t i = 0; i < std::size(kAttributes); ++i) {
+    if (kAttributes[i].rule.apply == Apply::kFlag) apply(i);
   }
-  for (const Attribute& attribute : kAttributes) {
-    if (attribute.rule.written && attribute.rule.apply != Apply::kFlag) apply(attribute);
+  for (std::size_t i = 0; i < std::size(kAttributes); ++i) {
+    if (kAttributes[i].rule.written && kAttributes[i].rule.apply != Apply::kFlag) apply(i);
   }
 }
 

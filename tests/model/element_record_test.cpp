@@ -8,6 +8,7 @@
 
 #include "document_state_fixture.h"
 #include "foundation/foundation_texts.h"
+#include "foundation/numbers.h"
 #include "layout/element_painter.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
@@ -199,6 +200,36 @@ TEST_F(ElementRecordTest, WrittenCellReadsBackToTheSameText) {
     EXPECT_EQ(back->eventCount(), cell.eventCount()) << name;
     EXPECT_EQ(back->getHeaderText(1), cell.getHeaderText(1)) << name;
     EXPECT_EQ(back->flagValue, cell.flagValue) << name;
+  }
+}
+
+TEST_F(ElementRecordTest, BareStartTagReadsAsOneWithoutKnownAttributes) {
+  // A start tag with no attribute takes a shortcut; it must give what a tag
+  // holding only an unknown attribute gives, also read over a cell that held
+  // values (an undo reads a cell back in place).
+  const Text filled = [&] {
+    ElementRecord cell;
+    cell.init(state_.get(), hub_.get());
+    cell.applyAttributes(
+        u"headnum3=2;headnum4=7;numbertext=42;cellclef=alto;flag=1;cellnumber=5;keytext=0,Eb", nullptr,
+        false);
+    cell.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"1", u"", 1);
+    return cell.toAttributeText();
+  }();
+  const Text bareTag = u"<cell>";
+  const Text unknownTag = u"<cell unknown=\"1\">";
+  const TextView body = TextView(filled).substr(filled.find(u'>') + 1);
+  for (const bool overValues : {false, true}) {
+    Text results[2];
+    for (int i = 0; i < 2; ++i) {
+      auto cell = overValues ? readBack(filled) : std::make_unique<ElementRecord>();
+      if (!overValues) cell->init(state_.get(), hub_.get());
+      XmlNode node((i == 0 ? bareTag : unknownTag) + Text(body), texts::kCellTag);
+      cell->readElement(node, texts::kProgramVersion);
+      results[i] = cell->toAttributeText() + u"|" + numbers::formatInt(cell->flagValue) + u"|" +
+                   cell->getHeaderText(1);
+    }
+    EXPECT_EQ(results[0], results[1]) << "over values: " << overValues;
   }
 }
 
