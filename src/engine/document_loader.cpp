@@ -11,6 +11,7 @@
 #include "foundation/numbers.h"
 #include "foundation/text_file_util.h"
 #include "layout/element_painter.h"
+#include "model/event_read_memo.h"
 #include "model/index_table.h"
 #include "platform/crypto/crypto_texts.h"
 #include "platform/crypto/encoding_helper.h"
@@ -164,7 +165,8 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
     }
   }
   {
-    // A document's parts repeat a few start tags many times over.
+    // A document repeats a few events and part start tags many times over.
+    const EventReadMemo::Scope repeatedEvents;
     const ElementPainter::RepeatedReads repeatedReads;
     fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
   }

@@ -82,6 +82,9 @@ class ElementPainter {
   // without a font takes the default one. Takes the node, whose child cursor
   // the items are read with: a caller done with its node moves it in.
   void readAttributes(XmlNode node, TextView version);
+  // Takes every value the attribute table holds from the other part: a part
+  // read from an element, copied so onto a new part, equals one read again.
+  void copyReadFields(const ElementPainter& from);
 
   // While one lives, a part read on this thread whose start tag is the same
   // text as one read before under it copies the fields read then instead of

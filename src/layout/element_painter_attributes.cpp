@@ -1,6 +1,8 @@
 // The element part's attribute table and the four operations it drives.
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -252,6 +254,16 @@ void ElementPainter::readAttributes(XmlNode node, TextView version) {
     auto spec = std::make_unique<ConnectorSpec>(appState);
     spec->readAttributes(itemNode, version);
     list.items.push_back(std::move(spec));
+  }
+}
+
+void ElementPainter::copyReadFields(const ElementPainter& from) {
+  for (const Attribute& attribute : kAttributes) {
+    std::visit(
+        [&](auto member) {
+          if constexpr (!std::is_same_v<decltype(member), std::monostate>) this->*member = from.*member;
+        },
+        attribute.field);
   }
 }
 
