@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -76,8 +77,10 @@ class ReadMemo {
     std::size_t count = 0;
 
     void add(Value Record::*field, const Value& value) { kept[count++] = {field, value}; }
+    // Walked as a span taken beforehand: a store into the record could otherwise be taken to
+    // change the count, read again at every field.
     void copyInto(Record& record) const {
-      for (std::size_t k = 0; k < count; ++k) record.*kept[k].field = kept[k].value;
+      for (const Kept& one : std::span(kept.data(), count)) record.*one.field = one.value;
     }
   };
 
@@ -159,8 +162,7 @@ class ReadMemo {
     slot.ints.copyInto(record);
     slot.longs.copyInto(record);
     slot.reals.copyInto(record);
-    for (std::size_t k = 0; k < slot.textCount; ++k) {
-      const typename Slot::KeptText& kept = slot.texts[k];
+    for (const typename Slot::KeptText& kept : std::span(slot.texts.data(), slot.textCount)) {
       Text& text = record.*kept.field;
       if (!sameUnits(text, kept.value)) text.assign(kept.value);
     }
