@@ -88,10 +88,13 @@ int indexIn(std::span<const TextView> names, TextView name) {
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
+// Measured once: every part is made with it.
+constexpr TextView kDefaultFontSpec = texts::kElementDefaultFontSpec;
+
 }  // namespace
 
 ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
-    : fontSpec(texts::kElementDefaultFontSpec), appState(state), hub(drawingHub) {}
+    : fontSpec(kDefaultFontSpec), appState(state), hub(drawingHub) {}
 
 // ---- Property text -----------------------------------------------------------
 

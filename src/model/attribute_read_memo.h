@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -26,97 +27,144 @@ class ReadMemo {
   using Rows = ReadRows<Record, kRows>;
 
  public:
-  // Start tags kept at once, each in the slot its text hashes to; a new one takes the slot's place.
-  static constexpr std::size_t kSlots = 64;
+  // Start tags kept at once. A tag is kept in the first free slot of the few from the one its
+  // text hashes to, so the few dozen tags a document repeats rarely put out one another.
+  static constexpr std::size_t kSlots = 128;
+  static constexpr std::size_t kProbes = 8;
 
   // Reads the element's fields as readFields does.
   void read(Record& record, const Table& table, const XmlNode& node, TextView version) {
-    withReadRows<Record>(table, [&](const Rows& rows) {
-      const TextView tag = node.startTag();
-      if (slots_.empty()) slots_.resize(kSlots);
-      Slot& slot = slots_[hashOf(tag) % kSlots];
-      if (slot.kept && sameUnits(slot.tag, tag) && sameUnits(slot.version, version)) {
-        copyInto(record, rows, slot);
-        return;
+    const TextView tag = node.startTag();
+    if (slots_.empty()) slots_.resize(kSlots);
+    const std::uint64_t hash = hashOf(tag);
+    Slot* room = nullptr;
+    for (std::size_t probe = 0; probe < kProbes && room == nullptr; ++probe) {
+      Slot& slot = slots_[(hash + probe) % kSlots];
+      if (!slot.used) {
+        room = &slot;
+      } else if (slot.hash == hash && sameUnits(slot.tag, tag) && sameUnits(slot.version, version)) {
+        if (slot.kept) {
+          copyInto(record, slot);
+          return;
+        }
+        // Read before, but not kept: its values depended on the fields.
+        room = &slot;
       }
+    }
+    // All slots tried are taken by other tags: the first gives way.
+    if (room == nullptr) room = &slots_[hash % kSlots];
+    withReadRows<Record>(table, [&](const Rows& rows) {
       const std::optional<std::uint64_t> set = readFieldRows(record, table, rows, node, version);
-      slot.kept = set.has_value();
-      if (slot.kept) keep(slot, record, rows, *set, tag, version);
+      room->used = true;
+      room->hash = hash;
+      room->tag.assign(tag);
+      room->version.assign(version);
+      room->kept = set.has_value();
+      if (room->kept) keep(*room, record, rows, *set);
     });
   }
 
  private:
-  struct Slot {
-    bool kept = false;
-    Text tag;
-    Text version;
-    // The fields set, by their place among the rows with a field, and their values there.
-    std::uint64_t set = 0;
-    std::array<std::int64_t, kRows> wholes{};
-    std::array<float, kRows> reals{};
-    std::array<Text, kRows> texts;
+  // The values a kept reading set for the fields of one type, each with its field: a repeat
+  // copies them without asking each row of the table for its kind or whether it was set.
+  template <typename Value>
+  struct KeptValues {
+    struct Kept {
+      Value Record::*field = nullptr;
+      Value value{};
+    };
+    std::array<Kept, kRows> kept{};
+    std::size_t count = 0;
+
+    void add(Value Record::*field, const Value& value) { kept[count++] = {field, value}; }
+    // Walked as a span taken beforehand: a store into the record could otherwise be taken to
+    // change the count, read again at every field.
+    void copyInto(Record& record) const {
+      for (const Kept& one : std::span(kept.data(), count)) record.*one.field = one.value;
+    }
   };
 
-  // The whole tag, four units at a time: a document's tags often differ in one digit.
-  static std::size_t hashOf(TextView text) {
+  struct Slot {
+    // Whether the slot holds a tag, and whether the fields its reading set are kept.
+    bool used = false;
+    bool kept = false;
+    std::uint64_t hash = 0;
+    Text tag;
+    Text version;
+    KeptValues<int> ints;
+    KeptValues<std::int64_t> longs;
+    KeptValues<float> reals;
+    // The texts most parts already hold (the default font, no extra text) are left alone.
+    struct KeptText {
+      Text Record::*field = nullptr;
+      Text value;
+    };
+    std::array<KeptText, kRows> texts;
+    std::size_t textCount = 0;
+  };
+
+  // The whole tag, a word of four units at a time, two words a step: a document's tags often
+  // differ in one digit.
+  static std::uint64_t hashOf(TextView text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
     constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+      return (std::rotl(hash, 5) ^ word) * kMultiplier;
+    };
     std::uint64_t hash = text.size();
     std::size_t at = 0;
-    for (; at + kUnitsPerWord <= text.size(); at += kUnitsPerWord) {
+    for (; at + 2 * kUnitsPerWord <= text.size(); at += 2 * kUnitsPerWord) {
+      std::uint64_t words[2];
+      std::memcpy(words, text.data() + at, sizeof(words));
+      // The second word turned half way round, so that two words swapped hash apart.
+      hash = mix(hash, words[0] ^ std::rotl(words[1], 32));
+    }
+    if (at + kUnitsPerWord <= text.size()) {
       std::uint64_t word = 0;
       std::memcpy(&word, text.data() + at, sizeof(word));
-      hash = (std::rotl(hash, 5) ^ word) * kMultiplier;
+      hash = mix(hash, word);
+      at += kUnitsPerWord;
     }
-    for (; at < text.size(); ++at) hash = (std::rotl(hash, 5) ^ text[at]) * kMultiplier;
-    return static_cast<std::size_t>(hash >> 32);
+    for (; at < text.size(); ++at) hash = mix(hash, text[at]);
+    // The well-mixed high half comes first, where the slot is taken from.
+    return std::rotl(hash, 32);
   }
 
-  static void keep(Slot& slot, const Record& record, const Rows& rows, std::uint64_t set, TextView tag,
-                   TextView version) {
-    slot.tag.assign(tag);
-    slot.version.assign(version);
-    slot.set = set;
+  static void keep(Slot& slot, const Record& record, const Rows& rows, std::uint64_t set) {
+    slot.ints.count = 0;
+    slot.longs.count = 0;
+    slot.reals.count = 0;
+    slot.textCount = 0;
     for (std::size_t k = 0; k < rows.fieldCount; ++k) {
       if ((set >> k & 1U) == 0) continue;
       const typename Rows::Row& row = rows.fieldRows[k];
       switch (row.kind) {
-        case Rows::Kind::kText:
-          slot.texts[k].assign(record.*row.textField);
+        case Rows::Kind::kText: {
+          typename Slot::KeptText& kept = slot.texts[slot.textCount++];
+          kept.field = row.textField;
+          kept.value.assign(record.*row.textField);
           break;
+        }
         case Rows::Kind::kInt:
-          slot.wholes[k] = record.*row.intField;
+          slot.ints.add(row.intField, record.*row.intField);
           break;
         case Rows::Kind::kLong:
-          slot.wholes[k] = record.*row.longField;
+          slot.longs.add(row.longField, record.*row.longField);
           break;
         case Rows::Kind::kFloat:
-          slot.reals[k] = record.*row.floatField;
+          slot.reals.add(row.floatField, record.*row.floatField);
           break;
       }
     }
   }
 
-  static void copyInto(Record& record, const Rows& rows, const Slot& slot) {
-    for (std::size_t k = 0; k < rows.fieldCount; ++k) {
-      if ((slot.set >> k & 1U) == 0) continue;
-      const typename Rows::Row& row = rows.fieldRows[k];
-      switch (row.kind) {
-        case Rows::Kind::kText: {
-          Text& text = record.*row.textField;
-          if (text != slot.texts[k]) text.assign(slot.texts[k]);
-          break;
-        }
-        case Rows::Kind::kInt:
-          record.*row.intField = static_cast<int>(slot.wholes[k]);
-          break;
-        case Rows::Kind::kLong:
-          record.*row.longField = slot.wholes[k];
-          break;
-        case Rows::Kind::kFloat:
-          record.*row.floatField = slot.reals[k];
-          break;
-      }
+  static void copyInto(Record& record, const Slot& slot) {
+    slot.ints.copyInto(record);
+    slot.longs.copyInto(record);
+    slot.reals.copyInto(record);
+    for (const typename Slot::KeptText& kept : std::span(slot.texts.data(), slot.textCount)) {
+      Text& text = record.*kept.field;
+      if (!sameUnits(text, kept.value)) text.assign(kept.value);
     }
   }
 

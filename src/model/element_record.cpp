@@ -101,23 +101,22 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
                                       const PartStyle& style, int partCount) {
   LayoutNode& node = insertEvent(position, valueCode, dots, tupletCode, stemMode, zeroDuration);
   // A text of one head (every filler's) is its own main text, with no further entries to
-  // hand out: read without splitting.
+  // hand out: read without splitting, and looked at in place rather than copied.
   std::vector<Text> entries;
-  Text mainText;
-  if (pitchText.find(texts::kPitchListSeparator) == TextView::npos) {
-    mainText = Text(pitchText);
-  } else {
+  TextView mainText = pitchText;
+  if (pitchText.find(TextView(texts::kPitchListSeparator)) != TextView::npos) {
     entries = TextHelpers::split(pitchText, texts::kPitchListSeparator);
-    mainText = entries.empty() ? Text(texts::kBlankText) : entries[0];
+    mainText = entries.empty() ? TextView(texts::kBlankText) : TextView(entries[0]);
   }
   int code = 0;
-  if (mainText == texts::kDefaultPitchesMarker) {
+  if (mainText == TextView(texts::kDefaultPitchesMarker)) {
+    // Before the entries change: the main text may be the first of them.
+    mainText = texts::kBlankText;
+    code = 2;
     if (const char16_t* pitches = defaultPitches(rowType)) {
       entries = TextHelpers::split(pitches, texts::kPitchListSeparator);
     }
-    mainText = texts::kBlankText;
-    code = 2;
-  } else if (mainText == texts::kSecondPitchMarker) {
+  } else if (mainText == TextView(texts::kSecondPitchMarker)) {
     mainText = texts::kBlankText;
     code = 3;
   }
@@ -128,7 +127,7 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
   if (partCount <= 1) return node;
   // The heads of staff and tablature rows; filler rests of other rows have none.
   const Text kindItem = Text(texts::kEventKeyEventKind) + u"=" + numbers::formatInt(code);
-  Text text = mainText;
+  Text text(mainText);
   for (int i = 1; i < partCount; ++i) {
     if (static_cast<std::size_t>(i) < entries.size()) text = entries[static_cast<std::size_t>(i)];
     ElementPainter& part = node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, text);

@@ -34,7 +34,8 @@ ElementPainter& LayoutNode::addPart(int position, int kind, int number, int valu
   part->kind = kind;
   part->level = number;
   part->accidentalShown = value;
-  part->nameText = Text(text);
+  // A part is made without a name: most are read or given theirs later.
+  if (!text.empty()) part->nameText.assign(text);
   if (isTextMarkKind(kind)) part->style = kUnliftedStyle;
 
   const int count = partCount();

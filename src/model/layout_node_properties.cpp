@@ -555,7 +555,7 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     event->applyPropertiesDefault(-1, properties);
   }
   // Most events hold a few parts: room for them at once rather than growing part by part.
-  constexpr std::size_t kUsualParts = 4;
+  constexpr std::size_t kUsualParts = 8;
   event->parts.reserve(kUsualParts);
   while (std::optional<XmlNode> child = node.nextChildNode(texts::kPartTag)) {
     event->readPart(std::move(*child), version);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/numbers.h"
 #include "foundation/text.h"
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
@@ -392,6 +393,47 @@ TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
   EXPECT_EQ(alone[7]->level, 4);
   EXPECT_EQ(alone[9]->level, 3);
   EXPECT_EQ(alone[9]->size, 12.0f);
+}
+
+TEST(ElementPainterTest, RepeatedReadsTellManyTagsAndVersionsApart) {
+  // More start tags than are kept at once, each read under an old version (percent-encoded
+  // texts) and the current one, in two rounds: every part must come out as the part read alone
+  // does, whether its tag was kept, put out by others, or kept under the other version.
+  constexpr int kTags = 300;
+  const TextView versions[] = {u"1.0", texts::kProgramVersion};
+  struct Case {
+    Text element;
+    TextView version;
+  };
+  std::vector<Case> cases;
+  for (int round = 0; round < 2; ++round) {
+    for (int tag = 0; tag < kTags; ++tag) {
+      for (const TextView version : versions) {
+        cases.push_back({u"<part kind=\"2\" text=\"QQ\" size=\"" + numbers::formatInt(tag % 50 + 1) +
+                             u"\" level=\"" + numbers::formatInt(tag) + u"\">",
+                         version});
+      }
+    }
+  }
+  const auto read = [](const Case& c) {
+    auto part = std::make_unique<ElementPainter>(nullptr, nullptr);
+    part->readAttributes(XmlNode(c.element, texts::kPartTag), c.version);
+    return part;
+  };
+  std::vector<std::unique_ptr<ElementPainter>> alone;
+  for (const Case& c : cases) alone.push_back(read(c));
+  // The versions read the text apart, so a tag kept under the other one would show.
+  ASSERT_EQ(alone[0]->nameText, u"QQ");
+  ASSERT_EQ(alone[1]->nameText, u"A");
+  const ElementPainter::RepeatedReads repeated;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::unique_ptr<ElementPainter> part = read(cases[i]);
+    EXPECT_EQ(part->nameText, alone[i]->nameText);
+    EXPECT_EQ(part->level, alone[i]->level);
+    EXPECT_EQ(part->size, alone[i]->size);
+    EXPECT_EQ(part->toAttributeText(), alone[i]->toAttributeText());
+  }
 }
 
 TEST(ElementPainterTest, KindGroupsAndOrderCodes) {

@@ -112,6 +112,18 @@ TEST_F(ElementRecordTest, InsertNodeGivesEachPartAHeadText) {
   EXPECT_EQ(tab.mainPart->nameText, texts::kBlankText);
   EXPECT_EQ(tab.parts[0]->nameText, texts::kPlaceholderHeadText);
   EXPECT_EQ(tab.eventKind, 2);
+
+  // The marker first in a list: the row's default heads replace the list's.
+  LayoutNode& marked = cell_.insertNode(-2, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"*;9", u"", 6);
+  EXPECT_EQ(marked.mainPart->nameText, texts::kBlankText);
+  EXPECT_EQ(marked.parts[0]->nameText, texts::kPlaceholderHeadText);
+  EXPECT_EQ(marked.eventKind, 2);
+
+  // The second marker keeps the list's further heads.
+  LayoutNode& second = cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"**;7", u"", 2);
+  EXPECT_EQ(second.mainPart->nameText, texts::kBlankText);
+  EXPECT_EQ(second.parts[0]->nameText, u"7");
+  EXPECT_EQ(second.eventKind, 3);
 }
 
 TEST_F(ElementRecordTest, FlagToggledTwiceReturnsAndSetsTheHeaderNumbers) {
