@@ -1,33 +1,18 @@
 #include "model/event_read_memo.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 
 #include "foundation/text_equality.h"
 #include "model/layout_node.h"
 
 namespace vexnor {
+namespace {
 
-struct EventReadMemo::Slot {
-  Text startTag;
-  Text content;
-  Text version;
-  std::unique_ptr<LayoutNode> event;
-};
-
-EventReadMemo::Scope::Scope() : memo_(std::make_unique<EventReadMemo>()), previous_(active_) {
-  active_ = memo_.get();
-}
-
-EventReadMemo::Scope::~Scope() { active_ = previous_; }
-
-EventReadMemo::EventReadMemo() : slots_(kSlots) {}
-
-EventReadMemo::~EventReadMemo() = default;
-
-std::size_t EventReadMemo::slotOf(TextView startTag, TextView content) {
-  // Both texts, four units at a time: events often differ in one digit.
+// Both texts, four units at a time: events often differ in one digit.
+std::uint64_t hashOf(TextView startTag, TextView content) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
   constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
   std::uint64_t hash = startTag.size() * kMultiplier + content.size();
@@ -40,24 +25,74 @@ std::size_t EventReadMemo::slotOf(TextView startTag, TextView content) {
     }
     for (; at < text.size(); ++at) hash = (std::rotl(hash, 5) ^ text[at]) * kMultiplier;
   }
-  return static_cast<std::size_t>(hash >> 32) % kSlots;
+  return hash;
 }
 
-const LayoutNode* EventReadMemo::find(TextView startTag, TextView content, TextView version) const {
-  const Slot& slot = slots_[slotOf(startTag, content)];
-  if (slot.event == nullptr || !sameUnits(slot.startTag, startTag) || !sameUnits(slot.content, content) ||
-      !sameUnits(slot.version, version)) {
-    return nullptr;
+}  // namespace
+
+struct EventReadMemo::Slot {
+  bool used = false;
+  std::uint64_t hash = 0;
+  Text startTag;
+  Text content;
+  Text version;
+  // None while the element was met once.
+  std::unique_ptr<LayoutNode> event;
+
+  bool holds(const Element& element) const {
+    return used && hash == element.hash && sameUnits(content, element.content) &&
+           sameUnits(startTag, element.startTag) && sameUnits(version, element.version);
   }
-  return slot.event.get();
+};
+
+EventReadMemo::Scope::Scope() : memo_(std::make_unique<EventReadMemo>()), previous_(active_) {
+  active_ = memo_.get();
 }
 
-void EventReadMemo::keep(TextView startTag, TextView content, TextView version, const LayoutNode& event) {
-  Slot& slot = slots_[slotOf(startTag, content)];
-  slot.startTag.assign(startTag);
-  slot.content.assign(content);
-  slot.version.assign(version);
-  slot.event = event.copyAsRead(nullptr, nullptr);
+EventReadMemo::Scope::~Scope() { active_ = previous_; }
+
+EventReadMemo::Element::Element(TextView startTagText, TextView contentText, TextView versionText)
+    : startTag(startTagText),
+      content(contentText),
+      version(versionText),
+      hash(hashOf(startTagText, contentText)) {}
+
+EventReadMemo::EventReadMemo() : slots_(kSlots) {}
+
+EventReadMemo::~EventReadMemo() = default;
+
+std::optional<std::size_t> EventReadMemo::slotHolding(const Element& element) const {
+  for (std::size_t probe = 0; probe < kProbes; ++probe) {
+    const std::size_t at = (element.hash + probe) % kSlots;
+    if (!slots_[at].used) return std::nullopt;
+    if (slots_[at].holds(element)) return at;
+  }
+  return std::nullopt;
+}
+
+const LayoutNode* EventReadMemo::find(const Element& element) const {
+  const std::optional<std::size_t> at = slotHolding(element);
+  return at ? slots_[*at].event.get() : nullptr;
+}
+
+void EventReadMemo::keep(const Element& element, const LayoutNode& event) {
+  if (const std::optional<std::size_t> at = slotHolding(element)) {
+    Slot& seen = slots_[*at];
+    if (seen.event == nullptr) seen.event = event.copyAsRead(nullptr, nullptr);
+    return;
+  }
+  Slot* room = nullptr;
+  for (std::size_t probe = 0; probe < kProbes && room == nullptr; ++probe) {
+    Slot& slot = slots_[(element.hash + probe) % kSlots];
+    if (!slot.used) room = &slot;
+  }
+  if (room == nullptr) room = &slots_[element.hash % kSlots];
+  room->used = true;
+  room->hash = element.hash;
+  room->startTag.assign(element.startTag);
+  room->content.assign(element.content);
+  room->version.assign(element.version);
+  room->event.reset();
 }
 
 }  // namespace vexnor

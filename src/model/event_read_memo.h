@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/text.h"
@@ -16,8 +18,11 @@ class LayoutNode;
 
 class EventReadMemo {
  public:
-  // Elements kept at once, each in the slot its text hashes to; a new one takes the slot's place.
-  static constexpr std::size_t kSlots = 64;
+  // Elements remembered at once. An element goes in the first free slot of
+  // the few from the one its text hashes to; when none is free, the first of
+  // them gives way.
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kProbes = 8;
 
   // While one lives, events read on this thread go through its memo: a reader of many
   // events (a document load) makes one for its run. What it keeps goes with it.
@@ -33,6 +38,15 @@ class EventReadMemo {
     EventReadMemo* previous_;
   };
 
+  // One element looked up: its texts and their hash, worked out once for find and keep.
+  struct Element {
+    Element(TextView startTag, TextView content, TextView version);
+    TextView startTag;
+    TextView content;
+    TextView version;
+    std::uint64_t hash;
+  };
+
   EventReadMemo();
   ~EventReadMemo();
   EventReadMemo(const EventReadMemo&) = delete;
@@ -41,14 +55,17 @@ class EventReadMemo {
   // The memo of this thread's innermost scope; none outside every scope.
   static EventReadMemo* active() { return active_; }
 
-  // The event read from the element (start tag and content) under the version, when kept.
-  const LayoutNode* find(TextView startTag, TextView content, TextView version) const;
-  // Keeps a copy of the event read from the element, in place of the slot's earlier one.
-  void keep(TextView startTag, TextView content, TextView version, const LayoutNode& event);
+  // The event kept for the element, if any.
+  const LayoutNode* find(const Element& element) const;
+  // Remembers that the element was read into the event. The first time only
+  // its text is noted; a copy of the event is kept when the element comes
+  // again, so that elements met once cost no copy.
+  void keep(const Element& element, const LayoutNode& event);
 
  private:
   struct Slot;
-  static std::size_t slotOf(TextView startTag, TextView content);
+  // Where the element is remembered, if it is.
+  std::optional<std::size_t> slotHolding(const Element& element) const;
 
   std::vector<Slot> slots_;
   static inline thread_local EventReadMemo* active_ = nullptr;

@@ -506,9 +506,10 @@ void LayoutNode::appendPropertyText(Text& out) const {
 std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,
                                                     GraphicsHub* graphics) {
   EventReadMemo* memo = EventReadMemo::active();
+  std::optional<EventReadMemo::Element> element;
   if (memo != nullptr) {
-    if (const LayoutNode* kept = memo->find(node.startTag(), node.content(), version))
-      return kept->copyAsRead(model, graphics);
+    element.emplace(node.startTag(), node.content(), version);
+    if (const LayoutNode* kept = memo->find(*element)) return kept->copyAsRead(model, graphics);
   }
   auto event = std::make_unique<LayoutNode>(model, graphics);
   // Every event of a document is read here: the values are looked at where
@@ -566,7 +567,7 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   if (memo != nullptr && itemByItem &&
       std::none_of(event->parts.begin(), event->parts.end(),
                    [](const auto& part) { return part->hasLinkLists(); })) {
-    memo->keep(node.startTag(), node.content(), version, *event);
+    memo->keep(*element, *event);
   }
   return event;
 }

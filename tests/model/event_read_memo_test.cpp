@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "foundation/numbers.h"
 #include "layout/connector_painter.h"
 #include "layout/element_painter.h"
@@ -21,7 +24,8 @@ Text readBack(TextView element, TextView version = texts::kProgramVersion) {
 
 bool kept(TextView element, TextView version = texts::kProgramVersion) {
   const XmlNode node(element, texts::kEventTag);
-  return EventReadMemo::active()->find(node.startTag(), node.content(), version) != nullptr;
+  return EventReadMemo::active()->find(EventReadMemo::Element(node.startTag(), node.content(), version)) !=
+         nullptr;
 }
 
 Text withConnector() {
@@ -64,9 +68,29 @@ TEST(EventReadMemo, AnEventReadAgainEqualsOneReadWithoutTheMemo) {
     SCOPED_TRACE(c.name);
     const Text alone = readBack(c.element);
     const EventReadMemo::Scope scope;
+    // Met once, an element is only noted; met again, its event is kept.
+    EXPECT_EQ(readBack(c.element), alone);
+    EXPECT_FALSE(kept(c.element));
     EXPECT_EQ(readBack(c.element), alone);
     EXPECT_EQ(kept(c.element), c.kept);
     EXPECT_EQ(readBack(c.element), alone);
+  }
+}
+
+TEST(EventReadMemo, MoreElementsThanItRemembersEachReadTheirOwn) {
+  // Elements beyond the memo's room push earlier ones out; whichever stays,
+  // every read gives the event of its own element.
+  std::vector<Text> elements;
+  std::vector<Text> alone;
+  for (std::size_t i = 0; i < EventReadMemo::kSlots + EventReadMemo::kSlots / 2; ++i) {
+    elements.push_back(u"<event dots=\"" + numbers::formatInt(static_cast<std::int64_t>(i % 3)) +
+                       u"\">\n<part kind=\"3\" level=\"" + numbers::formatInt(static_cast<std::int64_t>(i)) +
+                       u"\"></part>\n</event>");
+    alone.push_back(readBack(elements.back()));
+  }
+  const EventReadMemo::Scope scope;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < elements.size(); ++i) ASSERT_EQ(readBack(elements[i]), alone[i]) << i;
   }
 }
 
