@@ -9,6 +9,7 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
@@ -296,7 +297,7 @@ void ElementPainter::copyReadFields(const ElementPainter& from) {
   for (const auto member : fields.longs) this->*member = from.*member;
   for (const auto member : fields.floats) this->*member = from.*member;
   for (const auto member : fields.texts) {
-    if (this->*member != from.*member) this->*member = from.*member;
+    if (!sameUnits(this->*member, from.*member)) this->*member = from.*member;
   }
 }
 
