@@ -302,7 +302,8 @@ class GraphicsHub {
   void adoptFontSpec(TextView spec);
   // The font's height and whole size as of fontState_: every part measured asks for both.
   struct FontFacts {
-    std::uint64_t state = ~std::uint64_t{0};
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
+    std::uint64_t state = kStale;
     int height = 0;
     int wholeSize = 0;
     static constexpr std::size_t kSamples = 4;
@@ -312,6 +313,18 @@ class GraphicsHub {
   };
   mutable FontFacts fontFacts_;
   const FontFacts& fontFacts() const;
+  // Bar layout switches back and forth between a row's font and its header's, mostly by size
+  // alone: the font left last is kept with its facts and its width entry, so switching back
+  // to it measures nothing again.
+  struct LeftFont {
+    Font font;
+    FontFacts facts;
+    bool factsKept = false;
+    std::size_t measuredIndex = static_cast<std::size_t>(-1);
+  };
+  LeftFont leftFont_;
+  // Every change of font_ goes through here.
+  void adoptFont(Font next);
   Text lastFontRequest_;
   std::uint64_t lastFontRequestState_ = ~std::uint64_t{0};
   std::size_t lastFontRequestEntries_ = 0;
