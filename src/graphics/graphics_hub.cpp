@@ -354,20 +354,20 @@ void GraphicsHub::setFontSize(float size) {
 }
 
 void GraphicsHub::adoptFont(Font next) {
-  const bool factsKept = fontFacts_.state == fontState_;
+  const bool factsKept = factsInForce().state == fontState_;
   ++fontState_;
   const bool back = leftFont_.font.valid() && measuresAlike(next, leftFont_.font);
   const bool broughtFactsKept = leftFont_.factsKept;
   // The font in force becomes the one left; the one left comes back when it is asked for.
   std::swap(font_, leftFont_.font);
-  std::swap(fontFacts_, leftFont_.facts);
   std::swap(measuredFontIndex_, leftFont_.measuredIndex);
+  factsSlot_ = 1 - factsSlot_;
   leftFont_.factsKept = factsKept;
   if (!back) {
     font_ = std::move(next);
     measuredFontIndex_ = kNoMeasuredFont;
   }
-  fontFacts_.state = back && broughtFactsKept ? fontState_ : FontFacts::kStale;
+  factsInForce().state = back && broughtFactsKept ? fontState_ : FontFacts::kStale;
   // The kept widths may have been dropped (a bounded set) since the font was left.
   if (measuredFontIndex_ >= measuredFonts_.size() ||
       !measuresAlike(measuredFonts_[measuredFontIndex_].font, font_))
@@ -379,19 +379,19 @@ void GraphicsHub::adoptFontSpec(TextView spec) {
   fontStyle_ = FontSpec::style(fontSpec_);
 }
 
-const GraphicsHub::FontFacts& GraphicsHub::fontFacts() const {
-  if (fontFacts_.state != fontState_) {
-    fontFacts_.state = fontState_;
-    fontFacts_.height = font_.wholeAscent() - font_.wholeDescent();
-    fontFacts_.wholeSize = font_.wholeSize();
-    fontFacts_.sampleCount = 0;
+GraphicsHub::FontFacts& GraphicsHub::fontFacts() const {
+  FontFacts& facts = factsInForce();
+  if (facts.state != fontState_) {
+    facts.state = fontState_;
+    facts.height = font_.wholeAscent() - font_.wholeDescent();
+    facts.wholeSize = font_.wholeSize();
+    facts.sampleCount = 0;
   }
-  return fontFacts_;
+  return facts;
 }
 
 int GraphicsHub::getSampleWidth(TextView text) const {
-  fontFacts();
-  FontFacts& facts = fontFacts_;
+  FontFacts& facts = fontFacts();
   for (std::size_t i = 0; i < facts.sampleCount; ++i) {
     if (sameUnits(facts.samples[i], text)) return facts.sampleWidths[i];
   }

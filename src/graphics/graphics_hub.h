@@ -311,14 +311,16 @@ class GraphicsHub {
     std::array<int, kSamples> sampleWidths{};
     std::size_t sampleCount = 0;
   };
-  mutable FontFacts fontFacts_;
-  const FontFacts& fontFacts() const;
+  // The facts of font_, worked out again when they are not of the font state in force.
+  FontFacts& fontFacts() const;
+  FontFacts& factsInForce() const { return fontFacts_[factsSlot_]; }
   // Bar layout switches back and forth between a row's font and its header's, mostly by size
-  // alone: the font left last is kept with its facts and its width entry, so switching back
-  // to it measures nothing again.
+  // alone: the font left last is kept with its facts (the other slot) and its width entry, so
+  // switching back to it measures nothing again.
+  mutable std::array<FontFacts, 2> fontFacts_;
+  std::size_t factsSlot_ = 0;
   struct LeftFont {
     Font font;
-    FontFacts facts;
     bool factsKept = false;
     std::size_t measuredIndex = static_cast<std::size_t>(-1);
   };
