@@ -111,21 +111,28 @@ std::optional<NameGroupEntry> NameGroupTable::findEntry(TextView name, int group
 }
 
 bool NameGroupTable::isGroupBoundary(TextView name, int position, int group) const {
+  // The pattern is read where it lies, under the lock, rather than copied out first.
+  std::lock_guard lock(mutex_);
+  return endsGroup(groupPatternLocked(name, group), position);
+}
+
+Text NameGroupTable::groupPattern(TextView name, int group) const {
+  std::lock_guard lock(mutex_);
+  return Text(groupPatternLocked(name, group));
+}
+
+TextView NameGroupTable::groupPatternLocked(TextView name, int group) const {
+  if (auto index = findIndexLocked(name, group, true)) return entries_[*index].pattern;
+  if (defaultEntry_) return entries_[*defaultEntry_].pattern;
+  return texts::kNameGroupConstantPairs[texts::kNameGroupFallbackPair][1];
+}
+
+bool NameGroupTable::endsGroup(TextView pattern, int position) {
   // Snap the position to tenths of a step.
   const float tenths = static_cast<float>(position) / 64.0f * 10.0f;
   const std::int64_t target =
       numbers::divide(static_cast<std::int64_t>(numbers::roundToInt(tenths)) * kStepUnits, std::int64_t{10});
   if (target < 0) return false;
-
-  // Asked for every event of every bar laid out: the pattern is read where it lies, under
-  // the lock, rather than copied out first.
-  std::lock_guard lock(mutex_);
-  TextView pattern = texts::kNameGroupConstantPairs[texts::kNameGroupFallbackPair][1];
-  if (auto index = findIndexLocked(name, group, true)) {
-    pattern = entries_[*index].pattern;
-  } else if (defaultEntry_) {
-    pattern = entries_[*defaultEntry_].pattern;
-  }
 
   // 64-bit sums: pattern pieces come from documents and may be huge. The pieces are
   // walked in place; an empty piece adds nothing, so empty ones at the end, which a

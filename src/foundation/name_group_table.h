@@ -44,6 +44,10 @@ class NameGroupTable {
   // to tenths of an eighth): at the running sums of the pattern, then every
   // quarter after it.
   bool isGroupBoundary(TextView name, int position, int group) const;
+  // The pattern isGroupBoundary reads for the name and group, and whether a group ends at the
+  // position under a pattern: a bar asks for many positions under one pattern.
+  Text groupPattern(TextView name, int group) const;
+  static bool endsGroup(TextView pattern, int position);
 
   // Reads the name-group text of the document settings: entries
   // "name=pattern:group", each followed by the entry separator. Falls back to
@@ -60,6 +64,7 @@ class NameGroupTable {
   void fillConstantGroupsLocked();
   void addEntriesLocked(TextView name, TextView patternText, int group);
   std::optional<std::size_t> findIndexLocked(TextView name, int group, bool wildcard) const;
+  TextView groupPatternLocked(TextView name, int group) const;
 
   mutable std::mutex mutex_;
   std::vector<NameGroupEntry> entries_;

@@ -239,10 +239,8 @@ void GraphicsHub::restoreDrawState(const DrawState& state) {
   fontSize_ = state.fontSize;
   savedFontSpec_ = state.savedFontSpec;
   savedFontSize_ = state.savedFontSize;
-  font_ = state.font;
-  // The font request and width memos belonged to the font before.
-  ++fontState_;
-  measuredFontIndex_ = kNoMeasuredFont;
+  // The font request memo belonged to the font before.
+  adoptFont(state.font);
   paintMode_ = state.paintMode;
   strokeWidth_ = state.strokeWidth;
   drawingEnabled_ = state.drawingEnabled;
@@ -339,20 +337,41 @@ void GraphicsHub::applyFont(TextView spec) {
   }
   if (entry == nullptr || entry->font() == nullptr) return;
   const int style = FontSpec::style(spec);
-  font_ = fontRegistry_.derive(*entry->font(), style, fontSize_);
+  adoptFont(fontRegistry_.derive(*entry->font(), style, fontSize_));
   fontSpec_.assign(spec);
   fontStyle_ = style;
-  ++fontState_;
-  measuredFontIndex_ = kNoMeasuredFont;
 }
 
 void GraphicsHub::setFontSize(float size) {
   if (!std::isfinite(size) || size < 0.0f) return;
   if (static_cast<float>(fontFacts().wholeSize) == size) return;
   fontSize_ = size;
-  font_ = fontRegistry_.derive(font_, fontStyle_, size);
+  // A size change keeps the face and its glyph set: the spec asked last still names the font
+  // in force, and asking it again changes nothing.
+  const bool requestKept = lastFontRequestState_ == fontState_;
+  adoptFont(fontRegistry_.derive(font_, fontStyle_, size));
+  if (requestKept) lastFontRequestState_ = fontState_;
+}
+
+void GraphicsHub::adoptFont(Font next) {
+  const bool factsKept = factsInForce().state == fontState_;
   ++fontState_;
-  measuredFontIndex_ = kNoMeasuredFont;
+  const bool back = leftFont_.font.valid() && measuresAlike(next, leftFont_.font);
+  const bool broughtFactsKept = leftFont_.factsKept;
+  // The font in force becomes the one left; the one left comes back when it is asked for.
+  std::swap(font_, leftFont_.font);
+  std::swap(measuredFontIndex_, leftFont_.measuredIndex);
+  factsSlot_ = 1 - factsSlot_;
+  leftFont_.factsKept = factsKept;
+  if (!back) {
+    font_ = std::move(next);
+    measuredFontIndex_ = kNoMeasuredFont;
+  }
+  factsInForce().state = back && broughtFactsKept ? fontState_ : FontFacts::kStale;
+  // The kept widths may have been dropped (a bounded set) since the font was left.
+  if (measuredFontIndex_ >= measuredFonts_.size() ||
+      !measuresAlike(measuredFonts_[measuredFontIndex_].font, font_))
+    measuredFontIndex_ = kNoMeasuredFont;
 }
 
 void GraphicsHub::adoptFontSpec(TextView spec) {
@@ -360,19 +379,19 @@ void GraphicsHub::adoptFontSpec(TextView spec) {
   fontStyle_ = FontSpec::style(fontSpec_);
 }
 
-const GraphicsHub::FontFacts& GraphicsHub::fontFacts() const {
-  if (fontFacts_.state != fontState_) {
-    fontFacts_.state = fontState_;
-    fontFacts_.height = font_.wholeAscent() - font_.wholeDescent();
-    fontFacts_.wholeSize = font_.wholeSize();
-    fontFacts_.sampleCount = 0;
+GraphicsHub::FontFacts& GraphicsHub::fontFacts() const {
+  FontFacts& facts = factsInForce();
+  if (facts.state != fontState_) {
+    facts.state = fontState_;
+    facts.height = font_.wholeAscent() - font_.wholeDescent();
+    facts.wholeSize = font_.wholeSize();
+    facts.sampleCount = 0;
   }
-  return fontFacts_;
+  return facts;
 }
 
 int GraphicsHub::getSampleWidth(TextView text) const {
-  fontFacts();
-  FontFacts& facts = fontFacts_;
+  FontFacts& facts = fontFacts();
   for (std::size_t i = 0; i < facts.sampleCount; ++i) {
     if (sameUnits(facts.samples[i], text)) return facts.sampleWidths[i];
   }

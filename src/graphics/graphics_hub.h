@@ -302,7 +302,8 @@ class GraphicsHub {
   void adoptFontSpec(TextView spec);
   // The font's height and whole size as of fontState_: every part measured asks for both.
   struct FontFacts {
-    std::uint64_t state = ~std::uint64_t{0};
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
+    std::uint64_t state = kStale;
     int height = 0;
     int wholeSize = 0;
     static constexpr std::size_t kSamples = 4;
@@ -310,8 +311,22 @@ class GraphicsHub {
     std::array<int, kSamples> sampleWidths{};
     std::size_t sampleCount = 0;
   };
-  mutable FontFacts fontFacts_;
-  const FontFacts& fontFacts() const;
+  // The facts of font_, worked out again when they are not of the font state in force.
+  FontFacts& fontFacts() const;
+  FontFacts& factsInForce() const { return fontFacts_[factsSlot_]; }
+  // Bar layout switches back and forth between a row's font and its header's, mostly by size
+  // alone: the font left last is kept with its facts (the other slot) and its width entry, so
+  // switching back to it measures nothing again.
+  mutable std::array<FontFacts, 2> fontFacts_;
+  std::size_t factsSlot_ = 0;
+  struct LeftFont {
+    Font font;
+    bool factsKept = false;
+    std::size_t measuredIndex = static_cast<std::size_t>(-1);
+  };
+  LeftFont leftFont_;
+  // Every change of font_ goes through here.
+  void adoptFont(Font next);
   Text lastFontRequest_;
   std::uint64_t lastFontRequestState_ = ~std::uint64_t{0};
   std::size_t lastFontRequestEntries_ = 0;

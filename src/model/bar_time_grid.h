@@ -9,6 +9,9 @@
 // notes) still lays out, its tail squeezed into the last slot.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,13 +26,17 @@ class BarTimeGrid {
 
   // Clears what the last bar wrote; every position reads 0.0 afterwards.
   void clear();
-  // Positions from .. to - 1 take the density where it is larger.
+  // Positions from .. to - 1 take the density where it is larger. Values only rise until the
+  // next clear, so a raise repeated since then (every empty row of a bar is filled alike)
+  // changes nothing and is skipped.
   void raiseDensity(int from, int to, float density);
   // Position at takes the extent where it is larger.
   void raiseExtent(int at, float extent);
   // Positions 0 .. last (inclusive) take the floor where it is larger.
   void raiseDensityFloor(int last, float floor);
-  // The sum of the densities of positions from .. from + count - 1, added in order.
+  // The sum of the densities of positions from .. from + count - 1, added in order. The rows
+  // of a bar mostly share their events' spans (every empty row is filled alike), so a sum
+  // asked again with no density written since is kept rather than added up again.
   float densitySum(int from, int count) const;
   float density(int at) const;
   float extent(int at) const;
@@ -39,9 +46,37 @@ class BarTimeGrid {
 
  private:
   static int clamped(int position);
+  // The slot of a span in a table of `slots` kept spans.
+  static std::size_t spanSlot(int from, int count, std::size_t slots);
   // Widens the range the next clear has to zero.
   void touch(int last);
 
+  float addDensities(int from, int count) const;
+
+  struct KeptSum {
+    int from = 0;
+    // 0: no sum kept (a count of 0 or less is never kept).
+    int count = 0;
+    // The density writes made when the sum was added up.
+    std::uint64_t writes = 0;
+    float sum = 0.0f;
+  };
+  struct DoneRaise {
+    int first = 0;
+    // Below first: no raise kept.
+    int last = -1;
+    std::uint32_t densityBits = 0;
+    std::uint64_t clears = 0;
+  };
+  static constexpr std::size_t kDoneRaises = 64;
+  std::array<DoneRaise, kDoneRaises> doneRaises_{};
+  // Counted up at every clear, so that no raise done before it is taken as done.
+  std::uint64_t clears_ = 0;
+
+  static constexpr std::size_t kKeptSums = 64;
+  mutable std::array<KeptSum, kKeptSums> keptSums_{};
+  // Counted up at every write of density_, so that no sum kept from before it is taken.
+  std::uint64_t densityWrites_ = 0;
   std::vector<float> density_ = std::vector<float>(kPositions, 0.0f);
   std::vector<float> extent_ = std::vector<float>(kPositions, 0.0f);
   // The highest position written since the last clear; -1 for none.

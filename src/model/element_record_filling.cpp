@@ -226,14 +226,13 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
       append(w == 128 ? 0 : (w == 64 ? 1 : 2), dots, pitches);
     }
   };
+  // Without a model no group ends inside the bar.
+  GroupBoundaries noGroups(nullptr, {});
+  GroupBoundaries& groups = model != nullptr ? boundaries : noGroups;
   int groupStart = 0;
-  for (int at = 0; at < barLength;) {
-    const int left = barLength - at;
-    at += kFillStep;
-    const bool boundary = model != nullptr && boundaries.isBoundary(at, row->type);
-    if (!boundary && left > kFillStep) continue;
-    fillGroup(at - groupStart);
-    groupStart = at;
+  for (const int end : groups.fillGroupEnds(row->type, barLength, kFillStep)) {
+    fillGroup(end - groupStart);
+    groupStart = end;
   }
   isEmpty = true;
 }

@@ -1,24 +1,59 @@
 #include "model/group_boundaries.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/name_group_table.h"
 
 namespace vexnor {
 
+std::shared_ptr<GroupBoundaries::PatternAnswers> GroupBoundaries::answersFor(Text pattern) {
+  // Each thread lays out its own bars; a document names few patterns, and a new one past the
+  // bound starts the set again (bars still holding answers keep them).
+  constexpr std::size_t kKeptPatterns = 16;
+  thread_local std::vector<std::shared_ptr<PatternAnswers>> kept;
+  for (const auto& answers : kept) {
+    if (answers->pattern == pattern) return answers;
+  }
+  if (kept.size() >= kKeptPatterns) kept.clear();
+  kept.push_back(std::make_shared<PatternAnswers>(PatternAnswers{std::move(pattern), {}}));
+  return kept.back();
+}
+
+GroupBoundaries::PatternAnswers& GroupBoundaries::answersOfRow(int rowType) {
+  auto row = std::ranges::find(rows_, rowType, &Row::type);
+  if (row == rows_.end()) {
+    rows_.push_back({rowType, answersFor(table_->groupPattern(meter_, rowType))});
+    row = rows_.end() - 1;
+  }
+  return *row->answers;
+}
+
 bool GroupBoundaries::isBoundary(int position, int rowType) {
   if (table_ == nullptr) return false;
   if (position < 0 || position >= kKeptPositions) return table_->isGroupBoundary(meter_, position, rowType);
-  auto row = std::ranges::find(rows_, rowType, &Row::type);
-  if (row == rows_.end()) {
-    rows_.push_back({rowType, {}});
-    row = rows_.end() - 1;
-  }
+  PatternAnswers& answers = answersOfRow(rowType);
   const auto at = static_cast<std::size_t>(position);
-  if (at >= row->known.size()) row->known.resize(at + 1, -1);
-  std::int8_t& known = row->known[at];
-  if (known < 0) known = table_->isGroupBoundary(meter_, position, rowType) ? 1 : 0;
+  if (at >= answers.known.size()) answers.known.resize(at + 1, -1);
+  std::int8_t& known = answers.known[at];
+  if (known < 0) known = NameGroupTable::endsGroup(answers.pattern, position) ? 1 : 0;
   return known == 1;
+}
+
+const std::vector<int>& GroupBoundaries::fillGroupEnds(int rowType, int barLength, int step) {
+  for (const FillEnds& kept : fillEnds_) {
+    if (kept.rowType == rowType && kept.barLength == barLength && kept.step == step) return kept.ends;
+  }
+  std::vector<int> ends;
+  if (step >= 1) {
+    for (int at = 0; at < barLength;) {
+      const int left = barLength - at;
+      at += step;
+      if (isBoundary(at, rowType) || left <= step) ends.push_back(at);
+    }
+  }
+  fillEnds_.push_back({rowType, barLength, step, std::move(ends)});
+  return fillEnds_.back().ends;
 }
 
 }  // namespace vexnor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/text.h"
@@ -19,17 +20,37 @@ class GroupBoundaries {
 
   bool isBoundary(int position, int rowType);
 
+  // Where the groups of an empty bar's filling end, walking the bar `step` at a time: each
+  // step that ends a group, and the first step that reaches the bar's length (which may pass
+  // it). Every empty row of a type fills its bar alike, so the ends are worked out once.
+  const std::vector<int>& fillGroupEnds(int rowType, int barLength, int step);
+
  private:
   // Positions past this are asked of the table each time: a damaged bar may be that long.
   static constexpr int kKeptPositions = 4096;
-  struct Row {
-    int type;
+  // The answers under one grouping pattern. They depend on the pattern alone, so the bars a
+  // thread lays out share them (most bars of a score group alike).
+  struct PatternAnswers {
+    Text pattern;
     // -1 not asked yet, else the answer.
     std::vector<std::int8_t> known;
+  };
+  static std::shared_ptr<PatternAnswers> answersFor(Text pattern);
+  struct Row {
+    int type;
+    std::shared_ptr<PatternAnswers> answers;
+  };
+  PatternAnswers& answersOfRow(int rowType);
+  struct FillEnds {
+    int rowType;
+    int barLength;
+    int step;
+    std::vector<int> ends;
   };
   const NameGroupTable* table_;
   Text meter_;
   std::vector<Row> rows_;
+  std::vector<FillEnds> fillEnds_;
 };
 
 }  // namespace vexnor

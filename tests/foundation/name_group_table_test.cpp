@@ -72,6 +72,28 @@ TEST(NameGroupTableTest, LookupFallsBackToTheDefaultEntryThenToFourFour) {
   EXPECT_TRUE(table.isGroupBoundary(u"zzz", 192, 5));
 }
 
+// The pattern handed out is the one the boundaries are read from: stored, by wildcard, or
+// the default entry's.
+TEST(NameGroupTableTest, GroupPatternIsTheOneBoundariesAreReadFrom) {
+  NameGroupTable table;
+  table.addEntries(u"7/8", u"3,3,2", 1);
+  table.addEntries(u"X/8", u"2,1", 1);
+  struct Case {
+    const char16_t* name;
+    int group;
+  };
+  for (const Case& c : {Case{u"7/8", 1}, Case{u"5/8", 1}, Case{u"7/8", 9}, Case{u"zzz", 5}}) {
+    const Text pattern = table.groupPattern(c.name, c.group);
+    for (int position = -64; position <= 1024; position += 32) {
+      SCOPED_TRACE(testing::Message() << toUtf8(c.name) << " " << c.group << " at " << position);
+      EXPECT_EQ(NameGroupTable::endsGroup(pattern, position),
+                table.isGroupBoundary(c.name, position, c.group));
+    }
+  }
+  EXPECT_EQ(table.groupPattern(u"7/8", 1), u"3,3,2");
+  EXPECT_EQ(table.groupPattern(u"5/8", 1), u"2,1");
+}
+
 TEST(NameGroupTableTest, FindsByAliasAndWildcard) {
   NameGroupTable table;
   struct Case {

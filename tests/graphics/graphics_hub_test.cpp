@@ -549,6 +549,66 @@ TEST_F(GraphicsHubTest, SwitchingBackToAFontMeasuresAsAFreshHubDoes) {
   }
 }
 
+// What a fresh hub asked for the same spec and size measures: the oracle for the kept fonts.
+void expectMeasuresAsFresh(GraphicsHub& hub, const FontRegistry& registry, const char16_t* spec, float size) {
+  GraphicsHub fresh(registry);
+  fresh.setFont(spec);
+  fresh.setFontSize(size);
+  const std::string step = toUtf8(spec) + " " + std::to_string(size);
+  EXPECT_EQ(hub.getFontSpec(), fresh.getFontSpec()) << step;
+  EXPECT_EQ(hub.font().style(), fresh.font().style()) << step;
+  EXPECT_EQ(hub.font().size(), fresh.font().size()) << step;
+  EXPECT_EQ(hub.getFontHeight(), fresh.getFontHeight()) << step;
+  EXPECT_EQ(hub.getSampleWidth(u"W"), fresh.getSampleWidth(u"W")) << step;
+  EXPECT_EQ(hub.getSampleWidth(u"abc"), fresh.getSampleWidth(u"abc")) << step;
+  EXPECT_EQ(hub.getTextWidth(u"abcd"), fresh.getTextWidth(u"abcd")) << step;
+}
+
+TEST_F(GraphicsHubTest, SizeAndFontSwitchesMeasureAsAFreshHubDoes) {
+  record();
+  struct Step {
+    const char16_t* spec;
+    float size;
+  };
+  // Back and forth by size alone (the font left is brought back), by style, and a spec asked
+  // again after a size change (kept) or after another spec (applied again).
+  for (const Step& step : {
+           Step{u"DejaVu Sans", 20.0f},
+           Step{u"DejaVu Sans", 31.0f},
+           Step{u"DejaVu Sans", 20.0f},
+           Step{u"DejaVu Sans", 31.0f},
+           Step{u"Serif:bold", 31.0f},
+           Step{u"Serif:bold", 20.0f},
+           Step{u"DejaVu Sans", 20.0f},
+           Step{u"Serif:bold", 20.0f},
+           Step{u"Serif:bold", 44.0f},
+           Step{u"DejaVu Sans:bold", 20.0f},
+           Step{u"DejaVu Sans:bold", 44.0f},
+           Step{u"Serif:bold:bold", 31.0f},
+           Step{u"Serif:bold:bold", 20.0f},
+       }) {
+    hub_.setFont(step.spec);
+    hub_.setFontSize(step.size);
+    expectMeasuresAsFresh(hub_, registry_, step.spec, step.size);
+  }
+}
+
+TEST_F(GraphicsHubTest, AFontLeftBeforeItsWidthsWereDroppedMeasuresAgain) {
+  record();
+  hub_.setFont(u"DejaVu Sans");
+  // As many sizes as the hub keeps widths for; then the first one again, and a new one, whose
+  // widths drop the kept set while the first is the font left.
+  constexpr int kSizes = 64;
+  for (int i = 0; i < kSizes; ++i) {
+    hub_.setFontSize(static_cast<float>(10 + i));
+    EXPECT_EQ(hub_.getTextWidth(u"abcd"), 2 * (10 + i)) << i;
+  }
+  for (const float size : {10.0f, 74.0f, 10.0f, 74.0f, 73.0f, 10.0f}) {
+    hub_.setFontSize(size);
+    expectMeasuresAsFresh(hub_, registry_, u"DejaVu Sans", size);
+  }
+}
+
 TEST_F(GraphicsHubTest, ARestoredStateBringsBackItsHeightWidthsAndStyle) {
   record();
   hub_.setFont(u"DejaVu Sans:bold");
