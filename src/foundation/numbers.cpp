@@ -6,11 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "foundation/plain_integer.h"
 #include "foundation/unicode.h"
 
 namespace vexnor::numbers {
 namespace {
 
+// Every integer text the short plain reading leaves: other scripts' digits, long texts, signs
+// alone, stray characters.
 template <typename Int>
 std::optional<Int> parseInteger(TextView text) {
   if (text.empty()) return std::nullopt;
@@ -21,18 +24,6 @@ std::optional<Int> parseInteger(TextView text) {
     i = 1;
   }
   if (i == text.size()) return std::nullopt;
-  // Nearly every number read is a few ASCII digits, which cannot overflow: read without the
-  // checks below. Any other character leaves it to them.
-  if (text.size() - i <= static_cast<std::size_t>(std::numeric_limits<Int>::digits10)) {
-    Int quick = 0;
-    std::size_t k = i;
-    for (; k < text.size(); ++k) {
-      const auto digit = static_cast<unsigned>(text[k]) - u'0';
-      if (digit > 9) break;
-      quick = static_cast<Int>(quick * 10 + static_cast<Int>(digit));
-    }
-    if (k == text.size()) return negative ? static_cast<Int>(-quick) : quick;
-  }
   // Accumulate negatively so that the minimum value parses too.
   Int value = 0;
   constexpr Int kMin = std::numeric_limits<Int>::min();
@@ -277,8 +268,19 @@ Int clampToInt(Real value) {
 
 }  // namespace
 
-std::optional<std::int32_t> parseInt(TextView text) { return parseInteger<std::int32_t>(text); }
-std::optional<std::int64_t> parseLong(TextView text) { return parseInteger<std::int64_t>(text); }
+// Nearly every number read is a few ASCII digits: the plain reading gives them without setting
+// up the general one.
+std::optional<std::int32_t> parseInt(TextView text) {
+  if (const std::optional<std::int32_t> plain = plainInteger<std::int32_t>(text, PlusSign::kAccepted))
+    return plain;
+  return parseInteger<std::int32_t>(text);
+}
+
+std::optional<std::int64_t> parseLong(TextView text) {
+  if (const std::optional<std::int64_t> plain = plainInteger<std::int64_t>(text, PlusSign::kAccepted))
+    return plain;
+  return parseInteger<std::int64_t>(text);
+}
 std::optional<float> parseFloat(TextView text) { return parseReal<float>(text); }
 std::optional<double> parseDouble(TextView text) { return parseReal<double>(text); }
 

@@ -8,6 +8,23 @@
 #include "foundation/unicode.h"
 
 namespace vexnor {
+namespace {
+
+// The bytes of an ASCII run as units, appended. Widened a block at a time in a buffer on the
+// stack: growing the text first would write each unit twice, zeros and then the unit, over
+// a text of megabytes.
+void appendWidened(Text& out, const unsigned char* first, const unsigned char* last) {
+  constexpr std::size_t kBlock = 512;
+  char16_t block[kBlock];
+  while (first != last) {
+    const std::size_t size = std::min(kBlock, static_cast<std::size_t>(last - first));
+    std::copy(first, first + size, block);
+    out.append(block, size);
+    first += size;
+  }
+}
+
+}  // namespace
 
 Text fromUtf8(std::string_view utf8) {
   Text out;
@@ -18,8 +35,7 @@ Text fromUtf8(std::string_view utf8) {
   while (i < n) {
     const unsigned char b0 = p[i];
     if (b0 < 0x80) {
-      // Documents are mostly ASCII: a run of it is widened in place, without decoding or a
-      // text of its own.
+      // Documents are mostly ASCII: a run of it is widened as it stands, without decoding.
       std::size_t end = i + 1;
       // Eight bytes at a time while none has its high bit set.
       constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -28,9 +44,7 @@ Text fromUtf8(std::string_view utf8) {
         if ((word & kHighBits) != 0) break;
       }
       while (end < n && p[end] < 0x80) ++end;
-      const std::size_t at = out.size();
-      out.resize(at + (end - i));
-      std::copy(p + i, p + end, out.data() + at);
+      appendWidened(out, p + i, p + end);
       i = end;
       continue;
     }

@@ -10,6 +10,7 @@
 #include "foundation/diagnostics.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "foundation/plain_integer.h"
 #include "foundation/unicode.h"
 
 namespace vexnor {
@@ -114,6 +115,9 @@ int TextHelpers::splitOnChar(TextView text, char16_t separator, std::span<Text> 
 bool TextHelpers::isInteger(TextView text) { return isDecimalText(text, false); }
 
 std::optional<int> TextHelpers::integerValue(TextView text) {
+  // Most texts asked about are a few ASCII digits, read without the digit tables of other scripts.
+  if (const std::optional<int> plain = numbers::plainInteger<int>(text, numbers::PlusSign::kRefused))
+    return plain;
   if (!isInteger(text)) return std::nullopt;
   return numbers::parseInt(text);
 }

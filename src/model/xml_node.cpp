@@ -166,16 +166,25 @@ std::shared_ptr<const XmlNode::Source> XmlNode::makeSource(Text text) {
   source->text = std::move(text);
   const TextView all = source->text;
   if (all.size() >= kUndelimitedName) return source;
-  // Tags are a few dozen characters apart in the documents our writer makes.
-  source->tags.reserve(all.size() / 32);
+  // Tags are a few dozen characters apart in the documents our writer makes; room for more
+  // costs only address space, while growing copies every mark.
+  source->tags.reserve(all.size() / 16);
   const std::size_t size = all.size();
+  // The letters of a name lie above every delimiter, '>' the highest, and the text ends with
+  // its terminating NUL: a run of letters is passed without looking for the end of the text.
+  const char16_t* const units = all.data();
+  const auto passLetters = [units](std::size_t i) {
+    while (units[i] > kTagEnd) ++i;
+    return i;
+  };
   for (std::size_t at = findUnit(all, u'<'); at != TextView::npos; at = findUnit(all, u'<', at + 1)) {
     TagMark mark{.at = static_cast<std::uint32_t>(at), .nameSize = 0, .endTag = 0};
     std::size_t i = at + 1;
     if (i < size && all[i] == kSlash) {
       // "</name>": the name runs to the '>', and no '<' comes first.
-      std::size_t nameEnd = i + 1;
-      while (nameEnd < size && all[nameEnd] != kTagEnd && all[nameEnd] != u'<') ++nameEnd;
+      std::size_t nameEnd = passLetters(i + 1);
+      while (nameEnd < size && all[nameEnd] != kTagEnd && all[nameEnd] != u'<')
+        nameEnd = passLetters(nameEnd + 1);
       if (nameEnd < size && all[nameEnd] == kTagEnd) {
         mark.nameSize = static_cast<std::uint32_t>(nameEnd - i - 1);
         mark.endTag = 1;
@@ -183,8 +192,8 @@ std::shared_ptr<const XmlNode::Source> XmlNode::makeSource(Text text) {
         continue;
       }
     }
-    // The letters of a name lie above every delimiter, '>' the highest.
-    while (i < size && (all[i] > kTagEnd || !endsToken(all, i))) ++i;
+    i = passLetters(i);
+    while (i < size && !endsToken(all, i)) i = passLetters(i + 1);
     mark.nameSize = i < size ? static_cast<std::uint32_t>(i - at - 1) : kUndelimitedName;
     source->tags.push_back(mark);
   }

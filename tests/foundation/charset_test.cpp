@@ -35,6 +35,23 @@ TEST(Utf8Conversion, MalformedInputBecomesReplacement) {
   EXPECT_EQ(toUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// Long ASCII runs are widened in blocks: a run of any length, ending anywhere in a block,
+// keeps every unit and its place before and after a wider character.
+TEST(Utf8Conversion, LongAsciiRunsKeepEveryUnit) {
+  for (const std::size_t length : {1u, 7u, 8u, 9u, 511u, 512u, 513u, 1024u, 1500u}) {
+    std::string ascii;
+    Text expected;
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = static_cast<char>('!' + i % 90);
+      ascii += c;
+      expected += static_cast<char16_t>(c);
+    }
+    EXPECT_EQ(fromUtf8(ascii), expected) << length;
+    EXPECT_EQ(fromUtf8(ascii + "\xC3\xA9" + ascii), expected + u"\u00e9" + expected) << length;
+    EXPECT_EQ(fromUtf8("\xE4\xB8\xAD" + ascii + "\xFF"), u"\u4e2d" + expected + u"\uFFFD") << length;
+  }
+}
+
 // The bytes are appended after what the buffer holds, and the room made for
 // an ASCII text grows past wide characters wherever they stand.
 TEST(Utf8Conversion, AppendsAfterWhatIsThere) {

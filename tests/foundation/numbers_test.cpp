@@ -11,8 +11,43 @@
 #include <string>
 #include <vector>
 
+#include "foundation/plain_integer.h"
+
 namespace vexnor::numbers {
 namespace {
+
+// The plain reading answers only for a sign and a few ASCII digits, and leaves every other
+// text to the general reading rather than refusing it.
+TEST(ParseInt, PlainReadingOnlyOfShortAsciiDigits) {
+  struct Case {
+    const char16_t* text;
+    PlusSign plus;
+    std::optional<std::int32_t> expected;
+  } cases[] = {
+      {u"5", PlusSign::kRefused, 5},
+      {u"-5", PlusSign::kRefused, -5},
+      {u"+5", PlusSign::kAccepted, 5},
+      {u"+5", PlusSign::kRefused, std::nullopt},
+      {u"999999999", PlusSign::kAccepted, 999999999},
+      {u"-999999999", PlusSign::kAccepted, -999999999},
+      {u"1000000000", PlusSign::kAccepted, std::nullopt},  // ten digits may overflow
+      {u"\uFF11", PlusSign::kAccepted, std::nullopt},
+      {u"", PlusSign::kAccepted, std::nullopt},
+      {u"-", PlusSign::kAccepted, std::nullopt},
+      {u"1 ", PlusSign::kAccepted, std::nullopt},
+      {u"1/", PlusSign::kAccepted, std::nullopt},
+      {u"1:", PlusSign::kAccepted, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainInteger<std::int32_t>(c.text, c.plus), c.expected) << toUtf8(c.text);
+    // Whatever the plain reading gives, the number parse gives too.
+    if (c.expected) {
+      EXPECT_EQ(parseInt(c.text), c.expected) << toUtf8(c.text);
+    }
+  }
+  EXPECT_EQ(plainInteger<std::int64_t>(u"-999999999999999999", PlusSign::kAccepted), -999999999999999999LL);
+  EXPECT_EQ(plainInteger<std::int64_t>(u"1000000000000000000", PlusSign::kAccepted), std::nullopt);
+}
 
 TEST(ParseInt, AcceptsSignsAndAnyScriptDigits) {
   struct Case {
@@ -45,6 +80,9 @@ TEST(ParseInt, AcceptsSignsAndAnyScriptDigits) {
   };
   for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.expected) << toUtf8(c.text);
   EXPECT_EQ(parseLong(u"-999999999999999999"), -999999999999999999LL);
+  EXPECT_EQ(parseLong(u"+999999999999999999"), 999999999999999999LL);
+  EXPECT_EQ(parseLong(u"1000000000000000000"), 1000000000000000000LL);
+  EXPECT_EQ(parseLong(u"9223372036854775807"), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(parseLong(u"-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(parseLong(u"9223372036854775808"), std::nullopt);
 }

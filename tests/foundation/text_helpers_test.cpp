@@ -40,6 +40,44 @@ TEST(TextHelpersNumbers, IntegerValueOnlyOfIntegersThatFit) {
   }
 }
 
+// The plain ASCII reading and the general one give one answer for every kind of text.
+TEST(TextHelpersNumbers, IntegerValueAlikeForPlainAndOtherTexts) {
+  struct Case {
+    const char16_t* text;
+    std::optional<int> expected;
+  } cases[] = {
+      {u"0", 0},
+      {u"-0", 0},
+      {u"7", 7},
+      {u"007", 7},
+      {u"-42", -42},
+      {u"999999999", 999999999},
+      {u"-999999999", -999999999},
+      {u"1000000000", 1000000000},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", std::numeric_limits<int>::min()},
+      {u"2147483648", std::nullopt},
+      {u"-2147483649", std::nullopt},
+      {u"\u0663", 3},    // another script's digit
+      {u"1\uFF12", 12},  // plain digits then a full-width one
+      {u"-\u0661\u0662", -12},
+      {u"", std::nullopt},
+      {u"-", std::nullopt},
+      {u"+", std::nullopt},
+      {u"+3", std::nullopt},  // only a minus is a sign here
+      {u"--1", std::nullopt},
+      {u"-+1", std::nullopt},
+      {u"1-", std::nullopt},
+      {u" 5", std::nullopt},
+      {u"5 ", std::nullopt},
+      {u"12a", std::nullopt},
+      {u"4.0", std::nullopt},
+      {u"/", std::nullopt},  // just below '0'
+      {u":", std::nullopt},  // just above '9'
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextHelpers::integerValue(c.text), c.expected) << toUtf8(c.text);
+}
+
 TEST(TextHelpersTrim, TakesControlsAndBlanksOffBothEnds) {
   for (const auto& [text, expected] : std::vector<std::pair<Text, Text>>{
            {u"  7 ", u"7"}, {u"\t\n a b\r", u"a b"}, {u"   ", u""}, {u"", u""}, {u"\u00A0x", u"\u00A0x"}}) {

@@ -97,6 +97,57 @@ TEST(XmlNode, WalksChildrenInDocumentOrder) {
   }
 }
 
+// An element ends at the first end tag of its own name after its start tag, whatever other
+// names, nestings and look-alike end tags come between, in a text taken whole and in one
+// copied from a larger text.
+TEST(XmlNode, EndsAtTheFirstEndTagOfItsName) {
+  const struct {
+    Text text;
+    Text content;
+  } roots[] = {
+      {u"<r><r>in</r>tail</r>", u"<r>in"},
+      {u"<r><a><b></b></a><ra></ra><a/></r>", u"<a><b></b></a><ra></ra><a/>"},
+      {u"<rx>a</rx></r>", u"a</rx>"},       // a longer name begins with the tag: its own end is not sought
+      {u"<r a=\"</r>\">in</r>", u"\">in"},  // the start tag ends at its first '>'
+      {u"<r a=\"<r\">in</r>", u"in"},
+      {u"<r>x</r ></r>", u"x</r >"},
+      {u"<r>x</R></r>", u"x</R>"},
+      {u"<r>no end</a>", u""},
+      {u"<r/><r>later</r>", u""},
+  };
+  for (const auto& c : roots) {
+    EXPECT_EQ(XmlNode::ofOwnedText(c.text, u"r").content(), c.content) << toUtf8(c.text);
+    EXPECT_EQ(XmlNode(u"head " + c.text + u" tail", u"r").content(), c.content) << toUtf8(c.text);
+  }
+  const struct {
+    Text content;
+    Text tag;
+    std::vector<Text> expected;
+  } walks[] = {
+      {u"<c><d></d><c></c></c><d/><c>z</c>", u"c", {u"<c><d></d><c></c>", u"<c>z</c>"}},
+      {u"<c><d></d><c></c></c><d/><c>z</c>", u"d", {u"<d></d>", u"<d/>"}},
+      {u"<c>1</cc></c><cc>2</c></cc><c>3</c>", u"c", {u"<c>1</cc></c>", u"<c>3</c>"}},
+      {u"<c>1</cc></c><cc>2</c></cc><c>3</c>", u"cc", {u"<cc>2</c></cc>"}},
+      // The end tag lies beyond the parent's content: the child is its start tag alone.
+      {u"<c>open", u"c", {u"<c>"}},
+      // Elements of one name inside another, empty or left open.
+      {u"<c><c/></c><c>2</c>", u"c", {u"<c><c/></c>", u"<c>2</c>"}},
+      {u"<c>x<c>y</c>", u"c", {u"<c>x<c>y</c>"}},
+      // End tags that close nothing or close across another element.
+      {u"</c><c>1</c>", u"c", {u"<c>1</c>"}},
+      {u"<c><d></c></d><c>2</c>", u"c", {u"<c><d></c>", u"<c>2</c>"}},
+      {u"<c><d></c></d><c>2</c>", u"d", {u"<d></c></d>"}},
+      {u"<c a=\"<d>\">1</c><d>2</d>", u"d", {u"<d>\">1</c><d>2</d>"}},
+  };
+  for (const auto& c : walks) {
+    const Text text = u"<p>" + c.content + u"</p><c>after</c>";
+    XmlNode owned = XmlNode::ofOwnedText(text, u"p");
+    EXPECT_EQ(children(owned, c.tag), c.expected) << toUtf8(c.content);
+    XmlNode copied(u"<q>" + text, u"p");
+    EXPECT_EQ(children(copied, c.tag), c.expected) << toUtf8(c.content);
+  }
+}
+
 // A damaged document whose children never end reads in one pass over its text: a
 // scan of the rest of the text for each child took minutes at this size.
 TEST(XmlNode, ChildrenWithoutEndTagsReadInOnePass) {
