@@ -10,6 +10,7 @@
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_file_util.h"
+#include "layout/element_group.h"
 #include "layout/element_painter.h"
 #include "model/event_read_memo.h"
 #include "model/index_table.h"
@@ -167,6 +168,7 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
   {
     // A document repeats a few events and part start tags many times over.
     const EventReadMemo::Scope repeatedEvents;
+    const ElementGroup::RepeatedReads repeatedGroups;
     const ElementPainter::RepeatedReads repeatedReads;
     fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
   }

@@ -567,7 +567,7 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   if (memo != nullptr && itemByItem &&
       std::none_of(event->parts.begin(), event->parts.end(),
                    [](const auto& part) { return part->hasLinkLists(); })) {
-    memo->keep(*element, *event);
+    memo->keep(*element, [&event] { return event->copyAsRead(nullptr, nullptr); });
   }
   return event;
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "element_group_fixture.h"
+#include "layout/connector_painter.h"
 #include "layout/layout_texts.h"
 #include "model/element_record.h"
 #include "model/item_record.h"
@@ -79,6 +82,47 @@ TEST_F(ElementGroupRecord, ElementTextRoundTrip) {
   EXPECT_EQ(back.abovePart.nameText, u"Fine \"<x>\"");
   EXPECT_EQ(back.part(5)->nameText, u"extra");
   EXPECT_EQ(back.toAttributeText(), written);
+}
+
+TEST_F(ElementGroupRecord, AGroupReadAgainUnderRepeatedReadsEqualsOneReadAlone) {
+  // Under a load's repeated reads a group element met before is copied, not
+  // read; each group must come out as it reads without them, also over a
+  // group holding an added part of its own.
+  const auto written = [&](const std::function<void(ElementGroup&)>& fill) {
+    ElementGroup group(state_.get(), hub_.get());
+    fill(group);
+    return group.toAttributeText();
+  };
+  const std::pair<const char*, Text> cases[] = {
+      {"fresh", written([](ElementGroup&) {})},
+      {"style, texts and an added part", written([](ElementGroup& group) {
+         group.applyAttributes(u"barline=5;through=1;above=Fine;symbol=4");
+         group.appendElement().nameText = u"extra";
+       })},
+      {"connector items", written([](ElementGroup& group) {
+         group.numberPart.editLinks(2).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"(", u"Serif", u"36");
+       })},
+      {"fewer parts than the fixed ones",
+       u"<edgegroup barline=\"2\"><part kind=\"4\" text=\"QQ\"></part></edgegroup>"},
+  };
+  const auto read = [&](TextView element, bool overAddedPart) {
+    ElementGroup group(state_.get(), hub_.get());
+    if (overAddedPart) group.appendElement().nameText = u"stale";
+    group.numberPart.nameText = u"before";
+    group.readAttributes(XmlNode(element, texts::kGroupTag), texts::kProgramVersion);
+    return group.toAttributeText();
+  };
+  std::vector<std::array<Text, 2>> alone;
+  for (const auto& [name, element] : cases) alone.push_back({read(element, false), read(element, true)});
+
+  const ElementGroup::RepeatedReads repeated;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].first);
+      EXPECT_EQ(read(cases[i].second, false), alone[i][0]);
+      EXPECT_EQ(read(cases[i].second, true), alone[i][1]);
+    }
+  }
 }
 
 TEST_F(ElementGroupRecord, AttributeValuesAnswerTheThroughKey) {
