@@ -363,14 +363,20 @@ void appendAttributes(Text& out, const Record& record, const Table& table, Readi
   });
 }
 
-// The stored value of a row in its element, decoded by the document's version.
+// The stored value of a row in its element, decoded by the document's version; the raw
+// value is the attribute as rawAttribute gives it.
 template <typename Entry>
-Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
+Text storedValueOfRaw(std::optional<TextView> raw, const Entry& entry, TextView version) {
   const bool hasMissing = entry.missing.data() != nullptr;
   const TextView missing = hasMissing ? entry.missing : TextView(texts::kFillerText);
-  Text value = node.getAttributeDecoded(entry.key, modeOf(entry.storage), missing, version);
+  Text value = XmlNode::decodedValue(raw, modeOf(entry.storage), missing, version);
   if (value.empty() && hasMissing) value = entry.missing;
   return value;
+}
+
+template <typename Entry>
+Text storedValue(const XmlNode& node, const Entry& entry, TextView version) {
+  return storedValueOfRaw(node.rawAttribute(entry.key), entry, version);
 }
 
 // Sets the field to what its missing text parses to. Most keys of a part are

@@ -64,7 +64,12 @@ ElementOps::ElementOps(CommonUtil& state, GraphicsHub& hub, TextView timeSignatu
 // ---- Time signature and cells ----------------------------------------------------
 
 void ElementOps::setTimeSignatureText(TextView text) {
-  timeSignature.parseFraction(TextHelpers::replaceAll(text, texts::kBarLineBreakText, Text()));
+  // Most texts hold no line break: they are read as they are, without a copy.
+  if (text.find(TextView(texts::kBarLineBreakText)) == TextView::npos) {
+    timeSignature.parseFraction(text);
+  } else {
+    timeSignature.parseFraction(TextHelpers::replaceAll(text, texts::kBarLineBreakText, Text()));
+  }
   measureLength = timeSignature.measureLength;
 }
 

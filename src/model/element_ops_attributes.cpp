@@ -2,6 +2,7 @@
 // text, writing the bar element, reading it back and answering a value by
 // key; and the bar element's groups and cells.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -267,12 +268,25 @@ void ElementOps::appendPropertyText(Text& out) const {
 }
 
 void ElementOps::readElement(XmlNode& node, TextView version) {
+  // The start tag is walked once for every written row's raw value; the first of two
+  // attributes of one name counts, as rawAttribute finds it.
+  std::array<std::optional<TextView>, std::size(kAttributes)> raws;
+  node.forEachRawAttribute([&raws](TextView name, TextView value) {
+    for (std::size_t row = 0; row < std::size(kAttributes); ++row) {
+      const Attribute& attribute = kAttributes[row];
+      if (attribute.rule.written && !raws[row] && attribute.key == name) {
+        raws[row] = value;
+        return;
+      }
+    }
+  });
   // Each value applies on its own: a stored text may hold the item separator.
-  for (const Attribute& attribute : kAttributes) {
+  for (std::size_t row = 0; row < std::size(kAttributes); ++row) {
+    const Attribute& attribute = kAttributes[row];
     if (!attribute.rule.written) continue;
     PropertyItem item;
     item.key = attribute.key;
-    item.value = attributes::storedValue(node, attribute, version);
+    item.value = attributes::storedValueOfRaw(raws[row], attribute, version);
     if (item.value.empty()) {
       // The writer leaves out a value that reads as its missing text: the bar
       // takes that value, also when read over a bar that held another (an undo).

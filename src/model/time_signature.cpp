@@ -40,15 +40,20 @@ void TimeSignature::parseStored(TextView combined) { parseCombined(combined, Emp
 
 void TimeSignature::parseCombined(TextView combined, EmptyFraction empty) {
   width = 0.0f;
-  // A text without a number reads as number 0. The padding also guarantees
-  // two pieces, the first possibly empty.
-  const Text padded = Text(combined) + texts::kTimeSignatureSeparator + u'0';
-  const std::vector<Text> pieces = TextHelpers::split(padded, texts::kTimeSignatureSeparator);
-  if (const auto value = TextHelpers::integerValue(pieces[1])) number = *value;
-  if (empty == EmptyFraction::kKept && pieces[0].empty()) {
+  // A text without a number reads as number 0. Every bar reads its text, so the pieces are
+  // looked at where they lie rather than split into copies.
+  const std::size_t separator = combined.find(texts::kTimeSignatureSeparator);
+  const TextView fraction = combined.substr(0, separator);
+  TextView numberPiece = u"0";
+  if (separator != TextView::npos) {
+    const TextView rest = combined.substr(separator + 1);
+    numberPiece = rest.substr(0, rest.find(texts::kTimeSignatureSeparator));
+  }
+  if (const auto value = TextHelpers::integerValue(numberPiece)) number = *value;
+  if (empty == EmptyFraction::kKept && fraction.empty()) {
     takeWord(TextView());
   } else {
-    parseFraction(pieces[0]);
+    parseFraction(fraction);
   }
 }
 
@@ -67,10 +72,11 @@ void TimeSignature::deriveLengths(TextView word) {
     measureLength = -1;
     return;
   }
-  const std::vector<Text> pieces = TextHelpers::split(word, kFractionSlash);
-  if (pieces.size() < 2) return;
-  const auto numerator = TextHelpers::integerValue(pieces[0]);
-  const auto denominator = TextHelpers::integerValue(pieces[1]);
+  // The numerator runs to the first '/', the denominator from there to the next one.
+  const std::size_t slash = word.find(kFractionSlash);
+  const TextView rest = word.substr(slash + 1);
+  const auto numerator = TextHelpers::integerValue(word.substr(0, slash));
+  const auto denominator = TextHelpers::integerValue(rest.substr(0, rest.find(kFractionSlash)));
   if (!numerator || !denominator) return;
   measureLength = AttributeText::measureLength(*numerator, *denominator);
   unitLength = numbers::divide(512, *denominator);

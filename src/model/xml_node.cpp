@@ -389,13 +389,18 @@ std::optional<TextView> XmlNode::rawAttribute(TextView name) const {
 
 Text XmlNode::getAttributeDecoded(TextView name, TextView mode, TextView defaultValue,
                                   TextView version) const {
+  return decodedValue(rawAttribute(name), mode, defaultValue, version);
+}
+
+Text XmlNode::decodedValue(std::optional<TextView> raw, TextView mode, TextView defaultValue,
+                           TextView version) {
   static constexpr TextView kEncoded = texts::kAttributeModeEncoded;
   if (mode == kEncoded) {
     Text value;
-    if (const std::optional<TextView> raw = rawAttribute(name)) assignDecoded(value, *raw, version);
+    if (raw) assignDecoded(value, *raw, version);
     return value;
   }
-  Text value = getAttribute(name);
+  Text value = raw ? decodeEntities(*raw) : Text();
   if (value.empty()) return Text(defaultValue);
   return value;
 }

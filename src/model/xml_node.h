@@ -65,6 +65,9 @@ class XmlNode {
   // level of the document's version, undoing AttributeText's stored forms (a
   // version that does not read counts as level 0, the percent form).
   Text getAttributeDecoded(TextView name, TextView mode, TextView defaultValue, TextView version) const;
+  // The same for a value rawAttribute gave, for a reader that found its values in one walk.
+  static Text decodedValue(std::optional<TextView> raw, TextView mode, TextView defaultValue,
+                           TextView version);
   // Sets out to an encoded value as the start tag holds it, read back as getAttributeDecoded
   // reads it (entity references, then the stored form of the version), in out's own room.
   static void assignDecoded(Text& out, TextView raw, TextView version);

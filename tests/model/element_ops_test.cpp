@@ -257,6 +257,43 @@ TEST_F(ElementOpsTest, AttributesRoundTrip) {
   test_support::checkAttributeRoundTrip<ElementOps>(cases, ops);
 }
 
+TEST_F(ElementOpsTest, BarStartTagsReadEachAttributeByItsWholeName) {
+  struct Case {
+    const char16_t* element;
+    int restCount;
+    int hideHeader;
+    int countSecond;
+    const char16_t* breakList;
+  };
+  const Case cases[] = {
+      {u"<bar multirest=\"2\" noheader=\"1\"/>", 2, 1, 0, texts::kDefaultValueText},
+      // Order does not matter.
+      {u"<bar noheader=\"1\" secondcount=\"1\" multirest=\"4\"/>", 4, 1, 1, texts::kDefaultValueText},
+      // The first of two attributes of one name counts.
+      {u"<bar multirest=\"2\" multirest=\"5\"/>", 2, 0, 0, texts::kDefaultValueText},
+      // A name inside another attribute's value is not an attribute.
+      {u"<bar breaks=\"multirest=&quot;7&quot;\" multirest=\"3\"/>", 3, 0, 0, u"multirest=\"7\""},
+      {u"<bar breaks=' multirest=\"7\"'/>", 0, 0, 0, u" multirest=\"7\""},
+      // Longer and shorter names are other attributes.
+      {u"<bar multirests=\"4\" noheade=\"1\"/>", 0, 0, 0, texts::kDefaultValueText},
+      {u"<bar>", 0, 0, 0, texts::kDefaultValueText},
+  };
+  for (const Case& c : cases) {
+    bar_ = makeBar();
+    // Read over a bar holding other values, as an undo does: a missing value takes its default.
+    bar_->restCount = 9;
+    bar_->hideHeader = 1;
+    bar_->countSecond = 1;
+    bar_->breakList = u"print=2|";
+    XmlNode node(c.element, texts::kBarTag);
+    bar_->readElement(node, texts::kProgramVersion);
+    EXPECT_EQ(bar_->restCount, c.restCount) << toUtf8(c.element);
+    EXPECT_EQ(bar_->hideHeader, c.hideHeader) << toUtf8(c.element);
+    EXPECT_EQ(bar_->countSecond, c.countSecond) << toUtf8(c.element);
+    EXPECT_EQ(bar_->breakList, c.breakList) << toUtf8(c.element);
+  }
+}
+
 TEST_F(ElementOpsTest, BarsRoundTripWithGroupsAndCells) {
   struct Case {
     const char16_t* name;
