@@ -77,6 +77,11 @@ int defaultFractionLength() {
   return fallback.measureLength;
 }
 
+// The bar length the time signature sets: a signature that is not a fraction takes the default one's.
+int signatureLength(int measureLength) {
+  return measureLength == -1 ? defaultFractionLength() : measureLength;
+}
+
 // Stores each event's effective duration (tuplets scaled) and returns their sum.
 int assignEffectiveDurations(ElementRecord& cell, int defaultLength) {
   TupletTiming timing;
@@ -203,16 +208,24 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   // written and read back, say) lays it out the same.
   int barLength = contentBarLength(rowList);
   GroupBoundaries boundaries(&appState.nameGroups, timeSignature.text);
+  // Whether the effective durations the last contentBarLength stored are the ones spacing reads.
+  bool durationsStored = false;
   for (int pass = 1;; ++pass) {
     filledRows = 0;
     const bool wholeBarMarked = measureCells(rowList, barLength, sizePercent, boundaries);
     if (pass == kMostMeasurePasses) break;
     const bool membersChanged = followHeadRows(rowList);
     const int length = contentBarLength(rowList);
-    if (!wholeBarMarked && !membersChanged && length == barLength) break;
+    if (!wholeBarMarked && !membersChanged && length == barLength) {
+      // No event changes from here to the spacing, but contentBarLength works the durations
+      // out at the signature's length: they hold only where that is the final bar length.
+      durationsStored = length == signatureLength(measureLength);
+      break;
+    }
     barLength = length;
   }
-  spaceOnGrid(rowList, barLength, grid, startPairing, endPairing, boundaries);
+  assignSpacingDurations(rowList, barLength, durationsStored);
+  spaceOnGrid(rowList, grid, startPairing, endPairing, boundaries);
   sizeCells(rowList, grid);
 
   standardLeadGap = unit * kLeadGapUnits;
@@ -258,7 +271,7 @@ bool ElementOps::followHeadRows(const ElementBuilder& rowList) {
 
 int ElementOps::contentBarLength(const ElementBuilder& rowList) {
   // The time signature's length, and from here the longest listed row's content.
-  int barLength = measureLength == -1 ? defaultFractionLength() : measureLength;
+  const int barLength = signatureLength(measureLength);
   int longestRow = 0;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
@@ -291,15 +304,22 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
   return wholeBarMarked;
 }
 
-void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
-                             ConnectorPairing& startPairing, ConnectorPairing& endPairing,
-                             GroupBoundaries& boundaries) {
+void ElementOps::assignSpacingDurations(const ElementBuilder& rowList, int barLength, bool storedAtLength) {
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    // The cells contentBarLength works on.
+    const bool stored = storedAtLength && !cell.isEmpty;
+    if (rowList.isRowListed(i) && !stored) assignEffectiveDurations(cell, barLength);
+  }
+}
+
+void ElementOps::spaceOnGrid(const ElementBuilder& rowList, BarTimeGrid& grid, ConnectorPairing& startPairing,
+                             ConnectorPairing& endPairing, GroupBoundaries& boundaries) {
   bool pastGrid = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     if (!rowList.isRowListed(i)) continue;
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
     const int rowType = rowList.getItem(i)->type;
-    assignEffectiveDurations(cell, barLength);
     int t = 0;
     for (const auto& owned : cell.events) {
       LayoutNode& event = *owned;

@@ -141,6 +141,28 @@ TEST_F(ElementOpsLayoutTest, TheLongestListedRowSetsTheBarLength) {
   EXPECT_EQ(bar_->contentLength, 640);
 }
 
+TEST_F(ElementOpsLayoutTest, WholeBarAndFillerEventsSpanTheLengthTheBarEndsWith) {
+  // The bar is laid out again after each change, so durations left from the layout
+  // before (or worked out at the signature's length) would show as a wrong span.
+  state_->freeDuration = 1;
+  const int upper = appendRow(0);
+  const int whole = appendRow(0);
+  const int empty = appendRow(0);
+  fill(whole, {ElementOps::kWholeBarCode});
+  struct Step {
+    std::vector<int> added;
+    int length;
+  } steps[] = {{{0, 0, 0}, 512}, {{0}, 512}, {{0}, 640}, {{-1}, 896}};
+  for (const Step& step : steps) {
+    fill(upper, step.added);
+    bar_->layout(rows_);
+    EXPECT_EQ(bar_->contentLength, step.length);
+    EXPECT_EQ(event(whole, 0).effectiveDuration, step.length);
+    EXPECT_EQ(cell(whole).contentEnd, step.length);
+    EXPECT_EQ(cell(empty).contentEnd, step.length);
+  }
+}
+
 TEST_F(ElementOpsLayoutTest, TheTimeSignatureTakesTheWidestRowWhereverItStands) {
   const auto widthFor = [&](const std::vector<float>& sizes) {
     bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
