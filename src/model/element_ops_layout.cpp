@@ -173,6 +173,31 @@ bool hasMarkedEvent(const ElementRecord& cell) {
                      [](const auto& event) { return isMainEvent(*event) && event->switchFlag >= 1; });
 }
 
+// The largest density, capped, of the positions no head stands on; 0 when none is above 0.
+// Every position of every bar is visited, so the walk runs in independent lanes without a
+// branch. Min and max pick values without rounding, the floor starts at +0 and only a larger
+// value replaces it (a NaN never does), so the lanes give what one walk in order gives.
+float largestOpenDensity(std::span<const float> extents, std::span<const float> densities, float cap) {
+  constexpr std::size_t kLanes = 8;
+  std::array<float, kLanes> lanes{};
+  const std::size_t count = extents.size();
+  std::size_t p = 0;
+  for (; p + kLanes <= count; p += kLanes) {
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      // Both sides worked out, so that the choice is a select rather than a branch.
+      const float capped = std::min(densities[p + k], cap);
+      const bool open = !(extents[p + k] > 0.0f);
+      lanes[k] = std::max(lanes[k], open ? capped : 0.0f);
+    }
+  }
+  float largest = 0.0f;
+  for (; p < count; ++p) {
+    if (!(extents[p] > 0.0f)) largest = std::max(largest, std::min(densities[p], cap));
+  }
+  for (const float lane : lanes) largest = std::max(largest, lane);
+  return largest;
+}
+
 }  // namespace
 
 void ElementOps::layout(const ElementBuilder& rowList) {
@@ -349,22 +374,19 @@ void ElementOps::spaceOnGrid(const ElementBuilder& rowList, BarTimeGrid& grid, C
 }
 
 void ElementOps::raiseToMinimumDensity(BarTimeGrid& grid) const {
-  // The head extent of the bar's first event sets the least room per unit.
+  // The head extent of the bar's first event sets the least room per unit, from the
+  // first position a head stands on; a bar without events takes no floor.
   const LayoutNode* first =
       cells.empty() || cells.front()->events.empty() ? nullptr : cells.front()->events[0].get();
-  float base = 0.0f;
-  float floor = 0.0f;
-  // Walked in place: every position of every bar is visited.
+  if (first == nullptr) return;
   const std::span<const float> extents = grid.extents();
   const std::span<const float> densities = grid.densities();
   const auto end = static_cast<std::size_t>(std::min(contentLength, BarTimeGrid::kPositions - 1)) + 1;
-  for (std::size_t p = 0; p < end; ++p) {
-    if (extents[p] > 0.0f) {
-      if (first != nullptr) base = first->headExtent;
-    } else {
-      floor = std::max(floor, std::min(densities[p], base / kMinimumDensityDivisor));
-    }
-  }
+  std::size_t from = 0;
+  while (from < end && !(extents[from] > 0.0f)) ++from;
+  const float cap = first->headExtent / kMinimumDensityDivisor;
+  const float floor =
+      largestOpenDensity(extents.subspan(from, end - from), densities.subspan(from, end - from), cap);
   if (floor > 0.0f) grid.raiseDensityFloor(contentLength, floor);
 }
 

@@ -110,6 +110,30 @@ TEST_F(ElementOpsLayoutTest, TheMinimumDensityWidensSparseTime) {
   }
 }
 
+TEST_F(ElementOpsLayoutTest, TheMinimumDensityComesFromAnyOpenPositionOfTheBar) {
+  // A quarter and the shortest value (2 units): the short value's second unit,
+  // where no head stands, is the densest open time and lifts the quarter to the
+  // first head's extent per 32 units. Both orders, so that unit falls first near
+  // the bar's start and then in its last few positions (the bar ends at 130).
+  state_->freeDuration = 1;
+  const auto quarterWidth = [&](int spacingValue, const std::vector<int>& codes) {
+    settings_->spacingValue = spacingValue;
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
+    rows_.clear();
+    const int row = appendRow(-1);
+    fill(row, codes);
+    bar_->layout(rows_);
+    EXPECT_EQ(bar_->contentLength, 130);
+    const LayoutNode& quarter = event(row, codes[0] == 0 ? 0 : 1);
+    return quarter.width;
+  };
+  for (const std::vector<int>& codes : {std::vector<int>{6, 0}, std::vector<int>{0, 6}}) {
+    const float plain = quarterWidth(0, codes);
+    const float lifted = quarterWidth(1, codes);
+    EXPECT_GT(lifted, plain * 1.01f) << codes[0];
+  }
+}
+
 // ---- Rows and bar length ----
 
 TEST_F(ElementOpsLayoutTest, MemberRowsTakeTheRhythmOfTheirHead) {
