@@ -410,11 +410,15 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
         x += event.width;
         depth = std::max(depth, event.flagStackHeight);
         event.columnWidth = grid.extent(t);
-        event.columnWidth2 = grid.extent(t);
+        event.columnWidth2 = event.columnWidth;
         t += d;
       }
-      if (isMainEvent(event) && event.mainPart != nullptr) tail = event.mainPart->links(1).totalWidth;
     }
+    // The last main event with a main part sets the tail.
+    const auto lastMain = std::find_if(cell.events.rbegin(), cell.events.rend(), [](const auto& event) {
+      return isMainEvent(*event) && event->mainPart != nullptr;
+    });
+    if (lastMain != cell.events.rend()) tail = (*lastMain)->mainPart->links(1).totalWidth;
     if (cell.events.empty()) {
       if (contentWidth > 0.0f) cell.width = contentWidth;
       cell.height = 0.0f;
