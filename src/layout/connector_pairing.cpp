@@ -11,10 +11,13 @@ namespace vexnor {
 
 void ConnectorPairing::pairNodeParts(int key, LayoutNode& node, bool thirdList) {
   const int main = node.findMainPart();
+  // Most events carry no connector items at all: a part without lists has none to pair.
+  const auto& parts = node.parts;
+  const auto hasLists = [](const auto& part) { return part != nullptr && part->hasLinkLists(); };
+  if (std::none_of(parts.begin(), parts.end(), hasLists)) return;
   const int count = node.partCount();
   const auto pairPart = [&](int index) {
     ElementPainter* part = node.getPart(index);
-    // A part without lists has no items to pair.
     if (part == nullptr || !part->hasLinkLists()) return;
     if (thirdList) {
       pairItems(key, part->editLinks(2), kThirdListCode);

@@ -238,8 +238,12 @@ class ElementOps {
                     GroupBoundaries& boundaries);
   // The time signature's length, or the longest listed row's content.
   int contentBarLength(const ElementBuilder& rowList);
-  void spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
-                   ConnectorPairing& startPairing, ConnectorPairing& endPairing, GroupBoundaries& boundaries);
+  // Stores the effective durations of the listed cells at the final bar length. When the
+  // last contentBarLength stored them at that length with no event changed since, only
+  // the cells it skips (empty ones) are worked out.
+  void assignSpacingDurations(const ElementBuilder& rowList, int barLength, bool storedAtLength);
+  void spaceOnGrid(const ElementBuilder& rowList, BarTimeGrid& grid, ConnectorPairing& startPairing,
+                   ConnectorPairing& endPairing, GroupBoundaries& boundaries);
   void raiseToMinimumDensity(BarTimeGrid& grid) const;
   void sizeCells(const ElementBuilder& rowList, const BarTimeGrid& grid);
   void measureTimeSignature(const ElementBuilder& rowList, float sizePercent);

@@ -77,6 +77,11 @@ int defaultFractionLength() {
   return fallback.measureLength;
 }
 
+// The bar length the time signature sets: a signature that is not a fraction takes the default one's.
+int signatureLength(int measureLength) {
+  return measureLength == -1 ? defaultFractionLength() : measureLength;
+}
+
 // Stores each event's effective duration (tuplets scaled) and returns their sum.
 int assignEffectiveDurations(ElementRecord& cell, int defaultLength) {
   TupletTiming timing;
@@ -168,6 +173,31 @@ bool hasMarkedEvent(const ElementRecord& cell) {
                      [](const auto& event) { return isMainEvent(*event) && event->switchFlag >= 1; });
 }
 
+// The largest density, capped, of the positions no head stands on; 0 when none is above 0.
+// Every position of every bar is visited, so the walk runs in independent lanes without a
+// branch. Min and max pick values without rounding, the floor starts at +0 and only a larger
+// value replaces it (a NaN never does), so the lanes give what one walk in order gives.
+float largestOpenDensity(std::span<const float> extents, std::span<const float> densities, float cap) {
+  constexpr std::size_t kLanes = 8;
+  std::array<float, kLanes> lanes{};
+  const std::size_t count = extents.size();
+  std::size_t p = 0;
+  for (; p + kLanes <= count; p += kLanes) {
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      // Both sides worked out, so that the choice is a select rather than a branch.
+      const float capped = std::min(densities[p + k], cap);
+      const bool open = !(extents[p + k] > 0.0f);
+      lanes[k] = std::max(lanes[k], open ? capped : 0.0f);
+    }
+  }
+  float largest = 0.0f;
+  for (; p < count; ++p) {
+    if (!(extents[p] > 0.0f)) largest = std::max(largest, std::min(densities[p], cap));
+  }
+  for (const float lane : lanes) largest = std::max(largest, lane);
+  return largest;
+}
+
 }  // namespace
 
 void ElementOps::layout(const ElementBuilder& rowList) {
@@ -203,16 +233,24 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   // written and read back, say) lays it out the same.
   int barLength = contentBarLength(rowList);
   GroupBoundaries boundaries(&appState.nameGroups, timeSignature.text);
+  // Whether the effective durations the last contentBarLength stored are the ones spacing reads.
+  bool durationsStored = false;
   for (int pass = 1;; ++pass) {
     filledRows = 0;
     const bool wholeBarMarked = measureCells(rowList, barLength, sizePercent, boundaries);
     if (pass == kMostMeasurePasses) break;
     const bool membersChanged = followHeadRows(rowList);
     const int length = contentBarLength(rowList);
-    if (!wholeBarMarked && !membersChanged && length == barLength) break;
+    if (!wholeBarMarked && !membersChanged && length == barLength) {
+      // No event changes from here to the spacing, but contentBarLength works the durations
+      // out at the signature's length: they hold only where that is the final bar length.
+      durationsStored = length == signatureLength(measureLength);
+      break;
+    }
     barLength = length;
   }
-  spaceOnGrid(rowList, barLength, grid, startPairing, endPairing, boundaries);
+  assignSpacingDurations(rowList, barLength, durationsStored);
+  spaceOnGrid(rowList, grid, startPairing, endPairing, boundaries);
   sizeCells(rowList, grid);
 
   standardLeadGap = unit * kLeadGapUnits;
@@ -258,7 +296,7 @@ bool ElementOps::followHeadRows(const ElementBuilder& rowList) {
 
 int ElementOps::contentBarLength(const ElementBuilder& rowList) {
   // The time signature's length, and from here the longest listed row's content.
-  int barLength = measureLength == -1 ? defaultFractionLength() : measureLength;
+  const int barLength = signatureLength(measureLength);
   int longestRow = 0;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
@@ -291,15 +329,22 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
   return wholeBarMarked;
 }
 
-void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTimeGrid& grid,
-                             ConnectorPairing& startPairing, ConnectorPairing& endPairing,
-                             GroupBoundaries& boundaries) {
+void ElementOps::assignSpacingDurations(const ElementBuilder& rowList, int barLength, bool storedAtLength) {
+  for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
+    ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
+    // The cells contentBarLength works on.
+    const bool stored = storedAtLength && !cell.isEmpty;
+    if (rowList.isRowListed(i) && !stored) assignEffectiveDurations(cell, barLength);
+  }
+}
+
+void ElementOps::spaceOnGrid(const ElementBuilder& rowList, BarTimeGrid& grid, ConnectorPairing& startPairing,
+                             ConnectorPairing& endPairing, GroupBoundaries& boundaries) {
   bool pastGrid = false;
   for (int i = 0; i < cellCount() && i < rowList.itemCount(); ++i) {
     if (!rowList.isRowListed(i)) continue;
     ElementRecord& cell = *cells[static_cast<std::size_t>(i)];
     const int rowType = rowList.getItem(i)->type;
-    assignEffectiveDurations(cell, barLength);
     int t = 0;
     for (const auto& owned : cell.events) {
       LayoutNode& event = *owned;
@@ -329,22 +374,19 @@ void ElementOps::spaceOnGrid(const ElementBuilder& rowList, int barLength, BarTi
 }
 
 void ElementOps::raiseToMinimumDensity(BarTimeGrid& grid) const {
-  // The head extent of the bar's first event sets the least room per unit.
+  // The head extent of the bar's first event sets the least room per unit, from the
+  // first position a head stands on; a bar without events takes no floor.
   const LayoutNode* first =
       cells.empty() || cells.front()->events.empty() ? nullptr : cells.front()->events[0].get();
-  float base = 0.0f;
-  float floor = 0.0f;
-  // Walked in place: every position of every bar is visited.
+  if (first == nullptr) return;
   const std::span<const float> extents = grid.extents();
   const std::span<const float> densities = grid.densities();
   const auto end = static_cast<std::size_t>(std::min(contentLength, BarTimeGrid::kPositions - 1)) + 1;
-  for (std::size_t p = 0; p < end; ++p) {
-    if (extents[p] > 0.0f) {
-      if (first != nullptr) base = first->headExtent;
-    } else {
-      floor = std::max(floor, std::min(densities[p], base / kMinimumDensityDivisor));
-    }
-  }
+  std::size_t from = 0;
+  while (from < end && !(extents[from] > 0.0f)) ++from;
+  const float cap = first->headExtent / kMinimumDensityDivisor;
+  const float floor =
+      largestOpenDensity(extents.subspan(from, end - from), densities.subspan(from, end - from), cap);
   if (floor > 0.0f) grid.raiseDensityFloor(contentLength, floor);
 }
 
@@ -368,11 +410,15 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
         x += event.width;
         depth = std::max(depth, event.flagStackHeight);
         event.columnWidth = grid.extent(t);
-        event.columnWidth2 = grid.extent(t);
+        event.columnWidth2 = event.columnWidth;
         t += d;
       }
-      if (isMainEvent(event) && event.mainPart != nullptr) tail = event.mainPart->links(1).totalWidth;
     }
+    // The last main event with a main part sets the tail.
+    const auto lastMain = std::find_if(cell.events.rbegin(), cell.events.rend(), [](const auto& event) {
+      return isMainEvent(*event) && event->mainPart != nullptr;
+    });
+    if (lastMain != cell.events.rend()) tail = (*lastMain)->mainPart->links(1).totalWidth;
     if (cell.events.empty()) {
       if (contentWidth > 0.0f) cell.width = contentWidth;
       cell.height = 0.0f;

@@ -55,7 +55,7 @@ std::optional<float> TupletTiming::scaledLength(int duration, int tupletCode) {
   return static_cast<float>(stretched) / actual;
 }
 
-int TupletTiming::next(int duration, int tupletCode, bool runClosesHere) {
+int TupletTiming::nextScaled(int duration, int tupletCode, bool runClosesHere) {
   const std::optional<float> scaled = scaledLength(duration, tupletCode);
   if (!scaled) return duration;
   const float exact = *scaled;

@@ -36,9 +36,15 @@ class TupletTiming {
   // The effective duration of one event of duration d and the given tuplet
   // code, advancing the running sums. Events with no time or no tuplet keep d
   // and leave the sums alone.
-  int next(int duration, int tupletCode, bool runClosesHere);
+  int next(int duration, int tupletCode, bool runClosesHere) {
+    // Most events carry no tuplet (a code of 0 or below scales nothing): they
+    // skip the float work, which every bar layout would otherwise pay per event.
+    if (tupletCode <= 0 || duration <= 0) return duration;
+    return nextScaled(duration, tupletCode, runClosesHere);
+  }
 
  private:
+  int nextScaled(int duration, int tupletCode, bool runClosesHere);
   void clearRun();
 
   // Sum of the exact (unrounded) scaled durations of the open run.

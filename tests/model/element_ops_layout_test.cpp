@@ -110,6 +110,30 @@ TEST_F(ElementOpsLayoutTest, TheMinimumDensityWidensSparseTime) {
   }
 }
 
+TEST_F(ElementOpsLayoutTest, TheMinimumDensityComesFromAnyOpenPositionOfTheBar) {
+  // A quarter and the shortest value (2 units): the short value's second unit,
+  // where no head stands, is the densest open time and lifts the quarter to the
+  // first head's extent per 32 units. Both orders, so that unit falls first near
+  // the bar's start and then in its last few positions (the bar ends at 130).
+  state_->freeDuration = 1;
+  const auto quarterWidth = [&](int spacingValue, const std::vector<int>& codes) {
+    settings_->spacingValue = spacingValue;
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"4/4");
+    rows_.clear();
+    const int row = appendRow(-1);
+    fill(row, codes);
+    bar_->layout(rows_);
+    EXPECT_EQ(bar_->contentLength, 130);
+    const LayoutNode& quarter = event(row, codes[0] == 0 ? 0 : 1);
+    return quarter.width;
+  };
+  for (const std::vector<int>& codes : {std::vector<int>{6, 0}, std::vector<int>{0, 6}}) {
+    const float plain = quarterWidth(0, codes);
+    const float lifted = quarterWidth(1, codes);
+    EXPECT_GT(lifted, plain * 1.01f) << codes[0];
+  }
+}
+
 // ---- Rows and bar length ----
 
 TEST_F(ElementOpsLayoutTest, MemberRowsTakeTheRhythmOfTheirHead) {
@@ -139,6 +163,28 @@ TEST_F(ElementOpsLayoutTest, TheLongestListedRowSetsTheBarLength) {
   bar_->layout(rows_);
   EXPECT_EQ(event(lower, 0).effectiveDuration, 640);
   EXPECT_EQ(bar_->contentLength, 640);
+}
+
+TEST_F(ElementOpsLayoutTest, WholeBarAndFillerEventsSpanTheLengthTheBarEndsWith) {
+  // The bar is laid out again after each change, so durations left from the layout
+  // before (or worked out at the signature's length) would show as a wrong span.
+  state_->freeDuration = 1;
+  const int upper = appendRow(0);
+  const int whole = appendRow(0);
+  const int empty = appendRow(0);
+  fill(whole, {ElementOps::kWholeBarCode});
+  struct Step {
+    std::vector<int> added;
+    int length;
+  } steps[] = {{{0, 0, 0}, 512}, {{0}, 512}, {{0}, 640}, {{-1}, 896}};
+  for (const Step& step : steps) {
+    fill(upper, step.added);
+    bar_->layout(rows_);
+    EXPECT_EQ(bar_->contentLength, step.length);
+    EXPECT_EQ(event(whole, 0).effectiveDuration, step.length);
+    EXPECT_EQ(cell(whole).contentEnd, step.length);
+    EXPECT_EQ(cell(empty).contentEnd, step.length);
+  }
 }
 
 TEST_F(ElementOpsLayoutTest, TheTimeSignatureTakesTheWidestRowWhereverItStands) {
