@@ -346,7 +346,7 @@ void GraphicsHub::setFontSize(float size) {
   if (!std::isfinite(size) || size < 0.0f) return;
   if (static_cast<float>(fontFacts().wholeSize) == size) return;
   fontSize_ = size;
-  // A size change keeps the face and its glyph set: the spec asked last still names the font
+  // A size change keeps the face and its glyph set: the font text asked last still names the font
   // in force, and asking it again changes nothing.
   const bool requestKept = lastFontRequestState_ == fontState_;
   adoptFont(fontRegistry_.derive(font_, fontStyle_, size));

@@ -503,7 +503,7 @@ TEST_F(GraphicsHubTest, KeptTextWidthsFollowTheFontAndSize) {
   // Faces made from now on (the bold and italic ones here) have wider glyphs.
   fonts_.metrics.advance = 1000.0f;
   struct Step {
-    const char16_t* spec;
+    const char16_t* fontText;
     float size;
     const char16_t* text;
     int width;
@@ -520,11 +520,11 @@ TEST_F(GraphicsHubTest, KeptTextWidthsFollowTheFontAndSize) {
            Step{u"DejaVu Sans", 26.0f, u"", 0},
            Step{u"DejaVu Sans", 26.0f, u"ab", 26},
        }) {
-    hub_.setFont(step.spec);
+    hub_.setFont(step.fontText);
     hub_.setFontSize(step.size);
-    EXPECT_EQ(hub_.getTextWidth(step.text), step.width) << toUtf8(step.spec) << " " << step.size;
+    EXPECT_EQ(hub_.getTextWidth(step.text), step.width) << toUtf8(step.fontText) << " " << step.size;
     // The sample memo follows every change of font as the kept widths do.
-    EXPECT_EQ(hub_.getSampleWidth(step.text), step.width) << toUtf8(step.spec) << " " << step.size;
+    EXPECT_EQ(hub_.getSampleWidth(step.text), step.width) << toUtf8(step.fontText) << " " << step.size;
   }
 }
 
@@ -533,13 +533,13 @@ TEST_F(GraphicsHubTest, SwitchingBackToAFontMeasuresAsAFreshHubDoes) {
   // Bar layout alternates header and row fonts: every measure after a switch back must be
   // the one of the font now in force, not of the font kept from before.
   for (const float size : {20.0f, 31.0f}) {
-    for (const char16_t* spec : {u"DejaVu Sans", u"Serif:bold", u"DejaVu Sans", u"Serif:bold"}) {
-      hub_.setFont(spec);
+    for (const char16_t* fontText : {u"DejaVu Sans", u"Serif:bold", u"DejaVu Sans", u"Serif:bold"}) {
+      hub_.setFont(fontText);
       hub_.setFontSize(size);
       GraphicsHub fresh(registry_);
-      fresh.setFont(spec);
+      fresh.setFont(fontText);
       fresh.setFontSize(size);
-      const std::string step = toUtf8(spec) + " " + std::to_string(size);
+      const std::string step = toUtf8(fontText) + " " + std::to_string(size);
       EXPECT_EQ(hub_.getFontHeight(), fresh.getFontHeight()) << step;
       EXPECT_EQ(hub_.getSampleWidth(u"W"), fresh.getSampleWidth(u"W")) << step;
       EXPECT_EQ(hub_.getTextWidth(u"abc"), fresh.getTextWidth(u"abc")) << step;
@@ -549,12 +549,13 @@ TEST_F(GraphicsHubTest, SwitchingBackToAFontMeasuresAsAFreshHubDoes) {
   }
 }
 
-// What a fresh hub asked for the same spec and size measures: the oracle for the kept fonts.
-void expectMeasuresAsFresh(GraphicsHub& hub, const FontRegistry& registry, const char16_t* spec, float size) {
+// What a fresh hub asked for the same font text and size measures: the oracle for the kept fonts.
+void expectMeasuresAsFresh(GraphicsHub& hub, const FontRegistry& registry, const char16_t* fontText,
+                           float size) {
   GraphicsHub fresh(registry);
-  fresh.setFont(spec);
+  fresh.setFont(fontText);
   fresh.setFontSize(size);
-  const std::string step = toUtf8(spec) + " " + std::to_string(size);
+  const std::string step = toUtf8(fontText) + " " + std::to_string(size);
   EXPECT_EQ(hub.getFontSpec(), fresh.getFontSpec()) << step;
   EXPECT_EQ(hub.font().style(), fresh.font().style()) << step;
   EXPECT_EQ(hub.font().size(), fresh.font().size()) << step;
@@ -567,11 +568,11 @@ void expectMeasuresAsFresh(GraphicsHub& hub, const FontRegistry& registry, const
 TEST_F(GraphicsHubTest, SizeAndFontSwitchesMeasureAsAFreshHubDoes) {
   record();
   struct Step {
-    const char16_t* spec;
+    const char16_t* fontText;
     float size;
   };
-  // Back and forth by size alone (the font left is brought back), by style, and a spec asked
-  // again after a size change (kept) or after another spec (applied again).
+  // Back and forth by size alone (the font left is brought back), by style, and a font text asked
+  // again after a size change (kept) or after another font text (applied again).
   for (const Step& step : {
            Step{u"DejaVu Sans", 20.0f},
            Step{u"DejaVu Sans", 31.0f},
@@ -587,9 +588,9 @@ TEST_F(GraphicsHubTest, SizeAndFontSwitchesMeasureAsAFreshHubDoes) {
            Step{u"Serif:bold:bold", 31.0f},
            Step{u"Serif:bold:bold", 20.0f},
        }) {
-    hub_.setFont(step.spec);
+    hub_.setFont(step.fontText);
     hub_.setFontSize(step.size);
-    expectMeasuresAsFresh(hub_, registry_, step.spec, step.size);
+    expectMeasuresAsFresh(hub_, registry_, step.fontText, step.size);
   }
 }
 
@@ -625,7 +626,7 @@ TEST_F(GraphicsHubTest, ARestoredStateBringsBackItsHeightWidthsAndStyle) {
   hub_.restoreDrawState(saved);
   EXPECT_EQ(hub_.getFontHeight(), height);
   EXPECT_EQ(hub_.getSampleWidth(u"W"), width);
-  // A size change after the restore keeps the restored spec's style.
+  // A size change after the restore keeps the restored font text's style.
   hub_.setFontSize(30.0f);
   EXPECT_EQ(hub_.font().style(), kFontBold);
 }
