@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -131,16 +129,6 @@ struct ReadGroup {
 
 using GroupReadMemo = RepeatedElementMemo<ReadGroup>;
 
-void copyTableFields(ElementGroup& to, const ElementGroup& from) {
-  for (const Attribute& attribute : kAttributes) {
-    std::visit(
-        [&](auto member) {
-          if constexpr (!std::is_same_v<decltype(member), std::monostate>) to.*member = from.*member;
-        },
-        attribute.field);
-  }
-}
-
 }  // namespace
 
 struct ElementGroup::RepeatedReads::Memo {
@@ -158,7 +146,7 @@ void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
     element.emplace(node.startTag(), node.content(), version);
     if (const ReadGroup* kept = memo->find(*element)) {
       // What reading the element sets: the table's fields, the parts it held, and no added part beyond.
-      copyTableFields(*this, kept->group);
+      attributes::copyFields(*this, kept->group, kAttributes);
       for (int i = 0; i < kept->partsRead; ++i) getOrAppendElement(i)->copyReadFields(*kept->group.part(i));
       const int keptParts = std::max(kept->partsRead, kFixedPartCount);
       if (partCount() > keptParts) parts_.erase(parts_.begin() + keptParts, parts_.end());
@@ -180,7 +168,7 @@ void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
       std::none_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->hasLinkLists(); })) {
     memo->keep(*element, [&] {
       auto copy = std::make_unique<ReadGroup>();
-      copyTableFields(copy->group, *this);
+      attributes::copyFields(copy->group, *this, kAttributes);
       for (int i = 0; i < index; ++i) copy->group.getOrAppendElement(i)->copyReadFields(*part(i));
       copy->partsRead = index;
       return copy;

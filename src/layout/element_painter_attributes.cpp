@@ -1,15 +1,11 @@
 // The element part's attribute table and the four operations it drives.
-#include <cstdint>
 #include <memory>
 #include <optional>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_codec.h"
-#include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
@@ -259,46 +255,8 @@ void ElementPainter::readAttributes(XmlNode node, TextView version) {
   }
 }
 
-namespace {
-
-// The table's fields by their type, gathered once: every part an event copy
-// makes copies them.
-struct FieldsByType {
-  std::vector<int ElementPainter::*> ints;
-  std::vector<std::int64_t ElementPainter::*> longs;
-  std::vector<float ElementPainter::*> floats;
-  std::vector<Text ElementPainter::*> texts;
-};
-
-const FieldsByType& fieldsByType() {
-  static const FieldsByType fields = [] {
-    FieldsByType out;
-    for (const Attribute& attribute : kAttributes) {
-      std::visit(
-          [&out](auto member) {
-            using Member = decltype(member);
-            if constexpr (std::is_same_v<Member, int ElementPainter::*>) out.ints.push_back(member);
-            if constexpr (std::is_same_v<Member, std::int64_t ElementPainter::*>) out.longs.push_back(member);
-            if constexpr (std::is_same_v<Member, float ElementPainter::*>) out.floats.push_back(member);
-            if constexpr (std::is_same_v<Member, Text ElementPainter::*>) out.texts.push_back(member);
-          },
-          attribute.field);
-    }
-    return out;
-  }();
-  return fields;
-}
-
-}  // namespace
-
 void ElementPainter::copyReadFields(const ElementPainter& from) {
-  const FieldsByType& fields = fieldsByType();
-  for (const auto member : fields.ints) this->*member = from.*member;
-  for (const auto member : fields.longs) this->*member = from.*member;
-  for (const auto member : fields.floats) this->*member = from.*member;
-  for (const auto member : fields.texts) {
-    if (!sameUnits(this->*member, from.*member)) this->*member = from.*member;
-  }
+  attributes::copyFields(*this, from, kAttributes);
 }
 
 Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback) const {

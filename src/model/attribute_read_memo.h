@@ -5,10 +5,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -16,6 +14,7 @@
 
 #include "foundation/text.h"
 #include "foundation/text_equality.h"
+#include "foundation/text_hash.h"
 #include "model/attribute_table.h"
 #include "model/xml_node.h"
 
@@ -36,7 +35,7 @@ class ReadMemo {
   void read(Record& record, const Table& table, const XmlNode& node, TextView version) {
     const TextView tag = node.startTag();
     if (slots_.empty()) slots_.resize(kSlots);
-    const std::uint64_t hash = hashOf(tag);
+    const std::uint64_t hash = textHash(tag);
     Slot* room = nullptr;
     for (std::size_t probe = 0; probe < kProbes && room == nullptr; ++probe) {
       Slot& slot = slots_[(hash + probe) % kSlots];
@@ -102,33 +101,6 @@ class ReadMemo {
     std::array<KeptText, kRows> texts;
     std::size_t textCount = 0;
   };
-
-  // The whole tag, a word of four units at a time, two words a step: a document's tags often
-  // differ in one digit.
-  static std::uint64_t hashOf(TextView text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(char16_t);
-    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
-      return (std::rotl(hash, 5) ^ word) * kMultiplier;
-    };
-    std::uint64_t hash = text.size();
-    std::size_t at = 0;
-    for (; at + 2 * kUnitsPerWord <= text.size(); at += 2 * kUnitsPerWord) {
-      std::uint64_t words[2];
-      std::memcpy(words, text.data() + at, sizeof(words));
-      // The second word turned half way round, so that two words swapped hash apart.
-      hash = mix(hash, words[0] ^ std::rotl(words[1], 32));
-    }
-    if (at + kUnitsPerWord <= text.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, sizeof(word));
-      hash = mix(hash, word);
-      at += kUnitsPerWord;
-    }
-    for (; at < text.size(); ++at) hash = mix(hash, text[at]);
-    // The well-mixed high half comes first, where the slot is taken from.
-    return std::rotl(hash, 32);
-  }
 
   static void keep(Slot& slot, const Record& record, const Rows& rows, std::uint64_t set) {
     slot.ints.count = 0;

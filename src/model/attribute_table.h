@@ -24,6 +24,7 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "foundation/text.h"
+#include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
 #include "model/model_texts.h"
 #include "model/xml_node.h"
@@ -440,6 +441,26 @@ struct ReadRows {
   // The rows with a field, in table order.
   std::array<Row, kRows> fieldRows;
   std::size_t fieldCount = 0;
+  // The fields again, by type: copying a record's fields whole walks these
+  // without asking each row for its kind.
+  template <typename Value>
+  struct Fields {
+    std::array<Value Record::*, kRows> members{};
+    std::size_t count = 0;
+    void copy(Record& to, const Record& from) const {
+      for (const auto member : std::span(members.data(), count)) {
+        if constexpr (std::is_same_v<Value, Text>) {
+          if (!sameUnits(to.*member, from.*member)) to.*member = from.*member;
+        } else {
+          to.*member = from.*member;
+        }
+      }
+    }
+  };
+  Fields<int> intFields;
+  Fields<std::int64_t> longFields;
+  Fields<float> floatFields;
+  Fields<Text> textFields;
 
   template <typename Table>
   explicit ReadRows(const Table& table) {
@@ -462,28 +483,32 @@ struct ReadRows {
       row.missingText = missingText(entry);
       const TextView text = row.missingText;
       std::visit(
-          [&row, text](auto member) {
+          [this, &row, text](auto member) {
             if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
               using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
               if constexpr (std::is_same_v<Value, Text>) {
                 row.kind = Kind::kText;
                 row.textField = member;
+                textFields.members[textFields.count++] = member;
                 row.missingParses = true;
               } else if constexpr (std::is_same_v<Value, float>) {
                 row.kind = Kind::kFloat;
                 row.floatField = member;
+                floatFields.members[floatFields.count++] = member;
                 const std::optional<float> parsed = numbers::parseFloat(text);
                 row.missingParses = parsed.has_value();
                 row.missingReal = parsed.value_or(0.0f);
               } else if constexpr (std::is_same_v<Value, std::int64_t>) {
                 row.kind = Kind::kLong;
                 row.longField = member;
+                longFields.members[longFields.count++] = member;
                 const std::optional<std::int64_t> parsed = numbers::parseLong(text);
                 row.missingParses = parsed.has_value();
                 row.missingWhole = parsed.value_or(0);
               } else {
                 row.kind = Kind::kInt;
                 row.intField = member;
+                intFields.members[intFields.count++] = member;
                 const std::optional<int> parsed = numbers::parseInt(text);
                 row.missingParses = parsed.has_value();
                 row.missingWhole = parsed.value_or(0);
@@ -568,6 +593,19 @@ void withReadRows(const Table& table, const auto& read) {
   } else {
     read(Rows(table));
   }
+}
+
+// Copies every field the table names from one record to another: a record
+// read from an element, copied so onto a new one, equals one read again. A
+// text that already holds the value is left alone.
+template <typename Record, typename Table>
+void copyFields(Record& to, const Record& from, const Table& table) {
+  withReadRows<Record>(table, [&](const auto& rows) {
+    rows.intFields.copy(to, from);
+    rows.longFields.copy(to, from);
+    rows.floatFields.copy(to, from);
+    rows.textFields.copy(to, from);
+  });
 }
 
 // Sets every field from its stored value, as the writer stored it (no rule

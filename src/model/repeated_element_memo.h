@@ -12,11 +12,20 @@
 
 #include "foundation/text.h"
 #include "foundation/text_equality.h"
+#include "foundation/text_hash.h"
 
 namespace vexnor {
 
-// The hash of an element's start tag and content.
-std::uint64_t elementTextHash(TextView startTag, TextView content);
+// The hash of an element: its start tag whole and of a long content its two
+// ends. Elements that differ mostly do so near an end (a note's text, a part
+// more or less); those that share both ends are told apart by the comparison
+// that confirms every match.
+inline std::uint64_t elementTextHash(TextView startTag, TextView content) {
+  constexpr std::size_t kEndUnits = 64;
+  const std::uint64_t tag = textHash(startTag, content.size());
+  if (content.size() <= 2 * kEndUnits) return textHash(content, tag);
+  return textHash(content.substr(content.size() - kEndUnits), textHash(content.substr(0, kEndUnits), tag));
+}
 
 template <typename Kept>
 class RepeatedElementMemo {
