@@ -47,7 +47,7 @@ MidiFileWriter buildScoreFile(ScoreEngine& engine) {
   const ModelLock::Hold hold = engine.modelLock.hold();
   int startKey = 0;
   if (engine.docTexts[texts::kBarDefaultsIndex].size() >= kKeyedBarDefaultsLength)
-    startKey = ScoreMidiBuilder::keyIndexOr(engine.defaultBarLabel(), 0);
+    startKey = ScoreMidiBuilder::tonicOffsetOr(engine.defaultBarLabel(), 0);
   ScoreMidiBuilder builder(engine.rows, engine.root, engine.docTexts[texts::kTempoTextIndex], startKey);
   return builder.build();
 }

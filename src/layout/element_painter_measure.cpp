@@ -18,6 +18,7 @@
 #include "layout/glyph_name_table.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
+#include "model/sounding_pitch.h"
 
 namespace vexnor {
 
@@ -253,9 +254,8 @@ void ElementPainter::substituteText(TextView substitutionText) {
   if (pitchPieces.size() >= 3) {
     pitchPieces.resize(3);
     const PitchSpec written = PitchSpec::read(pitchPieces, PitchSpec{0, Text(texts::kSilentName), 0});
-    const int fromIndex = indexOfName(fromKey);
-    const int toIndex = indexOfName(toKey);
-    const int interval = fromIndex == -1 || toIndex == -1 ? 0 : toIndex - fromIndex;
+    // The nearer way round the twelve keys: C to B is one step down, not eleven up.
+    const int interval = SoundingPitch::intervalBetween(fromKey, toKey).value_or(0);
     transposePitch(2, written.level, written.name, written.accidental, interval, pitchPieces);
     const PitchSpec moved = PitchSpec::read(pitchPieces, written);
     glyphText = CommonUtil::replaceAll(glyphText, texts::kNewPitchPlaceholder, moved.symbol());

@@ -122,7 +122,7 @@ void LabelBlock::readFromText(CellList cells, TextView text, int unitLength) {
     keyName = rowKeys.empty() ? Text() : rowKeys[0];
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (!cells[i]) continue;
-      cells[i]->extraText = i < rowKeys.size() ? Text(u"0") + texts::kKeyListSeparator + rowKeys[i] : Text();
+      cells[i]->extraText = i < rowKeys.size() ? cellKeyText(rowKeys[i]) : Text();
     }
   }
   oldKeys = value;
@@ -148,6 +148,8 @@ void LabelBlock::applyFieldsText(TextView text) {
 }
 
 // ---- Static key operations ----------------------------------------------------
+
+Text LabelBlock::cellKeyText(TextView key) { return Text(u"0") + texts::kKeyListSeparator + Text(key); }
 
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
   const KeyAccidentals accidentals = accidentalEntries(clef, key);

@@ -77,6 +77,8 @@ class LabelBlock {
   void drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, TextView key);
 
   // ---- Static key operations ----
+  // A cell's key text for a key that holds from the bar's start.
+  static Text cellKeyText(TextView key);
   // The key's accidentals on a staff of the clef: per accidental the glyph, a
   // comma, its key position index and a semicolon. Empty for a key in
   // neither key list. The clef is a clef name without its offset.

@@ -348,7 +348,10 @@ Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<in
         continue;
       std::array<int, 3> pitch{};
       pitchFromPosition(clef, key, offsetFromEnd(seen, main, count), pitch);
-      const int accidental = head.accidental >= 1 ? head.accidental : pitch[2];
+      // Read against the key as the page shows it: raising a step that the key
+      // lowers, or lowering one that it raises, is a natural.
+      const bool natural = (head.accidental == 1 && pitch[2] == 2) || (head.accidental == 2 && pitch[2] == 1);
+      const int accidental = natural ? 0 : (head.accidental >= 1 ? head.accidental : pitch[2]);
       list.append(PitchList::plain(
           numbers::formatInt(pitchNumber(numbers::formatInt(pitch[0]), pitch[1], accidental))));
     } else if (mode == -2 || mode == -1) {

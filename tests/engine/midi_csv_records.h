@@ -85,4 +85,16 @@ inline std::set<int> channelsWithNotes(const std::vector<CsvRecord>& records) {
   return channels;
 }
 
+// The notes of every channel, in onset and key order.
+inline std::vector<Note> notesOfAllChannels(const std::vector<CsvRecord>& records) {
+  std::vector<Note> notes;
+  for (const int channel : channelsWithNotes(records)) {
+    for (const Note& n : notesOn(records, channel)) notes.push_back(n);
+  }
+  std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) {
+    return a.onset != b.onset ? a.onset < b.onset : a.key < b.key;
+  });
+  return notes;
+}
+
 }  // namespace vexnor::test_support::midi_csv

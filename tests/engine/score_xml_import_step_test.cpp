@@ -102,15 +102,7 @@ class ScoreXmlImportStepTest : public test_support::DocumentTest {
   std::vector<Note> exportedNotes() {
     const fs::path file = folder_.path() / "score.mid";
     EXPECT_TRUE(engine_->exportMidi(fromUtf8(file.string())));
-    const std::vector<CsvRecord> records = readBack(file);
-    std::vector<Note> notes;
-    for (const int channel : channelsWithNotes(records)) {
-      for (const Note& n : notesOn(records, channel)) notes.push_back(n);
-    }
-    std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) {
-      return std::tie(a.onset, a.key) < std::tie(b.onset, b.key);
-    });
-    return notes;
+    return notesOfAllChannels(readBack(file));
   }
   void requireMidicsv() {
     if (!findProgram("midicsv"))
@@ -143,15 +135,13 @@ TEST_F(ScoreXmlImportStepTest, TheImportedScoreBecomesTheOpenScore) {
 
 // The notes as played against the notes expected, to the tick: a tuplet's
 // notes are rounded to ticks where each starts and ends, not each on the
-// score's 1/512 grid. Keys are compared by their intervals: where the export
-// puts a numbered row's key note is its own convention.
+// score's 1/512 grid. Keys are the pitches the file writes: C4 is key 60.
 void expectNotesPlayed(const std::vector<Note>& played, const std::vector<Note>& expected) {
   ASSERT_EQ(played.size(), expected.size()) << ::testing::PrintToString(played);
   ASSERT_FALSE(played.empty());
-  const int shift = played.front().key - expected.front().key;
   for (std::size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(played[i]));
-    EXPECT_EQ(played[i].key - shift, expected[i].key);
+    EXPECT_EQ(played[i].key, expected[i].key);
     EXPECT_EQ(played[i].onset, expected[i].onset);
     EXPECT_EQ(played[i].length, expected[i].length);
   }

@@ -23,8 +23,10 @@ TEST(ScoreMidiBuilder, AKeyNameThatIsNoKeyKeepsTheKeyBefore) {
     int index;
   };
   // An unknown name must not shift every note by a semitone down.
-  const Case cases[] = {{u"C", 0}, {u"D", 2}, {u"Bb", 10}, {u"F#", 6}, {u"", 4}, {u"4/4", 4}, {u"H", 4}};
-  for (const Case& c : cases) EXPECT_EQ(ScoreMidiBuilder::keyIndexOr(c.name, 4), c.index) << toUtf8(c.name);
+  const Case cases[] = {{u"C", 0},   {u"D", 2}, {u"Bb", 10}, {u"F#", 6},
+                        {u"Cb", -1}, {u"", 4},  {u"4/4", 4}, {u"H", 4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScoreMidiBuilder::tonicOffsetOr(c.name, 4), c.index) << toUtf8(c.name);
 }
 
 TEST(ScoreMidiBuilder, ANoteWithoutLengthWritesNothing) {

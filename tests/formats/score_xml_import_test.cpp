@@ -139,8 +139,10 @@ TEST_F(ScoreXmlImportTest, AlterationAndOctaveAreStoredAsOurs) {
     int octave;
     int accidental;
     int storedOctave;
+    const char16_t* text = u"2";
   };
-  const Case cases[] = {{"-1", 4, 2, 0}, {"1", 5, 1, 1}, {"0", 3, 0, -1}, {"2", 4, 0, 0}};
+  // D double sharp sounds as E, and is written so.
+  const Case cases[] = {{"-1", 4, 2, 0}, {"1", 5, 1, 1}, {"0", 3, 0, -1}, {"2", 4, 0, 0, u"3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alter);
     ASSERT_TRUE(
@@ -149,7 +151,7 @@ TEST_F(ScoreXmlImportTest, AlterationAndOctaveAreStoredAsOurs) {
             .converted());
     const NoteRecord* main = events(0, 0).at(0)->mainPart();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->text, u"2");
+    EXPECT_EQ(main->text, c.text);
     EXPECT_EQ(main->accidental, c.accidental);
     EXPECT_EQ(main->octave, c.storedOctave);
   }

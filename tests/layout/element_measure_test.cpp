@@ -268,6 +268,11 @@ TEST_F(ElementMeasureTest, TextMarksFillInSubstitutionsAndTransposedPitches) {
       {14, u"%moved%", u"%from%=C;%to%=C#;%pitch%=0,1,0", one + u"#"},
       {-14, u"%moved%", u"%from%=C;%to%=D;%pitch%=0,7,0", CommonUtil::symbolForDigit(1, 1, u"1")},
       {18, u"%moved%", u"%from%=D;%to%=C;%pitch%=0,1,0", CommonUtil::symbolForDigit(-1, 1, u"6")},
+      // The nearer way round the keys, also across C: C to B is a step down, B to C one up.
+      {4, u"%moved%", u"%from%=C;%to%=B;%pitch%=0,1,0", CommonUtil::symbolForDigit(-1, 0, u"7")},
+      {4, u"%moved%", u"%from%=B;%to%=C;%pitch%=0,7,0", CommonUtil::symbolForDigit(1, 0, u"1")},
+      {4, u"%moved%", u"%from%=G;%to%=C;%pitch%=0,1,0", CommonUtil::symbolForDigit(0, 0, u"4")},
+      {4, u"%moved%", u"%from%=C;%to%=Cb;%pitch%=0,1,0", CommonUtil::symbolForDigit(-1, 0, u"7")},
       // Unknown keys move nothing; a silent or unreadable pitch is not transposed.
       {4, u"%moved%", u"%from%=H;%to%=D;%pitch%=0,1,0", one},
       {4, u"%moved%", u"%to%=D;%pitch%=0,0,0", CommonUtil::symbolForDigit(0, 0, u"0")},

@@ -143,6 +143,34 @@ TEST(LayoutNodePitches, PartListOfStaffHeads) {
   EXPECT_EQ(marked.partListText(LayoutNode::kStaffMode, {}, {}, u"", u""), texts::kPlaceholderHeadText);
 }
 
+TEST(LayoutNodePitches, AStaffHeadSignAgainstTheKeyIsANatural) {
+  struct Case {
+    const char16_t* step;
+    const char16_t* key;
+    int accidental;
+    const char16_t* list;
+  };
+  const Case cases[] = {
+      // B4 in F major: the key's flat, a raise back to B natural, an explicit flat.
+      {u"7", u"F", 0, u"11;"},
+      {u"7", u"F", 1, u"12;"},
+      {u"7", u"F", 2, u"11;"},
+      // F4 in G major: the key's sharp, a lowering back to F natural.
+      {u"4", u"G", 0, u"7;"},
+      {u"4", u"G", 2, u"6;"},
+      // A step the key leaves alone takes the head's own sign.
+      {u"3", u"G", 1, u"6;"},
+      {u"3", u"F", 2, u"4;"},
+  };
+  for (const Case& c : cases) {
+    LayoutNode node = namedChord({{c.step, 0}});
+    node.getPart(0)->accidental = c.accidental;
+    node.rebuildAsPositions(texts::kClefTreble, u"", u"", 36.0f);
+    EXPECT_EQ(node.partListText(LayoutNode::kStaffMode, {}, {}, texts::kClefTreble, c.key), c.list)
+        << toUtf8(c.step) << toUtf8(c.key) << c.accidental;
+  }
+}
+
 TEST(LayoutNodePitches, PartListOfStringHeads) {
   const std::array<int, 3> bases = {10, 20, 30};
   std::array<int, 3> values = {1, 2, 3};  // keyword heads sound 11, 22, 33

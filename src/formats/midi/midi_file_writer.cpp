@@ -15,6 +15,7 @@
 #include "foundation/numbers.h"
 #include "foundation/path_text.h"
 #include "foundation/text_helpers.h"
+#include "model/sounding_pitch.h"
 
 namespace vexnor {
 namespace {
@@ -151,7 +152,7 @@ void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, in
     splitInto(entry, texts::kMidiInEntrySeparator, items);
     const std::int64_t number = items.empty() ? 0 : readInteger(items[0]).value_or(0);
     const bool delayed = items.size() >= 2 && readInteger(items[1]).value_or(0) > 0;
-    const std::int64_t key = std::int64_t{keyBase} + (number >= 0 ? 56 : 57) + number;
+    const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
     const bool rest = count == 1 && number == 0;
     notes.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
   }

@@ -8,7 +8,6 @@
 #include "formats/midi/midi_texts.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
-#include "layout/element_painter.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
@@ -16,6 +15,7 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/sounding_pitch.h"
 #include "model/tuplet_timing.h"
 
 namespace vexnor {
@@ -84,7 +84,9 @@ struct ScoreMidiBuilder::RowState {
   std::array<int, TablatureText::kStringCount> work{};
 
   int keyBase(int rowType) const {
-    return (ItemRecord::isNegativeType(rowType) ? kAbsoluteKeyBase : currentKey) + transposition;
+    const int base = ItemRecord::isNegativeType(rowType) ? SoundingPitch::kAbsoluteKeyBase
+                                                         : SoundingPitch::keyBaseOf(currentKey);
+    return base + transposition;
   }
 };
 
@@ -112,9 +114,8 @@ void ScoreMidiBuilder::writeTicks(MidiFileWriter& writer, int channel, int veloc
                     velocity, static_cast<int>(clamped), MidiFileWriter::kDivision);
 }
 
-int ScoreMidiBuilder::keyIndexOr(TextView keyName, int fallback) {
-  const int index = ElementPainter::indexOfName(keyName);
-  return index >= 0 ? index : fallback;
+int ScoreMidiBuilder::tonicOffsetOr(TextView keyName, int fallback) {
+  return SoundingPitch::tonicOffset(keyName).value_or(fallback);
 }
 
 int ScoreMidiBuilder::programOf(TextView programText) {
@@ -232,7 +233,7 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       LayoutNode& event = *cell->events[i];
       const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
       const double off = offGrid(event, bar->measureLength);
-      if (position >= bar->label.position) state.currentKey = keyIndexOr(key, state.currentKey);
+      if (position >= bar->label.position) state.currentKey = tonicOffsetOr(key, state.currentKey);
       position += d;
 
       Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);

@@ -32,11 +32,8 @@ class ScoreMidiBuilder {
   // Channels that rows take, the drum channel between them.
   static constexpr int kDrumChannel = 9;
   static constexpr int kChannelCount = 16;
-  // Key base of staff and tablature rows, whose pitches are absolute.
-  static constexpr int kAbsoluteKeyBase = -9;
-
-  // tempoText opens every track ("4=120"); startKey is the key index the
-  // score starts in (the key names' index, 0 for C).
+  // tempoText opens every track ("4=120"); startKey is the tonic offset of
+  // the key the score starts in (SoundingPitch::tonicOffset, 0 for C).
   ScoreMidiBuilder(const ElementBuilder& rows, const ElementReader& bars, TextView tempoText, int startKey);
 
   // The whole file: header, the rows' tracks and the empty tracks.
@@ -50,8 +47,8 @@ class ScoreMidiBuilder {
   // empty note text sounds as a rest.
   static std::int64_t writeNote(MidiFileWriter& writer, int channel, int velocity, int keyBase,
                                 std::int64_t duration, TextView noteText);
-  // The key index of a key name, or fallback for a name that is no key.
-  static int keyIndexOr(TextView keyName, int fallback);
+  // The tonic offset of a key name, or fallback for a name that is no key.
+  static int tonicOffsetOr(TextView keyName, int fallback);
   // The program of a row's program text; 0 when it is no whole number.
   static int programOf(TextView programText);
 

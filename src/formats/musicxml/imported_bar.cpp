@@ -4,6 +4,7 @@
 #include "foundation/numbers.h"
 #include "layout/element_group.h"
 #include "model/element_ops.h"
+#include "model/label_block.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -20,15 +21,19 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
   ElementOps bar(state, hub, timeSignature);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     ElementRecord& cell = *bar.getRecord(bar.insertRecord(static_cast<int>(i)));
+    // Each row keeps its part's key; without it the layout would give every
+    // row the first row's key.
+    if (!cells[i].key.empty()) cell.extraText = LabelBlock::cellKeyText(cells[i].key);
+    if (cells[i].transposition != 0) cell.numberText = numbers::formatInt(cells[i].transposition);
     if (cells[i].events.empty()) continue;
     cell.clearPlaceholders();
     for (const ImportedEvent* event : cells[i].events) event->appendTo(cell);
   }
-  if (!keyName.empty()) {
+  if (keyChanged) {
     Text keys;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) keys += texts::kKeyRowSeparator;
-      keys += keyName;
+      keys += cells[i].key.empty() ? keyName : cells[i].key;
     }
     const std::int64_t at = std::int64_t{keyPosition} * bar.timeSignature.unitLength;
     bar.label.readFromText(bar.cells, numbers::formatInt(at) + texts::kKeyListSeparator + keys,

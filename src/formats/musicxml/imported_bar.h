@@ -1,6 +1,6 @@
 // One bar of the imported document: the measures of equal index of every
-// row, one cell per row, with the first row's bar lines, time signature, key
-// and multi-bar count.
+// row, one cell per row with the row's own key and transposition, and the
+// first row's bar lines, time signature, key change and multi-bar count.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,9 @@ class ImportedBar {
   struct Cell {
     // Not owned: the events stay with their rows.
     std::vector<const ImportedEvent*> events;
+    // The row's key and transposition in this bar.
+    Text key;
+    int transposition = 0;
   };
 
   // A bar taking its time signature, key, bar lines and multi-bar count from
@@ -33,6 +36,8 @@ class ImportedBar {
   Text timeSignature;
   Text keyName;
   int keyPosition = 0;
+  // Some row's key differs from its key in the bar before (always in the first bar).
+  bool keyChanged = false;
   MeasureRecord::BarLine left;
   MeasureRecord::BarLine right;
   int restCount = 0;

@@ -16,6 +16,8 @@ struct MeasureAttributes {
   // Both always above 0.
   int beats = 4;
   int beatType = 4;
+  // Semitones from the written pitch to the sounding one.
+  int transposition = 0;
   Text mode;
   Text keyName;
 };

@@ -32,7 +32,11 @@ class MeasureRecord {
   ImportedEvent* lastEvent() const { return events.empty() ? nullptr : events.back().get(); }
 
   Text timeSignature;
+  // The key that starts in this measure, if any.
   Text keyName;
+  // The key and transposition of the part in this measure, for every row of the part.
+  Text partKey;
+  int transposition = 0;
   // In quarter notes from the measure's start.
   int keyPosition = 0;
   std::vector<std::unique_ptr<ImportedEvent>> events;

@@ -12,7 +12,7 @@
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
 #include "foundation/path_text.h"
-#include "layout/pitch_names.h"
+#include "model/sounding_pitch.h"
 
 namespace vexnor {
 
@@ -47,20 +47,6 @@ int barLineCode(const pugi::xml_node& barline) {
     return kRepeatEndCode;
   if (style == fromUtf8(t::kLightHeavyStyle)) return kFinalCode;
   if (style == fromUtf8(t::kLightLightStyle)) return kDoubleCode;
-  return 0;
-}
-
-// The key's offset in semitones from C: its place in the twelve names of its
-// spelling, counted downwards from the turn on.
-int keyOffsetOf(TextView keyName, int fifths) {
-  const auto names = fifths < 0 ? PitchNames::flatKeyNames() : PitchNames::sharpKeyNames();
-  const int turn = fifths < 0 ? t::kFlatOffsetTurn : t::kSharpOffsetTurn;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == keyName) {
-      const int at = static_cast<int>(i);
-      return at >= turn ? at - PitchNames::kSemitones : at;
-    }
-  }
   return 0;
 }
 
@@ -227,6 +213,11 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
     }
     const Text time = numbers::formatInt(attributes_.beats) + u"/" + numbers::formatInt(attributes_.beatType);
     for (int r = 0; r < 4; ++r) measure.records[r].timeSignature = time;
+    // Every row of the part plays in the part's own key and transposition.
+    for (MeasureRecord& record : measure.records) {
+      record.partKey = attributes_.keyName.empty() ? Text(t::kSharpKeyNames[0]) : attributes_.keyName;
+      record.transposition = attributes_.transposition;
+    }
     for (int r = 1; r < 4; ++r) {
       MeasureRecord& voice = measure.records[r];
       voice.markedEmpty = voice.events.empty();
@@ -262,13 +253,21 @@ void ScoreXmlImporter::readAttributes(const pugi::xml_node& block, MeasureRecord
       const int count = read.fifths < 0 ? -read.fifths : read.fifths;
       read.keyName =
           count <= 7 ? Text(read.fifths <= 0 ? t::kFlatKeyNames[count] : t::kSharpKeyNames[count]) : Text();
-      read.keyOffset = keyOffsetOf(read.keyName, read.fifths);
+      // The tonic as a numbered row plays it: its letter in the octave of middle C.
+      read.keyOffset = SoundingPitch::tonicOffset(read.keyName).value_or(0);
       Text& documentKey = builder.documentTexts[XmlImportBuilder::kKeyText];
       if (documentKey.empty()) documentKey = read.keyName;
       first.keyName = read.keyName;
       first.keyPosition = static_cast<int>(std::min<std::int64_t>(
           numbers::divide(measure_->keyPosition, std::int64_t{read.divisions}), 1 << 20));
     }
+  }
+  if (const pugi::xml_node transpose = block.child(t::kTranspose)) {
+    // Written pitch plus this sounds at concert pitch.
+    const std::int64_t shift = std::int64_t{childNumber(transpose, t::kChromatic).value_or(0)} +
+                               std::int64_t{childNumber(transpose, t::kOctaveChange).value_or(0)} * 12;
+    read.transposition = static_cast<int>(
+        std::clamp<std::int64_t>(shift, -t::kFarthestTransposition, t::kFarthestTransposition));
   }
   if (const pugi::xml_node time = block.child(t::kTime)) {
     // A count of 0 or less would divide by zero or make measures of no length.

@@ -1,6 +1,7 @@
 // The note reader: pitch, timing, the cutting of long notes into events, the
 // line a note goes to, chords, grace notes, lyrics, marks and spans.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -70,6 +71,21 @@ const MarkEntry* findMark(TextView group, TextView name) {
 
 constexpr TextView kDynamicsGroup = u"dynamics";
 
+// A step altered by more than one sharp or flat, spelled as the step it
+// sounds on (a double sharp on F as G), downward alterations with flats.
+void respell(Text& step, int& octave, int& accidental, int alter) {
+  constexpr int kFlat = 2;
+  const bool down = alter < 0;
+  // transposePitch reads a flat-marked pitch one lower and spells with flats.
+  std::array<Text, 3> moved;
+  if (ElementPainter::transposePitch(ImportedEvent::kMainKind, octave, step, down ? kFlat : 0,
+                                     down ? alter + 1 : alter, moved) != 1)
+    return;
+  octave = numbers::parseInt(moved[0]).value_or(octave);
+  step = moved[1];
+  accidental = numbers::parseInt(moved[2]).value_or(0);
+}
+
 int graceValueCode(TextView type) {
   if (type == fromUtf8(t::kEighthType)) return 1;
   if (type == fromUtf8(t::kSixteenthType)) return 2;
@@ -127,11 +143,12 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
     const std::string_view step = pitch.child(t::kStep).text().get();
     const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
     text = numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
-    // Only a single sharp or flat has a mark of its own; other alterations
-    // would read as the wrong one.
+    // Only a single sharp or flat has a mark of its own: a note altered
+    // further is spelled as the step it sounds on.
     const int alter = childNumber(pitch, t::kAlter).value_or(0);
     accidental = alter == 1 ? 1 : (alter == -1 ? 2 : 0);
     if (const auto written = childNumber(pitch, t::kOctave)) octave = *written - 4;
+    if (alter > 1 || alter < -1) respell(text, octave, accidental, std::clamp(alter, -12, 12));
   }
   if (textIs(children.notehead, t::kCrossHeadValue)) {
     text = texts::kKind4HeadLabel;

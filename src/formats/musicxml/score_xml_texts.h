@@ -38,6 +38,9 @@ inline constexpr char kAttributes[] = "attributes";
 inline constexpr char kDivisions[] = "divisions";
 inline constexpr char kKey[] = "key";
 inline constexpr char kFifths[] = "fifths";
+inline constexpr char kTranspose[] = "transpose";
+inline constexpr char kChromatic[] = "chromatic";
+inline constexpr char kOctaveChange[] = "octave-change";
 inline constexpr char kMode[] = "mode";
 inline constexpr char kTime[] = "time";
 inline constexpr char kBeats[] = "beats";
@@ -120,10 +123,8 @@ inline constexpr char kSteps[] = "CDEFGAB";
 // entry 0 is the key without accidentals.
 inline constexpr const char16_t* kFlatKeyNames[8] = {u"C", u"F", u"Bb", u"Eb", u"Ab", u"Db", u"Gb", u"Cb"};
 inline constexpr const char16_t* kSharpKeyNames[8] = {u"C", u"G", u"D", u"A", u"E", u"B", u"F#", u"C#"};
-// From this position on, a key name's offset in the twelve-name lists counts
-// downwards (a key of A or B sits below C, not above it).
-inline constexpr int kFlatOffsetTurn = 9;
-inline constexpr int kSharpOffsetTurn = 10;
+// Transpositions beyond this many semitones either way are taken as this far.
+inline constexpr int kFarthestTransposition = 127;
 
 // ---- Texts of our own ---------------------------------------------------------
 // Joins the time signatures met into the document's list.

@@ -24,6 +24,13 @@ void XmlImportBuilder::buildElementGroups() {
       // at the end of that bar.
       const std::size_t at = std::min(r, bar.cells.size());
       if (at == bar.cells.size()) bar.cells.emplace_back();
+      ImportedBar::Cell& cell = bar.cells[at];
+      cell.key = measure.partKey;
+      cell.transposition = measure.transposition;
+      const ImportedBar* before = k > 0 ? &bars[k - 1] : nullptr;
+      const bool changed =
+          before == nullptr || at >= before->cells.size() || before->cells[at].key != cell.key;
+      bar.keyChanged = bar.keyChanged || changed;
       if (measure.wholeMeasureRest || measure.markedEmpty) continue;
       for (const auto& event : measure.events) bar.cells[at].events.push_back(event.get());
     }
