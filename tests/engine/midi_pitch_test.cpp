@@ -79,18 +79,11 @@ int numberedKey(int fifths, int degree, int dots, int accidental) {
 }
 
 // A note on a staff: its line or space (a letter in an octave) and the sign
-// its head asks for (0 none, 1 sharp, 2 flat). The page draws a sign that
-// undoes the key's sharp or flat as a natural; without a sign the key's holds.
-struct StaffNote {
-  int letter;
-  int octave;
-  int code;
-};
-int staffAlteration(int fifths, const StaffNote& note) {
-  const int key = signature(fifths, note.letter);
-  if (note.code == 1) return key < 0 ? 0 : 1;
-  if (note.code == 2) return key > 0 ? 0 : -1;
-  return key;
+// drawn before its head (0 none, 1 sharp, 2 flat, 3 natural); without a sign
+// the key's sharp or flat holds.
+int staffKey(int fifths, int letter, int octave, int sign) {
+  const int alteration = sign == 1 ? 1 : sign == 2 ? -1 : sign == 3 ? 0 : signature(fifths, letter);
+  return midiKey(letter, octave, alteration);
 }
 
 // ---- The score --------------------------------------------------------------------
@@ -158,7 +151,7 @@ TEST_F(MidiPitchTest, NumberedRowsSoundTheirDegreesInEveryKeyOctaveAndAccidental
   }
 }
 
-TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignOfTheHead) {
+TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignThePageDraws) {
   REQUIRE_TOOL("midicsv", "midicsv");
   for (const char16_t* clef : {texts::kClefTreble, texts::kClefBass}) {
     for (int fifths = -7; fifths <= 7; ++fifths) {
@@ -166,26 +159,42 @@ TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignOfTheHead) {
       SetUp();
       row0().type = ItemRecord::kStaffType;
       row0().clef = clef;
-      // A bar for each head accidental code (none, raise, lower); in each,
-      // the seven letters in three octaves, each once so that no sign carries.
+      // A bar for each accidental code a head can carry (none, raise, lower);
+      // in each, the seven letters in three octaves, each once so that no
+      // sign carries on within the bar.
       ensureBars(3);
-      std::vector<StaffNote> written;
+      struct Written {
+        int letter;
+        int octave;
+      };
+      std::vector<Written> written;
       for (int code = 0; code <= 2; ++code) {
         setKey(code, keyName(fifths));
+        // The cell's clef, as a stored document holds it.
+        engine_->root.getPart(code)->getRecord(0)->headerText = clef;
         for (int octave = 3; octave <= 5; ++octave) {
           for (int letter = 0; letter < 7; ++letter) {
             LayoutNode& event = addNote(code, numbers::formatInt(letter + 1));
             event.mainPart->level = octave - 4;
             event.mainPart->accidental = code;
             event.rebuildAsPositions(clef, u"", u"", 36.0f);
-            written.push_back({letter, octave, code});
+            written.push_back({letter, octave});
           }
         }
       }
       layOut();
       std::vector<int> expected;
-      for (const StaffNote& n : written)
-        expected.push_back(midiKey(n.letter, n.octave, staffAlteration(fifths, n)));
+      std::size_t next = 0;
+      for (int bar = 0; bar < 3; ++bar) {
+        for (const auto& event : engine_->root.getPart(bar)->getRecord(0)->events) {
+          for (const auto& part : event->parts) {
+            if (part->nameText != texts::kNoteHeadText || next >= written.size()) continue;
+            const Written& w = written[next++];
+            expected.push_back(staffKey(fifths, w.letter, w.octave, part->accidentalShown));
+          }
+        }
+      }
+      ASSERT_EQ(next, written.size());
       EXPECT_EQ(exportedKeys(), expected);
     }
   }
