@@ -314,6 +314,8 @@ TEST_F(MidiExportTest, AnImportedTextNotationFilePlaysItsNotesInOrder) {
   layOut();
   const std::vector<Note> notes = notesOn(readBack(exported()), 1);
   ASSERT_EQ(notes.size(), 7u);
+  // The file gives no key, so the score's C holds: its C is middle C.
+  EXPECT_EQ(notes.front().key, 60);
   const int tonic = notes.front().key;
   std::vector<Note> relative;
   for (const Note& n : notes) relative.push_back({n.key - tonic, n.onset, n.length});
