@@ -579,6 +579,19 @@ TEST_F(GpxImportStepTest, AGoodFileReplacesTheScore) {
   EXPECT_TRUE(overlay_.texts().empty());
 }
 
+// A voice track's notes have no string and fret: the import says which tracks
+// stay silent instead of dropping their notes without a word.
+TEST_F(GpxImportStepTest, TracksWithoutPitchesAreNamed) {
+  std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/silent.gpif", std::ios::binary);
+  const g::Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(engine_->runImport(u"gpx", write("in.gpx", g::storedContainer({{"score.gpif", score}}))));
+  EXPECT_EQ(engine_->rows.itemCount(), 16);
+  ASSERT_EQ(overlay_.texts().size(), 1u);
+  const std::string shown = toUtf8(overlay_.texts().front());
+  EXPECT_NE(shown.find("silent"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(": Voice")) << shown;
+}
+
 TEST_F(GpxImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {
   const g::ScoreXml broken = oneVoice({g::beat(0, "0")}, {g::note(0, 0)}, {g::rhythm("Quarter")}, "4");
   struct Case {

@@ -12,6 +12,7 @@
 #include "layout/layout_texts.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/property_item.h"
@@ -26,8 +27,10 @@ constexpr int kSlots = TablatureText::kStringCount;
 // Part kinds that open and close a tuplet run.
 constexpr int kTupletOpenKind = 9;
 constexpr int kTupletCloseKind = -9;
-// The event takes no time: a grace note before its beat.
+// The event takes no time: a grace note before its beat, or after the one
+// before it.
 constexpr int kGraceBefore = 1;
+constexpr int kGraceAfter = 2;
 
 using Slots = std::array<Text, kSlots>;
 
@@ -103,6 +106,18 @@ void GpxBeatBuilder::addBeat(const GpxVoiceTarget& target, const GpxBeat& beat) 
     addRest(target, rhythm);
   } else {
     addNotes(target, beat, rhythm);
+  }
+}
+
+void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
+  for (const int row : {target.notationRow, target.tablatureRow}) {
+    ElementRecord* cell = target.bar.getRecord(row);
+    if (cell == nullptr) continue;
+    std::size_t first = cell->events.size();
+    while (first > 0 && cell->events[first - 1]->zeroDuration == kGraceBefore) --first;
+    // Graces alone in the bar have no note to follow.
+    if (first == 0 || first == cell->events.size()) continue;
+    for (std::size_t i = first; i < cell->events.size(); ++i) cell->events[i]->zeroDuration = kGraceAfter;
   }
 }
 

@@ -43,6 +43,11 @@ class GpxBeatBuilder {
   // The beat's two events at the end of the target's cells. A bar that is
   // full takes no more events; the beat is then left out.
   void addBeat(const GpxVoiceTarget& target, const GpxBeat& beat);
+  // After the last beat of a voice in a bar: grace notes that end the bar
+  // lead into the next bar's first beat. A bar drops grace notes that come
+  // before nothing, so they become grace notes after the bar's last note,
+  // which sound at the same place, just before the bar line.
+  static void finishVoice(const GpxVoiceTarget& target);
 
   // The pitch of the fret on the file's string s (0 the lowest) under the
   // fixed tuning of that many strings; none for a string the rows lack.

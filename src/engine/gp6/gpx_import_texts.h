@@ -12,6 +12,10 @@ namespace vexnor::gpx_import_texts {
 // ---- Statuses the import step shows ---------------------------------------
 inline constexpr char16_t kUnreadableFile[] = u"Guitar Pro file could not be read";
 inline constexpr char16_t kTooLarge[] = u"Guitar Pro file too large to import";
+// Then the track names, split by the separator.
+inline constexpr char16_t kSilentTracks[] =
+    u"Imported. These tracks stay silent, their notes have no string and fret to read a pitch from: ";
+inline constexpr char16_t kTrackNameSeparator[] = u", ";
 
 // ---- Row groups -------------------------------------------------------------
 inline constexpr const char16_t* kSixStringKind = texts::kSixStringGroupKind;

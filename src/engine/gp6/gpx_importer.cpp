@@ -9,6 +9,7 @@
 #include "engine/gp6/gpx_beat_builder.h"
 #include "engine/gp6/gpx_import_texts.h"
 #include "engine/gp6/gpx_score_check.h"
+#include "engine/gp6/gpx_silent_tracks.h"
 #include "engine/score_engine.h"
 #include "formats/gp6/gpx_container_reader.h"
 #include "formats/gp6/gpx_document_reader.h"
@@ -87,6 +88,16 @@ Text gpxImportStatusText(GpxImportStatus status) {
   return {};
 }
 
+Text gpxSilentTracksText(const std::vector<Text>& tracks) {
+  if (tracks.empty()) return {};
+  Text out = git::kSilentTracks;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (i > 0) out += git::kTrackNameSeparator;
+    out += tracks[i];
+  }
+  return out;
+}
+
 int GpxImporter::noteValueCode(const std::optional<Text>& noteValue) {
   static constexpr std::array<int, 6> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3};
   if (!noteValue) return 0;
@@ -122,6 +133,7 @@ GpxImportStatus GpxImporter::importBytes(std::span<const std::uint8_t> file, con
 }
 
 GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptyScore& emptyScore) {
+  silentTracks_.clear();
   if (const GpxImportStatus status = GpxScoreCheck::check(data); status != GpxImportStatus::imported)
     return status;
 
@@ -134,6 +146,7 @@ GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptySc
   applyTitle(data.getHeader());
   const bool built = buildRows(data) && buildBars(data);
   finish();
+  silentTracks_ = gpxSilentTracks(data);
   return built ? GpxImportStatus::imported : GpxImportStatus::failed;
 }
 
@@ -222,6 +235,7 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
         if (!voice.beatIds) continue;
         for (const std::int32_t beatId : *voice.beatIds)
           beats.addBeat(target, data.getBeats()[static_cast<std::size_t>(beatId)]);
+        GpxBeatBuilder::finishVoice(target);
       }
       if (highest == 0) continue;
       for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {

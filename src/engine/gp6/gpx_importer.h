@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/gp6/gpx_import_status.h"
 #include "formats/gp6/gpx_score_data.h"
@@ -41,6 +42,10 @@ class GpxImporter {
   // quarter for any other name and for none.
   static int noteValueCode(const std::optional<Text>& noteValue);
 
+  // After an import: the names of the tracks whose notes had no string and
+  // fret to read a pitch from, which therefore stay silent.
+  const std::vector<Text>& silentTracks() const { return silentTracks_; }
+
  private:
   // Each false when the emptied score lacks what it should hold.
   bool buildRows(const GpxScoreData& data);
@@ -49,6 +54,7 @@ class GpxImporter {
   void finish();
 
   ScoreEngine& engine_;
+  std::vector<Text> silentTracks_;
 };
 
 }  // namespace vexnor
