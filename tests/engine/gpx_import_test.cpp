@@ -154,6 +154,7 @@ TEST_F(GpxImportTest, NoteValueNamesGiveValueCodes) {
 
 TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
   const std::string quarterName = toUtf8(LayoutNode::valueCodeName(0));
+  const std::string eighthName = toUtf8(LayoutNode::valueCodeName(1));
   struct Case {
     const char* name;
     std::vector<std::string> beats;
@@ -202,6 +203,25 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
        {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
        "5/1@-2t3{9} 5/1@-2t3 5/1@-2t3{-9} 5/0@-2",
        "3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/1t3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0"},
+      {"a rest inside a triplet takes its share and the third event closes the run",
+       {g::beat(0, "0"), g::rest(0), g::beat(0, "0"), g::beat(1, "0"), g::beat(2, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter"), g::rhythm("Half")},
+       "5/1@-2t3{9} 0/1t3 5/1@-2t3{-9} 5/0@-2 5/0@-2 -/0",
+       "3:_:_:_:_:_/1t3{9} _:_:_:" + eighthName +
+           ":_:_/1kt3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0 3:_:_:_:_:_/-1"},
+      {"a run the bar ends before it adds up closes at its last event",
+       {g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(0, "0"), g::beat(0, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
+       "5/0@-2 5/0@-2 5/0@-2 5/1@-2t3{9} 5/1@-2t3{-9}",
+       "3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/1t3{-9}"},
+      {"a run of one event has no marks",
+       {g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(0, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
+       "5/0@-2 5/0@-2 5/0@-2 5/0@-2 5/1@-2t3",
+       "3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/1t3"},
       {"a grace beat inside a triplet is left out of its sum",
        {g::beat(0, "0"), g::beat(0, "0", true), g::beat(0, "0"), g::beat(0, "0")},
        {g::note(0, 3)},

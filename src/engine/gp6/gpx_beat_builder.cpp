@@ -110,6 +110,7 @@ void GpxBeatBuilder::addBeat(const GpxVoiceTarget& target, const GpxBeat& beat) 
 }
 
 void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
+  closeTuplet();
   for (const int row : {target.notationRow, target.tablatureRow}) {
     ElementRecord* cell = target.bar.getRecord(row);
     if (cell == nullptr) continue;
@@ -125,8 +126,8 @@ void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhyt
   const int code = GpxImporter::noteValueCode(rhythm.noteValue);
   Slots slots = emptySlots();
   slots[static_cast<std::size_t>(target.strings / 2)] = LayoutNode::valueCodeName(code);
-  target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
-                             fontText(target.notationRow), rows_);
+  LayoutNode* notation = target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
+                                                    fontText(target.notationRow), rows_);
   LayoutNode* tablature =
       target.bar.addNode(target.tablatureRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0,
                          chordText(slots), fontText(target.tablatureRow), rows_, target.strings);
@@ -134,6 +135,10 @@ void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhyt
     tablature->eventKind = LayoutNode::kRestEvent;
     tablature->stemMode = LayoutNode::kNoStemMode;
   }
+  // A rest inside a tuplet takes its share of the run's time, and the run
+  // counts it on its way to closing.
+  if (notation != nullptr && rhythm.tupletCount > 1)
+    applyTuplet(target, *notation, tablature, rhythm.tupletCount);
 }
 
 ElementPainter* GpxBeatBuilder::tablatureHead(LayoutNode& event, int strings, int string) {
@@ -215,7 +220,7 @@ void GpxBeatBuilder::applyTuplet(const GpxVoiceTarget& target, LayoutNode& notat
                                  int count) {
   const std::initializer_list<LayoutNode*> events{&notation, tablature};
   if (tuplet_.count == 0) {
-    tuplet_ = Tuplet{count, 0, 0};
+    tuplet_ = Tuplet{count, 0, 0, 0, &notation, tablature, nullptr, nullptr};
     for (LayoutNode* event : events) {
       if (event != nullptr)
         event->addPart(LayoutNode::kFront, kTupletOpenKind, 0, 0, numbers::formatInt(count));
@@ -231,12 +236,31 @@ void GpxBeatBuilder::applyTuplet(const GpxVoiceTarget& target, LayoutNode& notat
   for (LayoutNode* event : events) {
     if (event != nullptr) event->tupletCode = count;
   }
-  if (tuplet_.shortest > 0 && numbers::divide(tuplet_.sum, tuplet_.shortest) == tuplet_.count) {
-    for (LayoutNode* event : events) {
+  ++tuplet_.events;
+  tuplet_.lastNotation = &notation;
+  tuplet_.lastTablature = tablature;
+  if (tuplet_.shortest > 0 && numbers::divide(tuplet_.sum, tuplet_.shortest) == tuplet_.count) closeTuplet();
+}
+
+void GpxBeatBuilder::closeTuplet() {
+  if (tuplet_.count == 0) return;
+  if (tuplet_.events >= 2) {
+    for (LayoutNode* event : {tuplet_.lastNotation, tuplet_.lastTablature}) {
       if (event != nullptr) event->addPart(LayoutNode::kFront, kTupletCloseKind, 0, 0, git::kChordLead);
     }
-    tuplet_.count = 0;
+  } else {
+    // A mark cannot open and close on one event: a run of one has none.
+    for (LayoutNode* event : {tuplet_.firstNotation, tuplet_.firstTablature}) {
+      if (event == nullptr) continue;
+      for (int i = 0; i < static_cast<int>(event->parts.size()); ++i) {
+        if (event->parts[static_cast<std::size_t>(i)]->kind == kTupletOpenKind) {
+          event->removePart(i);
+          break;
+        }
+      }
+    }
   }
+  tuplet_ = {};
 }
 
 }  // namespace vexnor

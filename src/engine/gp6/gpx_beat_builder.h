@@ -38,16 +38,19 @@ class GpxBeatBuilder {
 
   GpxBeatBuilder(const GpxScoreData& data, const ElementBuilder& rows);
 
-  // Tuplets do not run across master bars.
-  void startMasterBar() { tuplet_ = {}; }
+  // A voice's beats in one bar come one after another: a tuplet run stays
+  // inside them.
+  void startVoice() { tuplet_ = {}; }
   // The beat's two events at the end of the target's cells. A bar that is
   // full takes no more events; the beat is then left out.
   void addBeat(const GpxVoiceTarget& target, const GpxBeat& beat);
-  // After the last beat of a voice in a bar: grace notes that end the bar
-  // lead into the next bar's first beat. A bar drops grace notes that come
-  // before nothing, so they become grace notes after the bar's last note,
-  // which sound at the same place, just before the bar line.
-  static void finishVoice(const GpxVoiceTarget& target);
+  // After the last beat of a voice in a bar. A tuplet run still open ends at
+  // its last event: an open run's mark would run on to the end of the line
+  // and be carried to every line after it. Grace notes that end the bar lead
+  // into the next bar's first beat; a bar drops grace notes that come before
+  // nothing, so they become grace notes after the bar's last note, which
+  // sound at the same place, just before the bar line.
+  void finishVoice(const GpxVoiceTarget& target);
 
   // The pitch of the fret on the file's string s (0 the lowest) under the
   // fixed tuning of that many strings; none for a string the rows lack.
@@ -60,6 +63,12 @@ class GpxBeatBuilder {
     int count = 0;  // 0: none open
     std::int64_t sum = 0;
     std::int64_t shortest = 0;
+    // The run's events so far; the opening marks stand on the first pair.
+    int events = 0;
+    LayoutNode* firstNotation = nullptr;
+    LayoutNode* firstTablature = nullptr;
+    LayoutNode* lastNotation = nullptr;
+    LayoutNode* lastTablature = nullptr;
   };
 
   void addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm);
@@ -67,6 +76,7 @@ class GpxBeatBuilder {
   // The tablature head that shows string s: the main head for string 0.
   static ElementPainter* tablatureHead(LayoutNode& event, int strings, int string);
   void applyTuplet(const GpxVoiceTarget& target, LayoutNode& notation, LayoutNode* tablature, int count);
+  void closeTuplet();
   Text fontText(int row) const;
   // The notes of the beat that sound on the rows' strings, in file order.
   std::vector<const GpxNote*> playableNotes(const GpxBeat& beat, int strings) const;

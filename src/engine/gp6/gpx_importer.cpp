@@ -212,7 +212,6 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
                              numbers::formatInt((*masterBar.timeSignature)[1]));
     bar->applyProperties(time);
 
-    beats.startMasterBar();
     if (!masterBar.barIds) continue;
     const int tracks = std::min(trackCount, static_cast<int>(masterBar.barIds->size()));
     for (int t = 0; t < tracks; ++t) {
@@ -233,9 +232,10 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
         const GpxVoiceTarget target{*bar, notationRow, first + v, tablatureRow->type == -2 ? 4 : 6};
         const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>(voiceId)];
         if (!voice.beatIds) continue;
+        beats.startVoice();
         for (const std::int32_t beatId : *voice.beatIds)
           beats.addBeat(target, data.getBeats()[static_cast<std::size_t>(beatId)]);
-        GpxBeatBuilder::finishVoice(target);
+        beats.finishVoice(target);
       }
       if (highest == 0) continue;
       for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {
