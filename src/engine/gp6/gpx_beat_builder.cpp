@@ -153,13 +153,15 @@ void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat,
   const int strings = target.strings;
   const std::vector<const GpxNote*> notes = playableNotes(beat, strings);
   Pitch pitch;
-  Text chord = git::kChordLead;
+  // A beat whose notes have no fret (a voice track's) keeps every string
+  // slot empty: a chord text without slots would give each string a
+  // placeholder head, drawn as a cluster on the strings.
+  Slots slots = emptySlots();
   if (!notes.empty()) {
     pitch = *pitchOf(strings, notes[0]->string, notes[0]->fret);
-    Slots slots = emptySlots();
     slots[static_cast<std::size_t>(notes[0]->string)] = numbers::formatInt(notes[0]->fret);
-    chord = chordText(slots);
   }
+  const Text chord = chordText(slots);
 
   const int code = GpxImporter::noteValueCode(rhythm.noteValue);
   const int measureLength = target.bar.measureLength;
