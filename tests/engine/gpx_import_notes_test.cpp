@@ -180,6 +180,7 @@ TEST_F(GpxImportNotesTest, EveryNoteArrivesOnBothRowsOfItsVoice) {
       {"import.gpif", {}},
       {"voices.gpif", {}},
       {"silent.gpif", {"Voice"}},
+      {"slots.gpif", {}},
   };
   const int numbered = numberedOffset();
   // The tablature rows' key base, measured the same way on the first case's

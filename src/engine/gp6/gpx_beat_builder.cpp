@@ -32,7 +32,52 @@ constexpr int kTupletCloseKind = -9;
 constexpr int kGraceBefore = 1;
 constexpr int kGraceAfter = 2;
 
+// The shortest value a grace note is written with: a sixty-fourth.
+constexpr int kShortestGraceCode = 4;
+// Half a value; a whole note's code (the bar's length) is not halved.
+constexpr int kLongestHalvedCode = -1;
+
 using Slots = std::array<Text, kSlots>;
+
+int plainLength(const LayoutNode& event, int measureLength) {
+  return LayoutNode::durationOf(measureLength, event.valueCode, event.dots, false);
+}
+
+// Grace notes sound inside the time of the note they lead into (or follow):
+// a run that takes more than half of it is written shorter, down to
+// sixty-fourths, or playback would leave that note no time and drop it.
+void shortenGraces(ElementRecord& cell, int measureLength) {
+  const auto& events = cell.events;
+  std::size_t i = 0;
+  while (i < events.size()) {
+    const int kind = events[i]->zeroDuration;
+    std::size_t end = i + 1;
+    if (kind == 0) {
+      i = end;
+      continue;
+    }
+    while (end < events.size() && events[end]->zeroDuration == kind) ++end;
+    const LayoutNode* owner = nullptr;
+    if (kind == kGraceBefore && end < events.size()) owner = events[end].get();
+    if (kind == kGraceAfter && i > 0) owner = events[i - 1].get();
+    if (owner != nullptr && owner->zeroDuration == 0) {
+      const int room = plainLength(*owner, measureLength) / 2;
+      for (bool shortened = true; shortened;) {
+        int total = 0;
+        for (std::size_t k = i; k < end; ++k) total += plainLength(*events[k], measureLength);
+        shortened = false;
+        if (total <= room) break;
+        for (std::size_t k = i; k < end; ++k) {
+          int& code = events[k]->valueCode;
+          if (code < kLongestHalvedCode || code >= kShortestGraceCode) continue;
+          ++code;
+          shortened = true;
+        }
+      }
+    }
+    i = end;
+  }
+}
 
 Slots emptySlots() {
   Slots slots;
@@ -109,6 +154,25 @@ void GpxBeatBuilder::addBeat(const GpxVoiceTarget& target, const GpxBeat& beat) 
   }
 }
 
+void GpxBeatBuilder::addVoice(const GpxVoiceTarget& target, const GpxVoice& voice, bool continues) {
+  tuplet_ = {};
+  std::vector<const GpxBeat*>& carried = carried_[target.tablatureRow];
+  for (const GpxBeat* beat : carried) addBeat(target, *beat);
+  carried.clear();
+  std::vector<const GpxBeat*> own;
+  if (voice.beatIds) {
+    for (const std::int32_t id : *voice.beatIds)
+      own.push_back(&data_.getBeats()[static_cast<std::size_t>(id)]);
+  }
+  std::size_t end = own.size();
+  if (continues) {
+    while (end > 0 && own[end - 1]->graceText) --end;
+  }
+  for (std::size_t i = 0; i < end; ++i) addBeat(target, *own[i]);
+  carried.assign(own.begin() + static_cast<std::ptrdiff_t>(end), own.end());
+  finishVoice(target);
+}
+
 void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
   closeTuplet();
   for (const int row : {target.notationRow, target.tablatureRow}) {
@@ -117,8 +181,10 @@ void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
     std::size_t first = cell->events.size();
     while (first > 0 && cell->events[first - 1]->zeroDuration == kGraceBefore) --first;
     // Graces alone in the bar have no note to follow.
-    if (first == 0 || first == cell->events.size()) continue;
-    for (std::size_t i = first; i < cell->events.size(); ++i) cell->events[i]->zeroDuration = kGraceAfter;
+    if (first > 0) {
+      for (std::size_t i = first; i < cell->events.size(); ++i) cell->events[i]->zeroDuration = kGraceAfter;
+    }
+    shortenGraces(*cell, target.bar.measureLength);
   }
 }
 

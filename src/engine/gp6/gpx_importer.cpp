@@ -69,6 +69,16 @@ int highestVoice(const GpxScoreData& data, std::size_t track) {
   return highest;
 }
 
+// Whether voice slot v of track t holds beats in master bar m.
+bool hasBeats(const GpxScoreData& data, std::size_t m, std::size_t t, std::size_t v) {
+  const auto& masterBars = data.getMasterBars();
+  if (m >= masterBars.size() || !masterBars[m].barIds || t >= masterBars[m].barIds->size()) return false;
+  const GpxBar& bar = data.getBars()[static_cast<std::size_t>((*masterBars[m].barIds)[t])];
+  if (!bar.voiceIds || v >= bar.voiceIds->size() || (*bar.voiceIds)[v] < 0) return false;
+  const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>((*bar.voiceIds)[v])];
+  return voice.beatIds && !voice.beatIds->empty();
+}
+
 }  // namespace
 
 Text gpxImportStatusText(GpxImportStatus status) {
@@ -230,12 +240,8 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
         const ItemRecord* tablatureRow = engine_.rows.getItem(first + v);
         if (bar->getRecord(notationRow) == nullptr || tablatureRow == nullptr) continue;
         const GpxVoiceTarget target{*bar, notationRow, first + v, tablatureRow->type == -2 ? 4 : 6};
-        const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>(voiceId)];
-        if (!voice.beatIds) continue;
-        beats.startVoice();
-        for (const std::int32_t beatId : *voice.beatIds)
-          beats.addBeat(target, data.getBeats()[static_cast<std::size_t>(beatId)]);
-        beats.finishVoice(target);
+        beats.addVoice(target, data.getVoices()[static_cast<std::size_t>(voiceId)],
+                       hasBeats(data, m + 1, static_cast<std::size_t>(t), static_cast<std::size_t>(v)));
       }
       if (highest == 0) continue;
       for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {
