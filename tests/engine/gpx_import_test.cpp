@@ -142,7 +142,8 @@ TEST_F(GpxImportTest, NoteValueNamesGiveValueCodes) {
       {u"Eighth", 1},
       {u"16th", 2},
       {u"32nd", 3},
-      {u"64th", 0},
+      {u"64th", 4},
+      {u"128th", 0},
       {u"eighth", 0},
       {std::nullopt, 0},
   };
@@ -188,7 +189,7 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
       {"an unknown note value is a quarter, and a rest shows its value in slot 3",
        {g::beat(0, "0"), g::rest(0)},
        {g::note(0, 0)},
-       {g::rhythm("64th")},
+       {g::rhythm("128th")},
        "3/0@-2 0/0",
        "0:_:_:_:_:_/0 _:_:_:" + quarterName + ":_:_/0k"},
       {"a dotted quarter",

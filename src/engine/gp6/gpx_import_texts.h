@@ -36,8 +36,8 @@ inline constexpr const char16_t* kPitchSpelling = texts::kSecondStepSelector;
 
 // ---- Note values --------------------------------------------------------------
 // The score document's note-value names, in the order of their value codes.
-inline constexpr std::array<const char16_t*, 6> kNoteValueNames{u"Whole",  u"Half", u"Quarter",
-                                                                u"Eighth", u"16th", u"32nd"};
+inline constexpr std::array<const char16_t*, 7> kNoteValueNames{u"Whole", u"Half", u"Quarter", u"Eighth",
+                                                                u"16th",  u"32nd", u"64th"};
 
 // ---- Chord text of a tablature event --------------------------------------------
 // One slot per string, string 0 first, each followed by the separator.

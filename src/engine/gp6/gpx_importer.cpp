@@ -109,7 +109,9 @@ Text gpxSilentTracksText(const std::vector<Text>& tracks) {
 }
 
 int GpxImporter::noteValueCode(const std::optional<Text>& noteValue) {
-  static constexpr std::array<int, 6> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3};
+  // A sixty-fourth is the shortest value the score writes; read as a quarter,
+  // it would overfill its bar many times over.
+  static constexpr std::array<int, 7> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3, 4};
   if (!noteValue) return 0;
   for (std::size_t k = 0; k < git::kNoteValueNames.size(); ++k) {
     if (*noteValue == git::kNoteValueNames[k]) return kCodes[k];

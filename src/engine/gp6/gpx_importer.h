@@ -38,8 +38,8 @@ class GpxImporter {
   GpxImportStatus importScore(const GpxScoreData& data, const EmptyScore& emptyScore);
 
   // The value code of a note-value name: -10 (the bar's length) for the
-  // whole, -1 half, 0 quarter, 1 eighth, 2 sixteenth, 3 thirty-second; a
-  // quarter for any other name and for none.
+  // whole, -1 half, 0 quarter, 1 eighth, 2 sixteenth, 3 thirty-second, 4
+  // sixty-fourth; a quarter for any other name and for none.
   static int noteValueCode(const std::optional<Text>& noteValue);
 
   // After an import: the names of the tracks whose notes had no string and
