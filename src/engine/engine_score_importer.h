@@ -12,12 +12,14 @@ class ScoreEngine;
 class EngineScoreImporter : public ScoreImporter {
  public:
   Text failureText() const final { return failureText_; }
+  Text outcomeText() const final { return outcomeText_; }
 
  protected:
   explicit EngineScoreImporter(ScoreEngine& engine) : engine_(engine) {}
 
   ScoreEngine& engine_;
   Text failureText_;
+  Text outcomeText_;
 };
 
 }  // namespace vexnor

@@ -277,6 +277,7 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
     appState.documentPath.set(Text());
   }
   markChanged();
+  if (const Text outcome = importer->outcomeText(); !outcome.empty()) showStatus(outcome);
   return true;
 }
 
