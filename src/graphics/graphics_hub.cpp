@@ -336,10 +336,45 @@ void GraphicsHub::applyFont(TextView spec) {
     return;
   }
   if (entry == nullptr || entry->font() == nullptr) return;
+  adoptEntryFont(*entry->font(), spec);
+}
+
+void GraphicsHub::adoptEntryFont(const Font& entryFont, TextView spec) {
   const int style = FontSpec::style(spec);
-  adoptFont(fontRegistry_.derive(*entry->font(), style, fontSize_));
+  adoptFont(fontRegistry_.derive(entryFont, style, fontSize_));
   fontSpec_.assign(spec);
   fontStyle_ = style;
+}
+
+Text GraphicsHub::textFontSpec(TextView spec) const {
+  const std::optional<Text> name = FontSpec::name(spec);
+  const FontEntry* entry = name ? fontRegistry_.find(*name) : nullptr;
+  if (entry != nullptr && entry->font() != nullptr) return Text(spec);
+  // The style words stay: an unknown "Some Face:bold" draws in the bold plain text font.
+  const std::size_t words = spec.find(texts::kFontSpecSeparator);
+  return Text(texts::kFontPlainText) + Text(words == TextView::npos ? TextView() : spec.substr(words));
+}
+
+void GraphicsHub::setTextFont(TextView spec) {
+  const Text own = textFontSpec(spec);
+  setFont(own);
+  // setFont keeps the font in force when it has the face named, whatever its style or the
+  // spec it was chosen by; a text of the page is drawn in its own.
+  if (fontSpec_ == own) return;
+  const std::optional<Text> name = FontSpec::name(own);
+  const FontEntry* entry = name ? fontRegistry_.find(*name) : nullptr;
+  if (entry == nullptr || entry->font() == nullptr) return;
+  adoptEntryFont(*entry->font(), own);
+  lastFontRequest_ = own;
+  lastFontRequestState_ = fontState_;
+  lastFontRequestEntries_ = fontRegistry_.entries().size();
+}
+
+void GraphicsHub::pushTextFont(TextView spec, float size) {
+  savedFontSpec_ = fontSpec_;
+  savedFontSize_ = fontSize_;
+  setTextFont(spec);
+  setFontSize(size);
 }
 
 void GraphicsHub::setFontSize(float size) {

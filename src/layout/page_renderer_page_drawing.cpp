@@ -180,7 +180,7 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
   const Text pageCount = numbers::formatInt(static_cast<int>(pages.size()));
   if (block != nullptr) {
     const int blockIndex = odd ? textBlocks->firstSpecialIndex() : textBlocks->secondSpecialIndex();
-    hub->pushFont(block->fontSpec, scale * block->fontSize);
+    hub->pushTextFont(block->fontSpec, scale * block->fontSize);
     Text text = replaceAll(block->mainText, texts::kPageNumberPlaceholder, numbers::formatInt(n));
     text = replaceAll(std::move(text), texts::kPageCountPlaceholder, pageCount);
     const float tw = static_cast<float>(hub->getTextWidth(text));

@@ -70,13 +70,19 @@ Text TextBlock::expandTemplate(TextView values) {
   Text output;
   Text placeholder;
   bool inPlaceholder = false;
+  int placeholders = 0;
+  int filled = 0;
   for (char16_t c : templateText) {
     if (c == texts::kBlockSplitSlash && splits) {
       mainText = std::move(output);
       output.clear();
     } else if (c == texts::kPlaceholderMark) {
       if (inPlaceholder && !placeholder.empty()) {
-        output.append(lookupValue(values, placeholder).value_or(placeholder));
+        const std::optional<Text> value = lookupValue(values, placeholder);
+        ++placeholders;
+        // An empty value fills nothing: the block would show only what surrounds it.
+        if (value && !value->empty()) ++filled;
+        output.append(value.value_or(placeholder));
         inPlaceholder = false;
       } else {
         // Two marks in a row start a new placeholder; they show nothing.
@@ -89,6 +95,7 @@ Text TextBlock::expandTemplate(TextView values) {
       output.push_back(c);
     }
   }
+  onlyUnfilledPlaceholders = placeholders > 0 && filled == 0;
   return output;
 }
 
@@ -173,7 +180,7 @@ float TextBlock::nudgeHeight() const { return fontHeight * yNudge; }
 
 void TextBlock::selectFont(float size) {
   if (hub == nullptr) return;
-  hub->setFont(fontSpec);
+  hub->setTextFont(fontSpec);
   hub->setFontSize(size);
   unitWidth = static_cast<float>(hub->getTextWidth(texts::kBlockUnitText));
   fontHeight = static_cast<float>(hub->getFontHeight());

@@ -144,6 +144,9 @@ class TextBlock {
   float yNudge = 0.0f;
   float unitWidth = 0.0f;
   float fontHeight = 0.0f;
+  // The template has placeholders and none of them found a value: the text shows their bare
+  // names, a hint for the screen that exported and printed pages leave out.
+  bool onlyUnfilledPlaceholders = false;
 
  private:
   int symbolSizePercent() const;
@@ -156,6 +159,9 @@ class TextBlock {
   // Selects fontSpec at size on the block's hub and reads unitWidth and
   // fontHeight from it; nothing without a hub.
   void selectFont(float size);
+  // drawContent's lines, and the box it keeps (free blocks); the box's bottom.
+  float drawLines(GraphicsHub& target, float atX, float atY, bool drawFrame);
+  float placeBox(float atX, float atY);
   // Selects the block font, fontSpec at fontSize x scale, on target.
   void selectBlockFont(GraphicsHub& target) const;
   // The width and the line height of a segment of kind 1 or 2 at [start, end).

@@ -18,6 +18,9 @@ constexpr int kSignsKind = 1;
 constexpr int kFractionsKind = 2;
 constexpr int kValueMarksKind = 3;
 
+// The hint of a block whose placeholders are all unfilled: their names, greyed on the screen.
+constexpr ArgbColor kHintColor = 0x999999;
+
 // Where a segment's characters start: after the dollar sign and the code.
 constexpr std::size_t kSegmentHeadLength = 1 + texts::kSegmentCodeLength;
 
@@ -72,7 +75,7 @@ struct Fraction {
 }  // namespace
 
 void TextBlock::selectBlockFont(GraphicsHub& target) const {
-  target.setFont(fontSpec);
+  target.setTextFont(fontSpec);
   target.setFontSize(fontSize * scale);
 }
 
@@ -191,6 +194,29 @@ TextBlock::Extent TextBlock::measureValueMarks(TextView chars, std::size_t start
 // ---- Drawing ---------------------------------------------------------------
 
 float TextBlock::drawContent(GraphicsHub& target, float atX, float atY, bool drawFrame) {
+  if (!onlyUnfilledPlaceholders) return drawLines(target, atX, atY, drawFrame);
+  // Exported and printed pages carry no hint; the block keeps its place on them, so that
+  // they break and space as the screen shows.
+  if (target.targetType() != GraphicsHub::kScreenTarget) return placeBox(atX, atY);
+  const ArgbColor ink = target.getColor();
+  target.setColor(kHintColor);
+  const float bottom = drawLines(target, atX, atY, drawFrame);
+  target.setColorAlpha(ink, argb::alpha(ink));
+  return bottom;
+}
+
+float TextBlock::placeBox(float atX, float atY) {
+  if (anchorId <= 0) {
+    // The drawn area; the set mark stays as it is (hit tests skip set boxes).
+    box.x1 = atX;
+    box.y1 = atY;
+    box.x2 = atX + width;
+    box.y2 = atY + height;
+  }
+  return box.y2;
+}
+
+float TextBlock::drawLines(GraphicsHub& target, float atX, float atY, bool drawFrame) {
   selectBlockFont(target);
   target.setPaintMode(0);
   const float fh0 = heightOf(target);
@@ -248,13 +274,7 @@ float TextBlock::drawContent(GraphicsHub& target, float atX, float atY, bool dra
     top = top + lineHeight + gap;
   }
 
-  if (anchorId <= 0) {
-    // The drawn area; the set mark stays as it is (hit tests skip set boxes).
-    box.x1 = atX;
-    box.y1 = atY;
-    box.x2 = atX + width;
-    box.y2 = atY + height;
-  }
+  placeBox(atX, atY);
   if (!visible && drawFrame) {
     target.setPaintMode(1);
     target.drawRect(box.x1, box.y1, box.x2, box.y2);

@@ -307,7 +307,7 @@ void ElementOps::drawRowNames(GraphicsHub& hub, const ElementBuilder& rowList, f
     name = name.substr(0, name.find(texts::kRowNameShortSeparator));
     if (name.empty() || name == texts::kHiddenRowName) continue;
 
-    hub.pushFont(part->fontSpec, scale * part->size);
+    hub.pushTextFont(part->fontSpec, scale * part->size);
     const float w = cell->nameWidth;
     const float ht = cell->nameHeight;
     // Inside a line the name stands above the row, centred on the bar line;

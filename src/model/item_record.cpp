@@ -329,7 +329,7 @@ Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* par
   outSize = {0.0f, 0.0f};
   if (GraphicsHub* hub = textBlocks.context()) {
     if (part != nullptr) {
-      hub->pushFont(part->fontSpec, scale * part->size);
+      hub->pushTextFont(part->fontSpec, scale * part->size);
     } else {
       hub->pushFont(hub->getFontSpec(), hub->getFontSize());
     }

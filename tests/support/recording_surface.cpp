@@ -117,6 +117,13 @@ void RecordingSurface::strokeLine(float x1, float y1, float x2, float y2) {
   record(Kind::StrokeLine, {x1, y1, x2, y2});
 }
 
+void RecordingSurface::fillGlyphRun(const Font& font, const GlyphRun& run, float x, float y, float sx,
+                                    float sy) {
+  const std::size_t before = calls_.size();
+  DrawSurface::fillGlyphRun(font, run, x, y, sx, sy);
+  for (std::size_t i = before; i < calls_.size(); ++i) calls_[i].fontName = font.faceName();
+}
+
 void RecordingSurface::drawDirectText(const Text& text, float x, float y, const Font& font) {
   RecordedCall& call = record(Kind::DirectText, {x, y, font.size()});
   call.text = text;

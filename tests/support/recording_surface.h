@@ -39,7 +39,7 @@ struct RecordedCall {
   std::vector<double> args;
   VectorPath path;       // FillPath, StrokePath
   Text text;             // DirectText
-  std::string fontName;  // DirectText: the font's face name
+  std::string fontName;  // DirectText and the FillPath of a glyph run: the font's face name
   // State in force at the call (after it, for the state-setting calls).
   AffineTransform transform;
   ArgbColor color = argb::kBlack;
@@ -69,6 +69,8 @@ class RecordingSurface final : public DrawSurface {
   void fillOval(int x, int y, int width, int height) override;
   void strokeOval(int x, int y, int width, int height) override;
   void strokeLine(float x1, float y1, float x2, float y2) override;
+  // The run's outline, recorded as a FillPath that names the run's font.
+  void fillGlyphRun(const Font& font, const GlyphRun& run, float x, float y, float sx, float sy) override;
   void drawDirectText(const Text& text, float x, float y, const Font& font) override;
   void drawImage(const RasterImage& image, int x, int y) override;
 
