@@ -228,21 +228,68 @@ TEST_F(EditHistoryTest, AFailedGroupedEditDoesNotJoinTheNextEdit) {
   EXPECT_EQ(history_.size(), 2);
 }
 
-TEST_F(EditHistoryTest, AGroupWhoseOpeningRecordWasDroppedIsUndoneToTheEnd) {
+TEST_F(EditHistoryTest, TheCapDropsWholeGroupsOldestFirst) {
   {
     EditGroupScope group(history_);
     editBar(1);
     editBar(2);
   }
-  for (int i = 0; i < EditHistory::kCapacity - 1; ++i) editBar(0);
-  ASSERT_EQ(history_.size(), EditHistory::kCapacity);
-  EXPECT_FALSE(history_.records().front().opensGroup);
-  for (int i = 0; i < EditHistory::kCapacity - 1; ++i) undo();
-  EXPECT_EQ(history_.size(), 1);
-  undo();
-  EXPECT_EQ(history_.size(), 0);
-  EXPECT_EQ(root_->getPart(2)->getRecord(1)->eventCount(), 0);
+  for (int i = 0; i < EditHistory::kCapacity; ++i) editBar(0);
+  // The group went whole: none of its records is left to be undone with another.
+  EXPECT_EQ(history_.groupCount(), EditHistory::kCapacity);
+  EXPECT_EQ(history_.size(), EditHistory::kCapacity);
+  EXPECT_TRUE(history_.recordAt(0).opensGroup);
+  while (history_.size() > 0) undo();
+  EXPECT_EQ(root_->getPart(0)->getRecord(1)->eventCount(), 0);
   EXPECT_EQ(root_->getPart(1)->getRecord(1)->eventCount(), 1);
+  EXPECT_EQ(root_->getPart(2)->getRecord(1)->eventCount(), 1);
+}
+
+TEST_F(EditHistoryTest, OneUndoTakesBackAGroupOfMoreRecordsThanTheCap) {
+  editBar(3);
+  const ModelSnapshot beforeGroup = snapshot();
+  {
+    EditGroupScope group(history_);
+    for (int i = 0; i < EditHistory::kCapacity * 2; ++i) editBar(i % kBarCount);
+  }
+  EXPECT_EQ(history_.groupCount(), 2);
+  undo();
+  EXPECT_EQ(snapshot(), beforeGroup);
+  EXPECT_EQ(history_.size(), 1);
+}
+
+TEST_F(EditHistoryTest, TheByteLimitDropsOldGroupsButKeepsTheNewestWhateverItsSize) {
+  struct Case {
+    const char* name;
+    int groupSize;
+    int groups;
+  };
+  const std::vector<Case> cases = {
+      {"single edits", 1, 30},
+      {"groups of three", 3, 12},
+      {"one group larger than the limit", 40, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    editBar(0);
+    // Room for a few records of one bar.
+    const std::size_t limit = history_.bytes() * 4;
+    history_.setByteLimit(limit);
+    ModelSnapshot beforeNewest;
+    for (int g = 0; g < c.groups; ++g) {
+      beforeNewest = snapshot();
+      EditGroupScope group(history_);
+      for (int r = 0; r < c.groupSize; ++r) editBar((g + r) % kBarCount);
+    }
+    if (history_.groupCount() > 1) {
+      EXPECT_LE(history_.bytes(), limit);
+    }
+    EXPECT_GE(history_.groupCount(), 1);
+    undo();
+    EXPECT_EQ(snapshot(), beforeNewest);
+  }
 }
 
 TEST_F(EditHistoryTest, UndoLeavesWhatItCannotTouch) {

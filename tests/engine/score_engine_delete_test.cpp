@@ -53,7 +53,7 @@ class DeleteTest : public WholeScoreTest {
     plainBase_ = base;
   }
   int plainBase_ = 0;
-  EditKind newestKind() { return engine_->history.records().back().kind; }
+  EditKind newestKind() { return engine_->history.newestRecord().kind; }
   std::vector<Text> blockTexts() {
     std::vector<Text> out;
     for (int i = 0; i < blockCount(); ++i) out.push_back(engine_->textBlocks.at(i)->templateText);
@@ -103,7 +103,7 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
          EXPECT_EQ(barCount(), kBarCount - 2);
          ASSERT_EQ(engine_->history.size(), 1);
          EXPECT_EQ(newestKind(), EditKind::kBarsDeleted);
-         EXPECT_EQ(engine_->history.records().back().slots.barIndices, u"3\u001F1\u001F");
+         EXPECT_EQ(engine_->history.newestRecord().slots.barIndices, u"3\u001F1\u001F");
        }},
       {"a cell entry deletes nothing when the kind names neither rows nor bars",
        [this] { select(1, 0, kUnset); }, u"other",
@@ -136,7 +136,7 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
          ASSERT_EQ(engine_->history.size(), 1);
          EXPECT_EQ(newestKind(), EditKind::kBlocksDeleted);
          EXPECT_EQ(
-             engine_->history.records().back().slots.blockIndices,
+             engine_->history.newestRecord().slots.blockIndices,
              numbers::formatInt(plainBase_ + 5) + u"\u001F" + numbers::formatInt(plainBase_ + 2) + u"\u001F");
          // The block before the last one removed is selected.
          ASSERT_EQ(engine_->selection.size(), 1);

@@ -245,7 +245,7 @@ TEST_F(InputTest, TwoEventsOfOneBarAreChangedAndTheBarRecordedOnce) {
   EXPECT_EQ(event(1, 0, 0).dots, 1);
   EXPECT_EQ(event(1, 0, 2).dots, 1);
   EXPECT_EQ(event(1, 0, 1).dots, 0);
-  const EditRecord& record = engine_->history.records().back();
+  const EditRecord record = engine_->history.newestRecord();
   EXPECT_EQ(record.kind, EditKind::kInputEdit);
   EXPECT_EQ(record.slots.barIndices, u"1" + Text(texts::kHistoryItemSeparator));
   // Two entries: the selection is left as it is.
@@ -258,7 +258,7 @@ TEST_F(InputTest, AnEmptySelectionAddsOneEmptyRecord) {
   engine_->applyInput(u"event;bar;row;", u"dots=1", true);
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   ASSERT_EQ(engine_->history.size(), 1);
-  const EditSlots& slots = engine_->history.records().back().slots;
+  const EditSlots slots = engine_->history.newestRecord().slots;
   EXPECT_TRUE(slots.barIndices.empty() && slots.rowIndices.empty() && slots.blockIndices.empty() &&
               slots.entryIndices.empty());
 }

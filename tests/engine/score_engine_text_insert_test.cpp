@@ -100,6 +100,19 @@ TEST_F(TextInsertTest, APastePastTheLastBarAppendsBars) {
   expectOneUndoRestores();
 }
 
+TEST_F(TextInsertTest, OneUndoTakesBackAPasteOfMoreBarsThanTheHistoryHoldsSteps) {
+  constexpr int kPastedBars = 49;
+  select(0, 0, 2);
+  Text text;
+  for (int b = 0; b < kPastedBars; ++b)
+    text += eventItem(u"p" + numbers::formatInt(b)) + cellEnd() + barEnd();
+  paste(text);
+  ASSERT_GE(engine_->root.getPartCount(), kPastedBars);
+  expectOneUndoRestores();
+  EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+  EXPECT_EQ(engine_->history.size(), 0);
+}
+
 TEST_F(TextInsertTest, CellItemsGoDownTheShownRowsAndAnEmptyOneStillCounts) {
   engine_->insertRowWithCells(2, 0, 0, u"third", u"", u"", 12, 0, u"");
   layOut();
