@@ -17,6 +17,15 @@ ImportedBar::ImportedBar(const MeasureRecord& first)
       right(first.right),
       restCount(first.storedNumber) {}
 
+bool ImportedBar::holdsOnlyRests() const {
+  for (const Cell& cell : cells) {
+    for (const ImportedEvent* event : cell.events) {
+      if (!event->isRest()) return false;
+    }
+  }
+  return true;
+}
+
 void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const {
   ElementOps bar(state, hub, timeSignature);
   for (std::size_t i = 0; i < cells.size(); ++i) {

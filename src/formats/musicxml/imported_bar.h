@@ -32,6 +32,8 @@ class ImportedBar {
   // cell, event and part records on the drawing context, appended to the
   // document's text where it is written.
   void appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const;
+  // True when no cell holds anything but rests.
+  bool holdsOnlyRests() const;
 
   Text timeSignature;
   Text keyName;
