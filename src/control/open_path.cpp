@@ -43,6 +43,8 @@ void CommandController::openPath(TextView path) {
     engine.postMessage(ScoreEngine::kImportCode, Text(texts::kScoreXmlKind), Text(path));
   } else if (extension == texts::kGuitarProExtension) {
     engine.postMessage(ScoreEngine::kImportCode, Text(texts::kGuitarProKind), Text(path));
+  } else if (extension == texts::kTextNotationExtension) {
+    engine.postMessage(ScoreEngine::kImportCode, Text(texts::kTextNotationKind), Text(path));
   } else {
     postRenderRequest(texts::kUnsupportedFileStatus);
   }

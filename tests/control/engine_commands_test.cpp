@@ -16,6 +16,7 @@
 #include "graphics/font_registry.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
+#include "model/item_record.h"
 #include "support/fake_file_dialogs.h"
 
 namespace vexnor::test_support {
@@ -395,6 +396,52 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     // The mode reached the engine: an event went.
     EXPECT_TRUE(engine_->serialiseState() != original);
   }
+}
+
+// View > Zoom in and Zoom out step the zoom as one wheel notch does, about the view's middle:
+// in and out are inverse steps, and neither is taken for the fit-width word.
+TEST_F(EngineCommandsTest, ZoomInAndOutStepTheZoomEachWay) {
+  const double current = engine_->getDisplayScale();
+  ASSERT_GT(current, 0.0);
+  const auto zoomOf = [&](const char16_t* command) {
+    const std::vector<Sent> sent = posted(command);
+    EXPECT_EQ(sent.size(), 1u);
+    if (sent.empty()) return 0.0;
+    EXPECT_EQ(sent[0].code, 72);
+    const Text& a = sent[0].a;
+    return static_cast<double>(numbers::parseFloat(TextView(a).substr(0, a.find(u','))).value_or(0.0f));
+  };
+  const double in = zoomOf(u"zoomTo-in");
+  {
+    std::lock_guard lock(handledMutex_);
+    handled_.clear();
+  }
+  const double out = zoomOf(u"zoomTo-out");
+  EXPECT_NEAR(in, current * 1.2, 0.01);
+  EXPECT_NEAR(out, current / 1.2, 0.01);
+}
+
+// Rows > To five-line staff and back, as a musician does it on an imported numbered row: the
+// selected note's row changes its notation, and the undo gives the row back.
+TEST_F(EngineCommandsTest, TheRowMenuConvertsTheSelectedRowAndUndoGivesItBack) {
+  const auto typeOfFirstRow = [&] {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    return engine_->rows.getItem(0)->type;
+  };
+  ASSERT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  selectEvent();
+  const Text numbered = engine_->serialiseState();
+  controller_->dispatch(u"cmd=rowEdit-convert=tostaff", 0);
+  runEngine();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kStaffType);
+  controller_->dispatch(u"cmd=rowEdit-convert=tonumbered", 0);
+  runEngine();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  undo();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kStaffType);
+  undo();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  EXPECT_TRUE(engine_->serialiseState() == numbered);
 }
 
 }  // namespace vexnor::test_support
