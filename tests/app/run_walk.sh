@@ -198,9 +198,9 @@ shot exported
 touch "$out/mark"
 xdotool key F9
 writtenAfter "$out/played.wav" || fail "playing wrote no sound file"
-# The file driver writes as the piece plays: three seconds of it hold the first bar.
-for _ in $(seq 100); do
-  [[ $(stat -c %s "$out/played.wav") -gt 600000 ]] && break
+# The file driver writes as the piece plays, 176400 bytes a second: five seconds hold both bars.
+for _ in $(seq 150); do
+  [[ $(stat -c %s "$out/played.wav") -gt 900000 ]] && break
   sleep 0.1
 done
 shot played
