@@ -15,6 +15,7 @@
 #include "control/workers/timer_thread.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
+#include "engine/zoom_step.h"
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/work_queue.h"
@@ -205,11 +206,7 @@ void PointerEvents::clicked(int clickCount) {
 void PointerEvents::wheel(int notches, const PointerEvent& event) {
   ScoreEngine& engine = links_.engine;
   if (event.modifiers.onlyCtrl()) {
-    // In double, rounded once: 100 x 1.2 gives 120.0, not 120.00001.
-    const double current = engine.getDisplayScale();
-    const double factor = 1.0 + kZoomStep * std::abs(notches);
-    const auto zoom = static_cast<float>(notches <= 0 ? current * factor : current / factor);
-    Text a = numbers::formatFloat(zoom);
+    Text a = numbers::formatFloat(ZoomStep::after(engine.getDisplayScale(), notches));
     a += texts::kZoomTextSeparator;
     a += numbers::formatInt(numbers::toInt(event.x));
     a += texts::kZoomTextSeparator;

@@ -57,8 +57,7 @@ class PointerEvents {
     std::function<void(int button, float x)> pressRecorded;
   };
 
-  // The percentage one wheel notch changes the zoom by, and the pixels it scrolls.
-  static constexpr double kZoomStep = 0.2;
+  // The pixels one wheel notch scrolls.
   static constexpr float kScrollStep = 50.0f;
 
   explicit PointerEvents(Links links);

@@ -322,9 +322,10 @@ constexpr std::array kRows = std::to_array<CommandWordRow>({
     {249, words::kScoreOperation, CommandForm::kAnywhere, u'-', ArgumentRule::kRequired,
      &EngineCommands::run},
     {250, words::kQuitAsk, CommandForm::kPlain, u'-', ArgumentRule::kNone, file_commands::quitAsk},
+    {251, words::kRowEdit, CommandForm::kLeading, u'-', ArgumentRule::kRequired, &InputCommands::run},
 });
 
-static_assert(kRows.size() == 250);
+static_assert(kRows.size() == 251);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The dispatcher's ordered table: one row per command word, by position (1..249), with how
+// The dispatcher's ordered table: one row per command word, by position (1..251), with how
 // the word is matched, where its argument starts and what carries it out. The first row
 // whose word matches a command is the command; later rows are not tried.
 #pragma once

@@ -280,4 +280,8 @@ inline constexpr char16_t kQuitChecked[] = u"quitChecked";
 inline constexpr char16_t kQuit[] = u"exitNow";
 inline constexpr char16_t kQuitAsk[] = u"askToQuit";
 
+// ---- The row list's edits ----
+// "rowEdit-move=n" moves the selected rows n places, "rowEdit-convert=word" converts their group.
+inline constexpr char16_t kRowEdit[] = u"rowEdit";
+
 }  // namespace vexnor::words

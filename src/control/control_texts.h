@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "foundation/text.h"
 #include "model/model_texts.h"
 
 namespace vexnor::texts {
@@ -30,7 +31,7 @@ inline constexpr char16_t kUnsupportedFileStatus[] = u"This kind of file cannot 
 // engine as its deferred command (message 106), which runs once the save has cleared the
 // unsaved changes. The second is the command alone: the answer drops the changes and runs it;
 // no other overlay request may offer a button like it. The third only closes the notice.
-inline constexpr char16_t kUnsavedNotice[] = u"The document has unsaved changes.";
+inline constexpr char16_t kUnsavedNotice[] = u"The document has unsaved changes. Save them first?";
 inline constexpr char16_t kEngineCommandMarker[] = u"defer:";
 // A button name holding the marker is split at it: the command before it is dispatched, the
 // one after it waits in the engine for the unsaved changes to be gone.
@@ -71,6 +72,14 @@ inline constexpr char16_t kExtensionSeparator = u'.';
 // The documents' own extension is the one the folder listing shows, without its dot.
 inline constexpr const char16_t* kDocumentExtension = kListedExtension + 1;
 inline constexpr char16_t kScoreXmlExtension[] = u"xml";
+inline constexpr char16_t kScoreXmlLongExtension[] = u"musicxml";
 inline constexpr char16_t kGuitarProExtension[] = u"gpx";
+// Text notation by its own extension: a plain ".txt" file is rarely a score.
+inline constexpr char16_t kTextNotationExtension[] = u"abc";
+// What the open dialog offers under one filter: every file that opens or imports by its path.
+inline constexpr char16_t kReadableFilesFilter[] = u"All readable files";
+inline constexpr TextView kReadableExtensions[] = {kDocumentExtension, kScoreXmlExtension,
+                                                   kScoreXmlLongExtension, kGuitarProExtension,
+                                                   kTextNotationExtension};
 
 }  // namespace vexnor::texts

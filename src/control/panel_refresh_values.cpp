@@ -39,10 +39,12 @@ void CommandController::refreshPanelValues() {
   // The settings line is the engine's: copied with a short wait, as the panel refresh waits,
   // and let go before the table's own lock is taken.
   std::optional<DocumentSettingsInts> read;
+  bool nothingToUndo = false;
   {
     const ModelLock::Hold hold = engine.modelLock.tryHoldFor(kScoreWait);
     if (!hold.owns_lock()) return;
     read = DocumentSettingsInts{engine.settings};
+    nothingToUndo = engine.history.size() == 0;
   }
   const DocumentSettingsInts& settings = *read;
   // The switches are kept in the window panel's items that flip them.
@@ -50,7 +52,8 @@ void CommandController::refreshPanelValues() {
   const int switchThird = links_.panel.getItemState(words::kAppSwitchThird);
 
   using Update = std::function<void(PanelItemChanges&)>;
-  const std::array<Update, 10> updates = {
+  const std::array<Update, 11> updates = {
+      [&](PanelItemChanges& c) { c.set(words::kUndo, nothingToUndo ? PanelItem::kUnavailableState : 0); },
       [&](PanelItemChanges& c) { c.set(texts::kAppSwitchFourth, switchFourth); },
       [&](PanelItemChanges& c) { c.set(words::kInsertTextFirst, settings.intAt(22)); },
       [&](PanelItemChanges& c) { c.set(words::kInsertTextSecond, settings.intAt(23)); },

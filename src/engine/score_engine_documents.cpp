@@ -146,6 +146,8 @@ void ScoreEngine::newDocument() {
   showPage(0);
   history.clear();
   markChanged();
+  // Nothing in a new document is the user's yet: opening or dropping a file over it asks nothing.
+  modified = false;
 }
 
 int ScoreEngine::loadDocument(TextView path) {

@@ -111,8 +111,11 @@ void ScoreEngine::initDrawingSurfaces(int contentWidthPx, int contentHeightPx) {
     backHub.setSize(widthMm, heightMm);
     frontHub.setSize(widthMm, heightMm);
     if (paperWidthMm > 0 && paperHeightMm > 0) {
+      // The same paper laid out again for a new window size is no edit of the document.
+      const bool wasModified = modified.load();
       setPageAreaFromRecord(static_cast<float>(paperWidthMm), static_cast<float>(paperHeightMm),
                             areas.getOrCreateArea(paperWidthMm, paperHeightMm));
+      modified = wasModified;
     }
   }
   postCode(kRelayoutCode);

@@ -20,6 +20,8 @@ struct FileDialogRequest {
   // Glob patterns such as "*.abc"; a name matching any of them is shown.
   // Empty: every file is shown.
   std::vector<Text> patterns;
+  // The name the dialog shows for the patterns; empty shows the patterns themselves.
+  Text filterName;
   NativeWindow* owner = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <ostream>
+#include <span>
 
 #include "foundation/foundation_texts.h"
 #include "foundation/native_window.h"
@@ -53,6 +54,10 @@ class FileUtil {
   // extension is appended when the name does not hold it. The empty text
   // when the user cancels.
   static Text chooseOpenFile(NativeWindow* owner, TextView extension);
+  // The modal open dialog showing the files with any of the extensions under one filter of
+  // that name. The chosen path as it is; the empty text when the user cancels.
+  static Text chooseOpenFileOf(NativeWindow* owner, TextView filterName,
+                               std::span<const TextView> extensions);
 
   // The modal save dialog, offering suggestedName + "." + extension. The
   // full path to save to, with "." + extension appended when the chosen name

@@ -26,6 +26,20 @@ Text FileUtil::chooseOpenFile(NativeWindow* owner, TextView extension) {
   return runDialog(request, extension);
 }
 
+Text FileUtil::chooseOpenFileOf(NativeWindow* owner, TextView filterName,
+                                std::span<const TextView> extensions) {
+  FileDialogRequest request;
+  request.mode = FileDialogMode::open;
+  request.title = texts::kOpenDialogTitle;
+  request.filterName = Text(filterName);
+  for (const TextView extension : extensions) {
+    for (Text& pattern : FileNameRules::filterPatterns(extension))
+      request.patterns.push_back(std::move(pattern));
+  }
+  request.owner = owner;
+  return runDialog(request, TextView());
+}
+
 Text FileUtil::chooseSaveFile(NativeWindow* owner, TextView suggestedName, TextView extension) {
   FileDialogRequest request;
   request.mode = FileDialogMode::save;

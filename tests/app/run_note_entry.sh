@@ -2,8 +2,8 @@
 # Types into the program under the display of xvfb-run and saves with the save key: records
 # pictures before and after, and the saved document. The gesture: "keys" types a note with the
 # shipped key set; "in-place" opens the editor over a note by a double click, clicks into it,
-# types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the View
-# menu, types five notes into its bar and Enter, then closes the panel from the menu; "bar-save"
+# types 7 and Enter; "text-bar" selects the last note, shows the typing layout from the Notes
+# menu, types five notes into its bar and Enter, then hides the panel from the View menu; "bar-save"
 # types one note the same way but leaves the bar open, holding the keys, when the save key is pressed.
 # Usage: run_note_entry.sh program grabber document base-folder out-folder [gesture]
 set -uo pipefail
@@ -42,15 +42,15 @@ settled() {
 settled "$out/before.png" || fail "the page was not drawn"
 # Without a window manager the focus follows the pointer.
 xdotool mousemove --sync 400 300
-# Selects the last note of the last staff, shows the typing layout from the View menu's second
-# entry (its bar is docked at the window's bottom), clicks into the bar, replaces its text by
-# the given notes and presses Enter.
+# Selects the last note of the last staff, shows the typing layout from the Notes menu's first
+# entry, Type notes (its bar is docked at the window's bottom), clicks into the bar, replaces its
+# text by the given notes and presses Enter.
 typeIntoTextBar() {
   xdotool mousemove --sync 567 228 click 1
   sleep 1
   xdotool mousemove --sync 113 11 click 1
   sleep 1
-  xdotool mousemove --sync 150 56 click 1
+  xdotool mousemove --sync 150 34 click 1
   sleep 1.5
   xdotool mousemove --sync 420 572 click 1
   sleep 1
@@ -86,10 +86,10 @@ case $gesture in
     # The bar shows the row's text from the selected note on: typing replaces it. The first
     # note replaces the last one; the four after it run one bar past the score's end.
     typeIntoTextBar '5 6 7 1 2'
-    # The bar keeps the keys while it is shown; the menu's last entry closes the panel.
-    xdotool mousemove --sync 113 11 click 1
+    # The bar keeps the keys while it is shown; the View menu's last entry hides the panel.
+    xdotool mousemove --sync 203 11 click 1
     sleep 1
-    xdotool mousemove --sync 155 125 click 1
+    xdotool mousemove --sync 240 262 click 1
     sleep 1
     xdotool mousemove --sync 400 300
     ;;

@@ -230,7 +230,7 @@ TEST_F(CommandControllerTest, OpenPathByExtension) {
   recordCodes({ScoreEngine::kOpenCode, ScoreEngine::kImportCode});
   const std::filesystem::path folder = userPath(u"") / "drop";
   std::filesystem::create_directories(folder);
-  for (const char* name : {"A.VXA", "tune.v1.xml", "song.gpx", "notes.txt"})
+  for (const char* name : {"A.VXA", "tune.v1.xml", "song.gpx", "tune.abc", "notes.txt"})
     std::ofstream(folder / name) << "x";
   struct Case {
     const char* name;
@@ -242,6 +242,7 @@ TEST_F(CommandControllerTest, OpenPathByExtension) {
       {"A.VXA", {{ScoreEngine::kOpenCode, pathOf("A.VXA"), u""}}, false},
       {"tune.v1.xml", {{ScoreEngine::kImportCode, texts::kScoreXmlKind, pathOf("tune.v1.xml")}}, false},
       {"song.gpx", {{ScoreEngine::kImportCode, texts::kGuitarProKind, pathOf("song.gpx")}}, false},
+      {"tune.abc", {{ScoreEngine::kImportCode, texts::kTextNotationKind, pathOf("tune.abc")}}, false},
       {"missing.vxa", {}, false},
       {"notes.txt", {}, true},
   };

@@ -38,7 +38,7 @@ Text canonicalCommand(const CommandWordRow& row) {
 
 TEST(CommandWordTableTest, EveryPositionInOrder) {
   const auto rows = CommandWordTable::rows();
-  ASSERT_EQ(rows.size(), 250u);
+  ASSERT_EQ(rows.size(), 251u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].position, static_cast<int>(i) + 1);
 }
 

@@ -16,6 +16,7 @@
 #include "graphics/font_registry.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
+#include "model/item_record.h"
 #include "support/fake_file_dialogs.h"
 
 namespace vexnor::test_support {
@@ -395,6 +396,29 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
     // The mode reached the engine: an event went.
     EXPECT_TRUE(engine_->serialiseState() != original);
   }
+}
+
+// Rows > To five-line staff and back, as a musician does it on an imported numbered row: the
+// selected note's row changes its notation, and the undo gives the row back.
+TEST_F(EngineCommandsTest, TheRowMenuConvertsTheSelectedRowAndUndoGivesItBack) {
+  const auto typeOfFirstRow = [&] {
+    const ModelLock::Hold hold = engine_->modelLock.hold();
+    return engine_->rows.getItem(0)->type;
+  };
+  ASSERT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  selectEvent();
+  const Text numbered = engine_->serialiseState();
+  controller_->dispatch(u"cmd=rowEdit-convert=tostaff", 0);
+  runEngine();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kStaffType);
+  controller_->dispatch(u"cmd=rowEdit-convert=tonumbered", 0);
+  runEngine();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  undo();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kStaffType);
+  undo();
+  EXPECT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
+  EXPECT_TRUE(engine_->serialiseState() == numbered);
 }
 
 }  // namespace vexnor::test_support

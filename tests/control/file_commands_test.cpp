@@ -356,6 +356,56 @@ TEST_F(FileCommandsTest, PathOpenTakesMarkedPathsSoSeparatorsStayInTheName) {
   EXPECT_EQ(messages[0].value, path);
 }
 
+// File > Open shows every file the program reads under one filter, and the chosen file's kind
+// decides: a document opens, a foreign score is imported, anything else is refused.
+TEST_F(FileCommandsTest, OpenOffersAllReadableFilesAndImportsForeignScores) {
+  const std::filesystem::path folder = std::filesystem::path(toUtf8(state_->userDataDir)) / "picked";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* file;
+    int code;  // 0: nothing posted
+    const char16_t* kind;
+  };
+  const Case cases[] = {
+      {"song.vxa", ScoreEngine::kOpenCode, u""},
+      {"piano.xml", ScoreEngine::kImportCode, u"XML"},
+      {"piano.MusicXML", ScoreEngine::kImportCode, u"XML"},
+      {"riff.gpx", ScoreEngine::kImportCode, u"GPX"},
+      {"tune.abc", ScoreEngine::kImportCode, u"TEXT"},
+      {"notes.pdf", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(folder / c.file) << "x";
+    dialogs.requests.clear();
+    dialogs.answer = FileDialogChoice{fromUtf8(folder.string() + "/"), fromUtf8(c.file)};
+    run(words::kDocumentOpen);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].filterName, u"All readable files");
+    for (const char16_t* pattern : {u"*.vxa", u"*.xml", u"*.XML", u"*.gpx", u"*.abc"}) {
+      EXPECT_NE(std::ranges::find(dialogs.requests[0].patterns, Text(pattern)),
+                dialogs.requests[0].patterns.end())
+          << toUtf8(pattern);
+    }
+    const auto messages = taken();
+    if (c.code == 0) {
+      EXPECT_TRUE(messages.empty());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].code, c.code);
+    const Text path = fromUtf8((folder / c.file).string());
+    EXPECT_EQ(c.code == ScoreEngine::kOpenCode ? messages[0].value : messages[0].a, path);
+    if (c.code == ScoreEngine::kImportCode) {
+      EXPECT_EQ(messages[0].value, c.kind);
+    }
+  }
+  // Cancelled: nothing opens.
+  dialogs.answer.reset();
+  run(words::kDocumentOpen);
+  EXPECT_TRUE(taken().empty());
+}
+
 TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   dialogs.answer = FileDialogChoice{state_->userDataDir, u"chosen"};
   state_->documentPath.set(Text());

@@ -56,7 +56,8 @@ using Commands = std::vector<std::pair<Text, int>>;
 
 TEST_F(InputFieldHandlerTest, KeyStrokesRunTheirBindings) {
   const std::string bindings =
-      "five,0,53\nminus,0,45\npoint,0,46\nplainA,0,65\nshiftOne,1,49\ntab,0,9\nhelp,0,112\ndel,0,127\n";
+      "five,0,53\nminus,0,45\npoint,0,46\nplainA,0,65\nshiftOne,1,49\ntab,0,9\nhelp,0,112\ndel,0,127\n"
+      "undo,2,90\nzoomOut,2,45\n";
   const struct {
     const char* what;
     std::vector<KeyEvent> events;
@@ -75,6 +76,15 @@ TEST_F(InputFieldHandlerTest, KeyStrokesRunTheirBindings) {
        {{'p', 0, 9}, {'r', 0, 9}, {'p', 0, 112}, {'r', 0, 112}, {'p', 0, 127}, {'r', 0, 127}},
        {{u"item=tab", 0}, {u"item=help", 0}, {u"item=del", 0}}},
       {"a release whose press was not seen", {{'r', 0, 65}}, {}},
+      {"Ctrl+Z with the Z let go first",
+       {{'p', 2, 17}, {'p', 2, 90}, {'r', 2, 90}, {'r', 0, 17}},
+       {{u"item=undo", 2}}},
+      {"Ctrl+Z with Ctrl let go first",
+       {{'p', 2, 17}, {'p', 2, 90}, {'r', 0, 17}, {'r', 0, 90}},
+       {{u"item=undo", 2}}},
+      {"Ctrl+- with Ctrl let go first runs the chord, not the minus",
+       {{'p', 2, 17}, {'p', 2, 45}, {'r', 0, 17}, {'r', 0, 45}},
+       {{u"item=zoomOut", 2}}},
       {"an unbound key", {{'p', 0, 66}, {'r', 0, 66}}, {}},
       {"a character typed on its own since the press",
        {{'p', 0, 65}, {'t', 0, 'a'}, {'t', 0, 'b'}, {'r', 0, 65}},

@@ -39,11 +39,20 @@ TEST_F(KeyInputHandlerTest, KeyNames) {
     int keyCode;
     Text name;
   } cases[] = {
-      {0, 65, u"A"},       {3, 65, u"A"},      {8, 112, u"Alt+F1"}, {-999, 65, u""},      {1, 48, u"Shift+0"},
-      {2, 83, u"Ctrl+S"},  {4, 83, u"S"},      {0, 123, u"F12"},    {0, 8, u"Backspace"}, {0, 9, u"Tab"},
-      {0, 27, u"Esc"},     {0, 37, u"Left"},   {0, 38, u"Up"},      {0, 39, u"Right"},    {0, 40, u"Down"},
-      {0, 127, u"Delete"}, {0, 10, u"Enter"},  {0, 32, u"Space"},   {0, 192, u"`"},       {0, 222, u"'"},
-      {0, 107, u"+"},      {0, 36, u"Key 36"}, {0, -1, u"Key -1"},  {2, 97, u"Ctrl+1"},
+      {0, 65, u"A"},           {3, 65, u"Ctrl+Shift+A"},
+      {8, 112, u"Alt+F1"},     {-999, 65, u""},
+      {1, 48, u"Shift+0"},     {2, 83, u"Ctrl+S"},
+      {4, 83, u"S"},           {0, 123, u"F12"},
+      {0, 8, u"Backspace"},    {0, 9, u"Tab"},
+      {0, 27, u"Esc"},         {0, 37, u"Left"},
+      {0, 38, u"Up"},          {0, 39, u"Right"},
+      {0, 40, u"Down"},        {0, 127, u"Delete"},
+      {0, 10, u"Enter"},       {0, 32, u"Space"},
+      {0, 192, u"`"},          {0, 222, u"'"},
+      {0, 107, u"+"},          {0, 36, u"Key 36"},
+      {0, -1, u"Key -1"},      {2, 97, u"Ctrl+1"},
+      {9, 83, u"Shift+Alt+S"}, {11, 61, u"Ctrl+Shift+Alt+="},
+      {6, 83, u"Ctrl+S"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyInputHandler::keyName(c.modifiers, c.keyCode), c.name) << c.modifiers << " " << c.keyCode;

@@ -249,6 +249,25 @@ TEST_F(PanelRefreshTest, TheItemTableShowsTheSwitchesAndTheBindingSet) {
   EXPECT_EQ(stateOf(u"bindingSetChoice-default.keys"), 0);
 }
 
+// The Edit menu's Undo shows whether there is anything to undo, and a pick of it while there
+// is nothing runs nothing.
+TEST_F(PanelRefreshTest, UndoIsUnavailableWhileThereIsNothingToUndo) {
+  fs::create_directories(fs::path(toUtf8(state_->baseDir)) / "data");
+  std::ofstream(fs::path(toUtf8(state_->baseDir)) / "data" / "menu-items.def")
+      << "#menus,,1\n@edit,Edit,,#top\nundoFirst,Undo,,edit\n";
+  controller_.reset();
+  items_ = std::make_unique<PanelItemTable>(*state_);
+  makeController(immediate_);
+  const auto undoState = [&] { return items_->findItem(words::kUndo)->state; };
+  engine_->history.clear();
+  controller_->refreshPanelValues();
+  EXPECT_EQ(undoState(), PanelItem::kUnavailableState);
+  engine_->insertBar(1);
+  ASSERT_GT(engine_->history.size(), 0);
+  controller_->refreshPanelValues();
+  EXPECT_EQ(undoState(), 0);
+}
+
 TEST_F(PanelRefreshTest, LitItemsShowInThePaintedPanel) {
   GraphicsHub& drawing = dockPanel();
   show(u"edit");

@@ -14,7 +14,9 @@
 #include "control/commands/file_command_texts.h"
 #include "control/controller_fixture.h"
 #include "control/panel/settings_entry.h"
+#include "graphics/graphics_hub.h"
 #include "platform/desktop/print_service.h"
+#include "support/shipped_fonts.h"
 
 namespace vexnor {
 namespace {
@@ -85,6 +87,33 @@ TEST_F(PrintCommandsTest, PrintingShowsTheShippedPrintOptionsBoxOnce) {
     EXPECT_EQ(call.argument().empty(), row->argument != ArgumentRule::kRequired) << toUtf8(item.name);
   }
   EXPECT_EQ(handledCodes(), std::vector<int>(2, ScoreEngine::kExportCode));
+}
+
+// The printer box names the printers in words: the slots no printer fills (and the one-letter
+// name of a broken spooler) are not drawn, and neither print box comes back at the next start.
+TEST_F(PrintCommandsTest, ThePrinterBoxShowsPrinterNamesOnlyAndIsNotKeptForTheNextStart) {
+  VEXNOR_REQUIRE_SHIPPED_FONTS();
+  state_->viewWidth = 1000;
+  run(words::kPrinterList);
+  run(words::kPrintOn, u"0");
+  const std::shared_ptr<SettingsEntry> box = boxes_->findEntryByPrefix(texts::kPrinterBoxName);
+  ASSERT_NE(box, nullptr);
+  GraphicsHub drawing(*registry_);
+  drawing.setSizeForState(*state_, 150.0f, 80.0f);
+  box->drawItems(drawing, 0.0f, 0.0f);
+  std::vector<Text> drawn;
+  for (const PanelItem& item : box->items()) {
+    if (item.shown) drawn.push_back(item.text);
+  }
+  EXPECT_EQ(drawn, (std::vector<Text>{u"Office", u"Lab"}));
+
+  const Text stored = boxes_->fileText();
+  for (const TextView name : {TextView(texts::kPrinterBoxName), TextView(texts::kPrintOptionsBoxName)}) {
+    const std::size_t line = stored.find(Text(name) + u"-");
+    ASSERT_NE(line, Text::npos) << toUtf8(name);
+    const Text rest = stored.substr(line, stored.find(u'\n', line) - line);
+    EXPECT_NE(rest.find(u",false,"), Text::npos) << toUtf8(rest);
+  }
 }
 
 }  // namespace

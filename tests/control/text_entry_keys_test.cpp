@@ -318,14 +318,15 @@ TEST_F(TextEntryKeysTest, AChordsReleaseFollowsItsPressInEitherEntry) {
     test_support::RecordingCommands keySetCommands;
     InputFieldHandler keySet(*state_, *keys_, window_, engine_, &keySetCommands);
     keys.setKeySet(&keySet);
-    // Ctrl let go before S: the release still belongs to the key set, and the key set's own
-    // rule (the plain key's action, none here) answers it.
+    // Ctrl let go before S: the release still belongs to the key set, which runs the chord
+    // that was pressed, the save, not the plain S.
     EXPECT_TRUE(keys.passPress(2, 'S')) << mode;
     EXPECT_TRUE(keys.passRelease(0, 'S')) << mode;
     EXPECT_FALSE(keys.passRelease(0, 'S')) << "one release per press, mode " << mode;
     // A release whose press the area kept stays in the area.
     EXPECT_FALSE(keys.passRelease(2, 'Q')) << mode;
-    EXPECT_TRUE(keySetCommands.commands.empty()) << mode;
+    const std::vector<std::pair<Text, int>> saved = {{KeyInputHandler::commandText(u"documentSave"), 2}};
+    EXPECT_EQ(keySetCommands.commands, saved) << mode;
     EXPECT_TRUE(keySet.pressedKeys().keys().empty()) << mode;
     keys.setKeySet(nullptr);
     // Without a key road every key stays in the area.

@@ -44,7 +44,8 @@ TEST_F(DocumentsTest, ANewDocumentIsOneRowGroupAndOneBarWithoutUndoOrPath) {
   EXPECT_EQ(engine_->history.size(), 0);
   EXPECT_EQ(engine_->paperWidthMm, 210);
   EXPECT_EQ(engine_->paperHeightMm, 297);
-  EXPECT_TRUE(engine_->modified);
+  // Untouched, it holds nothing to save: opening a file over it asks nothing.
+  EXPECT_FALSE(engine_->modified);
   // Saving it cannot write over the document it replaced.
   EXPECT_EQ(engine_->documentPath(), u"");
   EXPECT_FALSE(engine_->saveDocument(u""));
@@ -68,7 +69,7 @@ TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
   EXPECT_EQ(overlay_.texts(), (std::vector<Text>{texts::kOpeningStatus, texts::kOpenMissingStatus}));
   EXPECT_EQ(engine_->documentPath(), u"");
   EXPECT_EQ(recentPaths().front(), u"/elsewhere.vxd");
-  EXPECT_TRUE(engine_->modified);
+  EXPECT_FALSE(engine_->modified);
   EXPECT_FALSE(state_->loadingDocument);
 
   overlay_.clear();
@@ -222,6 +223,7 @@ TEST_F(DocumentsTest, AReloadThatCannotWriteLoadsNothing) {
 
 TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
   const std::int64_t id = engine_->settings.documentId;
+  engine_->markChanged();
   const auto slotPath = [&](int slot) {
     return DocumentFileNames::autosavePath(state_->userDataDir, id, slot);
   };

@@ -234,3 +234,22 @@ TEST_F(EngineViewTest, StartZoomIsTheShownHundredPercent) {
 
 }  // namespace
 }  // namespace vexnor
+
+namespace vexnor {
+namespace {
+
+// A window laid out again, at start or on a resize, changes no document: a new one stays
+// unsaved-free, and one with changes keeps them.
+TEST_F(EngineViewTest, ANewWindowSizeLeavesTheModifiedFlagAsItWas) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited);
+    engine_->newDocument();
+    ASSERT_FALSE(engine_->modified.load());
+    if (edited) engine_->markChanged();
+    engine_->initDrawingSurfaces(640, 480);
+    EXPECT_EQ(engine_->modified.load(), edited);
+  }
+}
+
+}  // namespace
+}  // namespace vexnor

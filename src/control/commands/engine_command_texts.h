@@ -143,6 +143,10 @@ inline constexpr char16_t kRowLabelStatus[] = u"Naming the row\u2026";
 
 // ---- Zoom, scale, caret steps and shifts --------------------------------------------------
 inline constexpr char16_t kZoomSeparator = texts::kZoomTextSeparator;
+// The zoom command's arguments for one step in and one step out; any other word that is no
+// number fits the paper's width into the view.
+inline constexpr char16_t kZoomInWord[] = u"in";
+inline constexpr char16_t kZoomOutWord[] = u"out";
 inline constexpr char16_t kCaretUp[] = u"up";
 inline constexpr char16_t kCaretDown[] = u"down";
 inline constexpr char16_t kCaretLeft[] = u"left";

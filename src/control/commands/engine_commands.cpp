@@ -17,6 +17,7 @@
 #include "control/panel/window_panel.h"
 #include "control/panel_item_changes.h"
 #include "engine/score_engine.h"
+#include "engine/zoom_step.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
@@ -366,12 +367,16 @@ class EngineRun {
     engine_.postApplyInput(selector, et::kFontPrefix + FontRegistry::composeFontSpec(current, argument));
   }
 
-  // A number, or the zoom that fits the paper's width into the view.
+  // A number, one step in or out as a wheel notch takes it, or the zoom that fits the paper's
+  // width into the view.
   void zoom(TextView argument) {
     Text z;
     const std::optional<float> value = numbers::parseFloat(argument);
     if (CommonUtil::isNumber(argument) && value && *value > 0.0f) {
       z = Text(argument);
+    } else if (argument == et::kZoomInWord || argument == et::kZoomOutWord) {
+      const int notches = argument == et::kZoomInWord ? -1 : 1;
+      z = numbers::formatFloat(ZoomStep::after(engine_.getDisplayScale(), notches));
     } else {
       CommonUtil& state = controller_.links().appState;
       int widthMm = 0;

@@ -22,11 +22,11 @@ inline constexpr const char16_t* kHelpPages[] = {u"help/start", u"help/keys", u"
 
 // The printer box (its definition file holds one item per printer index, each named by the
 // print command and the index) and the separator of the printer list.
-inline constexpr char16_t kPrinterBoxName[] = u"printers";
+inline constexpr const char16_t* kPrinterBoxName = kPrinterListBoxName;
 inline constexpr char16_t kPrinterItemSeparator[] = u"-";
 // The box of what goes with a print (page orientation, the printer list, a PDF instead), shown
 // by the print command. Not a prefix of the printer box's name, which is found by prefix.
-inline constexpr char16_t kPrintOptionsBoxName[] = u"printing";
+inline constexpr const char16_t* kPrintOptionsBoxName = kPrintingBoxName;
 
 // Refusals the user sees on the overlay.
 inline constexpr char16_t kBadDocumentNameStatus[] =

@@ -113,8 +113,10 @@ void scratchSave(CommandController& controller, const CommandCall&) {
 
 void documentOpen(CommandController& controller, const CommandCall& call) {
   if (!controller.checkSaved(call.command)) return;
-  Text path = FileUtil::chooseOpenFile(nullptr, texts::kDocumentExtension);
-  if (!path.empty()) openDocument(controller, std::move(path));
+  // Documents open, foreign scores are imported: the path decides, as for a dropped file.
+  const Text path =
+      FileUtil::chooseOpenFileOf(nullptr, texts::kReadableFilesFilter, texts::kReadableExtensions);
+  if (!path.empty()) controller.openPath(path);
 }
 
 void documentSave(CommandController& controller, const CommandCall&) {

@@ -205,6 +205,7 @@ constexpr std::array kCommands = std::to_array<InputCommand>({
      .key = in::kRowMarkBKey},
     {.position = 234, .rule = R::kPrefixedInteger, .selector = in::kBar, .input = in::kBarRestPrefix},
     {.position = 235, .rule = R::kPrefixedInteger, .selector = in::kRow, .input = in::kRowTopGapPrefix},
+    {.position = 251, .rule = R::kRowEdit, .selector = in::kRow},
 });
 
 constexpr bool byPosition(const InputCommand& a, const InputCommand& b) { return a.position < b.position; }

@@ -74,6 +74,8 @@ enum class InputRule : std::uint8_t {
   kElementStyle,
   // Shows the row status on the overlay, then as kPrefixed.
   kRowLabel,
+  // The argument as it is, when it is one move or one convert item of the row list.
+  kRowEdit,
 };
 
 struct InputCommand {

@@ -136,12 +136,30 @@ class InputRun {
         controller_.links().overlay.postItems(in::kRowLabelStatus);
         applyPrefixed(argument);
         break;
+      case InputRule::kRowEdit:
+        if (isRowEdit(argument)) {
+          controller_.links().overlay.postItems(in::kRowLabelStatus);
+          apply(argument);
+        }
+        break;
     }
   }
 
  private:
   void apply(TextView input) { engine_.postApplyInput(Text(row_.selector), Text(input)); }
   void applyPrefixed(TextView value) { apply(Text(row_.input) + Text(value)); }
+
+  // One item: a whole-number move, or a convert word with its optional argument. Anything
+  // else (another row key, a second item) would set row attributes no menu entry names.
+  static bool isRowEdit(TextView argument) {
+    if (argument.find(texts::kPropertyItemSeparator) != TextView::npos) return false;
+    const std::size_t at = argument.find(u'=');
+    if (at == TextView::npos) return false;
+    const TextView key = argument.substr(0, at);
+    const TextView value = argument.substr(at + 1);
+    if (key == texts::kRowCommandMoveKey) return CommonUtil::isInteger(value);
+    return key == texts::kRowCommandConvertKey && !value.empty();
+  }
 
   // The row's key on the first selected object of the selector's kind; events are read
   // through their node.

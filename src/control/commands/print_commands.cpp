@@ -36,6 +36,10 @@ void printerList(CommandController& controller, const CommandCall&) {
   PrintService* service = controller.printService();
   if (!box || service == nullptr) return;
   const Text names = PrintPageAdapter(nullptr, *service).listNames();
+  // Only the slots a printer's name fills are shown: never a slot's own name.
+  for (const PanelItem& slot : box->items()) {
+    if (slot.name.starts_with(words::kPrintOn)) box->setItemHidden(slot.name, true);
+  }
   const TextView separator = texts::kPrinterListSeparator;
   std::size_t start = 0;
   for (int index = 0; start < names.size(); ++index) {
@@ -43,7 +47,8 @@ void printerList(CommandController& controller, const CommandCall&) {
     if (end == Text::npos) end = names.size();
     const TextView name = TextView(names).substr(start, end - start);
     // A one-letter name is no printer's: such lists come from a broken spooler.
-    if (name.size() > 1) box->setItemTexts(printerItemName(fromUtf8(std::to_string(index))), name, name);
+    const Text slot = printerItemName(fromUtf8(std::to_string(index)));
+    if (name.size() > 1 && box->setItemTexts(slot, name, name)) box->setItemHidden(slot, false);
     start = end + separator.size();
   }
 }

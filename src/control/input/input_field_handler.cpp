@@ -1,5 +1,9 @@
 #include "control/input/input_field_handler.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "control/command_sink.h"
 #include "control/input/input_engine.h"
 #include "control/input/input_field_window.h"
@@ -17,6 +21,8 @@ namespace vexnor {
 namespace {
 
 constexpr int kShiftKey = 16;
+// Shift, Ctrl, Alt, Meta and Super: keys whose own press and release change the modifiers.
+constexpr int kModifierKeys[] = {kShiftKey, 17, 18, 157, 524};
 constexpr int kFirstKeypadDigit = 96;
 constexpr int kLastKeypadDigit = 105;
 constexpr int kKeypadMinus = 109;
@@ -45,7 +51,7 @@ int InputFieldHandler::foldKeypad(int keyCode) {
 
 void InputFieldHandler::keyPressed(int modifiers, int keyCode) {
   lastKeyKind_ = kKeyPress;
-  pressedKeys_.press(keyCode);
+  pressedKeys_.press(keyCode, modifiers);
   const int code = foldKeypad(keyCode);
   if (code != kShiftKey) keySequenceState_ = kAfterPress;
   if (window_.overlayUp()) return;
@@ -53,10 +59,16 @@ void InputFieldHandler::keyPressed(int modifiers, int keyCode) {
   window_.requestRepaint(false);
 }
 
-void InputFieldHandler::keyReleased(int modifiers, int keyCode) {
+void InputFieldHandler::keyReleased(int releaseModifiers, int keyCode) {
   keySequenceState_ = kAfterRelease;
+  const std::optional<int> pressedWith = pressedKeys_.modifiersAtPress(keyCode);
   if (!pressedKeys_.remove(keyCode)) return;
   const int code = foldKeypad(keyCode);
+  // A chord is the keys held at its press: Ctrl let go before the Z still undoes, and Ctrl+-
+  // never types the minus' note. A modifier key's own bit goes with its release.
+  const bool modifierKey =
+      std::find(std::begin(kModifierKeys), std::end(kModifierKeys), code) != std::end(kModifierKeys);
+  const int modifiers = pressedWith && !modifierKey ? *pressedWith : releaseModifiers;
   if (lastKeyKind_ != kKeyPress) {
     window_.requestRepaint(true);
     return;

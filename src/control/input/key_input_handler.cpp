@@ -233,17 +233,16 @@ Text KeyInputHandler::commandText(TextView action) { return texts::kItemCommandP
 
 Text KeyInputHandler::keyName(int modifiers, int keyCode) {
   if (modifiers == PanelItem::kUnboundModifiers) return Text();
-  const Text word = keyWord(keyCode);
-  switch (modifiers) {
-    case kShift:
-      return texts::kShiftKeyWord + Text(texts::kKeyNameJoin) + word;
-    case kCtrl:
-      return texts::kCtrlKeyWord + Text(texts::kKeyNameJoin) + word;
-    case kAlt:
-      return texts::kAltKeyWord + Text(texts::kKeyNameJoin) + word;
-    default:
-      return word;
+  // Each held key in the order menus show them: Ctrl+Shift+S for the sum 3.
+  Text name;
+  for (const auto& [code, prefix] :
+       {std::pair{kCtrl, texts::kCtrlKeyWord}, std::pair{kShift, texts::kShiftKeyWord},
+        std::pair{kAlt, texts::kAltKeyWord}}) {
+    if ((modifiers & code) == 0) continue;
+    name += prefix;
+    name += texts::kKeyNameJoin;
   }
+  return name + keyWord(keyCode);
 }
 
 bool KeyInputHandler::isBound(int modifiers, int keyCode) const {

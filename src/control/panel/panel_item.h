@@ -42,7 +42,8 @@ class PanelItem {
   float y = 0.0f;
   float w = 0.0f;
   float h = 0.0f;
-  // 0 normal, 1 on.
+  // 0 normal, 1 on; a menu entry in kUnavailableState is drawn faint and runs nothing.
+  static constexpr int kUnavailableState = 2;
   int state = 0;
   int keyCode = kUnboundKeyCode;
   int modifiers = 0;

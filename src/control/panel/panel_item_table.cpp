@@ -148,6 +148,8 @@ std::optional<PanelItem> PanelItemTable::itemAt(float x, float y) {
         std::find_if(levelTwoItems_.begin(), levelTwoItems_.end(), [&](int i) { return hits(i, x, y); });
     if (two != levelTwoItems_.end() && !opensGroup(*two)) picked = *two;
   }
+  // An unavailable entry keeps the menus open, as a release beside the entries does.
+  if (picked >= 0 && items_[picked].state == PanelItem::kUnavailableState) return PanelItem();
   if (picked >= 0 && !items_[picked].name.empty()) {
     PanelItem result = items_[picked];
     resetLocked();

@@ -1,6 +1,7 @@
 // The menus' paint: the top bar, the open drop-down and its open sub-list. Each drawn entry
 // keeps its rectangle for the pointer until the next paint.
 #include <algorithm>
+#include <vector>
 
 #include "control/panel/panel_item_table.h"
 #include "control/panel/panel_texts.h"
@@ -21,6 +22,8 @@ constexpr float kLabelShare = 0.6f;
 // The frame of the open or hovered entry: this far inside it, this opaque.
 constexpr float kHoverInsetMm = 1.0f;
 constexpr int kHoverAlpha = 50;
+// An unavailable entry's label and key are drawn this opaque.
+constexpr int kUnavailableAlpha = 110;
 // Lines are a tenth of a millimetre.
 constexpr float kStrokeMm = 0.1f;
 
@@ -50,6 +53,17 @@ float baselineIn(const GraphicsHub& hub, float rowTop, float rowHeight) {
 
 Text labelOf(const PanelItem& item) { return item.text.empty() ? item.name : item.text; }
 
+// The size at which every one of the texts fits the box: the entries of one bar or one list
+// read alike, none shrunk on its own for being long.
+void fitAll(GraphicsHub& hub, const std::vector<Text>& shown, float width, float height) {
+  float size = 0.0f;
+  for (const Text& text : shown) {
+    hub.fitFontSize(text, width, height, true);
+    if (size <= 0.0f || hub.getFontSize() < size) size = hub.getFontSize();
+  }
+  if (size > 0.0f) hub.setFontSize(size);
+}
+
 }  // namespace
 
 void PanelItemTable::paintTopBar(GraphicsHub& hub, const MenuArea& area) {
@@ -60,14 +74,19 @@ void PanelItemTable::paintTopBar(GraphicsHub& hub, const MenuArea& area) {
   float itemWidth = kTopItemBars * bar;
   // Too many to fit: the available entries share the bar.
   if (available > 0.0f && itemWidth * available > area.width) itemWidth = area.width / available;
+  const auto labelText = [](const PanelItem& item) { return u" " + labelOf(item) + u" "; };
+  std::vector<Text> labels;
+  for (const int index : rootItems_) {
+    if (items_[index].isAvailable()) labels.push_back(labelText(items_[index]));
+  }
+  fitAll(hub, labels, itemWidth, kLabelShare * bar);
   Text barFill;
   float x = area.left;
   for (const int index : rootItems_) {
     PanelItem& item = items_[index];
     if (!item.isAvailable()) continue;
     item.bounds.set(x, area.top, x + itemWidth, area.top + bar);
-    const Text label = u" " + labelOf(item) + u" ";
-    hub.fitFontSize(label, itemWidth, kLabelShare * bar, true);
+    const Text label = labelText(item);
     fillIn(hub, item.fillColour, item.bounds);
     if (index == selectedRoot_) drawHoverFrame(hub, item.textColour, item.bounds, inset);
     if (useColour(hub, item.textColour)) hub.drawText(label, x, baselineIn(hub, area.top, bar));
@@ -91,10 +110,26 @@ void PanelItemTable::paintColumn(GraphicsHub& hub, const std::vector<int>& index
   const float bar = topBarHeight_;
   const float inset = UnitHelpers::mmToPixels(state_, kHoverInsetMm);
   const float right = column.x + column.width;
+  const auto drawn = [&](const PanelItem& item) {
+    return item.isAvailable() && !(column.onlyLabelled && item.text.empty());
+  };
+  const auto labelText = [](const PanelItem& item) { return u" " + labelOf(item) + u"  "; };
+  const auto shortcutText = [&](const PanelItem& item) {
+    Text shortcut = keyName ? keyName(item.modifiers, item.keyCode) : Text();
+    if (item.name.starts_with(texts::kMenuLevelMarker)) shortcut += texts::kMenuSubListMark;
+    return shortcut + u" ";
+  };
+  std::vector<Text> lines;
+  for (const int index : indexes) {
+    const PanelItem& item = items_[index];
+    if (drawn(item) && item.name != texts::kMenuSeparatorName)
+      lines.push_back(shortcutText(item) + labelText(item));
+  }
+  fitAll(hub, lines, column.width, kLabelShare * bar);
   float y = column.y;
   for (const int index : indexes) {
     PanelItem& item = items_[index];
-    if (!item.isAvailable() || (column.onlyLabelled && item.text.empty())) continue;
+    if (!drawn(item)) continue;
     if (item.name == texts::kMenuSeparatorName) {
       const float band = UnitHelpers::thinLineWidth(state_);
       item.bounds.set(column.x, y, right, y + band);
@@ -104,17 +139,18 @@ void PanelItemTable::paintColumn(GraphicsHub& hub, const std::vector<int>& index
       continue;
     }
     item.bounds.set(column.x, y, right, y + bar);
-    const Text label = u" " + labelOf(item) + u"  ";
-    Text shortcut = keyName ? keyName(item.modifiers, item.keyCode) : Text();
-    if (item.name.starts_with(texts::kMenuLevelMarker)) shortcut += texts::kMenuSubListMark;
-    shortcut += u" ";
-    hub.fitFontSize(shortcut + label, column.width, kLabelShare * bar, true);
+    const Text label = labelText(item);
+    const Text shortcut = shortcutText(item);
     fillIn(hub, item.fillColour, item.bounds);
     const float baseline = baselineIn(hub, y, bar);
     const bool textDrawn = useColour(hub, item.textColour);
     if (textDrawn && item.state == 1) hub.drawText(texts::kMenuCheckMark, column.x, baseline);
     if (index == column.hovered) drawHoverFrame(hub, item.textColour, item.bounds, inset);
-    if (textDrawn && useColour(hub, item.textColour)) {
+    // The hover frame left its own alpha: the label's colour is set again.
+    const auto argb = UnitHelpers::opaqueColorFromText(item.textColour);
+    const bool unavailable = item.state == PanelItem::kUnavailableState;
+    if (textDrawn && argb &&
+        (unavailable ? hub.setColorAlpha(*argb, kUnavailableAlpha) : useColour(hub, item.textColour))) {
       hub.drawText(label, column.x, baseline);
       hub.drawText(shortcut, right - static_cast<float>(hub.getTextWidth(shortcut)), baseline);
     }

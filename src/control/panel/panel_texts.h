@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/foundation_texts.h"
+#include "foundation/text.h"
 
 namespace vexnor::texts {
 
@@ -179,5 +180,10 @@ inline constexpr char16_t kBoxFieldSeparator = u',';
 inline constexpr char16_t kBoxVisibleText[] = u"true";
 inline constexpr char16_t kBoxHiddenText[] = u"false";
 inline constexpr char16_t kBoxLineEnd[] = u"\r\n";
+// The printer list and the print options: written hidden, so a print's boxes do not come
+// back at every start.
+inline constexpr char16_t kPrinterListBoxName[] = u"printers";
+inline constexpr char16_t kPrintingBoxName[] = u"printing";
+inline constexpr TextView kOneTimeBoxNames[] = {kPrinterListBoxName, kPrintingBoxName};
 
 }  // namespace vexnor::texts

@@ -124,7 +124,7 @@ float SettingsEntry::drawItems(GraphicsHub& hub, float x, float y) {
   }
   for (const TextView wanted : {TextView(name_), TextView(defaultPage_)}) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].viewName == wanted) page.push_back(i);
+      if (items_[i].viewName == wanted && !isHiddenLocked(items_[i].name)) page.push_back(i);
     }
     if (!page.empty()) break;
   }
@@ -224,6 +224,16 @@ void SettingsEntry::setItemState(TextView name, int state) {
   for (PanelItem& item : items_) {
     if (item.name == name) item.state = state;
   }
+}
+
+void SettingsEntry::setItemHidden(TextView name, bool hidden) {
+  std::scoped_lock guard(mutex_);
+  std::erase(hiddenNames_, name);
+  if (hidden) hiddenNames_.emplace_back(name);
+}
+
+bool SettingsEntry::isHiddenLocked(TextView name) const {
+  return std::find(hiddenNames_.begin(), hiddenNames_.end(), name) != hiddenNames_.end();
 }
 
 bool SettingsEntry::setItemTexts(TextView name, TextView value, TextView shown) {

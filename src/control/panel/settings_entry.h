@@ -49,6 +49,9 @@ class SettingsEntry {
   // The value text (fullText) and the label of the last item of that name; false when no item
   // has the name.
   bool setItemTexts(TextView name, TextView value, TextView shown);
+  // A hidden item is left out of the drawing, and so out of the pointer's reach: a list's
+  // slot that the list did not fill.
+  void setItemHidden(TextView name, bool hidden);
 
   // ---- Read by the layer and the painter ----
   std::vector<PanelItem> items() const;
@@ -87,10 +90,12 @@ class SettingsEntry {
  private:
   void readDefinition(TextView text);
   void fillStoredList();
+  bool isHiddenLocked(TextView name) const;
 
   mutable std::mutex mutex_;
   TextStack pageHistory_;
   std::vector<PanelItem> items_;
+  std::vector<Text> hiddenNames_;
   BoxValue box_;
   CommonUtil& state_;
   const Text definitionName_;

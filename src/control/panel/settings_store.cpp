@@ -47,6 +47,11 @@ float positionValue(TextView text) {
 
 TextView definitionNameOf(TextView name) { return name.substr(0, name.find(texts::kBoxNameSeparator)); }
 
+// Boxes that serve one print: shown again only when a print asks, not at the next start.
+bool isOneTimeBox(TextView definitionName) {
+  return std::ranges::any_of(texts::kOneTimeBoxNames, [&](TextView name) { return name == definitionName; });
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(CommonUtil& state)
@@ -84,7 +89,8 @@ Text SettingsStore::fileText() const {
     text += texts::kBoxFieldSeparator;
     text += fromUtf8(std::to_string(entry->alignY()));
     text += texts::kBoxFieldSeparator;
-    text += entry->visible() ? texts::kBoxVisibleText : texts::kBoxHiddenText;
+    text += entry->visible() && !isOneTimeBox(entry->getDefinitionName()) ? texts::kBoxVisibleText
+                                                                          : texts::kBoxHiddenText;
     text += texts::kBoxFieldSeparator;
     text += texts::kBoxLineEnd;
   }

@@ -1,5 +1,7 @@
 #include "control/render/render_frame_painter.h"
 
+#include <algorithm>
+
 #include "control/render/render_request.h"
 #include "control/render/render_texts.h"
 #include "foundation/foundation_texts.h"
@@ -11,6 +13,10 @@ namespace vexnor {
 namespace {
 
 constexpr ArgbColor kTextColour = 0xFFFFFFu;
+// On a light background (the panel style's may be near white) the text is dark.
+constexpr ArgbColor kDarkTextColour = 0x202020u;
+// Backgrounds whose lightness (0..255, the eye's weights) is above this are light.
+constexpr int kLightBackground = 140;
 // The background when the colour text is not hexadecimal: dark, so the white text shows.
 constexpr ArgbColor kDefaultBackground = 0x404040u;
 // The text line fills a fifth of the canvas height, starting a fifth down; the seconds and
@@ -18,6 +24,14 @@ constexpr ArgbColor kDefaultBackground = 0x404040u;
 constexpr float kLineShare = 0.2f;
 constexpr float kLowerLine = 0.8f;
 constexpr std::int64_t kMillisPerSecond = 1000;
+
+ArgbColor textColourOn(ArgbColor background) {
+  const int red = static_cast<int>((background >> 16) & 0xFFu);
+  const int green = static_cast<int>((background >> 8) & 0xFFu);
+  const int blue = static_cast<int>(background & 0xFFu);
+  const int lightness = numbers::divide(299 * red + 587 * green + 114 * blue, 1000);
+  return lightness > kLightBackground ? kDarkTextColour : kTextColour;
+}
 
 }  // namespace
 
@@ -32,13 +46,14 @@ void RenderFramePainter::paint(const RenderRequest& request, std::vector<PanelIt
 }
 
 void RenderFramePainter::paintBackground(TextView colour) {
-  const auto argb = UnitHelpers::colorFromText(colour);
-  hub_.setColor(argb.value_or(kDefaultBackground));
+  const ArgbColor background = UnitHelpers::colorFromText(colour).value_or(kDefaultBackground);
+  textColour_ = textColourOn(background);
+  hub_.setColor(background);
   hub_.drawRect(0.0f, 0.0f, canvas_.width, canvas_.height);
 }
 
 float RenderFramePainter::paintTextLine(TextView text) {
-  hub_.setColor(kTextColour);
+  hub_.setColor(textColour_);
   hub_.setFont(texts::kCommonFontSpec);
   hub_.fitFontSize(text, canvas_.width, canvas_.height * kLineShare, true);
   float x = 0.0f;
@@ -59,16 +74,25 @@ void RenderFramePainter::paintElapsed(std::int64_t startMillis, std::int64_t now
 }
 
 float RenderFramePainter::paintButtons(std::vector<PanelItem>& buttons, float x) {
-  const float width = UnitHelpers::mmToPixelsAt(kButtonWidthMm, canvas_.dpi);
-  const float step = width + UnitHelpers::mmToPixelsAt(kButtonGapMm, canvas_.dpi);
+  const float least = UnitHelpers::mmToPixelsAt(kButtonWidthMm, canvas_.dpi);
+  const float gap = UnitHelpers::mmToPixelsAt(kButtonGapMm, canvas_.dpi);
   const float bottom = kLowerLine * canvas_.height;
   const float top = bottom - canvas_.height * kLineShare;
+  // Every label at the size the button's height gives: a long answer widens its button
+  // rather than shrinking its words.
+  const float labelHeight = (bottom - top) * kButtonLabelShare;
+  hub_.setFont(texts::kCommonFontSpec);
   float left = x;
   for (PanelItem& button : buttons) {
+    hub_.fitFontSize(button.text.empty() ? TextView(button.name) : TextView(button.text), canvas_.width,
+                     labelHeight, false);
+    const float needed = static_cast<float>(
+        hub_.getTextWidth(button.text.empty() ? TextView(button.name) : TextView(button.text)));
+    const float width = std::max(least, needed + 2.0f * gap + (bottom - top) * kButtonLabelShare);
     button.bounds.set(left, top, left + width, bottom);
     button.draw(hub_, texts::kRenderButtonFill, texts::kRenderButtonText, static_cast<float>(canvas_.dpi),
                 texts::kCommonFontSpec, kButtonFontSize);
-    left += step;
+    left += width + gap;
   }
   return left;
 }

@@ -8,6 +8,7 @@
 
 #include "control/panel/panel_item.h"
 #include "foundation/text.h"
+#include "platform/graphics/argb_color.h"
 
 namespace vexnor {
 
@@ -30,6 +31,8 @@ class RenderFramePainter {
   static constexpr float kButtonWidthMm = 20.0f;
   static constexpr float kButtonGapMm = 1.0f;
   static constexpr float kButtonFontSize = 35.0f;
+  // The share of a button's height its label's letters take.
+  static constexpr float kButtonLabelShare = 0.5f;
 
   RenderFramePainter(GraphicsHub& hub, const RenderCanvas& canvas) : hub_(hub), canvas_(canvas) {}
 
@@ -49,6 +52,8 @@ class RenderFramePainter {
 
   GraphicsHub& hub_;
   RenderCanvas canvas_;
+  // The text line's colour: light on a dark background, dark on a light one.
+  ArgbColor textColour_ = 0xFFFFFFu;
 };
 
 }  // namespace vexnor

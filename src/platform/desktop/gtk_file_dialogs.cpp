@@ -15,7 +15,7 @@ FileDialogChoice splitChosenPath(std::string_view path) {
   return {fromUtf8(path.substr(0, slash + 1)), fromUtf8(path.substr(slash + 1))};
 }
 
-void addFilter(GtkFileChooser* chooser, const std::vector<Text>& patterns) {
+void addFilter(GtkFileChooser* chooser, const std::vector<Text>& patterns, const Text& name) {
   if (patterns.empty()) return;
   GtkFileFilter* filter = gtk_file_filter_new();
   std::string shownName;
@@ -25,6 +25,7 @@ void addFilter(GtkFileChooser* chooser, const std::vector<Text>& patterns) {
     if (!shownName.empty()) shownName += ", ";
     shownName += utf8;
   }
+  if (!name.empty()) shownName = toUtf8(name);
   gtk_file_filter_set_name(filter, shownName.c_str());
   gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
 }
@@ -37,7 +38,7 @@ std::optional<FileDialogChoice> runDialog(const FileDialogRequest& request) {
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  addFilter(chooser, request.patterns);
+  addFilter(chooser, request.patterns, request.filterName);
   if (save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     if (!request.initialName.empty()) {
