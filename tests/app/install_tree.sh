@@ -2,9 +2,11 @@
 # Installs the build into a temporary DESTDIR and runs the installed program from there: it
 # must name its version and find its shipped folder beside its bin/ folder; the desktop entry,
 # the document type and the icon must be where desktops look for them.
-# Usage: install_tree.sh build-folder version
+# Started under a private X server from a folder outside the source tree, it shows its menus.
+# Usage: install_tree.sh build-folder version grabber
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 grabber=$3
+here=$(cd "$(dirname "$0")" && pwd)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 prefix=/opt/vexnor-install-test
@@ -24,4 +26,14 @@ for file in share/vexnor/data/menu-items.def share/vexnor/data/vexnor.png share/
   [[ -f "$tree/$file" ]] || fail "$file is missing"
 done
 [[ ! -e "$tree/share/vexnor/data/desktop" ]] || fail "the desktop files were copied into the data folder"
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  mkdir "$root/run"
+  GSETTINGS_BACKEND=memory GDK_SCALE=1 NO_AT_BRIDGE=1 VEXNOR_USER_DATA_DIR=$root/run/user \
+    timeout 120 xvfb-run -a -n 320 -s '-screen 0 1024x768x24' \
+    "$here/installed_menus.sh" "$tree/bin/vexnor" "$grabber" "$root/run" || fail "the installed program showed no menus"
+elif [[ "${CI:-}" == true ]]; then
+  fail "xvfb-run or xdotool is missing (Debian packages xvfb, xauth and xdotool; required in CI)"
+else
+  echo "install_tree: xvfb-run or xdotool is missing: the installed program's window is not checked"
+fi
 echo "install_tree: ok"

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Walks through the real program as a user would, under the display of xvfb-run: starts on an
+# empty document, types four notes, takes back two, inserts a bar, saves with the save key through
+# the dialog, quits, starts again on the saved file, imports a score XML file through the open
+# dialog, exports it to PDF and plays it into a WAV file. Every step leaves a picture
+# (NN-step.png) and, where the document changed, the document as saved right after it
+# (NN-step.vxa) in the out folder; the test reads them. Waits are for windows, pictures and files,
+# not fixed times, where that is possible.
+# Usage: run_walk.sh program grabber source-folder out-folder
+set -uo pipefail
+program=$1 grabber=$2 source=$3 out=$4
+fixtures=$source/tests/data/app
+mkdir -p "$out/user"
+export VEXNOR_USER_DATA_DIR=$out/user VEXNOR_AUDIO_DRIVER=file VEXNOR_AUDIO_FILE=$out/played.wav
+unset VEXNOR_BASE_DIR
+# The dialogs take short paths from the home folder: their location field completes names while
+# they are typed, which a long path races with.
+export HOME=$out
+cp "$fixtures/walk-import.xml" "$out/tune.xml"
+document=$out/walk.vxa
+pid=""
+stamp() { echo "$(date +%s.%N | cut -c1-14) $*" >>"$out/steps.log"; }
+fail() {
+  stamp "failed: $1"
+  echo "$1" >"$out/failure.txt"
+  [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
+
+# The program's main window, once it is shown.
+mainWindow() { xdotool search --onlyvisible --class vexnor 2>/dev/null | head -n 1; }
+
+start() {
+  (cd "$out" && exec "$program" "$@") >>"$out/program.log" 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(mainWindow)
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$window" ]] || fail "no window appeared"
+  settled || fail "the page was not drawn"
+  # Without a window manager the focus follows the pointer.
+  xdotool mousemove --sync 400 330
+}
+
+# Waits (ten seconds at most) for the program to end after $1 and keeps its exit status in $2.
+awaitEnd() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+  wait "$pid"
+  echo $? >"$out/$2"
+}
+
+# Waits until the window's picture holds ink and stays the same over two looks.
+settled() {
+  local last=-1 dark
+  for _ in $(seq 100); do
+    dark=$("$grabber" "$out/look.png" 0 0 800 600 2>>"$out/grab.log")
+    [[ "${dark:-0}" -gt 500 && "$dark" == "$last" ]] && return 0
+    last=${dark:-0}
+    sleep 0.3
+  done
+  return 1
+}
+
+shots=0
+# A picture of the screen after the step, once the page is still.
+shot() {
+  settled || fail "the page did not settle after $1"
+  shots=$((shots + 1))
+  "$grabber" "$out/$(printf %02d $shots)-$1.png" 0 0 1024 768 >/dev/null 2>>"$out/grab.log"
+  stamp "$1"
+}
+
+# One key, then the page's redraw: a user waits to see each note before the next.
+press() {
+  xdotool key "$1"
+  settled || fail "the page did not settle after the key $1"
+}
+
+# Ctrl held over the whole stroke: xdotool's ctrl+s lets Ctrl go before the s.
+ctrlKey() { xdotool keydown ctrl key "$1" keyup ctrl; }
+
+# A window other than the main one (a dialog) shown within ten seconds; its id.
+dialog() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [[ "$id" != "$window" ]] && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types the path $3 into the file dialog named $1 and accepts it with Enter: the save dialog's
+# name field has the keys from the start, the open dialog's location field opens on Ctrl+L.
+answerFileDialog() {
+  local id
+  id=$(dialog "$1") || fail "no $1 dialog appeared"
+  xdotool mousemove --sync 500 400
+  sleep 0.3
+  "$grabber" "$out/dialog-$2.png" 0 0 1024 768 >/dev/null 2>>"$out/grab.log"
+  [[ "$1" == Open ]] && ctrlKey l
+  ctrlKey a
+  xdotool type --delay 120 "$3"
+  # A completion list open under the field takes the first Enter.
+  local attempt
+  for attempt in 1 2 3; do
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 20); do
+      xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qvx "$window" || break 2
+      sleep 0.1
+    done
+  done
+  xdotool mousemove --sync 400 330
+}
+
+# Waits (ten seconds at most) for the file to be newer than the mark.
+writtenAfter() {
+  for _ in $(seq 100); do
+    [[ -s "$1" && "$1" -nt "$out/mark" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Saves the document with the save key and keeps a copy of it under the step's name.
+saveStep() {
+  touch "$out/mark"
+  sleep 0.05
+  ctrlKey s
+  writtenAfter "$document" || fail "the save key did not save after $1"
+  cp "$document" "$out/$(printf %02d $shots)-$1.vxa"
+}
+
+# The commands that the shipped menus and keys do not reach yet are bound by a key set of the
+# test's own: the shipped set with function keys added.
+{
+  echo 'vexnor-keys,99,0'
+  tail -n +2 "$source/data/user/default-keys.txt"
+  printf 'rhythmEnter-####,0,116\nundoFirst,2,90\nbarInsert-1,0,118\nexportAs-PDF,0,119\nplayStart,0,120\n'
+  printf 'importFrom-XML,0,121\nrhythmEnter-$,0,115\n'
+} >"$out/user/default.keys"
+
+stamp start
+start
+shot start
+
+# Four quarter notes: the rhythm first, then a pitch typed on each from the first on.
+xdotool key F5
+shot rhythm
+for key in Left Left Left Left; do press $key; done
+for key in 1 Right 2 Right 3 Right 4; do press $key; done
+shot notes
+touch "$out/mark"
+ctrlKey s
+answerFileDialog Save first-save "~/walk.vxa"
+writtenAfter "$document" || fail "the first save wrote no document"
+cp "$document" "$out/$(printf %02d $shots)-notes.vxa"
+
+ctrlKey z
+shot undo-once
+saveStep undo-once
+ctrlKey z
+shot undo-twice
+saveStep undo-twice
+
+xdotool key F7
+shot bar
+saveStep bar
+
+ctrlKey q
+awaitEnd "the quit key" status-first.txt
+stamp quit
+
+start "$document"
+shot reopened
+xdotool getwindowname "$window" >"$out/title-reopened.txt"
+
+# File > Open takes the score XML file and imports it.
+xdotool key F10
+answerFileDialog Open import "~/tune.xml"
+shot imported
+
+touch "$out/mark"
+xdotool key F8
+answerFileDialog Save export "~/walk.pdf"
+writtenAfter "$out/walk.pdf" || fail "the export wrote no PDF"
+shot exported
+
+touch "$out/mark"
+xdotool key F9
+writtenAfter "$out/played.wav" || fail "playing wrote no sound file"
+# The file driver writes as the piece plays, 176400 bytes a second: five seconds hold both bars.
+for _ in $(seq 150); do
+  [[ $(stat -c %s "$out/played.wav") -gt 900000 ]] && break
+  sleep 0.1
+done
+shot played
+
+kill -TERM "$pid"
+awaitEnd SIGTERM status.txt
+stamp ended
+exit 0

@@ -1,0 +1,167 @@
+// A walk through the real program as a user takes it, under a private X server: notes typed on
+// an empty document, undo, a bar inserted, a save through the dialog, a quit and a fresh start on
+// the saved file, a score XML import through the open dialog, a PDF export and playback into a
+// WAV file. The script leaves the saved document of each step and a picture of the screen; the
+// written files are read back with independent tools (pdfinfo, pdftotext, sox).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/external_tool.h"
+#include "support/prerequisites.h"
+#include "support/test_folder.h"
+
+namespace vexnor {
+namespace {
+
+using test_support::fileText;
+using test_support::runTool;
+
+// The text between the first opening tag and its closing tag at or after from; empty when
+// either is missing.
+std::string firstBlock(const std::string& text, const std::string& open, const std::string& close) {
+  const std::size_t start = text.find(open);
+  if (start == std::string::npos) return {};
+  const std::size_t end = text.find(close, start);
+  if (end == std::string::npos) return {};
+  return text.substr(start, end - start);
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The first row's cell of the document's first bar, as its note events' main texts: the last
+// stored text of each event that is not the row's own start event. Texts stay encoded; "IA" is a
+// blank.
+std::vector<std::string> firstCellTexts(const std::string& document) {
+  const std::string bars = document.substr(std::min(document.find("</rowlist>"), document.size()));
+  const std::string cell = firstBlock(bars, "<cell", "</cell>");
+  std::vector<std::string> texts;
+  for (std::size_t at = cell.find("<event"); at != std::string::npos; at = cell.find("<event", at + 1)) {
+    const std::size_t end = cell.find("</event>", at);
+    const std::string event = cell.substr(at, end - at);
+    if (event.find("eventkind=\"5\"") != std::string::npos) continue;
+    const std::size_t text = event.rfind("text=\"");
+    if (text == std::string::npos) {
+      texts.emplace_back();
+      continue;
+    }
+    const std::size_t valueStart = text + 6;
+    texts.push_back(event.substr(valueStart, event.find('"', valueStart) - valueStart));
+  }
+  return texts;
+}
+
+// How many of the first cell's note events hold a typed note (neither empty nor blank).
+int typedNotes(const std::string& document) {
+  int count = 0;
+  for (const std::string& text : firstCellTexts(document)) {
+    if (!text.empty() && text != "IA") ++count;
+  }
+  return count;
+}
+
+class WalkUnderXvfb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    toolsMissing_ = std::system(
+                        "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                        "command -v pdfinfo >/dev/null 2>&1 && command -v sox >/dev/null 2>&1") != 0;
+    if (toolsMissing_) return;
+    // GTK's own allocations outlive main; leak checking is for our code. No session bus here.
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 GSETTINGS_BACKEND=memory GDK_SCALE=1 ") +
+        "NO_AT_BRIDGE=1 timeout 240 xvfb-run -a -n 310 -s '-screen 0 1024x768x24' '" + VEXNOR_RUN_WALK +
+        "' '" + VEXNOR_PROGRAM + "' '" + VEXNOR_ROOT_GRAB + "' '" + VEXNOR_SHIPPED_BASE_DIR + "' '" +
+        out().string() + "'";
+    status_ = std::system(command.c_str());
+  }
+
+  static const test_support::TestFolder& out() {
+    static const test_support::TestFolder folder("vexnor-walk");
+    return folder;
+  }
+
+  void SetUp() override {
+    if (toolsMissing_) {
+      VEXNOR_MISSING_PREREQUISITE(
+          "xvfb-run, xdotool, pdfinfo or sox is not installed (Debian packages xvfb, xauth, xdotool, "
+          "poppler-utils and sox); the walk through the real program is not taken");
+    }
+    ASSERT_TRUE(WIFEXITED(status_));
+    ASSERT_EQ(WEXITSTATUS(status_), 0) << fileText(out() / "failure.txt") << "\n"
+                                       << fileText(out() / "program.log");
+  }
+
+  static std::string step(const std::string& name) { return fileText(out() / name); }
+
+  static bool toolsMissing_;
+  static int status_;
+};
+
+bool WalkUnderXvfb::toolsMissing_ = false;
+int WalkUnderXvfb::status_ = -1;
+
+// Four notes typed on the rhythm's four beats; each undo takes back the last typed note and
+// leaves the beats; an inserted bar adds a bar and keeps the notes.
+TEST_F(WalkUnderXvfb, TypedNotesUndoAndAnInsertedBarReachTheSavedDocument) {
+  const struct {
+    const char* document;
+    int notes;
+    int bars;
+  } steps[] = {
+      {"03-notes.vxa", 4, 2},
+      {"04-undo-once.vxa", 3, 2},
+      {"05-undo-twice.vxa", 2, 2},
+      {"06-bar.vxa", 2, 3},
+  };
+  for (const auto& expected : steps) {
+    const std::string document = step(expected.document);
+    ASSERT_FALSE(document.empty()) << expected.document;
+    EXPECT_EQ(firstCellTexts(document).size(), 4u) << expected.document;
+    EXPECT_EQ(typedNotes(document), expected.notes) << expected.document;
+    EXPECT_EQ(occurrences(document, "<bar "), expected.bars) << expected.document;
+  }
+  // The first two notes stay as typed through both undos.
+  const std::vector<std::string> typed = firstCellTexts(step("03-notes.vxa"));
+  const std::vector<std::string> kept = firstCellTexts(step("05-undo-twice.vxa"));
+  ASSERT_EQ(typed.size(), 4u);
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[0], typed[0]);
+  EXPECT_EQ(kept[1], typed[1]);
+}
+
+// The quit key ends the program on a saved document without asking, and the next start on the
+// saved file shows it under its name.
+TEST_F(WalkUnderXvfb, TheSavedFileOpensAgainAfterQuitting) {
+  EXPECT_EQ(step("status-first.txt"), "0\n");
+  EXPECT_EQ(step("walk.vxa"), step("06-bar.vxa"));
+  EXPECT_NE(step("title-reopened.txt").find("walk.vxa"), std::string::npos) << step("title-reopened.txt");
+  EXPECT_EQ(step("status.txt"), "0\n") << step("program.log");
+}
+
+// The imported score is exported as an A4 PDF that holds its title, and playing it writes sound.
+TEST_F(WalkUnderXvfb, TheImportedScoreExportsToPdfAndPlaysIntoTheSoundFile) {
+  const std::string pdf = (out() / "walk.pdf").string();
+  const auto info = runTool({"pdfinfo", pdf});
+  ASSERT_EQ(info.exitCode, 0) << info.output;
+  EXPECT_NE(info.output.find("(A4)"), std::string::npos) << info.output;
+  EXPECT_EQ(info.output.find("Pages:           0"), std::string::npos) << info.output;
+  const auto text = runTool({"pdftotext", pdf, "-"});
+  EXPECT_NE(text.output.find("Walk tune"), std::string::npos) << text.output;
+
+  const auto sound = runTool({"sox", (out() / "played.wav").string(), "-n", "stat"});
+  ASSERT_EQ(sound.exitCode, 0) << sound.output;
+  const std::size_t label = sound.output.find("Maximum amplitude:");
+  ASSERT_NE(label, std::string::npos) << sound.output;
+  EXPECT_GT(std::atof(sound.output.c_str() + label + 18), 0.01) << sound.output;
+}
+
+}  // namespace
+}  // namespace vexnor
