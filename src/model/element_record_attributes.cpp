@@ -254,4 +254,8 @@ void ElementRecord::copyEventsOf(const ElementRecord& source) {
   }
 }
 
+void ElementRecord::joinBarLines() {
+  applyAttributes(Text(texts::kCellKeyFlag) + u'=' + texts::kTruthWord, nullptr, false);
+}
+
 }  // namespace vexnor

@@ -5,6 +5,7 @@
 #include "layout/element_group.h"
 #include "model/element_ops.h"
 #include "model/model_texts.h"
+#include "model/time_signature.h"
 
 namespace vexnor {
 
@@ -29,6 +30,7 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
   ElementOps bar(state, hub, timeSignature);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     ElementRecord& cell = *bar.getRecord(bar.insertRecord(static_cast<int>(i)));
+    cell.joinBarLines();
     if (cells[i].events.empty()) continue;
     cell.clearPlaceholders();
     for (const ImportedEvent* event : cells[i].events) event->appendTo(cell);
@@ -44,6 +46,7 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
                            bar.timeSignature.unitLength);
   }
   bar.restCount = restCount;
+  if (opening) bar.timeSignature.number = TimeSignature::kAlwaysShownNumber;
   bar.openingGroup.barStyle = left.code;
   bar.closingGroup.barStyle = right.code;
   if (!left.text.empty()) bar.openingGroup.setElementText(ElementGroup::kAboveIndex, left.text);

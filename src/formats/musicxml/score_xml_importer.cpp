@@ -190,6 +190,7 @@ void ScoreXmlImporter::readPartElement(const pugi::xml_node& part) {
     if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker)
       kept.front()->mainRow->rowType = kBracketOpeningRowType;
   }
+  if (!kept.empty()) kept.front()->mainRow->showsName = true;
   for (auto& staff : kept) addRows(*staff);
 }
 
