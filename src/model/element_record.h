@@ -290,6 +290,8 @@ class ElementRecord {
   float rowY = 0.0f;
 
  private:
+  // The flag (0 or 1) and header items 3 and 4, which take it + 1.
+  void setFlag(int value);
   // One property item; an empty value or an unknown key does nothing.
   void applyAttribute(TextView key, TextView value, const ItemRecord* row, bool tokenizerFlag);
   // The same for the attribute at the index in the cell's attribute table.
