@@ -172,8 +172,11 @@ TEST_F(ScoreXmlImportTest, TwoStavesGiveTwoStaffRowsAndEachStaffKeepsItsNotes) {
   const std::string content =
       note("C", 5, 480, "<staff>1</staff>") + "<backup><duration>480</duration></backup>" +
       note("C", 3, 1920, "<staff>2</staff>") + "<backup><duration>1440</duration></backup>" +
-      note("D", 5, 480, "<staff>1</staff>");
+      note("D", 5, 480, "<staff>1</staff>") +
+      "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>";
   ASSERT_TRUE(import(score(measure(content))).converted());
+  // The bar line after both staves' notes closes the bar.
+  EXPECT_EQ(importer_->builder.bars.at(0).right.code, 3);
   std::vector<int> headTypes;
   for (const auto& row : importer_->builder.rows) {
     if (row->kind == ImportedRow::kHeadKind) headTypes.push_back(row->rowType);

@@ -6,6 +6,7 @@
 #include "model/element_ops.h"
 #include "model/label_block.h"
 #include "model/model_texts.h"
+#include "model/time_signature.h"
 
 namespace vexnor {
 
@@ -34,6 +35,7 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
     // row the first row's key.
     if (!cells[i].key.empty()) cell.extraText = LabelBlock::cellKeyText(cells[i].key);
     if (cells[i].transposition != 0) cell.numberText = numbers::formatInt(cells[i].transposition);
+    cell.joinBarLines();
     if (cells[i].events.empty()) continue;
     cell.clearPlaceholders();
     for (const ImportedEvent* event : cells[i].events) event->appendTo(cell);
@@ -49,6 +51,7 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
                            bar.timeSignature.unitLength);
   }
   bar.restCount = restCount;
+  if (opening) bar.timeSignature.number = TimeSignature::kAlwaysShownNumber;
   bar.openingGroup.barStyle = left.code;
   bar.closingGroup.barStyle = right.code;
   if (!left.text.empty()) bar.openingGroup.setElementText(ElementGroup::kAboveIndex, left.text);

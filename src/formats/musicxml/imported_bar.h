@@ -43,6 +43,9 @@ class ImportedBar {
   MeasureRecord::BarLine left;
   MeasureRecord::BarLine right;
   int restCount = 0;
+  // The score's opening bar: its time signature is shown although the
+  // document's time signature is the same.
+  bool opening = false;
   bool removed = false;
   std::vector<Cell> cells;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <system_error>
 
@@ -176,6 +177,7 @@ void ScoreXmlImporter::readPartElement(const pugi::xml_node& part) {
     if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker)
       kept.front()->mainRow->rowType = kBracketOpeningRowType;
   }
+  if (!kept.empty()) kept.front()->mainRow->showsName = true;
   for (auto& staff : kept) addRows(*staff);
 }
 
@@ -196,6 +198,8 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
                                              kTextRowFontSize);
   openMarkKind_ = 0;
   attributes_ = MeasureAttributes();
+  noteIndex_ = 0;
+  if (staff == 1) noteFacts_.clear();
   for (const pugi::xml_node& measureElement : partElement.children(t::kMeasure)) {
     measureRecords_ += 5;
     if (!withinBudget()) {
@@ -225,7 +229,6 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
         if (!on || *on == staff) readDirection(child, pending);
       } else if (named(child, t::kBackup)) {
         const std::int64_t back = std::max(childNumber(child, t::kDuration).value_or(0), 0);
-        ++measure.voice;
         pending.clear();
         measure.now = std::max<std::int64_t>(measure.now - back, 0);
       } else if (named(child, t::kForward)) {
@@ -278,32 +281,48 @@ ImportedEvent* ScoreXmlImporter::readNoteElement(ImportedPart& part, const pugi:
                                                  ImportedEvent* previous, int staff,
                                                  std::vector<MarkItem>& pending) {
   MeasureState& measure = *measure_;
-  const NoteChildren children(note);
-  if (const auto voice = numberOf(children.voice)) measure.voice = *voice;
-  if (const auto on = numberOf(children.staff); on && *on >= 1) measure.currentStaff = *on;
-  const int on = measure.currentStaff;
-  if (on > partStaves_) partStaves_ = on;
-  if (staff == 1 && on > kMostStaves && children.pitch) ++notesLeftOut_;
-  const bool grace = static_cast<bool>(children.grace);
-  const std::int64_t length = grace ? 0 : std::max(numberOf(children.duration).value_or(0), 0);
+  // Staff 1's walk reads where every note stands; the walks of the other
+  // staves take that over and read only their own notes' children.
+  std::optional<NoteChildren> children;
+  NoteFacts facts;
+  if (staff == 1 || noteIndex_ >= noteFacts_.size()) {
+    children.emplace(note);
+    if (const auto on = numberOf(children->staff); on && *on >= 1) measure.currentStaff = *on;
+    facts.staff = std::min(measure.currentStaff, kMostStaves + 1);
+    facts.chord = static_cast<bool>(children->chord);
+    facts.grace = static_cast<bool>(children->grace);
+    if (!facts.grace) facts.length = std::max(numberOf(children->duration).value_or(0), 0);
+    if (measure.currentStaff > partStaves_) partStaves_ = measure.currentStaff;
+    if (staff == 1) {
+      if (measure.currentStaff > kMostStaves && children->pitch) ++notesLeftOut_;
+      noteFacts_.push_back(facts);
+    }
+  } else {
+    facts = noteFacts_[noteIndex_];
+    measure.currentStaff = facts.staff;
+  }
+  ++noteIndex_;
+  const int on = facts.staff;
+  const std::int64_t length = facts.length;
+  if (on == staff && !children) children.emplace(note);
 
-  if (children.chord && on == measure.headStaff) {
+  if (facts.chord && on == measure.headStaff) {
     // Joins the note before it, on the same staff.
     if (on != staff) return previous;
-    previous = readNote(part, {note, false, 0, &children}, previous, pending);
+    previous = readNote(part, {note, false, 0, &*children}, previous, pending);
     pending.clear();
     return previous;
   }
   // A note starting a chord, or a chord note whose chord began on another
   // staff (a chord spread over two staves), which starts one of its own.
-  const bool startsChord = static_cast<bool>(children.chord);
+  const bool startsChord = facts.chord;
   if (!startsChord) measure.headOnset = measure.now;
   measure.headStaff = on;
   const std::int64_t onset = measure.headOnset;
   if (!startsChord) measure.now += length;
   if (on != staff) return previous;
   previous = catchUp(part, onset, previous);
-  previous = readNote(part, {note, false, 0, &children, startsChord}, previous, pending);
+  previous = readNote(part, {note, false, 0, &*children, startsChord}, previous, pending);
   measure.staffFilled = onset + length;
   pending.clear();
   return previous;

@@ -122,6 +122,11 @@ class ScoreXmlImporter {
   std::int64_t notesLeftOut_ = 0;
   // Staves of nothing but rests, kept for a score that has nothing else.
   std::vector<std::unique_ptr<ImportedPart>> restStaves_;
+  // Where each note of the current part stands, in the part's order, as
+  // staff 1's walk read it; the next note's place in it.
+  struct NoteFacts;
+  std::vector<NoteFacts> noteFacts_;
+  std::size_t noteIndex_ = 0;
 };
 
 }  // namespace vexnor

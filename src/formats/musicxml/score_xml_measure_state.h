@@ -35,9 +35,19 @@ struct ScoreXmlImporter::MeasureState {
   std::int64_t headOnset = 0;
   // The last note made no event: its chord notes make none either.
   bool headDropped = false;
-  int voice = 1;
   // 0 the head row, 1 to 3 the voice rows, 4 the lyrics row.
   std::array<MeasureRecord, 5> records;
+};
+
+// What the walk of every staff needs to know of a note, read once.
+struct ScoreXmlImporter::NoteFacts {
+  // In divisions; 0 for a grace note.
+  std::int64_t length = 0;
+  // The note's staff (a note without a staff child keeps the one before),
+  // at most one past kMostStaves.
+  int staff = 1;
+  bool chord = false;
+  bool grace = false;
 };
 
 struct ScoreXmlImporter::NoteSource {

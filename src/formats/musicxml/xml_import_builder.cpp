@@ -55,6 +55,7 @@ void XmlImportBuilder::buildElementGroups() {
     b = end - 1;
   }
   std::erase_if(bars, [](const ImportedBar& bar) { return bar.removed; });
+  if (!bars.empty()) bars.front().opening = true;
 }
 
 }  // namespace vexnor
