@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -73,28 +74,6 @@ bool isNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A guitar whose bars each hold a triplet with a rest inside, over enough
-// bars for several lines, and a voice track whose notes have no string or
-// fret.
-g::ScoreXml twoTracks() {
-  g::ScoreXml score;
-  score.tracks = {g::track("Voice", ""), g::track("Guitar")};
-  score.masterBars.assign(16, g::masterBar("4/4", "0 1"));
-  score.bars = {g::bar("0 -1 -1 -1"), g::bar("1 -1 -1 -1")};
-  score.voices = {g::voice("0 0 1"), g::voice("2 3 2 4 5")};
-  score.beats = {"<Beat><Rhythm ref=\"1\"/><Notes>0</Notes></Beat>",
-                 "<Beat><Rhythm ref=\"2\"/><Notes>0</Notes></Beat>",
-                 g::beat(0, "1"),
-                 g::rest(0),
-                 g::beat(1, "1 2"),
-                 g::beat(2, "2")};
-  score.notes = {
-      "<Note><Properties><Property name=\"Midi\"><Number>60</Number></Property></Properties></Note>",
-      g::note(0, 3), g::note(2, 2)};
-  score.rhythms = {g::rhythm("Eighth", 3), g::rhythm("Quarter"), g::rhythm("Half")};
-  return score;
-}
-
 class GpxImportPageTest : public test_support::ShippedFontPageTest {
  protected:
   static constexpr int kViewWidth = 800;
@@ -135,7 +114,12 @@ class GpxImportPageTest : public test_support::ShippedFontPageTest {
 TEST_F(GpxImportPageTest, MarksStayByTheirNotesAndAStaffWithoutStringsStaysClear) {
   REQUIRE_TOOL("pdftoppm", "poppler-utils");
   REQUIRE_TOOL("pdftotext", "poppler-utils");
-  const std::filesystem::path pdf = exportedImport(twoTracks().container());
+  // A voice track whose notes have no string or fret, over a guitar whose
+  // bars hold triplets (one with a rest inside), chords and a grace note,
+  // on two lines.
+  std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/page.gpif", std::ios::binary);
+  const g::Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::filesystem::path pdf = exportedImport(g::storedContainer({{"score.gpif", score}}));
 
   const std::string prefix = (folder_.path() / "page").string();
   const test_support::ToolRun run =

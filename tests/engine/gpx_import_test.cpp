@@ -154,8 +154,6 @@ TEST_F(GpxImportTest, NoteValueNamesGiveValueCodes) {
 }
 
 TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
-  const std::string quarterName = toUtf8(LayoutNode::valueCodeName(0));
-  const std::string eighthName = toUtf8(LayoutNode::valueCodeName(1));
   struct Case {
     const char* name;
     std::vector<std::string> beats;
@@ -186,12 +184,12 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
        "3/0@-2 -/0 -/0",
        "0:_:_:_:_:_/-1.",
        "3/4"},
-      {"an unknown note value is a quarter, and a rest shows its value in slot 3",
+      {"an unknown note value is a quarter, and a rest leaves every string empty",
        {g::beat(0, "0"), g::rest(0)},
        {g::note(0, 0)},
        {g::rhythm("128th")},
        "3/0@-2 0/0",
-       "0:_:_:_:_:_/0 _:_:_:" + quarterName + ":_:_/0k"},
+       "0:_:_:_:_:_/0 _:_:_:_:_:_/0k"},
       {"a dotted quarter",
        {g::beat(0, "0")},
        {g::note(0, 0)},
@@ -209,8 +207,7 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
        {g::note(0, 3)},
        {g::rhythm("Eighth", 3), g::rhythm("Quarter"), g::rhythm("Half")},
        "5/1@-2t3{9} 0/1t3 5/1@-2t3{-9} 5/0@-2 5/0@-2 -/0",
-       "3:_:_:_:_:_/1t3{9} _:_:_:" + eighthName +
-           ":_:_/1kt3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0 3:_:_:_:_:_/-1"},
+       "3:_:_:_:_:_/1t3{9} _:_:_:_:_:_/1kt3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0 3:_:_:_:_:_/-1"},
       {"a run the bar ends before it adds up closes at its last event",
        {g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(0, "0"), g::beat(0, "0")},
        {g::note(0, 3)},
@@ -258,12 +255,12 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
        "0:_:_:_:_:_/0 _:_:_:_:_:_/0",
        "4/4",
        "38 40 45 50 55 59 64"},
-      {"four strings: string 0 is the lowest of four, and a rest shows its value in slot 2",
+      {"four strings: string 0 is the lowest of four, and a rest leaves every string empty",
        {g::beat(0, "0"), g::beat(0, "1"), g::rest(0)},
        {g::note(0, 0), g::note(3, 0)},
        {g::rhythm("Quarter")},
        "3/0@-2 5/0@-1 0/0",
-       "0:_:_:_/0 _:_:_:0/0 _:_:" + quarterName + ":_/0k",
+       "0:_:_:_/0 _:_:_:0/0 _:_:_:_/0k",
        "4/4",
        "28 33 38 43"},
       {"a chord: every note has its head and its fret",

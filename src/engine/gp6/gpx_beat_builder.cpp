@@ -190,8 +190,9 @@ void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
 
 void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm) {
   const int code = GpxImporter::noteValueCode(rhythm.noteValue);
-  Slots slots = emptySlots();
-  slots[static_cast<std::size_t>(target.strings / 2)] = LayoutNode::valueCodeName(code);
+  // Every string slot stays empty: a slot's text is drawn as it stands, and a
+  // value's name there came out as letters of the music font on the strings.
+  const Slots slots = emptySlots();
   LayoutNode* notation = target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
                                                     fontText(target.notationRow), rows_);
   LayoutNode* tablature =
