@@ -154,21 +154,28 @@ class FrameComposerTest : public test_support::PanelTest {
   std::unique_ptr<FrameComposer> composer_;
 };
 
+// Entries as wide as their labels side by side while all fit the bar; past that they share it.
 TEST_F(FrameComposerTest, TopBarItemsShareTheWidthOnlyWhenTheyDoNotFit) {
   const struct {
     int items;
+    // 0: each as wide as its label (the labels here are equally wide).
     float width;
-  } cases[] = {{6, 45.35f}, {20, 25.0f}};
+  } cases[] = {{6, 0.0f}, {20, 25.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
     build(topItems(c.items));
     compose();
     const auto items = menus_->rootItems();
     ASSERT_EQ(items.size(), static_cast<std::size_t>(c.items));
+    const float first = items[0].bounds.x2 - items[0].bounds.x1;
+    EXPECT_GT(first, 0.0f);
+    float x = items[0].bounds.x1;
     for (const PanelItem& item : items) {
       EXPECT_TRUE(item.shown);
-      EXPECT_NEAR(item.bounds.x2 - item.bounds.x1, c.width, 0.005f);
+      EXPECT_NEAR(item.bounds.x1, x, 0.005f);
+      EXPECT_NEAR(item.bounds.x2 - item.bounds.x1, c.width > 0.0f ? c.width : first, 0.005f);
       EXPECT_NEAR(item.bounds.y2 - item.bounds.y1, bar_, 1e-4f);
+      x = item.bounds.x2;
     }
     EXPECT_EQ(pixel(items[0].bounds.x1 + 2, 2), 0xFFF4F4F4u);
     // The bar's rest takes the last item's background.

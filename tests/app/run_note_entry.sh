@@ -87,7 +87,7 @@ case $gesture in
     # note replaces the last one; the four after it run one bar past the score's end.
     typeIntoTextBar '5 6 7 1 2'
     # The bar keeps the keys while it is shown; the View menu's last entry hides the panel.
-    xdotool mousemove --sync 203 11 click 1
+    xdotool mousemove --sync 252 11 click 1
     sleep 1
     xdotool mousemove --sync 240 262 click 1
     sleep 1

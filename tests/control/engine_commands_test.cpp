@@ -398,6 +398,29 @@ TEST_F(EngineCommandsTest, DeletionsLeaveTheDocumentPathAlone) {
   }
 }
 
+// View > Zoom in and Zoom out step the zoom as one wheel notch does, about the view's middle:
+// in and out are inverse steps, and neither is taken for the fit-width word.
+TEST_F(EngineCommandsTest, ZoomInAndOutStepTheZoomEachWay) {
+  const double current = engine_->getDisplayScale();
+  ASSERT_GT(current, 0.0);
+  const auto zoomOf = [&](const char16_t* command) {
+    const std::vector<Sent> sent = posted(command);
+    EXPECT_EQ(sent.size(), 1u);
+    if (sent.empty()) return 0.0;
+    EXPECT_EQ(sent[0].code, 72);
+    const Text& a = sent[0].a;
+    return static_cast<double>(numbers::parseFloat(TextView(a).substr(0, a.find(u','))).value_or(0.0f));
+  };
+  const double in = zoomOf(u"zoomTo-in");
+  {
+    std::lock_guard lock(handledMutex_);
+    handled_.clear();
+  }
+  const double out = zoomOf(u"zoomTo-out");
+  EXPECT_NEAR(in, current * 1.2, 0.01);
+  EXPECT_NEAR(out, current / 1.2, 0.01);
+}
+
 // Rows > To five-line staff and back, as a musician does it on an imported numbered row: the
 // selected note's row changes its notation, and the undo gives the row back.
 TEST_F(EngineCommandsTest, TheRowMenuConvertsTheSelectedRowAndUndoGivesItBack) {

@@ -124,11 +124,13 @@ TEST_F(PanelItemTableTest, AReleasePicksAnEntryThatOpensNoGroupAndClosesTheMenus
       {"a drop-down entry that opens a group", 150, 15, false, u""},
       {"the bar over no entry", 300, 5, true, u""},
       {"outside the menus", 500, 500, false, u""},
+      {"an unavailable sub-list entry runs nothing", 250, 15, true, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto menus = table(kMenu);
     placeMenu(*menus);
+    menus->setItemState(u"d", PanelItem::kUnavailableState);
     menus->track(10, 5);
     menus->track(150, 15);
     const auto picked = menus->itemAt(c.x, c.y);

@@ -111,6 +111,49 @@ TEST(RenderFramePainter, DrawsWhatTheRequestHolds) {
   }
 }
 
+// The question is read on any background: dark letters on a light one, light on a dark one.
+TEST(RenderFramePainter, TheTextLineContrastsWithTheBackground) {
+  const struct {
+    const char16_t* background;
+    ArgbColor text;
+  } cases[] = {{u"f4f4f4", 0xFF202020u},
+               {u"ffffff", 0xFF202020u},
+               {u"336699", 0xFFFFFFFFu},
+               {u"overlay", 0xFFFFFFFFu}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.background));
+    test_support::RecordingHub recording;
+    RenderRequest request{u"Save them first?", 0, u"", u""};
+    std::vector<PanelItem> buttons;
+    RenderFramePainter(recording.hub(), kCanvas).paint(request, buttons, c.background, kNow);
+    const std::vector<RecordedCall> drawn = recording.surface().drawings();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].color, c.text);
+  }
+}
+
+// A long answer widens its button instead of shrinking its words: every label has the letters'
+// height of the others.
+TEST(RenderFramePainter, LongAnswersKeepTheLettersOfShortOnes) {
+  test_support::RecordingHub recording;
+  RenderRequest request{u"Text", 0, u"a|Save first;b|Discard all the changes made so far;c|Cancel;", u""};
+  std::vector<PanelItem> buttons = request.buttons();
+  RenderFramePainter(recording.hub(), kCanvas).paint(request, buttons, u"336699", kNow);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_GT(buttons[1].bounds.x2 - buttons[1].bounds.x1, 200.0f);
+  EXPECT_LE(buttons[1].bounds.x2, buttons[2].bounds.x1);
+  std::vector<float> capitalHeights;
+  for (const RecordedCall& call : recording.surface().drawings()) {
+    if (call.kind != Kind::FillPath || call.color != 0xFF202020u) continue;
+    const auto box = call.path.bounds();
+    ASSERT_TRUE(box.has_value());
+    capitalHeights.push_back(box->bottom - box->top);
+  }
+  ASSERT_EQ(capitalHeights.size(), 3u);
+  EXPECT_NEAR(capitalHeights[1], capitalHeights[0], 1.0f);
+  EXPECT_NEAR(capitalHeights[2], capitalHeights[0], 1.0f);
+}
+
 class RenderFramePictures : public test_support::RenderTest {
  protected:
   void SetUp() override {

@@ -15,7 +15,7 @@ namespace {
 // Drop-downs are this many bar heights wide, or this share of the content when that is too wide.
 constexpr float kDropDownBars = 12.0f;
 constexpr float kDropDownShare = 0.8f;
-// Top-bar entries are this many bar heights wide.
+// Top-bar entries are this many bar heights wide when their labels do not all fit the bar.
 constexpr float kTopItemBars = 2.0f;
 // Labels fill this share of a row's height.
 constexpr float kLabelShare = 0.6f;
@@ -79,13 +79,20 @@ void PanelItemTable::paintTopBar(GraphicsHub& hub, const MenuArea& area) {
   for (const int index : rootItems_) {
     if (items_[index].isAvailable()) labels.push_back(labelText(items_[index]));
   }
-  fitAll(hub, labels, itemWidth, kLabelShare * bar);
+  // The labels at the bar's letter height, each entry as wide as its label, when they fit the
+  // bar's width; else every entry takes its share and the letters shrink alike.
+  fitAll(hub, labels, area.width, kLabelShare * bar);
+  float needed = 0.0f;
+  for (const Text& label : labels) needed += static_cast<float>(hub.getTextWidth(label));
+  const bool ownWidths = needed <= area.width;
+  if (!ownWidths) fitAll(hub, labels, itemWidth, kLabelShare * bar);
   Text barFill;
   float x = area.left;
   for (const int index : rootItems_) {
     PanelItem& item = items_[index];
     if (!item.isAvailable()) continue;
-    item.bounds.set(x, area.top, x + itemWidth, area.top + bar);
+    const float width = ownWidths ? static_cast<float>(hub.getTextWidth(labelText(item))) : itemWidth;
+    item.bounds.set(x, area.top, x + width, area.top + bar);
     const Text label = labelText(item);
     fillIn(hub, item.fillColour, item.bounds);
     if (index == selectedRoot_) drawHoverFrame(hub, item.textColour, item.bounds, inset);
@@ -93,7 +100,7 @@ void PanelItemTable::paintTopBar(GraphicsHub& hub, const MenuArea& area) {
     item.shown = true;
     item.hitTestable = true;
     barFill = item.fillColour;
-    x += itemWidth;
+    x += width;
   }
   const float right = area.left + area.width;
   if (x >= right) return;
