@@ -142,7 +142,7 @@ saveStep() {
 }
 
 # Opens the top bar's menu at x and clicks its entry at y (then the sub-menu entry at x2, y2):
-# the top bar's entries are File 16, Edit 61, Notes 113, Rows 157, View 200 and Play 244; a menu's
+# the top bar's entries are File 22, Edit 68, Notes 128, Rows 190, View 250 and Play 306; a menu's
 # entries are 23 pixels apart from y 34 on, and a sub-menu opens beside its entry, level with it.
 menu() {
   xdotool mousemove --sync "$1" 11 click 1
@@ -188,21 +188,21 @@ shot undo-twice
 saveStep undo-twice
 
 # Edit > Insert bar after.
-menu 61 120 149
+menu 68 120 149
 shot bar
 saveStep bar
 
 # The caret back to the row's start and on to the first note; Notes > Note length > Eighth.
 for key in Left Left Left Left Left Left Right; do press $key; done
-menu 113 150 57 400 126
+menu 128 160 57 410 126
 shot length
 saveStep length
 
 # Rows > To numbered notation, then Rows > To five-line staff.
-menu 157 200 57
+menu 190 230 57
 shot numbered
 saveStep numbered
-menu 157 200 34
+menu 190 230 34
 shot staff
 saveStep staff
 
@@ -215,20 +215,20 @@ shot reopened
 xdotool getwindowname "$window" >"$out/title-reopened.txt"
 
 # File > Open takes the score XML file and imports it.
-menu 16 40 57
+menu 22 40 57
 answerFileDialog Open import "~/tune.xml"
 shot imported
 
 # File > Export > PDF.
 touch "$out/mark"
-menu 16 40 171 300 171
+menu 22 40 171 300 171
 answerFileDialog Save export "~/walk.pdf"
 writtenAfter "$out/walk.pdf" || fail "the export wrote no PDF"
 shot exported
 
 # Play > Play.
 touch "$out/mark"
-menu 244 270 34
+menu 306 320 34
 writtenAfter "$out/played.wav" || fail "playing wrote no sound file"
 # The file driver writes as the piece plays, 176400 bytes a second: five seconds hold both bars.
 for _ in $(seq 150); do
