@@ -144,9 +144,14 @@ saveStep() {
 # Opens the top bar's menu at x and clicks its entry at y (then the sub-menu entry at x2, y2):
 # the top bar's entries are File 22, Edit 68, Notes 128, Rows 190, View 250 and Play 306; a menu's
 # entries are 23 pixels apart from y 34 on, and a sub-menu opens beside its entry, level with it.
+# The menu's ink shows it opened.
 menu() {
+  local closed opened
+  closed=$("$grabber" "$out/look.png" 0 24 640 120 2>>"$out/grab.log")
   xdotool mousemove --sync "$1" 11 click 1
   sleep 0.4
+  opened=$("$grabber" "$out/look.png" 0 24 640 120 2>>"$out/grab.log")
+  [[ "${opened:-0}" -gt $((${closed:-0} + 100)) ]] || fail "the menu at x $1 did not open"
   xdotool mousemove --sync "$2" "$3" click 1
   if [[ $# -gt 3 ]]; then
     sleep 0.4
