@@ -25,9 +25,7 @@ inline constexpr char16_t kCtrlMark[] = u"2";
 inline constexpr char16_t kAltMark[] = u"8";
 // How long a press is held before it counts as a long press, milliseconds.
 inline constexpr char16_t kLongPressDelayMillis[] = u"600";
-// Shown in the panel when a press takes a menu entry: its name holds the undock marker, so
-// the menus have the window's bottom to themselves.
-inline constexpr char16_t kMenuPressLayoutName[] = u"menu-undocked";
+inline constexpr const char16_t* kMenuPressLayoutName = kMenuLayoutName;
 
 // ---- Closing the window and dropped files --------------------------------------
 // The close asks whether to quit; while that question shows, closing again quits.

@@ -89,10 +89,14 @@ bool PointerEvents::pressMenus(float x, float y) {
     menus.setPressedName(Text());
     menus.reset();
   }
-  if (menus.track(x, y).empty()) return false;
+  if (menus.track(x, y).empty()) {
+    // A press beside the menus closes them: the panel comes back.
+    if (hit == nullptr) links_.layouts.leaveMenuLayout(links_.panel);
+    return false;
+  }
   // The menus take the window's bottom from the panel. The entry itself runs on the release
   // (the controller's pick), so it runs once.
-  links_.layouts.showLayout(texts::kMenuPressLayoutName, links_.panel);
+  links_.layouts.showMenuLayout(links_.panel);
   links_.panel.closeView();
   repaint();
   return true;

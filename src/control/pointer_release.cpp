@@ -8,6 +8,7 @@
 #include "control/controller_window.h"
 #include "control/input/key_input_handler.h"
 #include "control/panel/panel_item_table.h"
+#include "control/panel/panel_layout_store.h"
 #include "control/panel/panel_texts.h"
 #include "control/panel/settings_store.h"
 #include "control/panel/window_panel.h"
@@ -112,6 +113,9 @@ void CommandController::releaseOnPanels(int modifier, int button, float x, float
   WindowPanel& panel = links_.panel;
 
   if (const std::optional<PanelItem> entry = links_.itemTable.itemAt(x, y)) {
+    // A pick closes the menus: the panel from before them comes back, unless the entry shows
+    // another layout, which it does after this.
+    if (!entry->name.empty()) links_.layouts.leaveMenuLayout(panel);
     if (secondaryPress) {
       showKeyHint(entry->name, entry->text);
     } else {

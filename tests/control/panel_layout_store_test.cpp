@@ -103,6 +103,21 @@ TEST_F(PanelLayoutStoreTest, ALayoutAddsButtonsWithCarriedStyles) {
   EXPECT_EQ(panel_.columnsInRow(0), 7);
 }
 
+// The menus hide the panel while they are open, however many presses they take, and give
+// back the layout that was there once they close; closing them twice changes nothing more.
+TEST_F(PanelLayoutStoreTest, TheMenusGiveThePanelBackWhenTheyClose) {
+  store_.showLayout(u"typing", panel_);
+  store_.showMenuLayout(panel_);
+  store_.showMenuLayout(panel_);
+  EXPECT_EQ(store_.currentLayout(), texts::kMenuLayoutName);
+  EXPECT_FALSE(panel_.docked());
+  store_.leaveMenuLayout(panel_);
+  EXPECT_EQ(store_.currentLayout(), u"typing");
+  EXPECT_TRUE(panel_.docked());
+  store_.leaveMenuLayout(panel_);
+  EXPECT_EQ(store_.currentLayout(), u"typing");
+}
+
 TEST_F(PanelLayoutStoreTest, KeywordLinesSetColumnsBarAndList) {
   writeData("panel-styles.txt", "1=a|111111|222222|333333|DejaVu Sans\n");
   writeData("layout-keys.def",

@@ -143,6 +143,19 @@ void PanelLayoutStore::back(WindowPanel& panel) {
   showLayoutLocked(previous, panel);
 }
 
+void PanelLayoutStore::showMenuLayout(WindowPanel& panel) {
+  std::scoped_lock guard(mutex_);
+  if (history_.peek() != texts::kMenuLayoutName) showLayoutLocked(texts::kMenuLayoutName, panel);
+}
+
+void PanelLayoutStore::leaveMenuLayout(WindowPanel& panel) {
+  {
+    std::scoped_lock guard(mutex_);
+    if (history_.peek() != texts::kMenuLayoutName) return;
+  }
+  back(panel);
+}
+
 Text PanelLayoutStore::currentLayout() const {
   std::scoped_lock guard(mutex_);
   return history_.peek();

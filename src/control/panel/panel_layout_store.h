@@ -35,6 +35,10 @@ class PanelLayoutStore {
   void showLayout(TextView name, WindowPanel& panel);
   // The layout shown before the current one; the default one when there is none.
   void back(WindowPanel& panel);
+  // The menus' own layout while they are open, shown once however many presses they take; and
+  // the layout from before it once they close (nothing when it does not show).
+  void showMenuLayout(WindowPanel& panel);
+  void leaveMenuLayout(WindowPanel& panel);
   Text currentLayout() const;
   // The second '~' part of the current layout's name (or the whole name) up to its first '-'.
   Text currentLayoutKey() const;

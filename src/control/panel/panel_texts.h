@@ -85,6 +85,9 @@ inline constexpr char16_t kLayoutNameSeparator[] = u"~";
 // A shown layout whose name holds this leaves the panel out of its dock at the window's
 // bottom: it is neither drawn there nor hit by the pointer.
 inline constexpr char16_t kUndockMarker[] = u"undocked";
+// Shown in the panel while the menus are open: its name holds the undock marker, so the menus
+// have the window's bottom to themselves; the layout before it comes back when they close.
+inline constexpr char16_t kMenuLayoutName[] = u"menu-undocked";
 // Keywords of layout and box lines, each starting with '#', so that no item name is taken for
 // one, and none a prefix of another.
 inline constexpr char16_t kColumnsKeyword[] = u"#columns";
