@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Walks through the real program as a user would, under the display of xvfb-run: starts on an
-# empty document, types four notes, takes back two, inserts a bar, saves with the save key through
-# the dialog, quits, starts again on the saved file, imports a score XML file through the open
-# dialog, exports it to PDF and plays it into a WAV file. Every step leaves a picture
+# empty document, types four notes, takes back two, inserts a bar, sets a note length, turns the
+# row into numbered notation and back into a five-line staff, saves with the save key through the
+# dialog, quits, starts again on the saved file, imports a score XML file through File > Open,
+# exports it to PDF and plays it into a WAV file, from the menus. Every step leaves a picture
 # (NN-step.png) and, where the document changed, the document as saved right after it
 # (NN-step.vxa) in the out folder; the test reads them. Waits are for windows, pictures and files,
 # not fixed times, where that is possible.
@@ -140,13 +141,32 @@ saveStep() {
   cp "$document" "$out/$(printf %02d $shots)-$1.vxa"
 }
 
-# The commands that the shipped menus and keys do not reach yet are bound by a key set of the
-# test's own: the shipped set with function keys added.
+# Opens the top bar's menu at x and clicks its entry at y (then the sub-menu entry at x2, y2):
+# the top bar's entries are File 22, Edit 68, Notes 128, Rows 190, View 250 and Play 306; a menu's
+# entries are 23 pixels apart from y 34 on, and a sub-menu opens beside its entry, level with it.
+# The menu's ink shows it opened.
+menu() {
+  local closed opened
+  closed=$("$grabber" "$out/look.png" 0 24 640 120 2>>"$out/grab.log")
+  xdotool mousemove --sync "$1" 11 click 1
+  sleep 0.4
+  opened=$("$grabber" "$out/look.png" 0 24 640 120 2>>"$out/grab.log")
+  [[ "${opened:-0}" -gt $((${closed:-0} + 100)) ]] || fail "the menu at x $1 did not open"
+  xdotool mousemove --sync "$2" "$3" click 1
+  if [[ $# -gt 3 ]]; then
+    sleep 0.4
+    xdotool mousemove --sync "$4" "$5" click 1
+  fi
+  sleep 0.2
+  xdotool mousemove --sync 400 330
+}
+
+# No shipped key or menu entry enters a rhythm: the test's own key set is the shipped one with
+# F5 entering four quarters.
 {
   echo 'vexnor-keys,99,0'
   tail -n +2 "$source/data/user/default-keys.txt"
-  printf 'rhythmEnter-####,0,116\nundoFirst,2,90\nbarInsert-1,0,118\nexportAs-PDF,0,119\nplayStart,0,120\n'
-  printf 'importFrom-XML,0,121\nrhythmEnter-$,0,115\n'
+  printf 'rhythmEnter-####,0,116\n'
 } >"$out/user/default.keys"
 
 stamp start
@@ -172,9 +192,24 @@ ctrlKey z
 shot undo-twice
 saveStep undo-twice
 
-xdotool key F7
+# Edit > Insert bar after.
+menu 68 120 149
 shot bar
 saveStep bar
+
+# The caret back to the row's start and on to the first note; Notes > Note length > Eighth.
+for key in Left Left Left Left Left Left Right; do press $key; done
+menu 128 160 57 410 126
+shot length
+saveStep length
+
+# Rows > To numbered notation, then Rows > To five-line staff.
+menu 190 230 57
+shot numbered
+saveStep numbered
+menu 190 230 34
+shot staff
+saveStep staff
 
 ctrlKey q
 awaitEnd "the quit key" status-first.txt
@@ -185,18 +220,20 @@ shot reopened
 xdotool getwindowname "$window" >"$out/title-reopened.txt"
 
 # File > Open takes the score XML file and imports it.
-xdotool key F10
+menu 22 40 57
 answerFileDialog Open import "~/tune.xml"
 shot imported
 
+# File > Export > PDF.
 touch "$out/mark"
-xdotool key F8
+menu 22 40 171 300 171
 answerFileDialog Save export "~/walk.pdf"
 writtenAfter "$out/walk.pdf" || fail "the export wrote no PDF"
 shot exported
 
+# Play > Play.
 touch "$out/mark"
-xdotool key F9
+menu 306 320 34
 writtenAfter "$out/played.wav" || fail "playing wrote no sound file"
 # The file driver writes as the piece plays, 176400 bytes a second: five seconds hold both bars.
 for _ in $(seq 150); do

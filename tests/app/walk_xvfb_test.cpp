@@ -1,13 +1,16 @@
 // A walk through the real program as a user takes it, under a private X server: notes typed on
-// an empty document, undo, a bar inserted, a save through the dialog, a quit and a fresh start on
-// the saved file, a score XML import through the open dialog, a PDF export and playback into a
-// WAV file. The script leaves the saved document of each step and a picture of the screen; the
-// written files are read back with independent tools (pdfinfo, pdftotext, sox).
+// an empty document, undo, a bar inserted, a note length set, the row turned into numbered
+// notation and back, a save through the dialog, a quit and a fresh start on the saved file, a
+// score XML import through File > Open, a PDF export and playback into a WAV file. The script leaves the
+// saved document of each step and a picture of the screen; the written files are read back with independent
+// tools (pdfinfo, pdftotext, sox).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/external_tool.h"
@@ -36,35 +39,43 @@ int occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-// The first row's cell of the document's first bar, as its note events' main texts: the last
-// stored text of each event that is not the row's own start event. Texts stay encoded; "IA" is a
-// blank.
-std::vector<std::string> firstCellTexts(const std::string& document) {
+// A note event of the first row's cell in the document's first bar: its start tag and its main
+// text (the last stored text of the event; texts stay encoded, "IA" is a blank).
+struct NoteEvent {
+  std::string tag;
+  std::string mainText;
+};
+
+// The note events of that cell, without the row's own start event.
+std::vector<NoteEvent> firstCellEvents(const std::string& document) {
   const std::string bars = document.substr(std::min(document.find("</rowlist>"), document.size()));
   const std::string cell = firstBlock(bars, "<cell", "</cell>");
-  std::vector<std::string> texts;
+  std::vector<NoteEvent> events;
   for (std::size_t at = cell.find("<event"); at != std::string::npos; at = cell.find("<event", at + 1)) {
-    const std::size_t end = cell.find("</event>", at);
-    const std::string event = cell.substr(at, end - at);
-    if (event.find("eventkind=\"5\"") != std::string::npos) continue;
+    const std::string event = cell.substr(at, cell.find("</event>", at) - at);
+    const std::string tag = event.substr(0, event.find('>') + 1);
+    if (tag.find("eventkind=\"5\"") != std::string::npos) continue;
     const std::size_t text = event.rfind("text=\"");
-    if (text == std::string::npos) {
-      texts.emplace_back();
-      continue;
-    }
-    const std::size_t valueStart = text + 6;
-    texts.push_back(event.substr(valueStart, event.find('"', valueStart) - valueStart));
+    std::string mainText;
+    if (text != std::string::npos) mainText = event.substr(text + 6, event.find('"', text + 6) - text - 6);
+    events.push_back({tag, mainText});
   }
-  return texts;
+  return events;
 }
 
 // How many of the first cell's note events hold a typed note (neither empty nor blank).
 int typedNotes(const std::string& document) {
   int count = 0;
-  for (const std::string& text : firstCellTexts(document)) {
-    if (!text.empty() && text != "IA") ++count;
+  for (const NoteEvent& event : firstCellEvents(document)) {
+    if (!event.mainText.empty() && event.mainText != "IA") ++count;
   }
   return count;
+}
+
+// The document's rows, and how many of them are five-line staves (row type -3).
+std::pair<int, int> rowsAndStaves(const std::string& document) {
+  const std::string rows = firstBlock(document, "<rowlist>", "</rowlist>");
+  return {occurrences(rows, "<row "), occurrences(rows, "type=\"-3\"")};
 }
 
 class WalkUnderXvfb : public ::testing::Test {
@@ -109,39 +120,52 @@ bool WalkUnderXvfb::toolsMissing_ = false;
 int WalkUnderXvfb::status_ = -1;
 
 // Four notes typed on the rhythm's four beats; each undo takes back the last typed note and
-// leaves the beats; an inserted bar adds a bar and keeps the notes.
-TEST_F(WalkUnderXvfb, TypedNotesUndoAndAnInsertedBarReachTheSavedDocument) {
+// leaves the beats; an inserted bar adds a bar and keeps the notes; the note length menu makes the
+// first note an eighth (value code 1); the row group turns into numbered rows and back into
+// five-line staves with its four events and the eighth kept.
+TEST_F(WalkUnderXvfb, EditsFromKeysAndMenusReachTheSavedDocument) {
   const struct {
     const char* document;
-    int notes;
+    int typed;  // -1: not checked (a conversion rewrites the events' texts)
     int bars;
+    bool eighthFirst;
+    bool staves;
   } steps[] = {
-      {"03-notes.vxa", 4, 2},
-      {"04-undo-once.vxa", 3, 2},
-      {"05-undo-twice.vxa", 2, 2},
-      {"06-bar.vxa", 2, 3},
+      {"03-notes.vxa", 4, 2, false, true},      {"04-undo-once.vxa", 3, 2, false, true},
+      {"05-undo-twice.vxa", 2, 2, false, true}, {"06-bar.vxa", 2, 3, false, true},
+      {"07-length.vxa", 2, 3, true, true},      {"08-numbered.vxa", -1, 3, true, false},
+      {"09-staff.vxa", -1, 3, true, true},
   };
   for (const auto& expected : steps) {
+    SCOPED_TRACE(expected.document);
     const std::string document = step(expected.document);
-    ASSERT_FALSE(document.empty()) << expected.document;
-    EXPECT_EQ(firstCellTexts(document).size(), 4u) << expected.document;
-    EXPECT_EQ(typedNotes(document), expected.notes) << expected.document;
-    EXPECT_EQ(occurrences(document, "<bar "), expected.bars) << expected.document;
+    ASSERT_FALSE(document.empty());
+    const std::vector<NoteEvent> events = firstCellEvents(document);
+    ASSERT_EQ(events.size(), 4u);
+    if (expected.typed >= 0) {
+      EXPECT_EQ(typedNotes(document), expected.typed);
+    }
+    EXPECT_EQ(occurrences(document, "<bar "), expected.bars);
+    EXPECT_EQ(events[0].tag.find("link=\"1\"") != std::string::npos, expected.eighthFirst) << events[0].tag;
+    EXPECT_EQ(events[1].tag.find("link="), std::string::npos) << events[1].tag;
+    const auto [rows, staves] = rowsAndStaves(document);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(staves, expected.staves ? rows : 0);
   }
   // The first two notes stay as typed through both undos.
-  const std::vector<std::string> typed = firstCellTexts(step("03-notes.vxa"));
-  const std::vector<std::string> kept = firstCellTexts(step("05-undo-twice.vxa"));
+  const std::vector<NoteEvent> typed = firstCellEvents(step("03-notes.vxa"));
+  const std::vector<NoteEvent> kept = firstCellEvents(step("05-undo-twice.vxa"));
   ASSERT_EQ(typed.size(), 4u);
   ASSERT_EQ(kept.size(), 4u);
-  EXPECT_EQ(kept[0], typed[0]);
-  EXPECT_EQ(kept[1], typed[1]);
+  EXPECT_EQ(kept[0].mainText, typed[0].mainText);
+  EXPECT_EQ(kept[1].mainText, typed[1].mainText);
 }
 
 // The quit key ends the program on a saved document without asking, and the next start on the
 // saved file shows it under its name.
 TEST_F(WalkUnderXvfb, TheSavedFileOpensAgainAfterQuitting) {
   EXPECT_EQ(step("status-first.txt"), "0\n");
-  EXPECT_EQ(step("walk.vxa"), step("06-bar.vxa"));
+  EXPECT_EQ(step("walk.vxa"), step("09-staff.vxa"));
   EXPECT_NE(step("title-reopened.txt").find("walk.vxa"), std::string::npos) << step("title-reopened.txt");
   EXPECT_EQ(step("status.txt"), "0\n") << step("program.log");
 }
