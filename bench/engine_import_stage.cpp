@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "document_text_stages.h"
 #include "engine/engine_texts.h"
 #include "engine/gp6/gpx_score_importer.h"
+#include "engine/import_kind.h"
 #include "engine/score_engine.h"
 #include "engine/score_importer.h"
 #include "engine/score_xml_score_importer.h"
@@ -61,16 +61,22 @@ void printStage(const char* stage, Spent spent) {
 }
 
 constexpr std::string_view kTextNotationExtension = ".abc";
-// Extensions of score XML; any other name is told by the content.
-constexpr std::string_view kScoreXmlExtensions[] = {".xml", ".musicxml"};
-// Enough of the file's start to pass a byte-order mark and leading blank lines.
-constexpr std::size_t kSniffedBytes = 4096;
+constexpr std::string_view kGuitarProExtension = ".gpx";
 
 std::string lowerExtension(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
+}
+
+// The kind the import step takes the file for: its extension names one, its content decides.
+ScoreImporter::Kind importKindOfFile(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  ScoreImporter::Kind named = ScoreImporter::Kind::kScoreXml;
+  if (extension == kGuitarProExtension) named = ScoreImporter::Kind::kGuitarPro;
+  if (extension == kTextNotationExtension) named = ScoreImporter::Kind::kTextNotation;
+  return importKindOf(fromUtf8(path), named);
 }
 
 // The engine's importer of one kind, timed, with the status it gave: what the import step
@@ -85,6 +91,7 @@ class TimedImporter final : public ScoreImporter {
     return status;
   }
   Text failureText() const override { return inner_->failureText(); }
+  Text noticeText() const override { return inner_->noticeText(); }
   std::optional<Text> takeDocumentText() override { return inner_->takeDocumentText(); }
 
   Spent spent;
@@ -101,9 +108,14 @@ struct ImportKind {
 };
 
 ImportKind kindOf(const std::string& path) {
-  if (isGuitarProFile(path)) return {ScoreImporter::Kind::kGuitarPro, texts::kGuitarProKind, "Guitar Pro"};
-  if (isTextNotationFile(path))
-    return {ScoreImporter::Kind::kTextNotation, texts::kTextNotationKind, "text-notation"};
+  switch (importKindOfFile(path)) {
+    case ScoreImporter::Kind::kGuitarPro:
+      return {ScoreImporter::Kind::kGuitarPro, texts::kGuitarProKind, "Guitar Pro"};
+    case ScoreImporter::Kind::kTextNotation:
+      return {ScoreImporter::Kind::kTextNotation, texts::kTextNotationKind, "text-notation"};
+    case ScoreImporter::Kind::kScoreXml:
+      break;
+  }
   return {ScoreImporter::Kind::kScoreXml, texts::kScoreXmlKind, "score XML"};
 }
 
@@ -122,31 +134,11 @@ std::shared_ptr<ScoreImporter> importerOf(ScoreImporter::Kind kind, ScoreEngine&
 }  // namespace
 
 bool isGuitarProFile(const std::string& path) {
-  if (lowerExtension(path) == ".gpx") return true;
-  std::ifstream in(path, std::ios::binary);
-  char magic[4] = {};
-  in.read(magic, sizeof magic);
-  const std::string start(magic, sizeof magic);
-  return start == "BCFS" || start == "BCFZ";
+  return importKindOfFile(path) == ScoreImporter::Kind::kGuitarPro;
 }
 
 bool isTextNotationFile(const std::string& path) {
-  const std::string extension = lowerExtension(path);
-  if (extension == kTextNotationExtension) return true;
-  for (const std::string_view xml : kScoreXmlExtensions) {
-    if (extension == xml) return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string head(kSniffedBytes, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  for (const char c : head) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Blanks and the bytes of a byte-order mark come before either kind's first character.
-    if (std::isspace(byte) != 0 || byte >= 0x80) continue;
-    return c != '<';
-  }
-  return false;
+  return importKindOfFile(path) == ScoreImporter::Kind::kTextNotation;
 }
 
 bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPath, CommonUtil& state,
@@ -168,6 +160,8 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
                 refused ? "refused" : "not imported", toUtf8(importer->failureText()).c_str());
     return false;
   }
+  if (const Text notice = importer->noticeText(); !notice.empty())
+    std::printf("%s import: %s\n", kind.name, toUtf8(notice).c_str());
   // The re-layout the import step asks for when it is done.
   const Start layoutStart;
   engine.layoutDirty = true;

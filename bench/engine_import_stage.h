@@ -15,8 +15,8 @@ class FontRegistry;
 namespace vexnor::bench {
 
 // Whether the file is one the import stage takes rather than the score XML document stages:
-// a Guitar Pro 6 file (by its extension or its magic) or text notation (by its extension, or
-// else by its first character that is not a blank: score XML starts with '<').
+// a Guitar Pro 6 file or text notation, told as the engine's import step tells them (its
+// extension names a kind, its content decides; a compressed score XML file is score XML).
 bool isGuitarProFile(const std::string& path);
 bool isTextNotationFile(const std::string& path);
 

@@ -71,6 +71,10 @@ inline constexpr char16_t kExtensionSeparator = u'.';
 // The documents' own extension is the one the folder listing shows, without its dot.
 inline constexpr const char16_t* kDocumentExtension = kListedExtension + 1;
 inline constexpr char16_t kScoreXmlExtension[] = u"xml";
+// Also score XML: the long name, and the compressed form, which the import
+// refuses in words.
+inline constexpr char16_t kLongScoreXmlExtension[] = u"musicxml";
+inline constexpr char16_t kCompressedScoreXmlExtension[] = u"mxl";
 inline constexpr char16_t kGuitarProExtension[] = u"gpx";
 
 }  // namespace vexnor::texts

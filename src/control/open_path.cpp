@@ -38,7 +38,8 @@ void CommandController::openPath(TextView path) {
     // The path travels in the message alone: the engine takes it as the document's path (and
     // the current document name) only once the document has loaded.
     engine.postMessage(ScoreEngine::kOpenCode, Text(path), Text());
-  } else if (extension == texts::kScoreXmlExtension) {
+  } else if (extension == texts::kScoreXmlExtension || extension == texts::kLongScoreXmlExtension ||
+             extension == texts::kCompressedScoreXmlExtension) {
     engine.postMessage(ScoreEngine::kImportCode, Text(texts::kScoreXmlKind), Text(path));
   } else if (extension == texts::kGuitarProExtension) {
     engine.postMessage(ScoreEngine::kImportCode, Text(texts::kGuitarProKind), Text(path));

@@ -12,12 +12,14 @@ class ScoreEngine;
 class EngineScoreImporter : public ScoreImporter {
  public:
   Text failureText() const final { return failureText_; }
+  Text noticeText() const final { return noticeText_; }
 
  protected:
   explicit EngineScoreImporter(ScoreEngine& engine) : engine_(engine) {}
 
   ScoreEngine& engine_;
   Text failureText_;
+  Text noticeText_;
 };
 
 }  // namespace vexnor

@@ -10,6 +10,7 @@
 #include "engine/document_file_names.h"
 #include "engine/document_loader.h"
 #include "engine/engine_texts.h"
+#include "engine/import_kind.h"
 #include "engine/score_engine.h"
 #include "engine/status_overlay.h"
 #include "formats/export/export_engine.h"
@@ -230,6 +231,7 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   } else {
     return false;
   }
+  which = importKindOf(path, which);
   const std::shared_ptr<ScoreImporter> importer = importers_[static_cast<std::size_t>(which)];
   if (importer == nullptr) return false;
 
@@ -277,6 +279,7 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
     appState.documentPath.set(Text());
   }
   markChanged();
+  if (const Text notice = importer->noticeText(); !notice.empty()) showStatus(notice);
   return true;
 }
 

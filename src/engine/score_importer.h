@@ -32,6 +32,9 @@ class ScoreImporter {
   // Why the last import was refused or failed, for the status line; empty
   // for the general import-failure text.
   virtual Text failureText() const { return Text(); }
+  // What the last import left out of a score it imported, for the status
+  // line; empty when it kept everything.
+  virtual Text noticeText() const { return Text(); }
   // The document text the last import made, handed over once; none from an
   // importer that builds into the engine's score.
   virtual std::optional<Text> takeDocumentText() { return std::nullopt; }

@@ -19,6 +19,7 @@ ScoreImporter::Status ScoreXmlScoreImporter::importFile(TextView path) {
     documentText_ = importer.documentText();
   }
   failureText_ = result.message();
+  noticeText_ = result.notice();
   return result.converted() ? Status::kImported : Status::kRefused;
 }
 

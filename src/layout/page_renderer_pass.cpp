@@ -56,7 +56,7 @@ constexpr int kPlainStyle = 1;
 constexpr int kOpenGroupStyle = 2;
 constexpr int kJoinedStyle = 9;
 // A time signature with this number is shown at every bar that has it.
-constexpr int kAlwaysShownNumber = 2;
+constexpr int kAlwaysShownNumber = TimeSignature::kAlwaysShownNumber;
 // A last line emptier than this is not stretched.
 constexpr double kLastLineFreeFraction = 0.6;
 // The unmeasured paper margin, millimetres.

@@ -132,6 +132,10 @@ class ElementRecord {
   // The text key spreads its value over the events (assignTokens); the row
   // name is set only when no row is given or it is a head row.
   void applyAttributes(TextView text, const ItemRecord* row, bool tokenizerFlag);
+  // Sets the flag that joins the cell to its bar's lines on both sides, as
+  // the cells of a document made by the program carry it; an importer's
+  // cells take it, or their rows draw no lines between bars.
+  void joinBarLines();
   // Writes the value of each recognised name (names split at the property
   // item separator) into the next slot of out, from slot 0; unknown names take
   // no slot, names beyond the slots are left out.
@@ -286,6 +290,8 @@ class ElementRecord {
   float rowY = 0.0f;
 
  private:
+  // The flag (0 or 1) and header items 3 and 4, which take it + 1.
+  void setFlag(int value);
   // One property item; an empty value or an unknown key does nothing.
   void applyAttribute(TextView key, TextView value, const ItemRecord* row, bool tokenizerFlag);
   // The same for the attribute at the index in the cell's attribute table.

@@ -144,13 +144,7 @@ void ElementRecord::applyAttributeAt(std::size_t index, TextView value, const It
           value == texts::kCellHeaderTextClear ? Text() : Text(value);
       break;
     case Apply::kFlag:
-      if (value == texts::kToggleWord) {
-        flagValue = (flagValue + 1) % 2;
-      } else {
-        flagValue = value == texts::kTruthWord ? 1 : 0;
-      }
-      getOrCreateHeaderItem(kFirstNumberItem).accidentalShown = flagValue + 1;
-      getOrCreateHeaderItem(kSecondNumberItem).accidentalShown = flagValue + 1;
+      setFlag(value == texts::kToggleWord ? (flagValue + 1) % 2 : (value == texts::kTruthWord ? 1 : 0));
       break;
   }
 }
@@ -253,5 +247,13 @@ void ElementRecord::copyEventsOf(const ElementRecord& source) {
     readEvent(kAppend, node, texts::kProgramVersion);
   }
 }
+
+void ElementRecord::setFlag(int value) {
+  flagValue = value;
+  getOrCreateHeaderItem(kFirstNumberItem).accidentalShown = flagValue + 1;
+  getOrCreateHeaderItem(kSecondNumberItem).accidentalShown = flagValue + 1;
+}
+
+void ElementRecord::joinBarLines() { setFlag(1); }
 
 }  // namespace vexnor

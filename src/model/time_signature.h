@@ -13,7 +13,9 @@ class TimeSignature {
  public:
   // Display width, the widest rendering of the current layout pass.
   float width = 0.0f;
-  // Stored with the time signature; 1 makes it take no width.
+  // Stored with the time signature; 1 makes it take no width, and
+  // kAlwaysShownNumber shows it even where it repeats the one before.
+  static constexpr int kAlwaysShownNumber = 2;
   int number = 0;
   // n x (512 / d); -1 when the text is not a fraction; 0 when n or d is 0.
   int measureLength = 0;

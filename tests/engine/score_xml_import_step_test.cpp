@@ -162,23 +162,24 @@ void expectNotesPlayed(const std::vector<Note>& played, const std::vector<Note>&
 using SourceNote = std::tuple<int, int, int>;
 
 // Every pitched note of the file's first part, read straight from the source:
-// an independent reading of steps, octaves, chords and backward moves.
+// an independent reading of steps, octaves, chords, ties, backward moves and
+// divisions changed anywhere, counted in ticks.
 std::vector<SourceNote> sourceNotes(const fs::path& file) {
   static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
   pugi::xml_document document;
   EXPECT_TRUE(document.load_file(file.c_str()));
   std::vector<SourceNote> out;
   int measureStart = 0;
-  int divisions = 1;
+  int ticks = kQuarter;
   for (const auto& m : document.child("score-partwise").child("part").children("measure")) {
-    if (const auto d = m.child("attributes").child("divisions")) divisions = d.text().as_int();
-    const int ticks = kQuarter / divisions;
     int at = 0;
     int longest = 0;
     int previousOnset = 0;
     for (const auto& n : m.children()) {
       const std::string name = n.name();
-      const int duration = n.child("duration").text().as_int();
+      if (const auto d = n.child("divisions"); name == "attributes" && d)
+        ticks = kQuarter / d.text().as_int();
+      const int duration = n.child("duration").text().as_int() * ticks;
       if (name == "backup") at -= duration;
       if (name == "forward") at += duration;
       if (name != "note") continue;
@@ -191,7 +192,18 @@ std::vector<SourceNote> sourceNotes(const fs::path& file) {
       if (!p) continue;
       const int key = 12 * (p.child("octave").text().as_int() + 1) +
                       steps[p.child("step").text().get()[0] - 'A'] + p.child("alter").text().as_int();
-      out.emplace_back(key, (measureStart + onset) * ticks, duration * ticks);
+      // A note continuing a tie sounds on from the note it continues.
+      const bool tieEnd =
+          std::any_of(n.children("tie").begin(), n.children("tie").end(),
+                      [](const auto& tie) { return std::string(tie.attribute("type").value()) == "stop"; });
+      const auto tied = std::find_if(out.begin(), out.end(), [&](const SourceNote& o) {
+        return std::get<0>(o) == key && std::get<1>(o) + std::get<2>(o) == measureStart + onset;
+      });
+      if (tieEnd && tied != out.end()) {
+        std::get<2>(*tied) += duration;
+        continue;
+      }
+      out.emplace_back(key, measureStart + onset, duration);
     }
     measureStart += longest;
   }
@@ -209,11 +221,21 @@ std::vector<SourceNote> sourceNotes(const fs::path& file) {
 
 TEST_F(ScoreXmlImportStepTest, TheMidiExportPlaysTheNotesOfTheFile) {
   requireMidicsv();
-  const fs::path file = fs::path(VEXNOR_TEST_DATA) / "musicxml" / "synth-8.xml";
-  importFile(fromPath(file));
-  std::vector<Note> expected;
-  for (const auto& [key, onset, length] : sourceNotes(file)) expected.push_back({key, onset, length});
-  expectNotesPlayed(exportedNotes(), expected);
+  // Staves in the usual order; a staff's notes before those of the staff
+  // above and a chord spread over two staves; three staves; divisions
+  // changed inside a measure and a tie across its bar line.
+  const fs::path cases = fs::path(VEXNOR_TEST_DATA) / "musicxml" / "cases";
+  const fs::path files[] = {fs::path(VEXNOR_TEST_DATA) / "musicxml" / "synth-8.xml",
+                            cases / "staff-two-first.musicxml", cases / "three-staves.musicxml",
+                            cases / "divisions-change.musicxml"};
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    restart();
+    importFile(fromPath(file));
+    std::vector<Note> expected;
+    for (const auto& [key, onset, length] : sourceNotes(file)) expected.push_back({key, onset, length});
+    expectNotesPlayed(exportedNotes(), expected);
+  }
 }
 
 TEST_F(ScoreXmlImportStepTest, SmallScoresPlayAsWritten) {
@@ -316,7 +338,6 @@ TEST_F(ScoreXmlImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {
       {"compressed", std::string("PK\x03\x04rest", 8)},
       {"another root", "<html><body/></html>"},
       {"no part", score("")},
-      {"only rests", score(measure(rest(4 * kQuarter)))},
   };
   const Text before = documentText();
   for (const Case& c : cases) {

@@ -164,20 +164,82 @@ TEST_F(ScoreXmlImportTest, AChordNoteJoinsThePreviousEvent) {
   EXPECT_EQ(parts.front().text, u"3");
 }
 
-TEST_F(ScoreXmlImportTest, TwoStavesGiveTwoStaffRowsAndStaffTwoStopsStaffOne) {
-  const std::string content = note("C", 5, 480, "<staff>1</staff>") +
-                              "<backup><duration>480</duration></backup>" +
-                              note("C", 3, 1920, "<staff>2</staff>") + note("D", 5, 480, "<staff>1</staff>");
+TEST_F(ScoreXmlImportTest, TwoStavesGiveTwoStaffRowsAndEachStaffKeepsItsNotes) {
+  // Staff 1's second note comes after staff 2's note in the file, at its
+  // time after a backward move.
+  const std::string content =
+      note("C", 5, 480, "<staff>1</staff>") + "<backup><duration>480</duration></backup>" +
+      note("C", 3, 1920, "<staff>2</staff>") + "<backup><duration>1440</duration></backup>" +
+      note("D", 5, 480, "<staff>1</staff>") +
+      "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>";
   ASSERT_TRUE(import(score(measure(content))).converted());
+  // The bar line after both staves' notes closes the bar.
+  EXPECT_EQ(importer_->builder.bars.at(0).right.code, 3);
   std::vector<int> headTypes;
   for (const auto& row : importer_->builder.rows) {
     if (row->kind == ImportedRow::kHeadKind) headTypes.push_back(row->rowType);
   }
   // Numbered rows, which read their events' note-name numbers as pitches.
   EXPECT_EQ(headTypes, (std::vector<int>{0, 0}));
-  // Staff 1 stops reading at the staff-2 note: its second note is not read.
-  ASSERT_EQ(events(0, 0).size(), 1u);
-  EXPECT_EQ(events(0, 0)[0]->mainPart()->octave, 1);
+  ASSERT_EQ(events(0, 0).size(), 2u);
+  EXPECT_EQ(events(0, 0)[0]->mainText(), u"1");
+  EXPECT_EQ(events(0, 0)[1]->mainText(), u"2");
+  EXPECT_EQ(events(0, 0)[1]->mainPart()->octave, 1);
+  // Nothing of staff 1 went to a voice row.
+  EXPECT_TRUE(importer_->builder.rows[1]->measures[0].markedEmpty);
+}
+
+TEST_F(ScoreXmlImportTest, NotesPastTheFourthVoiceAreCountedInTheNotice) {
+  // Five voices of a whole note each, laid end to end: the fifth, a chord of
+  // two, has no row.
+  const std::string back = "<backup><duration>1920</duration></backup>";
+  const std::string content = note("C", 4, 1920) + back + note("D", 4, 1920) + back + note("E", 4, 1920) +
+                              back + note("F", 4, 1920) + back + note("G", 4, 1920) +
+                              "<note><chord/><pitch><step>B</step><octave>4</octave></pitch>"
+                              "<duration>1920</duration></note>";
+  const ImportResult full = import(score(measure(content)));
+  ASSERT_TRUE(full.converted());
+  EXPECT_EQ(full.notesLeftOut, 2);
+  EXPECT_NE(full.notice().find(u"2 notes"), Text::npos);
+  // The chord note joined no earlier voice's note.
+  for (std::size_t row = 0; row < 4; ++row) {
+    for (const auto& event : events(row, 0)) EXPECT_EQ(event->parts.size(), 1u) << row;
+  }
+  // Four voices fit: nothing to tell.
+  const ImportResult four = import(score(measure(note("C", 4, 1920) + back + note("D", 4, 1920))));
+  EXPECT_EQ(four.notesLeftOut, 0);
+  EXPECT_TRUE(four.notice().empty());
+}
+
+TEST_F(ScoreXmlImportTest, AMultiBarRestGivesWayToAnotherPartPlayingInItsBars) {
+  const std::string rest = "<note><rest/><duration>1920</duration></note>";
+  const std::string multiBarRest =
+      "<measure><attributes><divisions>480</divisions><measure-style><multiple-rest>3</multiple-rest>"
+      "</measure-style></attributes>" +
+      rest + "</measure>";
+  const std::string first = "<part id=\"P1\">" + multiBarRest + measure(rest) + measure(rest) +
+                            measure(note("C", 5, 1920)) + "</part>";
+  const auto second = [&](const std::string& middle) {
+    return "<part id=\"P2\">" + measure(rest) + measure(middle) + measure(rest) + measure(rest) + "</part>";
+  };
+  const std::string list = "<part-list><score-part id=\"P1\"/><score-part id=\"P2\"/></part-list>";
+  struct Case {
+    const char* name;
+    std::string middle;
+    std::size_t bars;
+    int restCount;
+  };
+  const Case cases[] = {
+      {"the other part rests too", rest, 2, 3},
+      {"the other part plays", note("C", 4, 1920), 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(
+        import("<score-partwise>" + list + first + second(c.middle) + "</score-partwise>").converted());
+    ASSERT_EQ(importer_->builder.bars.size(), c.bars);
+    EXPECT_EQ(importer_->builder.bars[0].restCount, c.restCount);
+  }
 }
 
 TEST_F(ScoreXmlImportTest, AWholeMeasureRestLeavesItsCellEmpty) {
@@ -288,7 +350,6 @@ TEST_F(ScoreXmlImportTest, RefusedFilesGiveAStatusAndNoRows) {
       {"compressed", std::string("PK\x03\x04rest", 8), ImportStatus::kCompressed},
       {"another root", "<html/>", ImportStatus::kNotScore},
       {"no part", score(""), ImportStatus::kNoPart},
-      {"only rests", score(measure("<note><rest/><duration>1920</duration></note>")), ImportStatus::kNoPart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -120,7 +120,9 @@ inline constexpr std::array<StrokeTexts, 4> kStrokes{{
 inline constexpr char16_t kStatusNoText[] = u"Text notation: the file is missing, empty or too short";
 inline constexpr char16_t kStatusTooLarge[] = u"Text notation: the file is too large to import";
 inline constexpr char16_t kStatusNotText[] = u"Text notation: the file is not text";
-inline constexpr char16_t kStatusNoVoice[] = u"Text notation: the file defines no voice";
+inline constexpr char16_t kStatusNoVoice[] =
+    u"Text notation: the file declares no voice with a clef; each voice needs a header line such as "
+    u"\"V:1 clef=treble\" (or clef=tab) before its notes";
 inline constexpr char16_t kStatusTooManyVoices[] =
     u"Text notation: the file defines too many voices to import";
 inline constexpr char16_t kStatusTooMuch[] = u"Text notation: the score is too large; the import stopped";

@@ -9,6 +9,8 @@
 #include "foundation/text_file_util.h"
 #include "foundation/text_helpers.h"
 #include "model/document_settings.h"
+#include "model/element_ops.h"
+#include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/model_texts.h"
 
@@ -169,6 +171,7 @@ TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScor
     for (const auto& voice : voices_) {
       if (!stopped_) voice->finishLyrics();
     }
+    addPageMarks();
     engine_.selection.clear();
     engine_.clearPageLines();
     // The import is the document's starting point, not a list of undo steps.
@@ -260,7 +263,21 @@ void TextNotationImporter::defineVoice(TextView line) {
   if (head == nullptr) return;
   voices_.push_back(std::make_unique<NotationLineParser>(*this, voiceId(line), unitLength_, *head));
   const Text label = extractValue(line, nt::kVoiceNameKey);
-  if (!label.empty()) head->name = label;
+  if (!label.empty()) {
+    head->name = label;
+    // The layout writes the name into the row's first cell and shows it.
+    head->syncName = 1;
+  }
+}
+
+void TextNotationImporter::addPageMarks() {
+  for (int b = 0; b < engine_.root.getPartCount(); ++b) {
+    ElementOps& bar = *engine_.root.getPart(b);
+    for (int r = 0; r < bar.cellCount(); ++r) bar.getRecord(r)->joinBarLines();
+  }
+  // The opening time signature is shown, although it is the document's own.
+  if (engine_.root.getPartCount() > 0)
+    engine_.root.getPart(0)->timeSignature.number = TimeSignature::kAlwaysShownNumber;
 }
 
 void TextNotationImporter::handleNoteLine(NotationLineParser& voice, TextView line) {

@@ -32,4 +32,10 @@ Text ImportResult::message() const {
   return Text();
 }
 
+Text ImportResult::notice() const {
+  namespace t = score_xml_texts;
+  if (!converted() || notesLeftOut <= 0) return Text();
+  return numbers::formatInt(notesLeftOut) + t::kNoticeNotesLeftOut;
+}
+
 }  // namespace vexnor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "foundation/text.h"
 
@@ -25,10 +26,14 @@ struct ImportResult {
   ImportStatus status = ImportStatus::kConverted;
   // The byte offset of a parse error.
   std::size_t offset = 0;
+  // Notes of a converted score that found no row.
+  std::int64_t notesLeftOut = 0;
 
   bool converted() const { return status == ImportStatus::kConverted; }
   // The reason in words, for the status line; empty when converted.
   Text message() const;
+  // What a converted score left out, in words; empty when nothing was.
+  Text notice() const;
 };
 
 }  // namespace vexnor

@@ -5,6 +5,7 @@
 #include "layout/element_group.h"
 #include "model/element_ops.h"
 #include "model/model_texts.h"
+#include "model/time_signature.h"
 
 namespace vexnor {
 
@@ -16,10 +17,20 @@ ImportedBar::ImportedBar(const MeasureRecord& first)
       right(first.right),
       restCount(first.storedNumber) {}
 
+bool ImportedBar::holdsOnlyRests() const {
+  for (const Cell& cell : cells) {
+    for (const ImportedEvent* event : cell.events) {
+      if (!event->isRest()) return false;
+    }
+  }
+  return true;
+}
+
 void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const {
   ElementOps bar(state, hub, timeSignature);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     ElementRecord& cell = *bar.getRecord(bar.insertRecord(static_cast<int>(i)));
+    cell.joinBarLines();
     if (cells[i].events.empty()) continue;
     cell.clearPlaceholders();
     for (const ImportedEvent* event : cells[i].events) event->appendTo(cell);
@@ -35,6 +46,7 @@ void ImportedBar::appendText(Text& out, CommonUtil& state, GraphicsHub& hub) con
                            bar.timeSignature.unitLength);
   }
   bar.restCount = restCount;
+  if (opening) bar.timeSignature.number = TimeSignature::kAlwaysShownNumber;
   bar.openingGroup.barStyle = left.code;
   bar.closingGroup.barStyle = right.code;
   if (!left.text.empty()) bar.openingGroup.setElementText(ElementGroup::kAboveIndex, left.text);

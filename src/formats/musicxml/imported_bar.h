@@ -29,6 +29,8 @@ class ImportedBar {
   // cell, event and part records on the drawing context, appended to the
   // document's text where it is written.
   void appendText(Text& out, CommonUtil& state, GraphicsHub& hub) const;
+  // True when no cell holds anything but rests.
+  bool holdsOnlyRests() const;
 
   Text timeSignature;
   Text keyName;
@@ -36,6 +38,9 @@ class ImportedBar {
   MeasureRecord::BarLine left;
   MeasureRecord::BarLine right;
   int restCount = 0;
+  // The score's opening bar: its time signature is shown although the
+  // document's time signature is the same.
+  bool opening = false;
   bool removed = false;
   std::vector<Cell> cells;
 };

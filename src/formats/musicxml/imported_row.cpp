@@ -12,6 +12,8 @@ ImportedRow::ImportedRow(int kind, TextView partId, TextView font, float size)
 Text ImportedRow::toText() const {
   ItemRecord row;
   row.name = displayName;
+  // The layout writes a name marked so into the row's first cell and shows it.
+  row.syncName = showsName && !displayName.empty() ? 1 : 0;
   row.kind = kind;
   row.type = rowType;
   row.id = id;

@@ -32,6 +32,8 @@ class ImportedRow {
   int rowType = 0;
   Text partId;
   Text displayName;
+  // The row shows its name before its first bar (a part's first staff).
+  bool showsName = false;
   Text font;
   float size = 25.0f;
   std::vector<MeasureRecord> measures;

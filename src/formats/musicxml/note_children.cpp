@@ -16,11 +16,17 @@ struct Slot {
 };
 
 constexpr Slot kSlots[] = {
-    {t::kChord, &NoteChildren::chord}, {t::kGrace, &NoteChildren::grace},
-    {t::kPitch, &NoteChildren::pitch}, {t::kNotehead, &NoteChildren::notehead},
-    {t::kStem, &NoteChildren::stem},   {t::kDuration, &NoteChildren::duration},
-    {t::kType, &NoteChildren::type},   {t::kTimeModification, &NoteChildren::timeModification},
-    {t::kVoice, &NoteChildren::voice}, {t::kStaff, &NoteChildren::staff},
+    {t::kChord, &NoteChildren::chord},
+    {t::kGrace, &NoteChildren::grace},
+    {t::kPitch, &NoteChildren::pitch},
+    {t::kUnpitched, &NoteChildren::unpitched},
+    {t::kNotehead, &NoteChildren::notehead},
+    {t::kStem, &NoteChildren::stem},
+    {t::kDuration, &NoteChildren::duration},
+    {t::kType, &NoteChildren::type},
+    {t::kTimeModification, &NoteChildren::timeModification},
+    {t::kVoice, &NoteChildren::voice},
+    {t::kStaff, &NoteChildren::staff},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ struct NoteChildren {
   pugi::xml_node chord;
   pugi::xml_node grace;
   pugi::xml_node pitch;
+  pugi::xml_node unpitched;
   pugi::xml_node notehead;
   pugi::xml_node stem;
   pugi::xml_node duration;

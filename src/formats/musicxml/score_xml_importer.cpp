@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "formats/musicxml/note_children.h"
 #include "formats/musicxml/score_xml_measure_state.h"
 #include "formats/musicxml/score_xml_reading.h"
 #include "formats/musicxml/score_xml_texts.h"
@@ -115,6 +117,8 @@ ImportResult ScoreXmlImporter::convert(const pugi::xml_node& root) {
   measureRecords_ = 0;
   overBudget_ = false;
   openMarkKind_ = 0;
+  notesLeftOut_ = 0;
+  restStaves_.clear();
   Text title = childText(root, t::kMovementTitle);
   if (title.empty()) title = childText(root.child(t::kWork), t::kWorkTitle);
   if (!title.empty()) builder.documentTexts[XmlImportBuilder::kTitleText] = title;
@@ -124,9 +128,14 @@ ImportResult ScoreXmlImporter::convert(const pugi::xml_node& root) {
     readPartElement(part);
     if (overBudget_) return {ImportStatus::kTooLarge};
   }
+  // A score of rests only still has its bars.
+  if (builder.rows.empty()) {
+    for (auto& staff : restStaves_) addRows(*staff);
+  }
+  restStaves_.clear();
   if (builder.rows.empty()) return {ImportStatus::kNoPart};
   nameRows();
-  return {};
+  return {ImportStatus::kConverted, 0, notesLeftOut_};
 }
 
 void ScoreXmlImporter::readPartList(const pugi::xml_node& partList) {
@@ -156,25 +165,45 @@ void ScoreXmlImporter::readPartList(const pugi::xml_node& partList) {
 }
 
 void ScoreXmlImporter::readPartElement(const pugi::xml_node& part) {
-  std::unique_ptr<ImportedPart> first = readPart(part, 1);
-  std::unique_ptr<ImportedPart> second = overBudget_ ? nullptr : readPart(part, 2);
-  if (overBudget_) return;
-  if (first && second) {
-    // Both staves stay numbered rows, staff 1's first.
-    first->mainRow->rowType = kNumberedRowType;
-    second->mainRow->rowType = kNumberedRowType;
-  } else if (first) {
-    // The part closing a bracket group stays numbered too: type -2 would
-    // make it a tablature row.
+  // Staff 1's walk finds how many staves the part names; each further staff
+  // is read as rows of its own after the staves before it.
+  partStaves_ = 1;
+  std::vector<std::unique_ptr<ImportedPart>> staves;
+  for (int staff = 1; staff <= std::min(partStaves_, kMostStaves); ++staff) {
+    staves.push_back(readPart(part, staff));
+    if (overBudget_) return;
+  }
+  std::vector<std::unique_ptr<ImportedPart>> kept;
+  bool firstKept = false;
+  for (std::size_t s = 0; s < staves.size(); ++s) {
+    if (staves[s] == nullptr) continue;
+    if (holdsNotes(*staves[s])) {
+      firstKept = firstKept || s == 0;
+      kept.push_back(std::move(staves[s]));
+    } else if (s == 0 && !staves[s]->mainRow->measures.empty()) {
+      restStaves_.push_back(std::move(staves[s]));
+    }
+  }
+  // Every staff stays a numbered row. A part of one staff closing a bracket
+  // group stays numbered too: type -2 would make it a tablature row.
+  if (kept.size() == 1 && firstKept) {
     const Text place = lookup.groupPlace(attributeText(part, t::kIdAttribute));
     if (place == Text(t::kBracketGroupName) + t::kGroupFirstMarker)
-      first->mainRow->rowType = kBracketOpeningRowType;
+      kept.front()->mainRow->rowType = kBracketOpeningRowType;
   }
-  for (ImportedPart* staff : {first.get(), second.get()}) {
-    if (staff == nullptr) continue;
-    staff->finish(attributes_.keyOffset);
-    for (auto& row : staff->takeRows()) builder.rows.push_back(std::move(row));
-  }
+  if (!kept.empty()) kept.front()->mainRow->showsName = true;
+  for (auto& staff : kept) addRows(*staff);
+}
+
+void ScoreXmlImporter::addRows(ImportedPart& staff) {
+  staff.finish(attributes_.keyOffset);
+  for (auto& row : staff.takeRows()) builder.rows.push_back(std::move(row));
+}
+
+bool ScoreXmlImporter::holdsNotes(const ImportedPart& staff) {
+  // A staff of nothing but rests and multi-bar rests adds no rows.
+  return std::any_of(staff.mainRow->measures.begin(), staff.mainRow->measures.end(),
+                     [](const MeasureRecord& m) { return !m.holdsOnlyRests() && m.storedNumber == 0; });
 }
 
 std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& partElement, int staff) {
@@ -183,6 +212,8 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
                                              kTextRowFontSize);
   openMarkKind_ = 0;
   attributes_ = MeasureAttributes();
+  noteIndex_ = 0;
+  if (staff == 1) noteFacts_.clear();
   for (const pugi::xml_node& measureElement : partElement.children(t::kMeasure)) {
     measureRecords_ += 5;
     if (!withinBudget()) {
@@ -196,26 +227,35 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
     bool attributesRead = false;
     for (const pugi::xml_node& child : measureElement.children()) {
       if (named(child, t::kAttributes)) {
-        if (!attributesRead) readAttributes(child, measure.records[0]);
+        if (!attributesRead) {
+          readAttributes(child, measure.records[0]);
+        } else {
+          readDivisions(child);
+        }
         attributesRead = true;
+        if (const auto staves = childNumber(child, t::kStaves); staves && *staves > partStaves_)
+          partStaves_ = *staves;
       } else if (named(child, t::kBarline)) {
         readBarline(child, measure.records[0]);
       } else if (named(child, t::kDirection)) {
-        readDirection(child, pending);
+        // A direction naming a staff belongs to that staff's notes.
+        const auto on = childNumber(child, t::kStaff);
+        if (!on || *on == staff) readDirection(child, pending);
       } else if (named(child, t::kBackup)) {
-        const std::int64_t back = childNumber(child, t::kDuration).value_or(0);
-        ++measure.voice;
+        const std::int64_t back = std::max(childNumber(child, t::kDuration).value_or(0), 0);
         pending.clear();
-        if (measure.position - back >= 1) {
-          previous = readNote(*part, {child, true, measure.position - back}, previous, staff, pending);
-        }
+        measure.now = std::max<std::int64_t>(measure.now - back, 0);
       } else if (named(child, t::kForward)) {
-        previous = readNote(*part, {child, true, childNumber(child, t::kDuration).value_or(0)}, previous,
-                            staff, pending);
+        const std::int64_t length = std::max(childNumber(child, t::kDuration).value_or(0), 0);
+        if (const auto on = childNumber(child, t::kStaff); on && *on >= 1) measure.currentStaff = *on;
+        if (measure.currentStaff == staff) {
+          previous = catchUp(*part, measure.now, previous);
+          previous = readNote(*part, {child, true, length}, previous, pending);
+          measure.staffFilled = measure.now + length;
+        }
+        measure.now += length;
       } else if (named(child, t::kNote)) {
-        previous = readNote(*part, {child, false, 0}, previous, staff, pending);
-        pending.clear();
-        if (measure.highestStaff > staff) break;
+        previous = readNoteElement(*part, child, previous, staff, pending);
       }
       if (overBudget_) return nullptr;
     }
@@ -243,11 +283,67 @@ std::unique_ptr<ImportedPart> ScoreXmlImporter::readPart(const pugi::xml_node& p
   if (!part->mainRow->measures.empty() && part->mainRow->measures.front().keyName.empty())
     part->mainRow->measures.front().keyName = t::kSharpKeyNames[0];
   measure_.reset();
-  const bool hasContent =
-      std::any_of(part->mainRow->measures.begin(), part->mainRow->measures.end(),
-                  [](const MeasureRecord& m) { return !m.holdsOnlyRests() && m.storedNumber == 0; });
-  if (!hasContent) return nullptr;
   return part;
+}
+
+ImportedEvent* ScoreXmlImporter::readNoteElement(ImportedPart& part, const pugi::xml_node& note,
+                                                 ImportedEvent* previous, int staff,
+                                                 std::vector<MarkItem>& pending) {
+  MeasureState& measure = *measure_;
+  // Staff 1's walk reads where every note stands; the walks of the other
+  // staves take that over and read only their own notes' children.
+  std::optional<NoteChildren> children;
+  NoteFacts facts;
+  if (staff == 1 || noteIndex_ >= noteFacts_.size()) {
+    children.emplace(note);
+    if (const auto on = numberOf(children->staff); on && *on >= 1) measure.currentStaff = *on;
+    facts.staff = std::min(measure.currentStaff, kMostStaves + 1);
+    facts.chord = static_cast<bool>(children->chord);
+    facts.grace = static_cast<bool>(children->grace);
+    if (!facts.grace) facts.length = std::max(numberOf(children->duration).value_or(0), 0);
+    if (measure.currentStaff > partStaves_) partStaves_ = measure.currentStaff;
+    if (staff == 1) {
+      if (measure.currentStaff > kMostStaves && children->pitch) ++notesLeftOut_;
+      noteFacts_.push_back(facts);
+    }
+  } else {
+    facts = noteFacts_[noteIndex_];
+    measure.currentStaff = facts.staff;
+  }
+  ++noteIndex_;
+  const int on = facts.staff;
+  const std::int64_t length = facts.length;
+  if (on == staff && !children) children.emplace(note);
+
+  if (facts.chord && on == measure.headStaff) {
+    // Joins the note before it, on the same staff.
+    if (on != staff) return previous;
+    previous = readNote(part, {note, false, 0, &*children}, previous, pending);
+    pending.clear();
+    return previous;
+  }
+  // A note starting a chord, or a chord note whose chord began on another
+  // staff (a chord spread over two staves), which starts one of its own.
+  const bool startsChord = facts.chord;
+  if (!startsChord) measure.headOnset = measure.now;
+  measure.headStaff = on;
+  const std::int64_t onset = measure.headOnset;
+  if (!startsChord) measure.now += length;
+  if (on != staff) return previous;
+  previous = catchUp(part, onset, previous);
+  previous = readNote(part, {note, false, 0, &*children, startsChord}, previous, pending);
+  measure.staffFilled = onset + length;
+  pending.clear();
+  return previous;
+}
+
+ImportedEvent* ScoreXmlImporter::catchUp(ImportedPart& part, std::int64_t time, ImportedEvent* previous) {
+  MeasureState& measure = *measure_;
+  if (time < measure.staffFilled) measure.staffFilled = 0;
+  const std::int64_t gap = time - measure.staffFilled;
+  measure.staffFilled = time;
+  if (gap < 1) return previous;
+  return readNote(part, {pugi::xml_node(), true, gap}, previous, {});
 }
 
 void ScoreXmlImporter::readAttributes(const pugi::xml_node& block, MeasureRecord& first) {
@@ -287,6 +383,20 @@ void ScoreXmlImporter::readAttributes(const pugi::xml_node& block, MeasureRecord
     }
   }
   attributes_ = read;
+}
+
+void ScoreXmlImporter::readDivisions(const pugi::xml_node& block) {
+  const auto divisions = childNumber(block, t::kDivisions);
+  if (!divisions || *divisions <= 0 || *divisions == attributes_.divisions) return;
+  // What the measure holds so far is counted in the old divisions.
+  const std::int64_t from = attributes_.divisions;
+  const std::int64_t to = *divisions;
+  MeasureState& measure = *measure_;
+  for (std::int64_t* counter : {&measure.position, &measure.keyPosition, &measure.now, &measure.staffFilled,
+                                &measure.headOnset, &measure.secondCounter}) {
+    *counter = numbers::divide(*counter * to, from);
+  }
+  attributes_.divisions = *divisions;
 }
 
 void ScoreXmlImporter::readBarline(const pugi::xml_node& barline, MeasureRecord& first) const {

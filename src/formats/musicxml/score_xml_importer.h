@@ -47,6 +47,8 @@ class ScoreXmlImporter {
   static constexpr int kMostPiecesPerNote = 64;
   // Verse slots run from 0 to this, exclusive.
   static constexpr int kVerseSlots = 100;
+  // Staves of one part read at most: each staff is one walk over the part.
+  static constexpr int kMostStaves = 16;
 
   ScoreXmlImporter(GraphicsHub& hub, CommonUtil& state);
   ~ScoreXmlImporter();
@@ -77,13 +79,24 @@ class ScoreXmlImporter {
   void readPartList(const pugi::xml_node& partList);
   void readPartElement(const pugi::xml_node& part);
   std::unique_ptr<ImportedPart> readPart(const pugi::xml_node& part, int staff);
+  // Finishes the staff and hands its rows to the builder.
+  void addRows(ImportedPart& staff);
+  static bool holdsNotes(const ImportedPart& staff);
+  // One note element of the measure, on whichever staff it stands.
+  ImportedEvent* readNoteElement(ImportedPart& part, const pugi::xml_node& note, ImportedEvent* previous,
+                                 int staff, std::vector<MarkItem>& pending);
+  // Fills the staff being read up to the time with a rest, or starts its
+  // next stretch when the time lies before what it holds.
+  ImportedEvent* catchUp(ImportedPart& part, std::int64_t time, ImportedEvent* previous);
   void readAttributes(const pugi::xml_node& block, MeasureRecord& first);
+  // A later attribute block of the measure: only a new divisions count.
+  void readDivisions(const pugi::xml_node& block);
   void readBarline(const pugi::xml_node& barline, MeasureRecord& first) const;
   void readDirection(const pugi::xml_node& direction, std::vector<MarkItem>& pending) const;
   void nameRows();
 
   // ---- score_xml_note_reader.cpp ----
-  ImportedEvent* readNote(ImportedPart& part, const NoteSource& source, ImportedEvent* previous, int staff,
+  ImportedEvent* readNote(ImportedPart& part, const NoteSource& source, ImportedEvent* previous,
                           const std::vector<MarkItem>& pending);
   void addMarks(ImportedRow& row, ImportedEvent& event, const pugi::xml_node& note,
                 const std::vector<MarkItem>& pending);
@@ -103,6 +116,17 @@ class ScoreXmlImporter {
   std::int64_t eventCount_ = 0;
   std::int64_t measureRecords_ = 0;
   bool overBudget_ = false;
+  // The highest staff number the current part names, and the notes that
+  // found no row: past the fourth voice of a staff or past kMostStaves.
+  int partStaves_ = 1;
+  std::int64_t notesLeftOut_ = 0;
+  // Staves of nothing but rests, kept for a score that has nothing else.
+  std::vector<std::unique_ptr<ImportedPart>> restStaves_;
+  // Where each note of the current part stands, in the part's order, as
+  // staff 1's walk read it; the next note's place in it.
+  struct NoteFacts;
+  std::vector<NoteFacts> noteFacts_;
+  std::size_t noteIndex_ = 0;
 };
 
 }  // namespace vexnor

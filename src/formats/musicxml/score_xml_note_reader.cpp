@@ -96,28 +96,19 @@ ImportedEvent* ScoreXmlImporter::makeEvent(MeasureRecord& record, const Imported
 }
 
 ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& source,
-                                          ImportedEvent* previous, int staff,
-                                          const std::vector<MarkItem>& pending) {
+                                          ImportedEvent* previous, const std::vector<MarkItem>& pending) {
   MeasureState& measure = *measure_;
   const pugi::xml_node& note = source.note;
   // A move's rest has none of a note's children.
-  const NoteChildren children(source.moveRest ? pugi::xml_node() : note);
-  const bool chord = static_cast<bool>(children.chord);
+  static const NoteChildren kNoChildren{pugi::xml_node()};
+  const NoteChildren& children = source.children != nullptr ? *source.children : kNoChildren;
+  const bool chord = children.chord && !source.startsChord;
   const int dots = children.dots;
   ImportedEvent::Timing timing;
   if (textIs(children.stem, t::kNoStemValue)) {
     timing.markFlag = true;
     measure.secondCounter = 0;
   }
-
-  // Staff and voice, first: a note of another staff takes nothing more here.
-  if (!source.moveRest) {
-    if (const auto voice = numberOf(children.voice)) measure.voice = *voice;
-    if (const auto noteStaff = numberOf(children.staff); noteStaff && *noteStaff > measure.highestStaff) {
-      measure.highestStaff = *noteStaff;
-    }
-  }
-  if (measure.highestStaff != staff) return previous;
 
   // Pitch.
   Text text = texts::kRestText;
@@ -132,6 +123,12 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
     const int alter = childNumber(pitch, t::kAlter).value_or(0);
     accidental = alter == 1 ? 1 : (alter == -1 ? 2 : 0);
     if (const auto written = childNumber(pitch, t::kOctave)) octave = *written - 4;
+  } else if (const pugi::xml_node& unpitched = children.unpitched) {
+    // An unpitched note (a drum) keeps its rhythm at the step it is drawn on.
+    const std::string_view step = unpitched.child(t::kDisplayStep).text().get();
+    const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
+    text = numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
+    if (const auto written = childNumber(unpitched, t::kDisplayOctave)) octave = *written - 4;
   }
   if (textIs(children.notehead, t::kCrossHeadValue)) {
     text = texts::kKind4HeadLabel;
@@ -171,12 +168,18 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
   }
 
   ImportedRow& mainRow = *part.mainRow;
+  if (chord && measure.headDropped) {
+    // The note it would join was left out; so is this one.
+    if (text != texts::kRestText) ++notesLeftOut_;
+    return previous;
+  }
   if (chord && previous != nullptr) {
     previous->addPart(ImportedEvent::kHeadKind, text, accidental, octave, attributes_.keyOffset, kPartSize,
                       kNoteFont);
     return previous;
   }
 
+  measure.headDropped = false;
   const std::int64_t divisions = attributes_.divisions;
   const std::int64_t measureLength =
       std::int64_t{attributes_.beats} * numbers::divide(4 * divisions, std::int64_t{attributes_.beatType});
@@ -204,7 +207,12 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
   // cutting, so a note far past the measure makes nothing.
   if (duration < 1 || measureLength < 1) return previous;
   const std::int64_t segment = numbers::divide(measure.position - 1, measureLength);
-  if (segment < 0 || segment > 3) return previous;
+  if (segment < 0 || segment > 3) {
+    // Past the fourth voice of a staff there is no row to hold it.
+    if (!rest) ++notesLeftOut_;
+    measure.headDropped = true;
+    return previous;
+  }
   MeasureRecord& line = measure.records[static_cast<std::size_t>(segment)];
   ImportedRow& lineRow = segment == 0 ? mainRow : *part.voiceRows[static_cast<std::size_t>(segment - 1)];
 

@@ -10,11 +10,15 @@ inline constexpr char16_t kStatusMissingFile[] = u"the file does not exist";
 inline constexpr char16_t kStatusUnreadable[] = u"the file cannot be read";
 inline constexpr char16_t kStatusTooLarge[] = u"the score is too large to import";
 inline constexpr char16_t kStatusParseError[] = u"the file is not well-formed XML at offset ";
-inline constexpr char16_t kStatusCompressed[] = u"compressed score files are not read; unpack it first";
+inline constexpr char16_t kStatusCompressed[] =
+    u"the file is compressed score XML (.mxl), which is not read; unpack its score file first";
 inline constexpr char16_t kStatusTimeWise[] = u"time-wise scores are not read";
 inline constexpr char16_t kStatusNotScore[] = u"the file holds no part-wise score";
 inline constexpr char16_t kStatusNoPart[] = u"no part of the score could be converted";
 inline constexpr char16_t kStatusWriteFailed[] = u"the imported document could not be written";
+// Follows the count of notes a converted score left out.
+inline constexpr char16_t kNoticeNotesLeftOut[] =
+    u" notes were left out: a staff keeps four voices in a measure and a part keeps 16 staves";
 
 // ---- The foreign form: elements and attributes ------------------------------
 inline constexpr char kPartWiseRoot[] = "score-partwise";
@@ -62,6 +66,10 @@ inline constexpr char kPitch[] = "pitch";
 inline constexpr char kStep[] = "step";
 inline constexpr char kAlter[] = "alter";
 inline constexpr char kOctave[] = "octave";
+inline constexpr char kUnpitched[] = "unpitched";
+inline constexpr char kDisplayStep[] = "display-step";
+inline constexpr char kDisplayOctave[] = "display-octave";
+inline constexpr char kStaves[] = "staves";
 inline constexpr char kNotehead[] = "notehead";
 inline constexpr char kStem[] = "stem";
 inline constexpr char kDuration[] = "duration";
