@@ -10,6 +10,13 @@
 #include "support/test_folder.h"
 
 namespace vexnor::test_support {
+namespace {
+
+// Anti-aliasing may differ a little between cairo builds: so many in a hundred of the golden's
+// ink pixels may be far off.
+constexpr int kAllowedInkPercent = 2;
+
+}  // namespace
 
 void expectLikeGolden(const RasterImage& image, const std::string& goldenPath,
                       const std::optional<PixelRegion>& region) {
@@ -22,7 +29,9 @@ void expectLikeGolden(const RasterImage& image, const std::string& goldenPath,
                                   << " (VEXNOR_UPDATE_GOLDEN=1 writes it)";
   const PixelRegion compared = region.value_or(PixelRegion{0, 0, image.width(), image.height()});
   const ImageDifference difference = compareImagesWithin(image, *golden, compared);
-  const int allowed = compared.width * compared.height / 100;
+  // Measured against what the golden draws, not against its area: on a page most pixels are
+  // paper, and a share of the area would let whole note heads or beams go missing.
+  const int allowed = inkPixels(*golden, compared) * kAllowedInkPercent / 100;
   if (difference.sameSize && difference.farOff <= allowed) return;
 
   const std::string name = std::filesystem::path(goldenPath).stem().string() + "_actual.png";
@@ -30,8 +39,9 @@ void expectLikeGolden(const RasterImage& image, const std::string& goldenPath,
   const bool written = ImageFileWriter::write(image, actual, "png");
   ADD_FAILURE() << "the picture drawn differs from " << goldenPath << ": "
                 << (difference.sameSize ? "" : "another size; ") << difference.farOff
-                << " pixels far off (at most " << allowed << "), worst difference " << difference.worst
-                << "; the picture drawn is in " << actual << (written ? "" : " (could not be written)");
+                << " pixels far off (at most " << allowed << ", 2 % of the golden's ink), worst difference "
+                << difference.worst << "; the picture drawn is in " << actual
+                << (written ? "" : " (could not be written)");
 }
 
 }  // namespace vexnor::test_support

@@ -1,9 +1,9 @@
 // Compares a drawn picture with its stored golden PNG within the tolerance of compareImages:
-// at most one pixel in a hundred may differ by much; with a region, only the region's pixels
-// count (a change that only part of the picture shows is not lost among the rest). On a mismatch the picture
-// drawn is written to a fresh test folder and named in the failure. With VEXNOR_UPDATE_GOLDEN set, the
-// picture is stored as the new golden instead and the test is marked skipped (look at it before committing
-// it).
+// at most 2 % of the golden's ink pixels (those far from its background) may differ by much;
+// with a region, only the region's pixels count (a change that only part of the picture shows is not lost
+// among the rest). On a mismatch the picture drawn is written to a fresh test folder and named in the
+// failure. With VEXNOR_UPDATE_GOLDEN set, the picture is stored as the new golden instead and the test is
+// marked skipped (look at it before committing it).
 #pragma once
 
 #include <optional>

@@ -27,4 +27,8 @@ ImageDifference compareImages(const RasterImage& actual, const RasterImage& expe
 ImageDifference compareImagesWithin(const RasterImage& actual, const RasterImage& expected,
                                     const PixelRegion& region, int threshold = 64);
 
+// The pixels of the region that differ by more than the threshold from its background, the
+// colour most of its pixels have: how much a picture draws there.
+int inkPixels(const RasterImage& image, const PixelRegion& region, int threshold = 64);
+
 }  // namespace vexnor::test_support

@@ -2,6 +2,7 @@
 // stored PNG that was checked by eye. Anti-aliasing may differ a little between cairo
 // builds, so a few pixels may differ by much and the rest by a little.
 // VEXNOR_UPDATE_GOLDEN=1 writes the picture over the stored file instead.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +56,40 @@ TEST(GoldenImage, ShapesAndGlyphsLookAsStored) {
   drawPicture(image, fonts);
 
   test_support::expectLikeGolden(image, kGolden);
+}
+
+// A page of staff lines and note heads, one head left out when `lost` is set.
+RasterImage notePage(bool lost) {
+  RasterImage page(400, 300);
+  page.fill(argb::kWhite);
+  auto surface = page.createSurface();
+  for (int line = 0; line < 5; ++line) surface->fillRect(10, 100 + 8 * line, 380, 1);
+  for (int head = 0; head < 16; ++head) {
+    if (lost && head == 7) continue;
+    surface->fillOval(20 + 22 * head, 100 + 4 * (head % 5), 10, 8);
+  }
+  return page;
+}
+
+TEST(GoldenImage, APageMissingANoteHeadDiffersFromItsGolden) {
+  if (std::getenv("VEXNOR_UPDATE_GOLDEN") != nullptr) GTEST_SKIP() << "no golden is written here";
+  const test_support::TestFolder folder("vexnor-golden-ink");
+  const std::string golden = folder.file("page.png");
+  ASSERT_TRUE(ImageFileWriter::write(notePage(false), golden, "png"));
+  // The head is far less than a hundredth of the page's area, and far more than 2 % of its ink.
+  test_support::expectLikeGolden(notePage(false), golden);
+  EXPECT_NONFATAL_FAILURE(test_support::expectLikeGolden(notePage(true), golden), "pixels far off");
+}
+
+TEST(GoldenImage, InkIsWhatDiffersFromTheBackground) {
+  RasterImage grey(10, 10);
+  grey.fill(0xFF888888);
+  EXPECT_EQ(test_support::inkPixels(grey, {0, 0, 10, 10}), 0);
+  auto surface = grey.createSurface();
+  surface->fillRect(0, 0, 3, 2);
+  EXPECT_EQ(test_support::inkPixels(grey, {0, 0, 10, 10}), 6);
+  EXPECT_EQ(test_support::inkPixels(grey, {0, 0, 2, 10}), 4);
+  EXPECT_EQ(test_support::inkPixels(grey, {5, 5, 20, 20}), 0);
 }
 
 }  // namespace
