@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/engine_texts.h"
@@ -9,6 +11,7 @@
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
+#include "foundation/path_text.h"
 #include "foundation/text_file_util.h"
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
@@ -70,6 +73,13 @@ bool decidesOpening(TextView head) {
   return root != TextView::npos && head.find(texts::kXmlTagClose, root) != TextView::npos;
 }
 
+bool tooLargeFile(TextView path) {
+  const std::optional<std::filesystem::path> file = toPath(path);
+  std::error_code error;
+  const std::uintmax_t bytes = file ? std::filesystem::file_size(*file, error) : 0;
+  return !error && bytes > texts::kLargestDocumentBytes;
+}
+
 }  // namespace
 
 int DocumentLoader::codeOf(Reason reason) {
@@ -93,6 +103,10 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
     opened.reason = Reason::kMissingFile;
     return opened;
   }
+  if (extent == Extent::kWhole && tooLargeFile(path)) {
+    opened.reason = Reason::kTooLarge;
+    return opened;
+  }
   const Text charsetName = TextFileUtil::detectCharset(path);
   return openText(extent == Extent::kWhole
                       ? TextFileUtil::readTextFile(path, charsetName)
@@ -102,6 +116,10 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
 
 DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version) {
   Opened opened;
+  if (text.size() > texts::kLargestDocumentBytes) {
+    opened.reason = Reason::kTooLarge;
+    return opened;
+  }
   if (text.size() < texts::kShortestDocument) {
     opened.reason = Reason::kTooShort;
     return opened;
@@ -145,26 +163,40 @@ int DocumentLoader::loadText(ScoreEngine& engine, Text text, int settingsFlag, i
   return loadOpened(engine, openText(std::move(text), version), settingsFlag, widthOverride, heightOverride);
 }
 
+DocumentLoader::Reason DocumentLoader::checkBody(XmlNode& root) {
+  // Tried before anything changes, so that a refused file leaves the open
+  // score alone, and walked again from the same place by the reading.
+  const std::size_t sections = root.cursor();
+  root.nextChildNode(texts::kBlockSectionTag);
+  std::size_t rows = 0;
+  if (std::optional<XmlNode> section = root.nextChildNode(texts::kRowSectionTag)) {
+    while (section->nextChildNode(texts::kRowTag)) ++rows;
+  }
+  const std::size_t barsStart = root.cursor();
+  Reason reason = root.nextChildNode(texts::kBarTag) ? Reason::kNone : Reason::kNoBar;
+  // Every bar takes a few characters at least: only a text that could hold
+  // too many bars for its rows is walked to count them.
+  constexpr std::size_t kShortestBar = 6;
+  const std::size_t mostBars =
+      (root.content().size() - std::min(barsStart, root.content().size())) / kShortestBar;
+  if (reason == Reason::kNone && rows > 0 && rows * (mostBars + 1) > texts::kMostDocumentCells) {
+    root.rewindTo(barsStart);
+    std::size_t bars = 0;
+    while (rows * bars <= texts::kMostDocumentCells && root.nextChildNode(texts::kBarTag)) ++bars;
+    if (rows * bars > texts::kMostDocumentCells) reason = Reason::kTooLarge;
+  }
+  root.rewindTo(sections);
+  return reason;
+}
+
 int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsFlag, int widthOverride,
                                int heightOverride) {
   reason_ = opened.reason;
   if (reason_ != Reason::kNone) return codeOf(reason_);
   XmlNode& root = *opened.root;
   std::optional<XmlNode> indexSection = root.nextChildNode(texts::kIndexSectionTag);
-  {
-    // The walk past the text blocks and the rows must reach a bar; tried
-    // before anything changes, so that a refused file leaves the open score
-    // alone, and walked again from the same place by the reading.
-    const std::size_t sections = root.cursor();
-    root.nextChildNode(texts::kBlockSectionTag);
-    root.nextChildNode(texts::kRowSectionTag);
-    const bool reachesBar = root.nextChildNode(texts::kBarTag).has_value();
-    root.rewindTo(sections);
-    if (!reachesBar) {
-      reason_ = Reason::kNoBar;
-      return kNotDocument;
-    }
-  }
+  reason_ = checkBody(root);
+  if (reason_ != Reason::kNone) return codeOf(reason_);
   {
     // A document repeats a few events and part start tags many times over.
     const EventReadMemo::Scope repeatedEvents;
@@ -211,7 +243,7 @@ void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlN
     }
   }
   DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
-      .read(root, version, appState_, engine.backHub, limits);
+      .read(root, version, appState_, engine.backHub, DocumentBodyText::Limits{});
 
   // Now that the rows and bars exist, the settings that apply to them.
   engine.applySettingsText(settingsText, settingsFlag);

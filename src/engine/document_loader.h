@@ -5,6 +5,9 @@
 // root's one forward cursor (a section that stands before one read earlier is
 // not found).
 //
+// The whole document is read: one too large to be held in memory (its file's
+// size, or its rows times its bars) is refused rather than read in part.
+//
 // Every check that can refuse the file runs before the engine's document is
 // emptied, so a refused file leaves the open score as it was; once emptied,
 // nothing refuses. The load holds the engine's model lock from the emptying
@@ -40,13 +43,14 @@ class DocumentLoader {
     kUnreadableVersion,
     kNewerVersion,
     kNoBar,
+    kTooLarge,
   };
   static int codeOf(Reason reason);
 
   explicit DocumentLoader(CommonUtil& appState);
 
   // 0 loaded, 1 no document (too short, a wrong start, empty once unwrapped,
-  // a version that is no number, or no bar the walk reaches), 2 written by a
+  // a version that is no number, no bar the walk reaches, or too large), 2 written by a
   // newer version, 3 no file at the path. Only 0 changes the engine. The
   // settings flag goes to the engine's settings step; an override of 1 or
   // more replaces the document's page width or height.
@@ -66,8 +70,6 @@ class DocumentLoader {
   // The version attribute of the document being loaded; every record reader
   // decodes by it.
   Text version;
-  // The reading stops at these many rows and bars.
-  DocumentBodyText::Limits limits;
 
  private:
   // The file read and checked up to its version; the root holds the text.
@@ -81,6 +83,9 @@ class DocumentLoader {
   static Opened open(TextView path, Text& version, Extent extent);
   // The text checked up to its version, however it was read.
   static Opened openText(Text text, Text& version);
+  // The walk from the root's cursor past the blocks and rows: whether it
+  // reaches a bar and whether the grid fits; the cursor comes back.
+  static Reason checkBody(XmlNode& root);
   int loadOpened(ScoreEngine& engine, Opened opened, int settingsFlag, int widthOverride, int heightOverride);
   void fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection, int settingsFlag,
             int widthOverride, int heightOverride);

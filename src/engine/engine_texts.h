@@ -3,6 +3,9 @@
 // the same role.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "foundation/foundation_texts.h"
 #include "layout/layout_texts.h"
 #include "model/model_texts.h"
@@ -272,6 +275,12 @@ inline constexpr std::size_t kDocumentStartLength = 6;
 inline constexpr char16_t kWrappedDocumentPrefix[] = u"~wrap:";
 // A document text shorter than this is no document.
 inline constexpr std::size_t kShortestDocument = 11;
+// What a document may bring before it is refused as too large for memory,
+// rather than read in part: the bytes of its file and the cells of its grid
+// (rows times bars; a few rows and many bar tags in a small file would
+// otherwise ask for millions of cells).
+inline constexpr std::uintmax_t kLargestDocumentBytes = std::uintmax_t{256} << 20;
+inline constexpr std::size_t kMostDocumentCells = 2'000'000;
 // The style word of the row group a new document starts with.
 inline constexpr const char16_t* kNewDocumentGroupKind = kStaffGroupKind;
 // An open message with this as its a opens the file as a new document: without
@@ -303,6 +312,8 @@ inline constexpr char16_t kOpenNewerStatus[] =
 inline constexpr char16_t kOpenUnreadableVersionStatus[] =
     u"The document was not opened: its version cannot be read.";
 inline constexpr char16_t kOpenNoBarStatus[] = u"The document was not opened: it holds no bar.";
+inline constexpr char16_t kOpenTooLargeStatus[] =
+    u"The document was not opened: it is too large to be held in memory.";
 inline constexpr char16_t kOpenFailedStatus[] = u"The document could not be read completely.";
 inline constexpr char16_t kSaveFailedStatus[] =
     u"The document was not saved: the file could not be written. Your changes are kept.";

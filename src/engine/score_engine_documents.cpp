@@ -1,5 +1,6 @@
 // Documents: emptying the score, a new document, open, save with its backup
 // copy, reload of a handed-over text, and the autosave (codes 3, 4, 33, 73).
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ const char16_t* refusalStatus(Reason reason) {
       return texts::kOpenUnreadableVersionStatus;
     case Reason::kNoBar:
       return texts::kOpenNoBarStatus;
+    case Reason::kTooLarge:
+      return texts::kOpenTooLargeStatus;
     default:
       return texts::kOpenNotDocumentStatus;
   }
@@ -109,6 +112,7 @@ void ScoreEngine::clearDocument() {
   indexTable.clear();
   selection.clear();
   history.clear();
+  history.setByteLimit(static_cast<std::size_t>(std::max(1, appState.historyMegabytes.load())) << 20);
   settings.paramList = texts::kPropertyFieldSeparator;
   appState.barSerial = 0;
 }

@@ -138,6 +138,8 @@ class CommonUtil : public TextHelpers, public AttributeText, public UnitHelpers 
   std::atomic<int> freeDuration{0};
   std::atomic<int> currentNameGroup{0};
   std::atomic<int> settingsInt3{0};
+  // The edit history's byte bound in megabytes (1 or more).
+  std::atomic<int> historyMegabytes{texts::kDefaultHistoryMegabytes};
   std::atomic<float> groupBarSlope{-70.0f};
   Guarded<Text> documentPath;
   Guarded<Text> currentLayoutKey;

@@ -155,6 +155,9 @@ inline constexpr char16_t kSettingsKeyInt3[] = u"settingsInt3";
 inline constexpr char16_t kSettingsKeyText[] = u"settingsText";
 // The key-binding set the key handler reads, a plain file name in the user data folder.
 inline constexpr char16_t kSettingsKeyBindingName[] = u"keyBindingSet";
+// How many megabytes the edit history may keep; written only when it is not the default.
+inline constexpr char16_t kSettingsKeyHistoryMegabytes[] = u"historyMegabytes";
+inline constexpr int kDefaultHistoryMegabytes = 64;
 // Ends each line of the settings file and of the stored text list file.
 inline constexpr char16_t kCrLf[] = u"\r\n";
 // Separates the entries of the settings command and of the option text; the

@@ -65,6 +65,9 @@ void StartupSettings::applyFileText(CommonUtil& state, TextView text) {
       state.settingsText.set(value);
     } else if (key == texts::kSettingsKeyBindingName) {
       state.keyBindingName.set(value);
+    } else if (key == texts::kSettingsKeyHistoryMegabytes) {
+      readInteger(state.historyMegabytes, value);
+      if (state.historyMegabytes < 1) state.historyMegabytes = texts::kDefaultHistoryMegabytes;
     }
   }
 }
@@ -80,6 +83,9 @@ Text StartupSettings::format(const CommonUtil& state) {
   appendLine(text, texts::kSettingsKeyInt3, numbers::formatInt(state.settingsInt3));
   appendLine(text, texts::kSettingsKeyText, state.settingsText.get());
   appendLine(text, texts::kSettingsKeyBindingName, state.keyBindingName.get());
+  // Files of the default settings stay the eight lines every version reads.
+  if (state.historyMegabytes != texts::kDefaultHistoryMegabytes)
+    appendLine(text, texts::kSettingsKeyHistoryMegabytes, numbers::formatInt(state.historyMegabytes));
   return text;
 }
 

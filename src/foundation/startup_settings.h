@@ -27,7 +27,8 @@ class StartupSettings {
 
   // The eight lines, each ended by CR LF: userDpi, storedText (URL-safe
   // Base64 of its UTF-8 bytes), alpha, settingsInt1..3, settingsText and the
-  // key-binding set's name.
+  // key-binding set's name; then the history's megabytes when they are not
+  // the default.
   static Text format(const CommonUtil& state);
 
   // Writes format() to the file; false when it could not be written.

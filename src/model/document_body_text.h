@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 #include "foundation/text.h"
 
@@ -19,12 +20,12 @@ class XmlNode;
 
 class DocumentBodyText {
  public:
-  // Limits a reading stops at; the grid grows as rows times bars, so a hostile
-  // text of a few rows and many bar tags would otherwise ask for millions of
-  // cells.
+  // Limits a reading stops at, none by default: a document is read whole, and
+  // whoever reads outside text bounds its size before (the document loader
+  // refuses a grid of too many cells). A fuzzer keeps its runs short with them.
   struct Limits {
-    std::size_t rows = 1'000;
-    std::size_t bars = 10'000;
+    std::size_t rows = std::numeric_limits<std::size_t>::max();
+    std::size_t bars = std::numeric_limits<std::size_t>::max();
   };
 
   DocumentBodyText(TextBlockList& blocks, ElementBuilder& rows, ElementReader& root)

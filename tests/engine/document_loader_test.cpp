@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +125,66 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
     EXPECT_FALSE(loader.emptiedEngine());
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
     EXPECT_TRUE(engine_->modified);
+  }
+}
+
+// The document with copies of its first element of the tag after it.
+Text withCopies(const Text& document, TextView tag, std::size_t count) {
+  const Text opening = Text(u"\n<") + Text(tag) + u" ";
+  const std::size_t start = document.find(opening) + 1;
+  const std::size_t lineEnd = document.find(u'\n', start);
+  // An empty element stands on its line; one with children ends at its end tag.
+  const bool empty = document.compare(lineEnd - 2, 2, u"/>") == 0;
+  const std::size_t end =
+      empty ? lineEnd + 1 : document.find(u'\n', document.find(Text(u"</") + Text(tag) + u">", start)) + 1;
+  const Text element = document.substr(start, end - start);
+  Text copies;
+  copies.reserve(element.size() * count);
+  for (std::size_t i = 0; i < count; ++i) copies += element;
+  return document.substr(0, end) + copies + document.substr(end);
+}
+
+TEST_F(DocumentLoaderTest, ADocumentOfMoreThanTenThousandBarsOpensWhole) {
+  constexpr std::size_t kBars = 10'050;
+  // The other document holds two bars.
+  const Text document = withCopies(otherDocument(), u"bar", kBars - 2);
+  DocumentLoader loader(*state_);
+  ASSERT_EQ(loader.loadText(*engine_, document, 0, -1, -1), DocumentLoader::kLoaded);
+  EXPECT_EQ(engine_->root.getPartCount(), static_cast<int>(kBars));
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), document);
+}
+
+TEST_F(DocumentLoaderTest, ADocumentTooLargeForMemoryIsRefusedAndTheScoreStays) {
+  const Text document = otherDocument();
+  struct Case {
+    const char* name;
+    std::function<void(const Text& path)> write;
+  };
+  const std::vector<Case> cases = {
+      {"more cells than the reader makes: many rows times many bars",
+       [&](const Text& path) {
+         const Text manyRows = withCopies(document, texts::kRowTag, 2'000);
+         writeBytes(path, toUtf8(withCopies(manyRows, u"bar", texts::kMostDocumentCells / 2'000)));
+       }},
+      {"a file past the largest document",
+       [&](const Text& path) {
+         writeBytes(path, toUtf8(document));
+         std::filesystem::resize_file(toUtf8(path), texts::kLargestDocumentBytes + 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const Text path = pathOf("large.vxd");
+    c.write(path);
+    engine_->markChanged();
+    const Text before = engine_->serialiseState();
+    DocumentLoader loader(*state_);
+    EXPECT_EQ(loader.load(*engine_, path, 0, -1, -1), DocumentLoader::kNotDocument);
+    EXPECT_EQ(loader.reason(), Reason::kTooLarge);
+    EXPECT_FALSE(loader.emptiedEngine());
+    EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+    std::filesystem::remove(toUtf8(path));
   }
 }
 

@@ -22,6 +22,7 @@ TEST_F(AppStateTest, SettingsFileRoundTripsEveryKeyAndNonAsciiStoredText) {
   state_->settingsInt3 = 3;
   state_->settingsText.set(u"caf\u00E9 text");
   state_->keyBindingName.set(u"function.keys");
+  state_->historyMegabytes = 200;
   ASSERT_TRUE(state_->saveSettings());
 
   auto next = restart();
@@ -34,6 +35,7 @@ TEST_F(AppStateTest, SettingsFileRoundTripsEveryKeyAndNonAsciiStoredText) {
   EXPECT_EQ(next->settingsInt3, 3);
   EXPECT_EQ(next->settingsText.get(), u"caf\u00E9 text");
   EXPECT_EQ(next->keyBindingName.get(), u"function.keys");
+  EXPECT_EQ(next->historyMegabytes, 200);
   EXPECT_EQ(next->screenDpi, 120);
   EXPECT_EQ(next->dpi, 144);
 }
@@ -98,6 +100,25 @@ TEST_F(AppStateTest, SettingsFileKeepsDefaultsForWhatItCannotRead) {
     EXPECT_EQ(state->settingsInt3, c.settingsInt3);
     EXPECT_EQ(state->settingsText.get(), c.settingsText);
     EXPECT_EQ(state->dpi, c.userDpi != 0 ? c.userDpi : 96);
+  }
+}
+
+TEST_F(AppStateTest, TheHistoryBoundIsReadOnlyAsAWholeNumberAboveZero) {
+  const struct {
+    const char* line;
+    int megabytes;
+  } cases[] = {
+      {"historyMegabytes=200\n", 200},
+      {"historyMegabytes=0\n", texts::kDefaultHistoryMegabytes},
+      {"historyMegabytes=-3\n", texts::kDefaultHistoryMegabytes},
+      {"historyMegabytes=big\n", texts::kDefaultHistoryMegabytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    writeUserFile(texts::kSettingsFileName, c.line);
+    auto state = restart();
+    StartupSettings::read(*state, 0);
+    EXPECT_EQ(state->historyMegabytes, c.megabytes);
   }
 }
 
