@@ -14,4 +14,14 @@ Text failureNoticeItems(TextView text) {
   return items;
 }
 
+Text fileFailureNotice(TextView start, TextView path, TextView separator, TextView reason, TextView end) {
+  const std::size_t slash = path.rfind(u'/');
+  Text notice(start);
+  notice.append(slash == TextView::npos ? path : path.substr(slash + 1));
+  notice.append(separator);
+  notice.append(reason);
+  notice.append(end);
+  return notice;
+}
+
 }  // namespace vexnor

@@ -10,4 +10,8 @@ namespace vexnor {
 
 Text failureNoticeItems(TextView text);
 
+// "START NAME SEPARATOR REASON END" for a file that could not be written: the path's file name
+// alone keeps the line short.
+Text fileFailureNotice(TextView start, TextView path, TextView separator, TextView reason, TextView end);
+
 }  // namespace vexnor

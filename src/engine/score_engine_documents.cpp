@@ -39,17 +39,12 @@ Text newDocumentSettingsText() {
 }
 
 // What failed and, where the system tells, why: "... not saved to score.vxd: read-only file
-// system. ...". The file's name alone keeps the line short.
+// system. ...".
 Text saveFailureNotice(TextView path) {
   Text reason = WriteRefusal::reason(path);
   if (reason.empty()) reason = texts::kSaveFailedUnknownReason;
-  const std::size_t slash = path.rfind(u'/');
-  Text notice(texts::kSaveFailedStart);
-  notice.append(slash == TextView::npos ? path : path.substr(slash + 1));
-  notice.append(texts::kSaveFailedReasonSeparator);
-  notice.append(reason);
-  notice.append(texts::kSaveFailedEnd);
-  return notice;
+  return fileFailureNotice(texts::kSaveFailedStart, path, texts::kSaveFailedReasonSeparator, reason,
+                           texts::kSaveFailedEnd);
 }
 
 const char16_t* refusalStatus(Reason reason) {

@@ -10,6 +10,7 @@
 #include "engine/document_file_names.h"
 #include "engine/document_loader.h"
 #include "engine/engine_texts.h"
+#include "engine/failure_notice.h"
 #include "engine/score_engine.h"
 #include "engine/status_overlay.h"
 #include "formats/export/export_engine.h"
@@ -108,9 +109,8 @@ Text exportFailureNotice(TextView target) {
   if (target.empty() || target.starts_with(texts::kViewAreaMarker)) return texts::kExportFailedStatus;
   const Text reason = WriteRefusal::reason(target);
   if (reason.empty()) return texts::kExportFailedStatus;
-  const std::size_t slash = target.rfind(u'/');
-  return texts::kExportFailedStart + Text(slash == TextView::npos ? target : target.substr(slash + 1)) +
-         texts::kExportFailedReasonSeparator + reason + texts::kExportFailedEnd;
+  return fileFailureNotice(texts::kExportFailedStart, target, texts::kExportFailedReasonSeparator, reason,
+                           texts::kExportFailedEnd);
 }
 
 // A number item of the view-area text; 0 when missing or no number.
