@@ -13,6 +13,9 @@ inline constexpr char16_t kLinkPrefix[] = u"vexnor:";
 // A file named as a URI, as desktop launchers pass it for %u.
 inline constexpr char16_t kFilePrefix[] = u"file:";
 
+// Names the file the overlay's shown texts are appended to (tests of the real program).
+inline constexpr char kShownTextLogVariable[] = "VEXNOR_SHOWN_TEXT_LOG";
+
 // ---- The window ---------------------------------------------------------------
 inline constexpr char16_t kInitialWindowTitle[] = u"Vexnor";
 // The window's icon below the base folder.

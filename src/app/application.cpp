@@ -13,10 +13,12 @@
 #include "app/command_line_argument.h"
 #include "app/display_resolution.h"
 #include "app/engine_frame_sources.h"
+#include "app/engine_status_overlay.h"
 #include "app/frame_composer.h"
 #include "app/main_window.h"
 #include "app/panel_web_results_host.h"
 #include "app/pointer_events.h"
+#include "app/shown_text_log.h"
 #include "app/startup_notice.h"
 #include "app/text_entry_box.h"
 #include "app/window_bridge.h"
@@ -134,8 +136,9 @@ struct Application::Parts {
   SettingsStore settingsBoxes{state};
   StartupNotice startupNotice{overlay, bridge};
   TimerThread timer{startupNotice};
+  EngineStatusOverlay engineStatus{overlay};
   ScoreEngine engine{state, documentSettings, fonts,
-                     ScoreEngine::Links{&bridge, &bridge, nullptr, &itemTable.storedTexts()}};
+                     ScoreEngine::Links{&bridge, &bridge, &engineStatus, &itemTable.storedTexts()}};
   ScoreEngineInput engineInput{engine};
   KeyInputHandler keys{state,
                        KeyInputHandler::Links{&itemTable, &panel, &settingsBoxes, &overlay, &engineInput}};
@@ -183,6 +186,7 @@ struct Application::Parts {
 };
 
 Application::Parts::Parts() {
+  overlay.setShownTextWatcher(ShownTextLog::fromEnvironment());
   link();
   window = std::make_unique<MainWindow>(
       inputField.widget(), entryBox.widget(),
@@ -239,6 +243,8 @@ void Application::Parts::link() {
   controller.setWebResultSink(&webResults);
   controller.setWebService(&webResults, &requests);
   controller.setPrintService(&printService);
+  // The engine prints through it; without it every print failed as if the printer had refused.
+  engine.setPrintService(&printService);
   requests.setStatusPoster([this](TextView text) { controller.postRenderRequest(text); });
 }
 

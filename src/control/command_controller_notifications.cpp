@@ -12,6 +12,7 @@
 #include "control/render/render_worker.h"
 #include "control/workers/playback_control.h"
 #include "engine/engine_texts.h"
+#include "engine/failure_notice.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "foundation/text_file_util.h"
@@ -76,6 +77,8 @@ void CommandController::handleNotification(int code) {
     case kPlaybackEnded:
       // Repaints itself once the layout went back.
       endPlayback();
+      if (const Text failure = links_.playback.takeStartFailure(); !failure.empty())
+        overlay.postText(failure, failureNoticeItems(failure));
       return;
     case kOverlayDrawn:
       break;

@@ -48,6 +48,10 @@ inline constexpr char16_t kUnsavedPiece5[] = u"|Cancel";
 // The names checkSaved is given for opening a path and for closing the window.
 inline constexpr char16_t kOpenWord[] = u"pathOpen-";
 inline constexpr char16_t kCloseWord[] = u"quitChecked";
+// Why the command of the notice's save answer did not follow a save that failed or was given
+// up: after the save's own failure, or alone.
+inline constexpr char16_t kNotQuitNotice[] = u"Vexnor did not quit: the document was not saved.";
+inline constexpr char16_t kStaysOpenNotice[] = u"The document stays open: it was not saved.";
 
 // ---- The quit question the window's close asks ---------------------------------
 // Its item text holds the overlay buttons: the checked quit, and the dismiss word. The window

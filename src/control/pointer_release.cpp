@@ -23,6 +23,9 @@
 #include "model/item_record.h"
 
 namespace vexnor {
+
+// The engine's failure notices answer through the dismiss word.
+static_assert(TextView(texts::kFailureNoticeButton).starts_with(TextView(texts::kOverlayDismissWord)));
 namespace {
 
 // The style click waits this long for an edit to let go of the score, then skips the click.
@@ -97,8 +100,10 @@ void CommandController::releaseOnOverlay(float x, float y) {
   if (const std::size_t at = name.find(texts::kEngineCommandSeparator); at != Text::npos) {
     // Waits in the engine until the command before the marker (the save) has cleared the
     // unsaved changes.
-    links_.engine.postMessage(ScoreEngine::kDeferredCommandCode,
-                              name.substr(at + TextView(texts::kEngineCommandSeparator).size()), Text());
+    // Its a text tells the user, when the save fails or is given up, why it did not follow.
+    Text command = name.substr(at + TextView(texts::kEngineCommandSeparator).size());
+    Text notFollowed(command == texts::kCloseWord ? texts::kNotQuitNotice : texts::kStaysOpenNotice);
+    links_.engine.postMessage(ScoreEngine::kDeferredCommandCode, std::move(command), std::move(notFollowed));
     name.resize(at);
   } else if (hit.requestText == texts::kUnsavedNotice) {
     // The notice's discard answer; a button of any other request never drops the changes.

@@ -33,6 +33,11 @@ const Text& rootOpening() {
   return opening;
 }
 
+const Text& rootClosing() {
+  static const Text closing = Text(texts::kXmlEndTagOpen) + texts::kDocumentTag + texts::kXmlTagClose;
+  return closing;
+}
+
 // A paper size the document gives: a whole number of millimetres above 0; a
 // damaged size would make an empty or endless page.
 std::optional<int> paperSizeOf(TextView text) {
@@ -111,10 +116,10 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
   return openText(extent == Extent::kWhole
                       ? TextFileUtil::readTextFile(path, charsetName)
                       : TextFileUtil::readTextFileHead(path, charsetName, decidesOpening),
-                  version);
+                  version, extent);
 }
 
-DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version) {
+DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version, Extent extent) {
   Opened opened;
   if (text.size() > texts::kLargestDocumentBytes) {
     opened.reason = Reason::kTooLarge;
@@ -136,6 +141,9 @@ DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version) {
     opened.reason = Reason::kWrongStart;
     return opened;
   }
+  // Read from the end: a file cut anywhere lacks the root's end tag, and the reader would take
+  // what came before it as the whole score.
+  const bool closed = extent == Extent::kHead || TextView(text).rfind(rootClosing()) != TextView::npos;
   XmlNode& root = opened.root.emplace(XmlNode::ofOwnedText(std::move(text), texts::kDocumentTag));
   version = root.getAttribute(texts::kDocumentVersionAttribute);
   const std::optional<float> documentVersion = numbers::parseFloat(version);
@@ -144,6 +152,8 @@ DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version) {
     opened.reason = Reason::kUnreadableVersion;
   } else if (ownVersion && *documentVersion > *ownVersion) {
     opened.reason = Reason::kNewerVersion;
+  } else if (!closed) {
+    opened.reason = Reason::kIncomplete;
   }
   return opened;
 }

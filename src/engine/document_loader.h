@@ -44,13 +44,16 @@ class DocumentLoader {
     kNewerVersion,
     kNoBar,
     kTooLarge,
+    // The root element is never closed: the file was cut short.
+    kIncomplete,
   };
   static int codeOf(Reason reason);
 
   explicit DocumentLoader(CommonUtil& appState);
 
   // 0 loaded, 1 no document (too short, a wrong start, empty once unwrapped,
-  // a version that is no number, no bar the walk reaches, or too large), 2 written by a
+  // a version that is no number, no bar the walk reaches, too large, or cut
+  // short before the root's end tag), 2 written by a
   // newer version, 3 no file at the path. Only 0 changes the engine. The
   // settings flag goes to the engine's settings step; an override of 1 or
   // more replaces the document's page width or height.
@@ -81,8 +84,9 @@ class DocumentLoader {
   // (a wrapped document is read whole); a load reads the whole file.
   enum class Extent { kHead, kWhole };
   static Opened open(TextView path, Text& version, Extent extent);
-  // The text checked up to its version, however it was read.
-  static Opened openText(Text text, Text& version);
+  // The text checked up to its version, however it was read; a whole text
+  // also for the root's end tag.
+  static Opened openText(Text text, Text& version, Extent extent = Extent::kWhole);
   // The walk from the root's cursor past the blocks and rows: whether it
   // reaches a bar and whether the grid fits; the cursor comes back.
   static Reason checkBody(XmlNode& root);

@@ -300,8 +300,12 @@ inline constexpr char16_t kBackupEscapedSlash[] = u"%2F";
 // path's hash, this separator and as much of the end of the name as fits.
 inline constexpr std::size_t kLongestFileName = 255;
 inline constexpr char16_t kBackupHashSeparator[] = u"~";
-// Status texts on the render overlay. Each is also its own item text, so the
-// same notice is not shown twice in a row; the opening text has none.
+// Status texts on the render overlay; a failure's comes as a notice with a
+// button that takes it down: the controller's dismiss word and the button's
+// label, as an overlay entry "name|label;".
+inline constexpr char16_t kFailureNoticeButton[] = u"overlayDismiss|OK;";
+inline constexpr char16_t kNoticeEntrySeparator = u';';
+inline constexpr char16_t kNoticeFieldSeparator = u'|';
 inline constexpr char16_t kOpeningStatus[] = u"Opening the document\u2026";
 inline constexpr char16_t kOpenMissingStatus[] =
     u"The document was not opened: there is no file at that path.";
@@ -314,9 +318,16 @@ inline constexpr char16_t kOpenUnreadableVersionStatus[] =
 inline constexpr char16_t kOpenNoBarStatus[] = u"The document was not opened: it holds no bar.";
 inline constexpr char16_t kOpenTooLargeStatus[] =
     u"The document was not opened: it is too large to be held in memory.";
+inline constexpr char16_t kOpenIncompleteStatus[] =
+    u"The document was not opened: the file ends before the document does (it was cut short).";
 inline constexpr char16_t kOpenFailedStatus[] = u"The document could not be read completely.";
-inline constexpr char16_t kSaveFailedStatus[] =
-    u"The document was not saved: the file could not be written. Your changes are kept.";
+// "The document was not saved to NAME: REASON. Your changes are kept."
+inline constexpr char16_t kSaveFailedStart[] = u"The document was not saved to ";
+inline constexpr char16_t kSaveFailedReasonSeparator[] = u": ";
+inline constexpr char16_t kSaveFailedUnknownReason[] = u"the file could not be written";
+inline constexpr char16_t kSaveFailedEnd[] = u". Your changes are kept.";
+// A save message's a field when the user chose no file: nothing is saved.
+inline constexpr char16_t kNoSaveMarker[] = u"no-save";
 inline constexpr char16_t kSaveNewerStatus[] =
     u"The document was not saved: a newer version of the program wrote that file.";
 inline constexpr char16_t kBackupFailedStatus[] =
@@ -421,6 +432,16 @@ inline constexpr char16_t kViewAreaSeparator = u',';
 // Shown on the render overlay when a print or export did not complete, and
 // when an import failed.
 inline constexpr char16_t kExportFailedStatus[] = u"The export did not complete.";
+// "The export to NAME did not complete: REASON." when the target refuses the file.
+inline constexpr char16_t kExportFailedStart[] = u"The export to ";
+inline constexpr char16_t kExportFailedReasonSeparator[] = u" did not complete: ";
+inline constexpr char16_t kExportFailedEnd[] = u".";
+inline constexpr char16_t kPrintNoPrinterStatus[] = u"Nothing was printed: no printer is available.";
+inline constexpr char16_t kPrintUnknownPrinterStart[] =
+    u"Nothing was printed: there is no printer named \u201c";
+inline constexpr char16_t kPrintUnknownPrinterEnd[] = u"\u201d.";
+inline constexpr char16_t kPrintFailedStatus[] =
+    u"Nothing was printed: the printing system refused or broke off the job.";
 inline constexpr char16_t kImportFailedStatus[] = u"The file could not be imported.";
 
 // ---- Deleting bars, rows and text blocks ------------------------------------------

@@ -123,11 +123,17 @@ void ScoreEngine::undoNewestGroup() {
 }
 
 void ScoreEngine::runDeferredCommand(const WorkMessage& message) {
-  if (modified) {
-    postMessage(kDeferredCommandCode, message.value, message.a);
+  if (!modified) {
+    dispatchDeferredCommand(message.value);
     return;
   }
-  if (links_.commands != nullptr) links_.commands->dispatch(texts::kDeferredCommandPrefix + message.value, 0);
+  // Re-posting it until the changes were gone would spin for as long as a save failed, and
+  // run it (a quit, an open) at some later save the user made for another reason.
+  waitingCommand_ = message;
+}
+
+void ScoreEngine::dispatchDeferredCommand(TextView command) {
+  if (links_.commands != nullptr) links_.commands->dispatch(texts::kDeferredCommandPrefix + Text(command), 0);
 }
 
 }  // namespace vexnor

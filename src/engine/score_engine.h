@@ -261,6 +261,9 @@ class ScoreEngine {
   // modified flag, the path and the recent list. modified is cleared only
   // when no edit came while the text was written.
   bool saveDocument(TextView path);
+  // The same; a failure's notice ends with the given words (what did not
+  // follow from the save).
+  bool saveDocument(TextView path, TextView afterFailure);
   // Writes the text to the path and opens it like loadDocument, without the
   // recent list; nothing is loaded when the write fails.
   int reloadDocument(TextView path, TextView text);
@@ -707,9 +710,12 @@ class ScoreEngine {
   void notify(int code);
   // Codes 65 and 75.
   void undoNewestGroup();
-  // Code 106: waits, re-posted turn after turn, while the document has
-  // unsaved changes.
+  // Code 106: runs at once when the document has no unsaved changes, else
+  // waits for the next save (code 4): a save that leaves no unsaved changes
+  // runs it, any other ends its wait with its a text (why nothing followed)
+  // shown after the save's own failure.
   void runDeferredCommand(const WorkMessage& message);
+  void dispatchDeferredCommand(TextView command);
 
   void registerViewHandlers();
   void registerDocumentHandlers();
@@ -720,8 +726,8 @@ class ScoreEngine {
   int loadText(Text text);
   // The part of both around the loader's reading, which read runs.
   int runLoader(const std::function<int(DocumentLoader&)>& read, TextView path, bool relayout, bool asNew);
-  // A status text on the render overlay, as its own item text; never under
-  // the model lock (the overlay pauses the caller).
+  // A failure's notice on the render overlay, with a button that takes it
+  // down; never under the model lock (the overlay pauses the caller).
   void showStatus(TextView text);
 
   void registerRelayoutHandlers();
@@ -786,7 +792,8 @@ class ScoreEngine {
 
   void registerExportHandlers();
   bool exportViewArea(TextView viewAreaText);
-  bool printPages();
+  // Empty when printed or cancelled, else the notice that says why nothing was printed.
+  Text printPages();
   // Brings back the document text taken before a failed import.
   void restoreBeforeImport(TextView documentText, TextView path, bool wasModified);
   PrintService* printService_ = nullptr;
@@ -807,6 +814,8 @@ class ScoreEngine {
   MessageHandlerTable handlers_;
   std::function<void()> autosave_;
   Text documentPath_;
+  // The deferred command waiting for the next save; engine thread only.
+  std::optional<WorkMessage> waitingCommand_;
   // The engine thread's holder of the polled texts.
   WorkQueue::Holder holder_;
   // The bars of the document clearDocument replaced last, under modelLock;

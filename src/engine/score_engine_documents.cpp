@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document_file_names.h"
 #include "engine/document_loader.h"
 #include "engine/engine_texts.h"
+#include "engine/failure_notice.h"
 #include "engine/score_engine.h"
 #include "engine/status_overlay.h"
 #include "foundation/common_util.h"
@@ -16,6 +19,7 @@
 #include "foundation/file_util.h"
 #include "foundation/stored_text_list.h"
 #include "foundation/text_file_util.h"
+#include "foundation/write_refusal.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
 
@@ -35,6 +39,15 @@ Text newDocumentSettingsText() {
   return text;
 }
 
+// What failed and, where the system tells, why: "... not saved to score.vxd: read-only file
+// system. ...".
+Text saveFailureNotice(TextView path) {
+  Text reason = WriteRefusal::reason(path);
+  if (reason.empty()) reason = texts::kSaveFailedUnknownReason;
+  return fileFailureNotice(texts::kSaveFailedStart, path, texts::kSaveFailedReasonSeparator, reason,
+                           texts::kSaveFailedEnd);
+}
+
 const char16_t* refusalStatus(Reason reason) {
   switch (reason) {
     case Reason::kMissingFile:
@@ -47,6 +60,8 @@ const char16_t* refusalStatus(Reason reason) {
       return texts::kOpenNoBarStatus;
     case Reason::kTooLarge:
       return texts::kOpenTooLargeStatus;
+    case Reason::kIncomplete:
+      return texts::kOpenIncompleteStatus;
     default:
       return texts::kOpenNotDocumentStatus;
   }
@@ -82,9 +97,18 @@ void ScoreEngine::registerDocumentHandlers() {
     postCode(kRelayoutCode);
   });
   setHandler(kSaveCode, [this](const WorkMessage& message) {
-    saveDocument(message.value);
+    std::optional<WorkMessage> waiting = std::exchange(waitingCommand_, std::nullopt);
+    const TextView afterFailure = waiting ? TextView(waiting->a) : TextView();
+    bool saved = false;
+    if (message.a == texts::kNoSaveMarker) {
+      // The user chose no file: the command that waited for this save does not follow.
+      if (!afterFailure.empty()) showStatus(afterFailure);
+    } else {
+      saved = saveDocument(message.value, afterFailure);
+    }
     notify(kSaveNotification);
     currentCode = 0;
+    if (waiting && saved && !modified) dispatchDeferredCommand(waiting->value);
   });
   setHandler(kReloadCode, [this](const WorkMessage& message) {
     reloadDocument(message.value, message.a);
@@ -207,13 +231,20 @@ int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, Text
   return result;
 }
 
-bool ScoreEngine::saveDocument(TextView requested) {
-  const Text path = requested.empty() ? documentPath() : Text(requested);
-  if (path.empty()) return false;
-  if (DocumentLoader::checkFile(path) == Reason::kNewerVersion) {
-    showStatus(texts::kSaveNewerStatus);
+bool ScoreEngine::saveDocument(TextView requested) { return saveDocument(requested, TextView()); }
+
+bool ScoreEngine::saveDocument(TextView requested, TextView afterFailure) {
+  const auto fail = [this, afterFailure](Text notice) {
+    if (!afterFailure.empty()) {
+      if (!notice.empty()) notice += u' ';
+      notice += afterFailure;
+    }
+    if (!notice.empty()) showStatus(notice);
     return false;
-  }
+  };
+  const Text path = requested.empty() ? documentPath() : Text(requested);
+  if (path.empty()) return fail(Text());
+  if (DocumentLoader::checkFile(path) == Reason::kNewerVersion) return fail(texts::kSaveNewerStatus);
   // The previous content is kept before the file is replaced; without a
   // copy the save still goes on.
   const bool backupFailed =
@@ -226,10 +257,7 @@ bool ScoreEngine::saveDocument(TextView requested) {
     text = serialiseState();
     editsWritten = editCount;
   }
-  if (!TextFileUtil::writeTextFile(text, path)) {
-    showStatus(texts::kSaveFailedStatus);
-    return false;
-  }
+  if (!TextFileUtil::writeTextFile(text, path)) return fail(saveFailureNotice(path));
   {
     const ModelLock::Hold hold = modelLock.hold();
     documentPath_ = path;
@@ -266,7 +294,9 @@ bool ScoreEngine::writeAutosave() {
 }
 
 void ScoreEngine::showStatus(TextView text) {
-  if (links_.overlay != nullptr) links_.overlay->postText(text, text);
+  if (links_.overlay == nullptr) return;
+  // The notice waits for its button, so the user reads it whatever comes after.
+  links_.overlay->postText(text, failureNoticeItems(text));
 }
 
 }  // namespace vexnor

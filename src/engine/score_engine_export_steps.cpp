@@ -11,6 +11,7 @@
 #include "engine/document_loader.h"
 #include "engine/engine_texts.h"
 #include "engine/import_kind.h"
+#include "engine/failure_notice.h"
 #include "engine/score_engine.h"
 #include "engine/status_overlay.h"
 #include "formats/export/export_engine.h"
@@ -22,6 +23,7 @@
 #include "foundation/text_file_util.h"
 #include "foundation/text_helpers.h"
 #include "foundation/unit_helpers.h"
+#include "foundation/write_refusal.h"
 #include "graphics/graphics_hub.h"
 #include "model/document_settings.h"
 #include "model/element_ops.h"
@@ -103,6 +105,15 @@ class NoPrintService final : public PrintService {
   std::vector<std::string> printerNames() override { return {}; }
 };
 
+// What did not complete and, where the system tells, why the target refused the file.
+Text exportFailureNotice(TextView target) {
+  if (target.empty() || target.starts_with(texts::kViewAreaMarker)) return texts::kExportFailedStatus;
+  const Text reason = WriteRefusal::reason(target);
+  if (reason.empty()) return texts::kExportFailedStatus;
+  return fileFailureNotice(texts::kExportFailedStart, target, texts::kExportFailedReasonSeparator, reason,
+                           texts::kExportFailedEnd);
+}
+
 // A number item of the view-area text; 0 when missing or no number.
 float viewAreaItem(const std::vector<Text>& items, std::size_t index) {
   if (index >= items.size() || !TextHelpers::isNumber(items[index])) return 0.0f;
@@ -134,9 +145,11 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
   const ViewState before = view();
   const Text kind = upperCase(kindText);
   bool done = true;
+  Text failure;
   try {
     if (kind == texts::kPrintKind) {
-      done = printPages();
+      failure = printPages();
+      done = failure.empty();
     } else if (kind == texts::kMidiKind) {
       // Built with the score held, written without it.
       done = exportMidi(target);
@@ -169,17 +182,26 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
     backHub.setZoom(before.zoom);
     renderer.zoomPercent = before.zoom;
   }
-  if (!done) showStatus(texts::kExportFailedStatus);
+  if (!done) showStatus(failure.empty() ? exportFailureNotice(target) : failure);
   return done;
 }
 
-bool ScoreEngine::printPages() {
+Text ScoreEngine::printPages() {
   NoPrintService noPrinter;
   ScoreHoldingPrintService service(printService_ != nullptr ? *printService_ : noPrinter, modelLock);
   EngineExportSide side(*this);
   PrintExporter exporter(side, service);
-  const ExportResult result = exporter.print();
-  return result.ok() || result.status == ExportStatus::kCancelled;
+  const Text printer = appState.printerName.get();
+  switch (exporter.print().status) {
+    case ExportStatus::kDone:
+    case ExportStatus::kCancelled:
+      return Text();
+    case ExportStatus::kUnknownPrinter:
+      if (printer.empty()) return texts::kPrintNoPrinterStatus;
+      return texts::kPrintUnknownPrinterStart + printer + texts::kPrintUnknownPrinterEnd;
+    default:
+      return texts::kPrintFailedStatus;
+  }
 }
 
 bool ScoreEngine::exportViewArea(TextView viewAreaText) {

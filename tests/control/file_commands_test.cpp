@@ -416,18 +416,28 @@ TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   auto messages = taken();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].value, chosen);
+  // The document takes the path only once the engine wrote the file: a failed save keeps the
+  // old path and title.
+  EXPECT_EQ(state_->documentPath.get(), u"");
 
+  state_->documentPath.set(chosen);  // as the engine's save that worked sets it
   run(words::kDocumentSave);
   EXPECT_EQ(dialogs.requests.size(), 1u);
   messages = taken();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].value, chosen);
 
-  // Save-as always asks; a cancelled dialog saves nothing.
+  // Save-as always asks; a cancelled dialog saves nothing, and says so to a command that waits
+  // for the save.
   dialogs.answer.reset();
   run(words::kDocumentSaveAs);
   EXPECT_EQ(dialogs.requests.size(), 2u);
-  EXPECT_TRUE(taken().empty());
+  messages = taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].code, ScoreEngine::kSaveCode);
+  EXPECT_EQ(messages[0].value, u"");
+  EXPECT_EQ(messages[0].a, texts::kNoSaveMarker);
+  EXPECT_EQ(state_->documentPath.get(), chosen);
 }
 
 TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "control/playback_fakes.h"
 #include "control/workers/playback_thread.h"
@@ -119,6 +120,37 @@ TEST_F(PlaybackFluidTest, APieceRenderedToAFileReportsWhileItPlaysThenItsEndOnce
   // The end is seen within a turn and 'd' taken within another: nowhere near twice as long.
   EXPECT_LE(*seconds, 2 * kPieceSeconds + 2.0);
   EXPECT_GT(*rms, 0.001) << "silent";
+}
+
+// A player of the file sees it whole once the piece ended, while the program goes on running.
+TEST_F(PlaybackFluidTest, TheOutputFileIsCompleteAtThePiecesEndAndStopsGrowing) {
+  if (!test_support::findProgram("soxi"))
+    VEXNOR_MISSING_PREREQUISITE("soxi is not installed (Debian package sox)");
+  FluidSequencerSource source(settings_);
+  PlaybackThread thread(sink_, source);
+  thread.start();
+  thread.setPath(piece());
+  ASSERT_TRUE(thread.setCommand(PlaybackThread::kStartCommand));
+  ASSERT_TRUE(sink_.waitFor(k41, std::chrono::seconds(20))) << testing::PrintToString(reports_.messages());
+
+  const std::string wav = folder_.file("out.wav");
+  const auto length = [&wav]() -> std::optional<double> {
+    const test_support::ToolRun run = test_support::runTool({"soxi", "-D", wav});
+    if (run.exitCode != 0) return std::nullopt;
+    return numbers::parseDouble(fromUtf8(run.output.substr(0, run.output.find('\n'))));
+  };
+  const std::optional<double> atTheEnd = length();
+  ASSERT_TRUE(atTheEnd.has_value());
+  EXPECT_GE(*atTheEnd, kPieceSeconds);
+  // The end is seen within a turn of half a second.
+  EXPECT_LE(*atTheEnd, kPieceSeconds + 1.0);
+  const std::uintmax_t size = fs::file_size(wav);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(length(), atTheEnd);
+  EXPECT_EQ(fs::file_size(wav), size);
+
+  ASSERT_TRUE(thread.setCommand(PlaybackThread::kEndCommand));
+  ASSERT_TRUE(thread.joinWithin(std::chrono::seconds(10)));
 }
 
 TEST_F(PlaybackFluidTest, WithoutAnOutputThePiecePlaysSilentlyOnTheSystemClock) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -113,12 +114,16 @@ TEST_F(PlaybackThreadTest, APiecePlayedToItsEndReportsItsEndOnce) {
     piece->moveTo(position);
     EXPECT_EQ(turn(), Codes{k40}) << position;
   }
+  EXPECT_FALSE(piece->closed());
   piece->moveTo(kLength);
   EXPECT_EQ(turn(), Codes{k41});
   EXPECT_EQ(thread_.progress(), PlaybackControl::kFullPiece);
   EXPECT_EQ(thread_.state(), State::kIdle);
+  // Its output goes with its end, so an output file is complete and stops growing.
+  EXPECT_TRUE(piece->closed());
   EXPECT_EQ(turn(), Codes{});
   EXPECT_EQ(turn(), Codes{});
+  EXPECT_EQ(thread_.progress(), PlaybackControl::kFullPiece) << "the closed piece keeps its position";
 }
 
 TEST_F(PlaybackThreadTest, AStartWhilePlayingClosesTheOldPieceWithoutItsEnd) {
@@ -225,6 +230,11 @@ TEST_F(PlaybackThreadTest, APieceThatCannotStartReportsOneEndAndSaysWhy) {
     EXPECT_EQ(thread_.state(), State::kIdle);
     EXPECT_EQ(thread_.startPoint(), PlaybackThread::kFromTheBeginning);
     EXPECT_TRUE(reports_.contains(c.reason)) << testing::PrintToString(reports_.messages());
+    // The window's words for it, taken once.
+    const std::string told = toUtf8(thread_.takeStartFailure());
+    EXPECT_EQ(told.rfind("Playback did not start: ", 0), 0u) << told;
+    EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+    EXPECT_EQ(thread_.takeStartFailure(), u"");
     if (piece) {
       EXPECT_EQ(piece->starts(), 0);
       EXPECT_TRUE(piece->closed());

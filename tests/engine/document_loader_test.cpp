@@ -97,6 +97,9 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
        Reason::kUnreadableVersion},
       {"the index section last", indexSectionLast(document), Reason::kNoBar},
       {"no bar element", withoutBars(document), Reason::kNoBar},
+      {"cut short inside a bar", document.substr(0, document.rfind(u"</bar>")), Reason::kIncomplete},
+      {"cut short inside the root's end tag", document.substr(0, document.rfind(u"</document>") + 5),
+       Reason::kIncomplete},
       {"the document itself", document, Reason::kNone},
   };
   test_support::ScopedVariable key(texts::kDocumentKeyVariable, kTestKey);
@@ -110,7 +113,8 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
     const Text before = engine_->serialiseState();
 
     // The check reads the file only as far as the root's start tag.
-    EXPECT_EQ(DocumentLoader::checkFile(path), c.reason == Reason::kNoBar ? Reason::kNone : c.reason);
+    const bool pastTheHead = c.reason == Reason::kNoBar || c.reason == Reason::kIncomplete;
+    EXPECT_EQ(DocumentLoader::checkFile(path), pastTheHead ? Reason::kNone : c.reason);
     DocumentLoader loader(*state_);
     const int code = loader.load(*engine_, path, 0, -1, -1);
     EXPECT_EQ(loader.reason(), c.reason);

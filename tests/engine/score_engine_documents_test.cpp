@@ -162,8 +162,10 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
     const char16_t* status;
   };
   const std::vector<Case> cases = {
-      {"a missing folder", pathOf("missing/doc.vxd"), texts::kSaveFailedStatus},
-      {"a target that is a folder", pathOf("a-folder.vxd"), texts::kSaveFailedStatus},
+      {"a missing folder", pathOf("missing/doc.vxd"),
+       u"The document was not saved to doc.vxd: no such file or directory. Your changes are kept."},
+      {"a target that is a folder", pathOf("a-folder.vxd"),
+       u"The document was not saved to a-folder.vxd: is a directory. Your changes are kept."},
       {"a file a newer version wrote", newer, texts::kSaveNewerStatus},
   };
   for (const Case& c : cases) {
@@ -181,6 +183,51 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
   EXPECT_TRUE(fs::is_directory(toUtf8(pathOf("a-folder.vxd"))));
   EXPECT_EQ(readBytes(newer), newerBytes);
   EXPECT_FALSE(fs::exists(toUtf8(DocumentFileNames::backupPath(state_->userDataDir, newer))));
+}
+
+// The notice's "Save first" answer posts the command to follow, then the save: the command runs
+// once the save left no unsaved changes, and otherwise never (not at some later save), the user
+// told why after the save's own failure.
+TEST_F(DocumentsTest, ACommandWaitingForASaveFollowsOnlyThatSaveAndSaysWhyNot) {
+  const Text notFollowed = u"Vexnor did not quit: the document was not saved.";
+  struct Case {
+    const char* name;
+    Text path;
+    Text a;  // the save message's a field
+    std::vector<Text> commands;
+    std::vector<Text> shown;
+  };
+  const std::vector<Case> cases = {
+      {"a save that worked", pathOf("saved.vxd"), u"", {u"cmd=quitChecked"}, {}},
+      {"a save that failed",
+       pathOf("missing/saved.vxd"),
+       u"",
+       {},
+       {u"The document was not saved to saved.vxd: no such file or directory. Your changes are kept. " +
+        notFollowed}},
+      {"no file chosen", u"", texts::kNoSaveMarker, {}, {notFollowed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_->markChanged();
+    overlay_.clear();
+    commands_.clear();
+    post(ScoreEngine::kDeferredCommandCode, u"quitChecked", notFollowed);
+    post(ScoreEngine::kSaveCode, c.path, c.a);
+    turns(4);
+    EXPECT_EQ(commands_.commands(), c.commands);
+    EXPECT_EQ(overlay_.texts(), c.shown);
+    // A later save that works runs nothing: the command waited for the one before.
+    commands_.clear();
+    post(ScoreEngine::kSaveCode, pathOf("later.vxd"));
+    turns(2);
+    EXPECT_TRUE(commands_.commands().empty());
+  }
+  // Without unsaved changes the command runs at once.
+  commands_.clear();
+  post(ScoreEngine::kDeferredCommandCode, u"quitChecked", notFollowed);
+  turns(1);
+  EXPECT_EQ(commands_.commands(), std::vector<Text>{u"cmd=quitChecked"});
 }
 
 TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {

@@ -108,12 +108,24 @@ TEST_F(ExportStepTest, AMidiExportLeavesThePlaybackFileStale) {
 
 TEST_F(ExportStepTest, AFailedExportShowsItsStatusAndPutsTheViewBack) {
   const Text unwritable = pathOf("no-such-folder/deeper/score");
-  for (const char16_t* kind : {u"pdf", u"svg", u"midi", u"print"}) {
-    SCOPED_TRACE(toUtf8(kind));
+  const Text missingFolder = u"The export to score did not complete: no such file or directory.";
+  struct Case {
+    const char16_t* kind;
+    Text shown;
+  };
+  const Case cases[] = {
+      {u"pdf", missingFolder},
+      {u"svg", missingFolder},
+      {u"midi", missingFolder},
+      // This engine has no printing system at all.
+      {u"print", u"Nothing was printed: the printing system refused or broke off the job."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.kind));
     overlay_.clear();
     const ScoreEngine::ViewState before = engine_->view();
-    run(ScoreEngine::kExportCode, kind, Text(u"/proc/") + unwritable);
-    EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kExportFailedStatus});
+    run(ScoreEngine::kExportCode, c.kind, Text(u"/proc/") + unwritable);
+    EXPECT_EQ(overlay_.texts(), std::vector<Text>{c.shown});
     expectViewAsBefore(before);
   }
 }

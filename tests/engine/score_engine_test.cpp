@@ -91,20 +91,27 @@ TEST_F(EngineTest, TheStopCodeEndsTheLoopAtOnceAndLeavesLaterMessagesQueued) {
   EXPECT_EQ(handledCodes(), (std::vector<int>{2, 2}));
 }
 
-TEST_F(EngineTest, ADeferredCommandWaitsWhileTheDocumentHasUnsavedChanges) {
-  for (int modifiedTurns : {0, 1, 3}) {
-    SCOPED_TRACE(modifiedTurns);
+// With unsaved changes a deferred command waits for the next save (see the documents tests)
+// without coming round the queue again: turn after turn it neither runs nor spins, even once
+// the flag is cleared some other way.
+TEST_F(EngineTest, ADeferredCommandRunsAtOnceOnlyWithoutUnsavedChanges) {
+  for (const bool unsaved : {false, true}) {
+    SCOPED_TRACE(unsaved);
     TearDown();
     SetUp();
-    engine_->modified = modifiedTurns > 0;
+    engine_->modified = unsaved;
     engine_->postMessage(106, u"open-next", Text());
-    for (int i = 0; i < modifiedTurns; ++i) {
-      engine_->turn();
-      EXPECT_TRUE(commands_.commands().empty());
+    EXPECT_TRUE(engine_->turn());
+    if (!unsaved) {
+      EXPECT_EQ(commands_.commands(), std::vector<Text>{Text(texts::kDeferredCommandPrefix) + u"open-next"});
+      continue;
     }
+    EXPECT_TRUE(commands_.commands().empty());
+    EXPECT_TRUE(engine_->turn());
+    EXPECT_EQ(engine_->currentCode.load(), 0) << "the command came round again";
     engine_->modified = false;
     turns(3);
-    EXPECT_EQ(commands_.commands(), std::vector<Text>{Text(texts::kDeferredCommandPrefix) + u"open-next"});
+    EXPECT_TRUE(commands_.commands().empty());
   }
 }
 

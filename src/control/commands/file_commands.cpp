@@ -77,10 +77,15 @@ void showLayout(CommandController& controller, TextView name) {
   links.mainThread.invoke([&links, layout = Text(name)] { links.layouts.showLayout(layout, links.panel); });
 }
 
+// The engine takes the path as the document's once the file is written: a failed save keeps
+// the document's path and title. No file chosen still tells the engine, so a command waiting
+// for this save does not wait on.
 void saveWithDialog(CommandController& controller) {
   const Text path = FileUtil::chooseSaveFile(nullptr, Text(), texts::kDocumentExtension);
-  if (path.empty()) return;
-  controller.links().appState.documentPath.set(path);
+  if (path.empty()) {
+    controller.links().engine.postMessage(ScoreEngine::kSaveCode, Text(), Text(texts::kNoSaveMarker));
+    return;
+  }
   saveDocument(controller, path);
 }
 

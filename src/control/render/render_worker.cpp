@@ -91,7 +91,10 @@ void RenderWorker::removeRequest(TextView text) {
     if (match != requests_.rend()) {
       requests_.erase(std::next(match).base());
       current_.reset();
-    } else if (!requests_.empty()) {
+    } else if (!requests_.empty() && requests_.back()->buttons().empty()) {
+      // A notice with buttons waits for the user's answer, which removes it by its text: a
+      // removal meant for another text (one whose post was dropped) must not take away a
+      // question or a failure the user has not read.
       requests_.pop_back();
     }
     if (requests_.empty()) {
@@ -172,6 +175,7 @@ bool RenderWorker::drawNewest() {
     owner_.handleWorkerResult(kResultCode, kSignalNotification, Text());
     return true;
   }
+  if (job->changed && shownTextWatcher_) shownTextWatcher_(request.text);
   // Without the state there is no resolution to draw at.
   if (state_ == nullptr) return true;
   const int dpi = state_->dpi.load();

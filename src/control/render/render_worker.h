@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,10 @@ class RenderWorker {
   // Window pixels: where the window paints the overlay.
   void setCanvasOrigin(float x, float y);
 
+  // Before start(): told the text of each request as it comes on screen (a test reads what the
+  // user was shown through it).
+  void setShownTextWatcher(std::function<void(TextView)> watcher) { shownTextWatcher_ = std::move(watcher); }
+
   // ---- Posting, from any thread ----
   // Each post appends a request stamped with the current time and asks for a draw, then
   // pauses the caller for one turn outside the lock. Nothing happens while paused, or when the
@@ -75,7 +80,8 @@ class RenderWorker {
   void postItems(TextView text);
   // postRequest without the pause, for callers that hold a lock other threads wait for.
   void postRequestNoPause(TextView text, TextView itemText, TextView codeText);
-  // Removes the newest request with this text, or the newest request when none has it; the
+  // Removes the newest request with this text, or the newest request when none has it and
+  // that one has no buttons (a notice waiting for an answer goes only by its own text); the
   // overlay goes off when the list is empty. Nothing happens while paused.
   void removeRequest(TextView text);
   // Appends a message with the code and no values.
@@ -163,6 +169,7 @@ class RenderWorker {
   mutable std::mutex frameMutex_;
   std::shared_ptr<const RenderFrame> frame_;
 
+  std::function<void(TextView)> shownTextWatcher_;
   std::atomic<int> lastPollResult_{0};
   std::thread thread_;
 };

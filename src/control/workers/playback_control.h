@@ -28,6 +28,9 @@ class PlaybackControl {
   // Pause or resume a running player; stop and close it. Both run on the caller's thread.
   virtual void toggle() = 0;
   virtual void stopPlayback() = 0;
+
+  // Why the last start failed, in words for the user, once; empty when it did not fail.
+  virtual Text takeStartFailure() { return Text(); }
 };
 
 }  // namespace vexnor

@@ -11,5 +11,8 @@ inline constexpr char kPlaybackSeekRefused[] = "the sequencer refused the start 
 inline constexpr char kPlaybackStartRefused[] = "the sequencer did not start";
 inline constexpr char kPlaybackUnknownFailure[] = "an unknown failure";
 inline constexpr char kPlaybackThreadName[] = "playback";
+// The user's notice of a start that failed, followed by the reason without its log prefix.
+inline constexpr char16_t kPlaybackNotStartedNotice[] = u"Playback did not start: ";
+inline constexpr char kPlaybackLogPrefix[] = "playback: ";
 
 }  // namespace vexnor::texts

@@ -1,6 +1,8 @@
 #include "control/workers/playback_thread.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "control/workers/playback_texts.h"
@@ -38,6 +40,10 @@ void PlaybackThread::toggle() {
 void PlaybackThread::stopPlayback() {
   std::scoped_lock lock(mutex_);
   stopPiece();
+}
+
+Text PlaybackThread::takeStartFailure() {
+  return startFailure_.update([](Text& failure) { return std::exchange(failure, Text()); });
 }
 
 void PlaybackThread::start() {
@@ -112,6 +118,11 @@ void PlaybackThread::startPiece() {
     return;
   }
   diagnostics::report(texts::kPlaybackNotStarted + failure);
+  // The sequencer's reasons speak for the log; the user reads them after words of their own.
+  std::string_view reason = failure;
+  if (reason.starts_with(texts::kPlaybackLogPrefix))
+    reason.remove_prefix(std::strlen(texts::kPlaybackLogPrefix));
+  startFailure_.set(texts::kPlaybackNotStartedNotice + fromUtf8(reason));
   closePiece();
   // Reported as an end, so the controller does not wait for one that will not come.
   state_ = State::kEnded;
@@ -176,7 +187,12 @@ PlaybackThread::Reports PlaybackThread::takeReports() {
           length > 0 ? numbers::multiplyDivide(sequencer_->tickPosition(), kFullPiece, length) : kFullPiece;
       progress_.store(progress);
       reports.playing = sequencer_->isRunning();
-      if (progress >= kFullPiece && state_ == State::kPlaying) state_ = State::kEnded;
+      if (progress >= kFullPiece && state_ == State::kPlaying) {
+        state_ = State::kEnded;
+        // The output goes at the end of the piece, not at the next start or the thread's end:
+        // an output file is then complete and nothing is rendered into it after the piece.
+        sequencer_->close();
+      }
     } catch (...) {
       reportFailure(texts::kPlaybackTurnFailed, std::current_exception());
     }

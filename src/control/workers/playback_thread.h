@@ -59,6 +59,7 @@ class PlaybackThread final : public PlaybackControl {
   void toggle() override;
   // Stop and close the current piece; its end is reported on the next turn.
   void stopPlayback() override;
+  Text takeStartFailure() override;
 
   // ---- The thread ----
   void start();
@@ -103,9 +104,10 @@ class PlaybackThread final : public PlaybackControl {
   Guarded<Text> path_;
   std::atomic<std::int64_t> start_{kFromTheBeginning};
   std::atomic<std::int64_t> progress_{0};
+  Guarded<Text> startFailure_;
 
   mutable std::mutex mutex_;
-  // The current piece; it stays after it ended or was stopped, until the next start.
+  // The current piece; closed once it ended or was stopped, it stays until the next start.
   std::unique_ptr<MidiSequencer> sequencer_;
   State state_ = State::kIdle;
 

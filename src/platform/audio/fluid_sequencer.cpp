@@ -95,10 +95,11 @@ bool FluidSequencer::isRunning() const {
 void FluidSequencer::close() {
   if (!parts_.player) return;
   closedPosition_ = tickPosition();
-  // The player before the driver that clocks it, the driver (which completes an output file)
-  // before the synthesizer it renders, the settings last.
-  parts_.player.reset();
+  // The driver first: its thread drives the player and renders the synthesizer, and freeing it
+  // joins that thread (and completes an output file). Then the player, the synthesizer, the
+  // settings last.
   parts_.driver.reset();
+  parts_.player.reset();
   parts_.synth.reset();
   parts_.settings.reset();
 }

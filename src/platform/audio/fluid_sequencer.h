@@ -51,13 +51,14 @@ class FluidSequencer final : public MidiSequencer {
   struct PlayerDeleter {
     void operator()(fluid_player_t* player) const { delete_fluid_player(player); }
   };
-  // Declared in the order they are made; freed in reverse, the player first and the settings
-  // last, as FluidSynth requires.
+  // Freed in reverse order of declaration: the audio driver first, since its thread renders the
+  // synthesizer and clocks the player (stopping the player does not wait for that thread), then
+  // the player, the synthesizer and the settings last.
   struct Parts {
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
-    std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
     std::unique_ptr<fluid_player_t, PlayerDeleter> player;
+    std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
   };
 
   FluidSequencer(Parts parts, std::int64_t tickLength);

@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <mutex>
 #include <utility>
 
+#include "platform/desktop/glib_handoff.h"
 #include "platform/desktop/gtk_main_thread.h"
 
 namespace vexnor {
@@ -12,17 +14,29 @@ namespace {
 using Work = std::function<void()>;
 
 gboolean runWork(gpointer data) {
-  (*static_cast<Work*>(data))();
+  Work work;
+  {
+    const std::lock_guard handoff(glibHandoffMutex());
+    work = *static_cast<Work*>(data);
+  }
+  work();
   return G_SOURCE_REMOVE;
 }
 
-void dropWork(gpointer data) { delete static_cast<Work*>(data); }
+void dropWork(gpointer data) {
+  const std::lock_guard handoff(glibHandoffMutex());
+  delete static_cast<Work*>(data);
+}
 
 }  // namespace
 
 void GlibMainThreadInvoker::invoke(Work work) {
   if (!work) return;
-  auto* held = new Work(std::move(work));
+  Work* held = nullptr;
+  {
+    const std::lock_guard handoff(glibHandoffMutex());
+    held = new Work(std::move(work));
+  }
   GMainContext* context = g_main_context_default();
   if (GtkMainThread::isCurrentThread()) {
     g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runWork, held, dropWork);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/glib_handoff.h"
+
 namespace vexnor {
 namespace {
 
@@ -32,7 +34,11 @@ struct PendingCall {
 using CallHandle = std::shared_ptr<PendingCall>;
 
 gboolean runQueuedCall(gpointer data) {
-  const CallHandle call = *static_cast<CallHandle*>(data);
+  CallHandle call;
+  {
+    const std::lock_guard handoff(glibHandoffMutex());
+    call = *static_cast<CallHandle*>(data);
+  }
   {
     std::lock_guard lock(call->mutex);
     if (call->stage == PendingCall::Stage::abandoned) return G_SOURCE_REMOVE;
@@ -47,7 +53,10 @@ gboolean runQueuedCall(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void dropQueuedCall(gpointer data) { delete static_cast<CallHandle*>(data); }
+void dropQueuedCall(gpointer data) {
+  const std::lock_guard handoff(glibHandoffMutex());
+  delete static_cast<CallHandle*>(data);
+}
 
 // A running main loop owns its context for as long as it runs, so a context
 // that can be acquired here has no loop to dispatch queued work.
@@ -81,9 +90,14 @@ bool GtkMainThread::run(const std::function<void()>& work) {
   GMainContext* context = g_main_context_default();
   if (!mainLoopRunning(context)) return false;
 
-  auto call = std::make_shared<PendingCall>(work);
-  g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runQueuedCall, new CallHandle(call),
-                             dropQueuedCall);
+  CallHandle call;
+  CallHandle* handed = nullptr;
+  {
+    const std::lock_guard handoff(glibHandoffMutex());
+    call = std::make_shared<PendingCall>(work);
+    handed = new CallHandle(call);
+  }
+  g_main_context_invoke_full(context, G_PRIORITY_DEFAULT, runQueuedCall, handed, dropQueuedCall);
 
   std::unique_lock lock(call->mutex);
   while (call->stage != PendingCall::Stage::finished) {

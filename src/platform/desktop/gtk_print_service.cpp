@@ -2,14 +2,18 @@
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "foundation/diagnostics.h"
 #include "platform/desktop/gtk_main_thread.h"
@@ -22,6 +26,8 @@ namespace {
 constexpr const char* kCupsSockets[] = {"/run/cups/cups.sock", "/var/run/cups/cups.sock"};
 constexpr const char* kFileBackendOnly = "file";
 constexpr const char* kCustomPaperName = "vexnor-paper";
+constexpr const char* kCupsPort = "631";
+constexpr int kConnectWaitMillis = 1000;
 
 bool socketAnswers(const char* path) {
   sockaddr_un address{};
@@ -35,10 +41,42 @@ bool socketAnswers(const char* path) {
   return answered;
 }
 
-// A server named in CUPS_SERVER by host is trusted to be there; a local one must answer.
+// Whether a TCP connection to host:port opens within a second.
+bool tcpAnswers(const std::string& host, const std::string& port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  bool answered = false;
+  for (const addrinfo* at = found; at != nullptr && !answered; at = at->ai_next) {
+    const int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
+    if (fd < 0) continue;
+    if (connect(fd, at->ai_addr, at->ai_addrlen) == 0) {
+      answered = true;
+    } else if (errno == EINPROGRESS) {
+      pollfd waiting{fd, POLLOUT, 0};
+      int error = 0;
+      socklen_t length = sizeof error;
+      answered = poll(&waiting, 1, kConnectWaitMillis) == 1 &&
+                 getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    close(fd);
+  }
+  freeaddrinfo(found);
+  return answered;
+}
+
+// A server named in CUPS_SERVER must answer, by its socket or by host and port (631 unless
+// named): GTK's printer listing waits long for one that does not.
 bool cupsServerReachable() {
   if (const char* server = std::getenv("CUPS_SERVER"); server != nullptr && server[0] != '\0') {
-    return server[0] != '/' || socketAnswers(server);
+    if (server[0] == '/') return socketAnswers(server);
+    const std::string named(server);
+    const std::size_t colon = named.rfind(':');
+    const bool withPort = colon != std::string::npos && colon + 1 < named.size() &&
+                          named.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+    return withPort ? tcpAnswers(named.substr(0, colon), named.substr(colon + 1))
+                    : tcpAnswers(named, kCupsPort);
   }
   for (const char* path : kCupsSockets) {
     if (socketAnswers(path)) return true;
