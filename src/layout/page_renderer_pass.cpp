@@ -11,6 +11,8 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
@@ -130,6 +132,7 @@ class LayoutPass {
   void settleBarsPerLine();
   void numberBar(ElementOps& bar, const ElementOps* before);
   void inheritHeaders(ElementOps& bar, const ElementOps* before);
+  void measureUnderCarriedClefs();
   void setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next);
   void chooseLineEnd(int p, int pageCount);
   void showTimeSignature(ElementOps& bar);
@@ -253,6 +256,7 @@ int LayoutPass::run() {
   }
 
   barCount_ = reader_.getPartCount();
+  measureUnderCarriedClefs();
   auto& barCells = r_.barCells_;
   barCells.resize(static_cast<std::size_t>(barCount_));
   for (int b = 0; b < barCount_; ++b) {
@@ -472,6 +476,43 @@ void LayoutPass::numberBar(ElementOps& bar, const ElementOps* before) {
     bar.secondNumber = -1;
   }
   bar.nameColumn = 0.0f;
+}
+
+// A cell without a clef of its own takes over the clef of the bar before (the first bar
+// the row's) in inheritHeaders, after its bar was measured: a new cell, or one whose bar
+// before changed its clef, had its staff heads read under another clef, and heads below
+// the staff lost their signs. Such a bar is measured again under the clef it will take
+// over, before anything reads it, so that one pass gives the final signs and widths.
+void LayoutPass::measureUnderCarriedClefs() {
+  std::vector<Text> carried;
+  std::vector<Text> inForce;
+  for (int b = 0; b < barCount_; ++b) {
+    ElementOps& bar = *reader_.getPart(b);
+    const int cellCount = bar.cellCount();
+    inForce.assign(static_cast<std::size_t>(cellCount), Text());
+    bool stale = false;
+    for (int i = 0; i < cellCount; ++i) {
+      const ElementRecord& cell = *bar.getRecord(i);
+      const ItemRecord* row = rows_.getItem(i);
+      const auto slot = static_cast<std::size_t>(i);
+      // What inheritHeaders will give the cell.
+      if (b == 0) {
+        inForce[slot] = cell.headerText.empty() && row != nullptr ? row->clef : cell.headerText;
+      } else if (slot < carried.size() && cell.getHeaderText(ElementRecord::kClefItem).empty()) {
+        inForce[slot] = carried[slot];
+      } else {
+        inForce[slot] = cell.headerText;
+      }
+      if (row != nullptr && row->type == ItemRecord::kStaffType && cell.measuredClef != inForce[slot])
+        stale = true;
+    }
+    if (stale && bar.skipLayout != 1) {
+      for (int i = 0; i < cellCount; ++i) bar.getRecord(i)->headerText = inForce[static_cast<std::size_t>(i)];
+      // Leaves each header text as every bar layout does; inheritHeaders carries it over again.
+      bar.layout(rows_);
+    }
+    std::swap(carried, inForce);
+  }
 }
 
 void LayoutPass::inheritHeaders(ElementOps& bar, const ElementOps* before) {

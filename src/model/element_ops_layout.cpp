@@ -318,6 +318,7 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
                    head ? texts::kRestText : texts::kDefaultGlyphText);
     RowMeasure values{sizePercent, row,  keySubstitutions(cell),
                       barLength,   cell, Text(ElementRecord::secondField(cell.extraText))};
+    cell.measuredClef = cell.headerText;
     measureEvents(cell, values);
     BarGraceGroups::place(cell, sizePercent);
 
