@@ -270,6 +270,9 @@ TEST_F(TextImportTest, RefusedTextsKeepTheOpenScore) {
     EXPECT_FALSE(textImportStatusText(c.status).empty());
   }
   EXPECT_EQ(engine_->serialiseState(), before);
+  // A tune written for other programs declares no voice: the refusal names
+  // the declaration the import reads.
+  EXPECT_NE(textImportStatusText(Status::noVoice).find(u"V:1 clef=treble"), Text::npos);
 
   Text voices = u"L:1/4\n";
   for (int v = 0; v <= TextNotationImporter::kMaxVoices; ++v)
