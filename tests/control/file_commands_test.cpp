@@ -206,7 +206,8 @@ TEST_F(FileCommandsTest, EntrySaveWritesOnlyInsideItsListFolder) {
     ASSERT_EQ(messages.size(), 1u) << toUtf8(c.name);
     EXPECT_EQ(messages[0].code, ScoreEngine::kSaveCode);
     EXPECT_EQ(messages[0].value, path);
-    EXPECT_EQ(state_->documentPath.get(), path);
+    // The document takes the path once the engine has written the file.
+    EXPECT_EQ(state_->documentPath.get(), u"/before.vxa");
   }
 }
 
@@ -366,6 +367,9 @@ TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   auto messages = taken();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].value, chosen);
+  // Not yet the document's path: the engine gives it that once the file is written.
+  EXPECT_EQ(state_->documentPath.get(), u"");
+  state_->documentPath.set(chosen);
 
   run(words::kDocumentSave);
   EXPECT_EQ(dialogs.requests.size(), 1u);
@@ -378,6 +382,17 @@ TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   run(words::kDocumentSaveAs);
   EXPECT_EQ(dialogs.requests.size(), 2u);
   EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(FileCommandsEngineTest, ASaveAsThatFailsKeepsThePathTheNextSaveUses) {
+  const Text own = state_->userDataDir + u"own.vxa";
+  ASSERT_TRUE(engine_->saveDocument(own));
+  dialogs.answer = FileDialogChoice{state_->userDataDir + u"missing-folder/", u"elsewhere"};
+  command(words::kDocumentSaveAs);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_FALSE(TextFileUtil::fileExists(state_->userDataDir + u"missing-folder/elsewhere.vxa"));
+  EXPECT_EQ(state_->documentPath.get(), own);
+  EXPECT_EQ(engine_->documentPath(), own);
 }
 
 TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
