@@ -1,13 +1,10 @@
 #include "engine/document_file_names.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "engine/engine_texts.h"
 #include "foundation/numbers.h"
-#include "foundation/path_text.h"
 
 namespace vexnor {
 namespace {
@@ -57,23 +54,6 @@ Text DocumentFileNames::backupPath(TextView userDataDir, TextView documentPath) 
 Text DocumentFileNames::autosavePath(TextView userDataDir, std::int64_t documentId, int slot) {
   return Text(userDataDir) + texts::kBackupSubFolder + numbers::formatInt(documentId) +
          texts::kAutosaveSeparator + numbers::formatInt(slot) + texts::kListedExtension;
-}
-
-int DocumentFileNames::oldestAutosaveSlot(TextView userDataDir, std::int64_t documentId) {
-  int oldest = 0;
-  std::optional<std::filesystem::file_time_type> oldestTime;
-  for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) {
-    const std::optional<std::filesystem::path> path = toPath(autosavePath(userDataDir, documentId, slot));
-    std::error_code error;
-    const auto time =
-        path ? std::filesystem::last_write_time(*path, error) : std::filesystem::file_time_type();
-    if (!path || error) return slot;
-    if (!oldestTime || time < *oldestTime) {
-      oldest = slot;
-      oldestTime = time;
-    }
-  }
-  return oldest;
 }
 
 Text DocumentFileNames::playbackPath(TextView userDataDir) {

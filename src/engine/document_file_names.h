@@ -20,9 +20,6 @@ class DocumentFileNames {
   static Text backupPath(TextView userDataDir, TextView documentPath);
 
   static Text autosavePath(TextView userDataDir, std::int64_t documentId, int slot);
-  // The slot the next autosave writes: the first without a file, else the
-  // one whose file was written longest ago (the lowest of equals).
-  static int oldestAutosaveSlot(TextView userDataDir, std::int64_t documentId);
 
   // Fixed files of the user data folder, each rewritten by its step.
   static Text playbackPath(TextView userDataDir);

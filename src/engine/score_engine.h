@@ -132,7 +132,8 @@ class ScoreEngine {
   void start();
   // Posts the stop code and waits at most the bound for the thread to end;
   // false when it is still busy with a handler (shutdown then goes on
-  // without it).
+  // without it). A document closed unmodified takes its autosaves along;
+  // unsaved changes keep theirs for the next run.
   bool stop(std::chrono::milliseconds bound);
   // Turns until the stop code.
   void run();
@@ -267,8 +268,9 @@ class ScoreEngine {
   // Writes the text to the path and opens it like loadDocument, without the
   // recent list; nothing is loaded when the write fails.
   int reloadDocument(TextView path, TextView text);
-  // Writes the document into the oldest of its autosave slots; false, with
-  // a status, when it could not.
+  // Writes the document into the oldest of its autosave slots (never one the
+  // user opened or saved), first removing autosaves past their age; false,
+  // with a status, when it could not.
   bool writeAutosave();
   // The application state's default paper, or the engine's own without one.
   std::array<int, 2> defaultPaperSize() const;
@@ -729,6 +731,12 @@ class ScoreEngine {
   // A failure's notice on the render overlay, with a button that takes it
   // down; never under the model lock (the overlay pauses the caller).
   void showStatus(TextView text);
+  // The files no autosave may touch: those opened or saved in this run and
+  // the recent documents.
+  std::vector<Text> userFiles() const;
+  void keepUserFile(TextView path);
+  // Removes the autosaves of a document that was saved or closed.
+  void removeAutosaves(std::int64_t documentId);
 
   void registerRelayoutHandlers();
   void publishFrame(const ViewState& drawnView, std::vector<BoxValue> pageBoxes);
@@ -816,6 +824,8 @@ class ScoreEngine {
   Text documentPath_;
   // The deferred command waiting for the next save; engine thread only.
   std::optional<WorkMessage> waitingCommand_;
+  // The files opened or saved in this run: no autosave writes over them.
+  std::vector<Text> userFiles_;
   // The engine thread's holder of the polled texts.
   WorkQueue::Holder holder_;
   // The bars of the document clearDocument replaced last, under modelLock;

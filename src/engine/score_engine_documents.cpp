@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/autosave_files.h"
 #include "engine/document_file_names.h"
 #include "engine/document_loader.h"
 #include "engine/engine_texts.h"
@@ -83,6 +84,8 @@ class LoadingScope {
 
 void ScoreEngine::registerDocumentHandlers() {
   setHandler(kNewDocumentCode, [this](const WorkMessage&) {
+    // The document is closed: the controller asked about unsaved changes first.
+    removeAutosaves(settings.documentId);
     newDocument();
     postCode(kRelayoutCode);
   });
@@ -202,6 +205,7 @@ int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, Text
   midiStale = true;
   DocumentLoader loader(appState);
   int result = DocumentLoader::kNotDocument;
+  const std::int64_t closingId = settings.documentId;
   {
     const LoadingScope loading(appState);
     try {
@@ -225,8 +229,12 @@ int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, Text
       appState.documentPath.set(documentPath_);
       tickCount = 0;
       modified = false;
+      keepUserFile(path);
     }
   }
+  // The replaced document is closed; the same document opened again (one
+  // of its autosaves, to recover work) keeps its other slots.
+  if (result == DocumentLoader::kLoaded && settings.documentId != closingId) removeAutosaves(closingId);
   if (result != DocumentLoader::kLoaded) showStatus(refusalStatus(loader.reason()));
   return result;
 }
@@ -264,6 +272,9 @@ bool ScoreEngine::saveDocument(TextView requested, TextView afterFailure) {
     appState.documentPath.set(path);
     if (editCount == editsWritten) modified = false;
   }
+  keepUserFile(path);
+  // The file holds the document now.
+  removeAutosaves(settings.documentId);
   if (links_.recent != nullptr) links_.recent->moveToFront(path);
   if (backupFailed) showStatus(texts::kBackupFailedStatus);
   return true;
@@ -285,12 +296,29 @@ bool ScoreEngine::writeAutosave() {
     text = serialiseState();
     documentId = settings.documentId;
   }
-  const int slot = DocumentFileNames::oldestAutosaveSlot(appState.userDataDir, documentId);
-  if (TextFileUtil::writeTextFile(text,
-                                  DocumentFileNames::autosavePath(appState.userDataDir, documentId, slot)))
-    return true;
+  const std::vector<Text> kept = userFiles();
+  AutosaveFiles::removeStale(appState.userDataDir, kept);
+  const std::optional<Text> slot = AutosaveFiles::nextSlot(appState.userDataDir, documentId, kept);
+  if (slot && TextFileUtil::writeTextFile(text, *slot)) return true;
   showStatus(texts::kAutosaveFailedStatus);
   return false;
+}
+
+std::vector<Text> ScoreEngine::userFiles() const {
+  std::vector<Text> files = userFiles_;
+  if (links_.recent != nullptr) {
+    for (Text& entry : links_.recent->entries()) files.push_back(std::move(entry));
+  }
+  return files;
+}
+
+void ScoreEngine::keepUserFile(TextView path) {
+  if (path.empty() || std::find(userFiles_.begin(), userFiles_.end(), path) != userFiles_.end()) return;
+  userFiles_.emplace_back(path);
+}
+
+void ScoreEngine::removeAutosaves(std::int64_t documentId) {
+  AutosaveFiles::remove(appState.userDataDir, documentId, userFiles());
 }
 
 void ScoreEngine::showStatus(TextView text) {

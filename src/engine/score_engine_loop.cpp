@@ -4,6 +4,7 @@
 
 #include "engine/score_engine.h"
 #include "foundation/diagnostics.h"
+#include "model/document_settings.h"
 
 namespace vexnor {
 
@@ -13,7 +14,9 @@ void ScoreEngine::start() {
 
 bool ScoreEngine::stop(std::chrono::milliseconds bound) {
   postCode(kStopCode);
-  return thread_.joinWithin(bound);
+  if (!thread_.joinWithin(bound)) return false;
+  if (!modified) removeAutosaves(settings.documentId);
+  return true;
 }
 
 void ScoreEngine::run() {

@@ -1,12 +1,14 @@
 #include "foundation/atomic_file_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/foundation_texts.h"
@@ -25,12 +27,56 @@ fs::path resolveLink(const fs::path& target) {
   return ec ? target : resolved;
 }
 
+const std::string& temporaryMarker() {
+  static const std::string marker = toUtf8(texts::kTemporaryFileMarker);
+  return marker;
+}
+
+// The start of every temporary name of the target: "." + name + marker.
+std::string temporaryPrefix(const fs::path& target) {
+  return "." + target.filename().native() + temporaryMarker();
+}
+
 fs::path temporaryName(const fs::path& target) {
   static std::atomic<unsigned long> counter{0};
-  static const std::string marker = toUtf8(texts::kTemporaryFileMarker);
-  std::string name = "." + target.filename().native() + marker + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+  std::string name =
+      temporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   return target.parent_path() / name;
+}
+
+// Whether the process that named a temporary file still runs; a name that
+// does not read counts as running, so that nothing unclear is removed.
+bool writerRuns(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos) return true;
+  pid_t pid = 0;
+  for (const char digit : rest.substr(0, dash)) {
+    if (digit < '0' || digit > '9' || pid > 1'000'000'000) return true;
+    pid = pid * 10 + (digit - '0');
+  }
+  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary files of the target that a writer left when it
+// ended before its commit (killed, or the power went).
+void removeLeftovers(const fs::path& target) {
+  const std::string prefix = temporaryPrefix(target);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().native();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!writerRuns(std::string_view(name).substr(prefix.size()))) ::unlink(it->path().c_str());
+  }
+}
+
+// The rename reaches the disk only once the folder that holds the name is synced.
+void syncFolderOf(const fs::path& target) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -55,7 +101,10 @@ bool AtomicFileWriter::linkOver(const fs::path& source, const fs::path& target) 
       if (errno == EEXIST) continue;
       return false;
     }
-    if (::rename(link.c_str(), resolvedTarget.c_str()) == 0) return true;
+    if (::rename(link.c_str(), resolvedTarget.c_str()) == 0) {
+      syncFolderOf(resolvedTarget);
+      return true;
+    }
     ::unlink(link.c_str());
     return false;
   }
@@ -66,6 +115,7 @@ bool AtomicFileWriter::open(const fs::path& target) {
   discard();
   if (!target.has_filename()) return false;
   target_ = resolveLink(target);
+  removeLeftovers(target_);
 
   // Several writers may race for the same target: each takes a name of its own.
   constexpr int kAttempts = 100;
@@ -109,6 +159,7 @@ bool AtomicFileWriter::commit() {
     return false;
   }
   temporary_.clear();
+  syncFolderOf(target_);
   return true;
 }
 

@@ -1,7 +1,9 @@
 // Replaces a file whole. The bytes go to a temporary file beside the target,
 // which is synced and renamed over the target only once everything has been
-// written, so the target holds either its old content or the new, never a
-// part of it. A writer dropped before commit removes its temporary file.
+// written, and the folder synced after the rename, so the target holds either
+// its old content or the new, never a part of it. A writer dropped before
+// commit removes its temporary file; one whose process ended first leaves it,
+// and the next writer of the same target removes it.
 #pragma once
 
 #include <filesystem>

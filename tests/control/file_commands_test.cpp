@@ -206,7 +206,8 @@ TEST_F(FileCommandsTest, EntrySaveWritesOnlyInsideItsListFolder) {
     ASSERT_EQ(messages.size(), 1u) << toUtf8(c.name);
     EXPECT_EQ(messages[0].code, ScoreEngine::kSaveCode);
     EXPECT_EQ(messages[0].value, path);
-    EXPECT_EQ(state_->documentPath.get(), path);
+    // The document takes the path once the engine has written the file.
+    EXPECT_EQ(state_->documentPath.get(), u"/before.vxa");
   }
 }
 
@@ -438,6 +439,17 @@ TEST_F(FileCommandsTest, DocumentSaveAsksForAFileOnlyWhenTheDocumentHasNone) {
   EXPECT_EQ(messages[0].value, u"");
   EXPECT_EQ(messages[0].a, texts::kNoSaveMarker);
   EXPECT_EQ(state_->documentPath.get(), chosen);
+}
+
+TEST_F(FileCommandsEngineTest, ASaveAsThatFailsKeepsThePathTheNextSaveUses) {
+  const Text own = state_->userDataDir + u"own.vxa";
+  ASSERT_TRUE(engine_->saveDocument(own));
+  dialogs.answer = FileDialogChoice{state_->userDataDir + u"missing-folder/", u"elsewhere"};
+  command(words::kDocumentSaveAs);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_FALSE(TextFileUtil::fileExists(state_->userDataDir + u"missing-folder/elsewhere.vxa"));
+  EXPECT_EQ(state_->documentPath.get(), own);
+  EXPECT_EQ(engine_->documentPath(), own);
 }
 
 TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {

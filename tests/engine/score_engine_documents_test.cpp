@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -302,6 +303,122 @@ TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(engine_->loadDocument(slotPath(slot)), DocumentLoader::kLoaded);
   }
+}
+
+// The autosave files in the backup folder.
+std::vector<std::string> autosaveNames(const CommonUtil& state) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(toUtf8(state.userDataDir + texts::kBackupSubFolder))) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(toUtf8(texts::kAutosaveSeparator)) != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(DocumentsTest, ADocumentClosedCleanlyLeavesNoAutosaveAndUnsavedChangesKeepTheirs) {
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"replaced by a new document",
+       [this] {
+         post(ScoreEngine::kNewDocumentCode, u"");
+         turns(4);  // the message and the re-layout it asks for
+       },
+       false},
+      {"replaced by opening another document",
+       [this] {
+         DocumentSettings otherSettings(*state_);
+         ScoreEngine other(*state_, otherSettings, *registry_, {}, clock_);
+         other.newDocument();
+         const Text path = pathOf("other.vxd");
+         ASSERT_TRUE(other.saveDocument(path));
+         post(ScoreEngine::kOpenCode, path);
+         turns(4);  // the message and the re-layout it asks for
+       },
+       false},
+      {"saved", [this] { ASSERT_TRUE(engine_->saveDocument(pathOf("saved.vxd"))); }, false},
+      {"quit once saved",
+       [this] {
+         ASSERT_TRUE(engine_->saveDocument(pathOf("saved.vxd")));
+         engine_->markChanged();
+         engine_->writeAutosave();
+         ASSERT_TRUE(engine_->saveDocument(pathOf("saved.vxd")));
+         EXPECT_TRUE(engine_->stop(std::chrono::seconds(5)));
+       },
+       false},
+      {"quit with unsaved changes", [this] { EXPECT_TRUE(engine_->stop(std::chrono::seconds(5))); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    // Four new documents, each autosaved and then closed.
+    for (int document = 0; document < 4; ++document) {
+      post(ScoreEngine::kNewDocumentCode, u"");
+      turns(4);  // the message and the re-layout it asks for
+      ASSERT_TRUE(engine_->writeAutosave());
+      ASSERT_TRUE(engine_->writeAutosave());
+      ASSERT_EQ(autosaveNames(*state_).size(), 2u);
+      const std::int64_t id = engine_->settings.documentId;
+      c.close();
+      const bool left = fs::exists(toUtf8(DocumentFileNames::autosavePath(state_->userDataDir, id, 0)));
+      EXPECT_EQ(left, c.kept);
+      if (c.kept) break;
+      EXPECT_EQ(autosaveNames(*state_), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(DocumentsTest, AnOpenedAutosaveIsNeverWrittenOverNorRemoved) {
+  for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) ASSERT_TRUE(engine_->writeAutosave());
+  const Text opened = DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 2);
+  ASSERT_EQ(engine_->loadDocument(opened), DocumentLoader::kLoaded);
+  const std::string openedBytes = readBytes(opened);
+  // The oldest slot would be the opened one often enough over ten autosaves.
+  for (int save = 0; save < 10; ++save) {
+    engine_->docTexts[0] = u"recovered " + numbers::formatInt(save);
+    ASSERT_TRUE(engine_->writeAutosave());
+    EXPECT_EQ(readBytes(opened), openedBytes) << save;
+  }
+  // Saved to a file of its own, the document's other slots go; the opened one stays.
+  ASSERT_TRUE(engine_->saveDocument(pathOf("recovered.vxd")));
+  EXPECT_EQ(readBytes(opened), openedBytes);
+  EXPECT_EQ(autosaveNames(*state_).size(), 1u);
+  // Saved back over the opened file, it is the user's document: no autosave touches it.
+  ASSERT_TRUE(engine_->saveDocument(opened));
+  const std::string savedBytes = readBytes(opened);
+  ASSERT_TRUE(engine_->writeAutosave());
+  EXPECT_EQ(readBytes(opened), savedBytes);
+}
+
+TEST_F(DocumentsTest, AutosavesOlderThanAWeekGoButNoOtherFile) {
+  const Text folder = state_->userDataDir + texts::kBackupSubFolder;
+  const Text recentOld = folder + u"77" + texts::kAutosaveSeparator + u"1" + texts::kListedExtension;
+  struct File {
+    Text path;
+    std::chrono::hours age;
+    bool stays;
+  };
+  const std::vector<File> files = {
+      {folder + u"55" + texts::kAutosaveSeparator + u"0" + texts::kListedExtension,
+       std::chrono::hours(24 * 8), false},
+      {folder + u"66" + texts::kAutosaveSeparator + u"3" + texts::kListedExtension,
+       std::chrono::hours(24 * 6), true},
+      // A backup copy and a file of the user's with a slot's name, both old.
+      {folder + DocumentFileNames::flattenPath(u"/home/u/55-autosave-0.vxa"), std::chrono::hours(24 * 30),
+       true},
+      {recentOld, std::chrono::hours(24 * 30), true},
+  };
+  const auto now = fs::file_time_type::clock::now();
+  for (const File& file : files) {
+    writeBytes(file.path, "text");
+    fs::last_write_time(toUtf8(file.path), now - file.age);
+  }
+  recent_->moveToFront(recentOld);
+  ASSERT_TRUE(engine_->writeAutosave());
+  for (const File& file : files) EXPECT_EQ(fs::exists(toUtf8(file.path)), file.stays) << toUtf8(file.path);
 }
 
 TEST_F(DocumentsTest, AnAutosaveThatCannotBeWrittenSaysSo) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -189,6 +190,35 @@ TEST_F(TextFileTest, WriteFailingHalfwayKeepsTheOldContent) {
   }
   EXPECT_EQ(bytesOf(at("w.txt")), "old content");
   EXPECT_THAT(namesIn(folder_), ElementsAre("w.txt"));
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(TextFileTest, AWriteRemovesTheLeftoversOfEndedWritersOfItsTargetOnly) {
+  const std::string marker = toUtf8(texts::kTemporaryFileMarker);
+  const std::string ended = std::to_string(endedProcess());
+  const std::string running = std::to_string(::getppid());
+  struct Leftover {
+    std::string name;
+    bool stays;
+  };
+  const std::vector<Leftover> leftovers = {
+      {".w.txt" + marker + ended + "-3", false},
+      {".w.txt" + marker + running + "-4", true},
+      {".other.txt" + marker + ended + "-1", true},
+      {".w.txt" + marker + "x-1", true},
+  };
+  for (const Leftover& leftover : leftovers) writeBytes(at(leftover.name), "part of a document");
+  ASSERT_TRUE(TextFileUtil::writeTextFile(u"whole", textAt("w.txt")));
+  EXPECT_EQ(bytesOf(at("w.txt")), "whole\n");
+  for (const Leftover& leftover : leftovers)
+    EXPECT_EQ(fs::exists(at(leftover.name)), leftover.stays) << leftover.name;
 }
 
 // ---- Copying ----------------------------------------------------------------

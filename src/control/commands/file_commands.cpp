@@ -67,7 +67,8 @@ void openAsNewDocument(CommandController& controller, Text path) {
                                         Text(texts::kOpenAsNewMarker));
 }
 
-// The path travels in the message: the engine saves there and takes it as the document's path.
+// The path travels in the message: the engine saves there and takes it as the document's path once
+// the file is written, so a failed save leaves the path the next save uses as it was.
 void saveDocument(CommandController& controller, Text path) {
   controller.links().engine.postMessage(ScoreEngine::kSaveCode, std::move(path), Text());
 }
@@ -161,7 +162,6 @@ void entrySave(CommandController& controller, const CommandCall& call) {
   if (list == DocumentList::folder || list == DocumentList::templates) {
     Text path = listedDocumentPath(controller, list, controller.links().textEntry.text());
     if (path.empty()) return;
-    controller.links().appState.documentPath.set(path);
     saveDocument(controller, std::move(path));
   } else if (list == DocumentList::online) {
     RequestWorker* worker = controller.requestWorker();
