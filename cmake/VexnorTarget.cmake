@@ -61,3 +61,23 @@ function(vexnor_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vexnor_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# vexnor_fuzzer(<name> SOURCES ... DEPS ...)
+# A libFuzzer target (VEXNOR_FUZZ builds only); it sees the test helpers.
+function(vexnor_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VEXNOR_COMPILE_OPTIONS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# vexnor_fuzz_seeds(<name> <folder>)
+# A program that copies the files of tests/data/<folder> into the seed corpus folder it is given.
+function(vexnor_fuzz_seeds name folder)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/formats/score_xml_fuzz_seeds.cpp)
+  target_compile_options(${name} PRIVATE ${VEXNOR_COMPILE_OPTIONS})
+  target_compile_definitions(${name} PRIVATE VEXNOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             VEXNOR_SEED_FOLDER="${folder}")
+endfunction()

@@ -5,7 +5,10 @@
 # Targets: gp6 (the Guitar Pro 6 container and its score), gp6import (the Guitar Pro 6 import into a
 # scratch engine), docxml (the document XML reader),
 # scorexml (the score XML import and its document writer), textnotation (the text-notation import
-# into a scratch engine).
+# into a scratch engine), docfile (a whole document file through the loader, plain or enciphered),
+# paste (clipboard text pasted into a score and undone), webreply (web-service replies through the
+# exchange and the results), registry (the registry store file and its exact round trip),
+# userfiles (the start-up settings, key-binding and recent-documents files).
 # Findings land in build/fuzz/<target>-findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,8 +46,34 @@ case "$target" in
     # seconds in the sanitized build: only an input past this is a hang.
     timeout=30
     ;;
+  docfile)
+    fuzzer=tests/engine/document_file_fuzzer
+    seeds=tests/engine/document_file_fuzz_seeds
+    max_len=16384
+    ;;
+  paste)
+    fuzzer=tests/engine/paste_text_fuzzer
+    seeds=tests/engine/paste_text_fuzz_seeds
+    max_len=8192
+    ;;
+  webreply)
+    fuzzer=tests/control/web_reply_fuzzer
+    seeds=tests/control/web_reply_fuzz_seeds
+    max_len=8192
+    ;;
+  registry)
+    fuzzer=tests/platform/registry_file_fuzzer
+    seeds=tests/platform/registry_file_fuzz_seeds
+    max_len=8192
+    ;;
+  userfiles)
+    fuzzer=tests/control/user_files_fuzzer
+    seeds=tests/control/user_files_fuzz_seeds
+    max_len=4096
+    ;;
   *)
-    echo "usage: scripts/fuzz.sh gp6|gp6import|docxml|scorexml|textnotation [seconds | --build-only]" >&2
+    echo "usage: scripts/fuzz.sh gp6|gp6import|docxml|scorexml|textnotation|docfile|paste|webreply|registry|userfiles" \
+      "[seconds | --build-only]" >&2
     exit 2
     ;;
 esac

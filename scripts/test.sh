@@ -69,13 +69,15 @@ else
 fi
 
 # The engine's threads under ThreadSanitizer, in a build folder of their own (it cannot share one
-# with AddressSanitizer): only what the engine tests need is built.
+# with AddressSanitizer): only what the engine tests need is built. scripts/tsan.sh runs every test
+# program so; both leave out the libraries' own reports (scripts/tsan.supp).
 thread_tests() {
   local tsan=build/tsan
   cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DVEXNOR_TSAN=ON -DVEXNOR_BENCH=OFF -DVEXNOR_WERROR=ON >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target engine_tests &&
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/engine/engine_tests"
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
+      "$tsan/tests/engine/engine_tests"
 }
 step "engine threads (ThreadSanitizer)" thread_tests
 
@@ -85,10 +87,13 @@ if [[ -x "$build/bench/vexnor_bench" ]]; then
   step "benchmark (small import)" "$build/bench/vexnor_bench" 8 tests/data/musicxml/synth-8.xml --stage=import
 fi
 
-# The readers of files from anywhere (Guitar Pro 6 containers, documents, score XML, text notation) are
-# fuzzed where clang is there: half a minute each.
-fuzz_targets=(gp6 gp6import docxml scorexml textnotation)
-declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [gp6import]="the Guitar Pro 6 import" [docxml]="the document XML reader" [scorexml]="the score XML import" [textnotation]="the text-notation import")
+# The readers of outside input (Guitar Pro 6 containers, documents, score XML, text notation, pasted
+# text, web-service replies, the registry store and the user's small files) are fuzzed where clang
+# is there: half a minute each for the first five, ten seconds for the five added later, so that
+# the step grows by under a minute.
+fuzz_targets=(gp6 gp6import docxml scorexml textnotation docfile paste webreply registry userfiles)
+declare -A fuzz_names=([gp6]="the Guitar Pro 6 container" [gp6import]="the Guitar Pro 6 import" [docxml]="the document XML reader" [scorexml]="the score XML import" [textnotation]="the text-notation import" [docfile]="the document file loader" [paste]="pasting text" [webreply]="the web-service replies" [registry]="the registry store file" [userfiles]="the settings, key-binding and recent-documents files")
+declare -A fuzz_seconds=([docfile]=10 [paste]=10 [webreply]=10 [registry]=10 [userfiles]=10)
 if command -v clang++ >/dev/null; then
   fuzz() {  # fuzz <target>
     local log="build/fuzz-$1.log"
@@ -97,7 +102,7 @@ if command -v clang++ >/dev/null; then
       echo "The fuzzer of ${fuzz_names[$1]} did not build; see $log" >&2
       return 1
     fi
-    if scripts/fuzz.sh "$1" 30 >"$log" 2>&1; then
+    if scripts/fuzz.sh "$1" "${fuzz_seconds[$1]:-30}" >"$log" 2>&1; then
       echo "Fuzzing ${fuzz_names[$1]}: no findings ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
     else
       tail -40 "$log"

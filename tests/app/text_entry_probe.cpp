@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "control/key_road_recorder.h"
 #include "foundation/common_util.h"
 #include "foundation/immediate_invoker.h"
+#include "platform/desktop/glib_handoff.h"
 #include "platform/desktop/input_field.h"
 #include "support/xdotool_probe.h"
 
@@ -46,8 +48,11 @@ void onGtkThread(const std::function<void()>& work) {
     const std::function<void()>* work;
     std::atomic<bool> done{false};
   } call{&work};
+  // Handed over under the lock the thread checker sees (GLib's queue it cannot).
+  { const std::lock_guard handoff(vexnor::glibHandoffMutex()); }
   g_idle_add(
       [](gpointer data) -> gboolean {
+        { const std::lock_guard handoff(vexnor::glibHandoffMutex()); }
         auto* c = static_cast<Call*>(data);
         (*c->work)();
         c->done = true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "control/key_road_recorder.h"
 #include "engine/engine_texts.h"
 #include "foundation/common_util.h"
+#include "platform/desktop/glib_handoff.h"
 #include "platform/desktop/input_field.h"
 #include "support/xdotool_probe.h"
 
@@ -107,8 +109,11 @@ int main(int argc, char** argv) {
         marked = true;
       };
       using Mark = decltype(mark);
+      // Handed over under the lock the thread checker sees (GLib's queue it cannot).
+      { const std::lock_guard handoff(vexnor::glibHandoffMutex()); }
       g_idle_add(
           [](gpointer data) -> gboolean {
+            { const std::lock_guard handoff(vexnor::glibHandoffMutex()); }
             (*static_cast<Mark*>(data))();
             return G_SOURCE_REMOVE;
           },
