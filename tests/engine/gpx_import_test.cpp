@@ -142,7 +142,8 @@ TEST_F(GpxImportTest, NoteValueNamesGiveValueCodes) {
       {u"Eighth", 1},
       {u"16th", 2},
       {u"32nd", 3},
-      {u"64th", 0},
+      {u"64th", 4},
+      {u"128th", 0},
       {u"eighth", 0},
       {std::nullopt, 0},
   };
@@ -154,6 +155,7 @@ TEST_F(GpxImportTest, NoteValueNamesGiveValueCodes) {
 
 TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
   const std::string quarterName = toUtf8(LayoutNode::valueCodeName(0));
+  const std::string eighthName = toUtf8(LayoutNode::valueCodeName(1));
   struct Case {
     const char* name;
     std::vector<std::string> beats;
@@ -187,7 +189,7 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
       {"an unknown note value is a quarter, and a rest shows its value in slot 3",
        {g::beat(0, "0"), g::rest(0)},
        {g::note(0, 0)},
-       {g::rhythm("64th")},
+       {g::rhythm("128th")},
        "3/0@-2 0/0",
        "0:_:_:_:_:_/0 _:_:_:" + quarterName + ":_:_/0k"},
       {"a dotted quarter",
@@ -202,30 +204,58 @@ TEST_F(GpxImportTest, BeatsBecomeNotationAndTablatureEvents) {
        {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
        "5/1@-2t3{9} 5/1@-2t3 5/1@-2t3{-9} 5/0@-2",
        "3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/1t3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0"},
-      {"a grace beat inside a triplet is left out of its sum",
+      {"a rest inside a triplet takes its share and the third event closes the run",
+       {g::beat(0, "0"), g::rest(0), g::beat(0, "0"), g::beat(1, "0"), g::beat(2, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter"), g::rhythm("Half")},
+       "5/1@-2t3{9} 0/1t3 5/1@-2t3{-9} 5/0@-2 5/0@-2 -/0",
+       "3:_:_:_:_:_/1t3{9} _:_:_:" + eighthName +
+           ":_:_/1kt3 3:_:_:_:_:_/1t3{-9} 3:_:_:_:_:_/0 3:_:_:_:_:_/-1"},
+      {"a run the bar ends before it adds up closes at its last event",
+       {g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(0, "0"), g::beat(0, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
+       "5/0@-2 5/0@-2 5/0@-2 5/1@-2t3{9} 5/1@-2t3{-9}",
+       "3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/1t3{-9}"},
+      {"a run of one event has no marks",
+       {g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(1, "0"), g::beat(0, "0")},
+       {g::note(0, 3)},
+       {g::rhythm("Eighth", 3), g::rhythm("Quarter")},
+       "5/0@-2 5/0@-2 5/0@-2 5/0@-2 5/1@-2t3",
+       "3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/0 3:_:_:_:_:_/1t3"},
+      {"a grace beat inside a triplet is left out of its sum, and is written shorter than its note",
        {g::beat(0, "0"), g::beat(0, "0", true), g::beat(0, "0"), g::beat(0, "0")},
        {g::note(0, 3)},
        {g::rhythm("Eighth", 3)},
-       "5/1@-2t3{9} 5/1@-2t3g 5/1@-2t3 5/1@-2t3{-9}",
-       "3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/1t3g 3:_:_:_:_:_/1t3 3:_:_:_:_:_/1t3{-9}"},
+       "5/1@-2t3{9} 5/2@-2t3g 5/1@-2t3 5/1@-2t3{-9}",
+       "3:_:_:_:_:_/1t3{9} 3:_:_:_:_:_/2t3g 3:_:_:_:_:_/1t3 3:_:_:_:_:_/1t3{-9}"},
+      {"graces that would take all of their note's time are written shorter",
+       {g::beat(0, "0", true), g::beat(0, "0", true), g::beat(1, "1"), g::beat(2, "1"),
+        g::beat(2, "0", true)},
+       {g::note(0, 0), g::note(0, 3)},
+       {g::rhythm("Eighth"), g::rhythm("Quarter"), g::rhythm("Half", 0, 1)},
+       // Two eighths before a quarter become sixteenths; a dotted half after a
+       // dotted half follows the notation's last piece, a quarter.
+       "3/2@-2g 3/2@-2g 5/0@-2 5/0@-2 -/0 -/0 3/2.@-2g",
+       "0:_:_:_:_:_/2g 0:_:_:_:_:_/2g 3:_:_:_:_:_/0 3:_:_:_:_:_/-1. 0:_:_:_:_:_/0.g"},
       {"a grace beat takes no time",
        {g::beat(0, "0", true), g::beat(1, "1")},
        {g::note(0, 0), g::note(0, 3)},
        {g::rhythm("Eighth"), g::rhythm("Quarter")},
        "3/1@-2g 5/0@-2",
        "0:_:_:_:_:_/1g 3:_:_:_:_:_/0"},
-      {"a first note without a fret: no name and no fret",
+      {"a first note without a fret: no name, and every string slot empty",
        {g::beat(0, "0")},
        {g::note(0, -1)},
        {g::rhythm("Quarter")},
        "0/0",
-       "/0"},
+       "_:_:_:_:_:_/0"},
       {"a note on a string the rows lack is left out",
        {g::beat(0, "0 1"), g::beat(0, "0")},
        {g::note(6, 0), g::note(0, 0)},
        {g::rhythm("Quarter")},
        "3/0@-2 0/0",
-       "0:_:_:_:_:_/0 /0",
+       "0:_:_:_:_:_/0 _:_:_:_:_:_/0",
        "4/4",
        "38 40 45 50 55 59 64"},
       {"four strings: string 0 is the lowest of four, and a rest shows its value in slot 2",
@@ -577,6 +607,19 @@ TEST_F(GpxImportStepTest, AGoodFileReplacesTheScore) {
   EXPECT_EQ(engine_->rows.getItem(0)->name, u"Lead");
   EXPECT_TRUE(engine_->documentPath().empty());
   EXPECT_TRUE(overlay_.texts().empty());
+}
+
+// A voice track's notes have no string and fret: the import says which tracks
+// stay silent instead of dropping their notes without a word.
+TEST_F(GpxImportStepTest, TracksWithoutPitchesAreNamed) {
+  std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/silent.gpif", std::ios::binary);
+  const g::Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(engine_->runImport(u"gpx", write("in.gpx", g::storedContainer({{"score.gpif", score}}))));
+  EXPECT_EQ(engine_->rows.itemCount(), 16);
+  ASSERT_EQ(overlay_.texts().size(), 1u);
+  const std::string shown = toUtf8(overlay_.texts().front());
+  EXPECT_NE(shown.find("silent"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(": Voice")) << shown;
 }
 
 TEST_F(GpxImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {

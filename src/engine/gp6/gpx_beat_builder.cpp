@@ -12,6 +12,7 @@
 #include "layout/layout_texts.h"
 #include "model/element_builder.h"
 #include "model/element_ops.h"
+#include "model/element_record.h"
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/property_item.h"
@@ -26,10 +27,57 @@ constexpr int kSlots = TablatureText::kStringCount;
 // Part kinds that open and close a tuplet run.
 constexpr int kTupletOpenKind = 9;
 constexpr int kTupletCloseKind = -9;
-// The event takes no time: a grace note before its beat.
+// The event takes no time: a grace note before its beat, or after the one
+// before it.
 constexpr int kGraceBefore = 1;
+constexpr int kGraceAfter = 2;
+
+// The shortest value a grace note is written with: a sixty-fourth.
+constexpr int kShortestGraceCode = 4;
+// Half a value; a whole note's code (the bar's length) is not halved.
+constexpr int kLongestHalvedCode = -1;
 
 using Slots = std::array<Text, kSlots>;
+
+int plainLength(const LayoutNode& event, int measureLength) {
+  return LayoutNode::durationOf(measureLength, event.valueCode, event.dots, false);
+}
+
+// Grace notes sound inside the time of the note they lead into (or follow):
+// a run that takes more than half of it is written shorter, down to
+// sixty-fourths, or playback would leave that note no time and drop it.
+void shortenGraces(ElementRecord& cell, int measureLength) {
+  const auto& events = cell.events;
+  std::size_t i = 0;
+  while (i < events.size()) {
+    const int kind = events[i]->zeroDuration;
+    std::size_t end = i + 1;
+    if (kind == 0) {
+      i = end;
+      continue;
+    }
+    while (end < events.size() && events[end]->zeroDuration == kind) ++end;
+    const LayoutNode* owner = nullptr;
+    if (kind == kGraceBefore && end < events.size()) owner = events[end].get();
+    if (kind == kGraceAfter && i > 0) owner = events[i - 1].get();
+    if (owner != nullptr && owner->zeroDuration == 0) {
+      const int room = plainLength(*owner, measureLength) / 2;
+      for (bool shortened = true; shortened;) {
+        int total = 0;
+        for (std::size_t k = i; k < end; ++k) total += plainLength(*events[k], measureLength);
+        shortened = false;
+        if (total <= room) break;
+        for (std::size_t k = i; k < end; ++k) {
+          int& code = events[k]->valueCode;
+          if (code < kLongestHalvedCode || code >= kShortestGraceCode) continue;
+          ++code;
+          shortened = true;
+        }
+      }
+    }
+    i = end;
+  }
+}
 
 Slots emptySlots() {
   Slots slots;
@@ -106,12 +154,46 @@ void GpxBeatBuilder::addBeat(const GpxVoiceTarget& target, const GpxBeat& beat) 
   }
 }
 
+void GpxBeatBuilder::addVoice(const GpxVoiceTarget& target, const GpxVoice& voice, bool continues) {
+  tuplet_ = {};
+  std::vector<const GpxBeat*>& carried = carried_[target.tablatureRow];
+  for (const GpxBeat* beat : carried) addBeat(target, *beat);
+  carried.clear();
+  std::vector<const GpxBeat*> own;
+  if (voice.beatIds) {
+    for (const std::int32_t id : *voice.beatIds)
+      own.push_back(&data_.getBeats()[static_cast<std::size_t>(id)]);
+  }
+  std::size_t end = own.size();
+  if (continues) {
+    while (end > 0 && own[end - 1]->graceText) --end;
+  }
+  for (std::size_t i = 0; i < end; ++i) addBeat(target, *own[i]);
+  carried.assign(own.begin() + static_cast<std::ptrdiff_t>(end), own.end());
+  finishVoice(target);
+}
+
+void GpxBeatBuilder::finishVoice(const GpxVoiceTarget& target) {
+  closeTuplet();
+  for (const int row : {target.notationRow, target.tablatureRow}) {
+    ElementRecord* cell = target.bar.getRecord(row);
+    if (cell == nullptr) continue;
+    std::size_t first = cell->events.size();
+    while (first > 0 && cell->events[first - 1]->zeroDuration == kGraceBefore) --first;
+    // Graces alone in the bar have no note to follow.
+    if (first > 0) {
+      for (std::size_t i = first; i < cell->events.size(); ++i) cell->events[i]->zeroDuration = kGraceAfter;
+    }
+    shortenGraces(*cell, target.bar.measureLength);
+  }
+}
+
 void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm) {
   const int code = GpxImporter::noteValueCode(rhythm.noteValue);
   Slots slots = emptySlots();
   slots[static_cast<std::size_t>(target.strings / 2)] = LayoutNode::valueCodeName(code);
-  target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
-                             fontText(target.notationRow), rows_);
+  LayoutNode* notation = target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
+                                                    fontText(target.notationRow), rows_);
   LayoutNode* tablature =
       target.bar.addNode(target.tablatureRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0,
                          chordText(slots), fontText(target.tablatureRow), rows_, target.strings);
@@ -119,6 +201,10 @@ void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhyt
     tablature->eventKind = LayoutNode::kRestEvent;
     tablature->stemMode = LayoutNode::kNoStemMode;
   }
+  // A rest inside a tuplet takes its share of the run's time, and the run
+  // counts it on its way to closing.
+  if (notation != nullptr && rhythm.tupletCount > 1)
+    applyTuplet(target, *notation, tablature, rhythm.tupletCount);
 }
 
 ElementPainter* GpxBeatBuilder::tablatureHead(LayoutNode& event, int strings, int string) {
@@ -133,13 +219,15 @@ void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat,
   const int strings = target.strings;
   const std::vector<const GpxNote*> notes = playableNotes(beat, strings);
   Pitch pitch;
-  Text chord = git::kChordLead;
+  // A beat whose notes have no fret (a voice track's) keeps every string
+  // slot empty: a chord text without slots would give each string a
+  // placeholder head, drawn as a cluster on the strings.
+  Slots slots = emptySlots();
   if (!notes.empty()) {
     pitch = *pitchOf(strings, notes[0]->string, notes[0]->fret);
-    Slots slots = emptySlots();
     slots[static_cast<std::size_t>(notes[0]->string)] = numbers::formatInt(notes[0]->fret);
-    chord = chordText(slots);
   }
+  const Text chord = chordText(slots);
 
   const int code = GpxImporter::noteValueCode(rhythm.noteValue);
   const int measureLength = target.bar.measureLength;
@@ -200,7 +288,7 @@ void GpxBeatBuilder::applyTuplet(const GpxVoiceTarget& target, LayoutNode& notat
                                  int count) {
   const std::initializer_list<LayoutNode*> events{&notation, tablature};
   if (tuplet_.count == 0) {
-    tuplet_ = Tuplet{count, 0, 0};
+    tuplet_ = Tuplet{count, 0, 0, 0, &notation, tablature, nullptr, nullptr};
     for (LayoutNode* event : events) {
       if (event != nullptr)
         event->addPart(LayoutNode::kFront, kTupletOpenKind, 0, 0, numbers::formatInt(count));
@@ -216,12 +304,31 @@ void GpxBeatBuilder::applyTuplet(const GpxVoiceTarget& target, LayoutNode& notat
   for (LayoutNode* event : events) {
     if (event != nullptr) event->tupletCode = count;
   }
-  if (tuplet_.shortest > 0 && numbers::divide(tuplet_.sum, tuplet_.shortest) == tuplet_.count) {
-    for (LayoutNode* event : events) {
+  ++tuplet_.events;
+  tuplet_.lastNotation = &notation;
+  tuplet_.lastTablature = tablature;
+  if (tuplet_.shortest > 0 && numbers::divide(tuplet_.sum, tuplet_.shortest) == tuplet_.count) closeTuplet();
+}
+
+void GpxBeatBuilder::closeTuplet() {
+  if (tuplet_.count == 0) return;
+  if (tuplet_.events >= 2) {
+    for (LayoutNode* event : {tuplet_.lastNotation, tuplet_.lastTablature}) {
       if (event != nullptr) event->addPart(LayoutNode::kFront, kTupletCloseKind, 0, 0, git::kChordLead);
     }
-    tuplet_.count = 0;
+  } else {
+    // A mark cannot open and close on one event: a run of one has none.
+    for (LayoutNode* event : {tuplet_.firstNotation, tuplet_.firstTablature}) {
+      if (event == nullptr) continue;
+      for (int i = 0; i < static_cast<int>(event->parts.size()); ++i) {
+        if (event->parts[static_cast<std::size_t>(i)]->kind == kTupletOpenKind) {
+          event->removePart(i);
+          break;
+        }
+      }
+    }
   }
+  tuplet_ = {};
 }
 
 }  // namespace vexnor

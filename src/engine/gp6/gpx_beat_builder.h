@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -38,8 +39,12 @@ class GpxBeatBuilder {
 
   GpxBeatBuilder(const GpxScoreData& data, const ElementBuilder& rows);
 
-  // Tuplets do not run across master bars.
-  void startMasterBar() { tuplet_ = {}; }
+  // The beats of one voice in one bar, at the end of the target's cells.
+  // Grace notes that end a bar lead into the next bar's first beat: when
+  // `continues` (the same voice goes on in the next bar), they are kept for
+  // the start of its cells, as a bar drops grace notes that come before
+  // nothing.
+  void addVoice(const GpxVoiceTarget& target, const GpxVoice& voice, bool continues);
   // The beat's two events at the end of the target's cells. A bar that is
   // full takes no more events; the beat is then left out.
   void addBeat(const GpxVoiceTarget& target, const GpxBeat& beat);
@@ -55,13 +60,26 @@ class GpxBeatBuilder {
     int count = 0;  // 0: none open
     std::int64_t sum = 0;
     std::int64_t shortest = 0;
+    // The run's events so far; the opening marks stand on the first pair.
+    int events = 0;
+    LayoutNode* firstNotation = nullptr;
+    LayoutNode* firstTablature = nullptr;
+    LayoutNode* lastNotation = nullptr;
+    LayoutNode* lastTablature = nullptr;
   };
 
+  // After the last beat of a voice in a bar. A tuplet run still open ends at
+  // its last event: an open run's mark would run on to the end of the line
+  // and be carried to every line after it. Grace notes left at the end (the
+  // voice stops there) become grace notes after the bar's last note, which
+  // sound at the same place, just before the bar line.
+  void finishVoice(const GpxVoiceTarget& target);
   void addRest(const GpxVoiceTarget& target, const GpxRhythm& rhythm);
   void addNotes(const GpxVoiceTarget& target, const GpxBeat& beat, const GpxRhythm& rhythm);
   // The tablature head that shows string s: the main head for string 0.
   static ElementPainter* tablatureHead(LayoutNode& event, int strings, int string);
   void applyTuplet(const GpxVoiceTarget& target, LayoutNode& notation, LayoutNode* tablature, int count);
+  void closeTuplet();
   Text fontText(int row) const;
   // The notes of the beat that sound on the rows' strings, in file order.
   std::vector<const GpxNote*> playableNotes(const GpxBeat& beat, int strings) const;
@@ -69,6 +87,8 @@ class GpxBeatBuilder {
   const GpxScoreData& data_;
   const ElementBuilder& rows_;
   Tuplet tuplet_;
+  // Grace beats that ended a voice's bar, by the voice's tablature row.
+  std::map<int, std::vector<const GpxBeat*>> carried_;
 };
 
 }  // namespace vexnor

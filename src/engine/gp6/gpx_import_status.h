@@ -1,6 +1,8 @@
 // How a Guitar Pro 6 import went, and the text the import step shows for it.
 #pragma once
 
+#include <vector>
+
 #include "foundation/text.h"
 
 namespace vexnor {
@@ -18,5 +20,7 @@ enum class GpxImportStatus {
 
 // The status text; empty for an import.
 Text gpxImportStatusText(GpxImportStatus status);
+// What an import says of the tracks it left silent; empty when there are none.
+Text gpxSilentTracksText(const std::vector<Text>& tracks);
 
 }  // namespace vexnor

@@ -12,6 +12,10 @@ namespace vexnor::gpx_import_texts {
 // ---- Statuses the import step shows ---------------------------------------
 inline constexpr char16_t kUnreadableFile[] = u"Guitar Pro file could not be read";
 inline constexpr char16_t kTooLarge[] = u"Guitar Pro file too large to import";
+// Then the track names, split by the separator.
+inline constexpr char16_t kSilentTracks[] =
+    u"Imported. These tracks stay silent, their notes have no string and fret to read a pitch from: ";
+inline constexpr char16_t kTrackNameSeparator[] = u", ";
 
 // ---- Row groups -------------------------------------------------------------
 inline constexpr const char16_t* kSixStringKind = texts::kSixStringGroupKind;
@@ -32,8 +36,8 @@ inline constexpr const char16_t* kPitchSpelling = texts::kSecondStepSelector;
 
 // ---- Note values --------------------------------------------------------------
 // The score document's note-value names, in the order of their value codes.
-inline constexpr std::array<const char16_t*, 6> kNoteValueNames{u"Whole",  u"Half", u"Quarter",
-                                                                u"Eighth", u"16th", u"32nd"};
+inline constexpr std::array<const char16_t*, 7> kNoteValueNames{u"Whole", u"Half", u"Quarter", u"Eighth",
+                                                                u"16th",  u"32nd", u"64th"};
 
 // ---- Chord text of a tablature event --------------------------------------------
 // One slot per string, string 0 first, each followed by the separator.

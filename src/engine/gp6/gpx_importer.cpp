@@ -9,6 +9,7 @@
 #include "engine/gp6/gpx_beat_builder.h"
 #include "engine/gp6/gpx_import_texts.h"
 #include "engine/gp6/gpx_score_check.h"
+#include "engine/gp6/gpx_silent_tracks.h"
 #include "engine/score_engine.h"
 #include "formats/gp6/gpx_container_reader.h"
 #include "formats/gp6/gpx_document_reader.h"
@@ -68,6 +69,16 @@ int highestVoice(const GpxScoreData& data, std::size_t track) {
   return highest;
 }
 
+// Whether voice slot v of track t holds beats in master bar m.
+bool hasBeats(const GpxScoreData& data, std::size_t m, std::size_t t, std::size_t v) {
+  const auto& masterBars = data.getMasterBars();
+  if (m >= masterBars.size() || !masterBars[m].barIds || t >= masterBars[m].barIds->size()) return false;
+  const GpxBar& bar = data.getBars()[static_cast<std::size_t>((*masterBars[m].barIds)[t])];
+  if (!bar.voiceIds || v >= bar.voiceIds->size() || (*bar.voiceIds)[v] < 0) return false;
+  const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>((*bar.voiceIds)[v])];
+  return voice.beatIds && !voice.beatIds->empty();
+}
+
 }  // namespace
 
 Text gpxImportStatusText(GpxImportStatus status) {
@@ -87,8 +98,20 @@ Text gpxImportStatusText(GpxImportStatus status) {
   return {};
 }
 
+Text gpxSilentTracksText(const std::vector<Text>& tracks) {
+  if (tracks.empty()) return {};
+  Text out = git::kSilentTracks;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (i > 0) out += git::kTrackNameSeparator;
+    out += tracks[i];
+  }
+  return out;
+}
+
 int GpxImporter::noteValueCode(const std::optional<Text>& noteValue) {
-  static constexpr std::array<int, 6> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3};
+  // A sixty-fourth is the shortest value the score writes; read as a quarter,
+  // it would overfill its bar many times over.
+  static constexpr std::array<int, 7> kCodes{LayoutNode::kDefaultLengthCode, -1, 0, 1, 2, 3, 4};
   if (!noteValue) return 0;
   for (std::size_t k = 0; k < git::kNoteValueNames.size(); ++k) {
     if (*noteValue == git::kNoteValueNames[k]) return kCodes[k];
@@ -122,6 +145,7 @@ GpxImportStatus GpxImporter::importBytes(std::span<const std::uint8_t> file, con
 }
 
 GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptyScore& emptyScore) {
+  silentTracks_.clear();
   if (const GpxImportStatus status = GpxScoreCheck::check(data); status != GpxImportStatus::imported)
     return status;
 
@@ -134,6 +158,7 @@ GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptySc
   applyTitle(data.getHeader());
   const bool built = buildRows(data) && buildBars(data);
   finish();
+  silentTracks_ = gpxSilentTracks(data);
   return built ? GpxImportStatus::imported : GpxImportStatus::failed;
 }
 
@@ -199,7 +224,6 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
                              numbers::formatInt((*masterBar.timeSignature)[1]));
     bar->applyProperties(time);
 
-    beats.startMasterBar();
     if (!masterBar.barIds) continue;
     const int tracks = std::min(trackCount, static_cast<int>(masterBar.barIds->size()));
     for (int t = 0; t < tracks; ++t) {
@@ -218,10 +242,8 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
         const ItemRecord* tablatureRow = engine_.rows.getItem(first + v);
         if (bar->getRecord(notationRow) == nullptr || tablatureRow == nullptr) continue;
         const GpxVoiceTarget target{*bar, notationRow, first + v, tablatureRow->type == -2 ? 4 : 6};
-        const GpxVoice& voice = data.getVoices()[static_cast<std::size_t>(voiceId)];
-        if (!voice.beatIds) continue;
-        for (const std::int32_t beatId : *voice.beatIds)
-          beats.addBeat(target, data.getBeats()[static_cast<std::size_t>(beatId)]);
+        beats.addVoice(target, data.getVoices()[static_cast<std::size_t>(voiceId)],
+                       hasBeats(data, m + 1, static_cast<std::size_t>(t), static_cast<std::size_t>(v)));
       }
       if (highest == 0) continue;
       for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {

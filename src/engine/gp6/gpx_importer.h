@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/gp6/gpx_import_status.h"
 #include "formats/gp6/gpx_score_data.h"
@@ -37,9 +38,13 @@ class GpxImporter {
   GpxImportStatus importScore(const GpxScoreData& data, const EmptyScore& emptyScore);
 
   // The value code of a note-value name: -10 (the bar's length) for the
-  // whole, -1 half, 0 quarter, 1 eighth, 2 sixteenth, 3 thirty-second; a
-  // quarter for any other name and for none.
+  // whole, -1 half, 0 quarter, 1 eighth, 2 sixteenth, 3 thirty-second, 4
+  // sixty-fourth; a quarter for any other name and for none.
   static int noteValueCode(const std::optional<Text>& noteValue);
+
+  // After an import: the names of the tracks whose notes had no string and
+  // fret to read a pitch from, which therefore stay silent.
+  const std::vector<Text>& silentTracks() const { return silentTracks_; }
 
  private:
   // Each false when the emptied score lacks what it should hold.
@@ -49,6 +54,7 @@ class GpxImporter {
   void finish();
 
   ScoreEngine& engine_;
+  std::vector<Text> silentTracks_;
 };
 
 }  // namespace vexnor
