@@ -9,7 +9,7 @@ ScoreImporter::Status GpxScoreImporter::importFile(TextView path) {
   GpxImporter importer(engine_);
   const GpxImportStatus status = importer.importFile(path, [this] { engine_.applyDocumentSettings(); });
   failureText_ = gpxImportStatusText(status);
-  noticeText_ = status == GpxImportStatus::imported ? gpxSilentTracksText(importer.silentTracks()) : Text();
+  outcomeText_ = status == GpxImportStatus::imported ? gpxSilentTracksText(importer.silentTracks()) : Text();
   switch (status) {
     case GpxImportStatus::imported:
       return Status::kImported;
