@@ -10,6 +10,7 @@
 #include "model/import_connector_run.h"
 #include "model/item_record.h"
 #include "model/row_text.h"
+#include "model/time_signature.h"
 
 namespace vexnor {
 
@@ -104,6 +105,13 @@ void ElementReader::addImportConnectors() {
     ImportConnectorRun run(row);
     for (const auto& bar : bars_) run.addBar(bar->cells);
   }
+}
+
+void ElementReader::addImportPageMarks() {
+  for (const auto& bar : bars_) {
+    for (const auto& cell : bar->cells) cell->joinBarLines();
+  }
+  if (!bars_.empty()) bars_.front()->timeSignature.number = TimeSignature::kAlwaysShownNumber;
 }
 
 }  // namespace vexnor

@@ -99,6 +99,9 @@ class ElementReader {
   // Joins each head row (type 0) to the row carrying its content, run by run
   // of bars with content.
   void addImportConnectors();
+  // Joins every cell to its bar's lines and shows the opening time
+  // signature, which the layout hides where it is the document's own.
+  void addImportPageMarks();
 
   // ---- Positions (element_reader_resolve.cpp) ----
   // Every level is checked against its list: a position that no longer

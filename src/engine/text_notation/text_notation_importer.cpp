@@ -171,7 +171,7 @@ TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScor
     for (const auto& voice : voices_) {
       if (!stopped_) voice->finishLyrics();
     }
-    addPageMarks();
+    engine_.root.addImportPageMarks();
     engine_.selection.clear();
     engine_.clearPageLines();
     // The import is the document's starting point, not a list of undo steps.
@@ -268,16 +268,6 @@ void TextNotationImporter::defineVoice(TextView line) {
     // The layout writes the name into the row's first cell and shows it.
     head->syncName = 1;
   }
-}
-
-void TextNotationImporter::addPageMarks() {
-  for (int b = 0; b < engine_.root.getPartCount(); ++b) {
-    ElementOps& bar = *engine_.root.getPart(b);
-    for (int r = 0; r < bar.cellCount(); ++r) bar.getRecord(r)->joinBarLines();
-  }
-  // The opening time signature is shown, although it is the document's own.
-  if (engine_.root.getPartCount() > 0)
-    engine_.root.getPart(0)->timeSignature.number = TimeSignature::kAlwaysShownNumber;
 }
 
 void TextNotationImporter::handleNoteLine(NotationLineParser& voice, TextView line) {

@@ -109,7 +109,6 @@ class TextNotationImporter {
   void defineVoice(TextView line);
   // Joins every cell to its bar's lines, as a document made by the program has them, and
   // shows the opening time signature.
-  void addPageMarks();
   void handleNoteLine(NotationLineParser& voice, TextView line);
 
   ScoreEngine& engine_;
