@@ -132,7 +132,7 @@ class LayoutPass {
   void settleBarsPerLine();
   void numberBar(ElementOps& bar, const ElementOps* before);
   void inheritHeaders(ElementOps& bar, const ElementOps* before);
-  void measureUnderCarriedClefs();
+  void measureUnderCarriedClefsAndKeys();
   void setOpenCloseFlags(ElementOps& bar, ElementOps* before, const ElementOps* next);
   void chooseLineEnd(int p, int pageCount);
   void showTimeSignature(ElementOps& bar);
@@ -256,7 +256,7 @@ int LayoutPass::run() {
   }
 
   barCount_ = reader_.getPartCount();
-  measureUnderCarriedClefs();
+  measureUnderCarriedClefsAndKeys();
   auto& barCells = r_.barCells_;
   barCells.resize(static_cast<std::size_t>(barCount_));
   for (int b = 0; b < barCount_; ++b) {
@@ -479,17 +479,21 @@ void LayoutPass::numberBar(ElementOps& bar, const ElementOps* before) {
 }
 
 // A cell without a clef of its own takes over the clef of the bar before (the first bar
-// the row's) in inheritHeaders, after its bar was measured: a new cell, or one whose bar
-// before changed its clef, had its staff heads read under another clef, and heads below
-// the staff lost their signs. Such a bar is measured again under the clef it will take
-// over, before anything reads it, so that one pass gives the final signs and widths.
-void LayoutPass::measureUnderCarriedClefs() {
+// the row's) in inheritHeaders, and a cell without a key the bar's key (drawLabel), after
+// its bar was measured: a new cell, or one whose bar before changed its clef, had its staff
+// heads read under another clef and key, and heads below the staff lost their signs. Such a
+// bar is measured again under the clef and key it will take over, before anything reads
+// it, so that one pass gives the final signs and widths.
+void LayoutPass::measureUnderCarriedClefsAndKeys() {
   std::vector<Text> carried;
   std::vector<Text> inForce;
+  Text keyBefore = defaultKey_;
   for (int b = 0; b < barCount_; ++b) {
     ElementOps& bar = *reader_.getPart(b);
     const int cellCount = bar.cellCount();
     inForce.assign(static_cast<std::size_t>(cellCount), Text());
+    // What drawLabel will give the bar and its cells without a key.
+    const Text barKey = bar.label.keyName.empty() ? keyBefore : bar.label.keyName;
     bool stale = false;
     for (int i = 0; i < cellCount; ++i) {
       const ElementRecord& cell = *bar.getRecord(i);
@@ -503,15 +507,23 @@ void LayoutPass::measureUnderCarriedClefs() {
       } else {
         inForce[slot] = cell.headerText;
       }
-      if (row != nullptr && row->type == ItemRecord::kStaffType && cell.measuredClef != inForce[slot])
-        stale = true;
+      if (row == nullptr || row->type != ItemRecord::kStaffType) continue;
+      const TextView key =
+          cell.extraText.empty() ? TextView(barKey) : ElementRecord::secondField(cell.extraText);
+      if (cell.measuredClef != inForce[slot] || cell.measuredKey != key) stale = true;
     }
     if (stale && bar.skipLayout != 1) {
-      for (int i = 0; i < cellCount; ++i) bar.getRecord(i)->headerText = inForce[static_cast<std::size_t>(i)];
+      const Text settled = numbers::formatInt(bar.label.position) + texts::kKeyListSeparator + barKey;
+      for (int i = 0; i < cellCount; ++i) {
+        ElementRecord& cell = *bar.getRecord(i);
+        cell.headerText = inForce[static_cast<std::size_t>(i)];
+        if (cell.extraText.empty()) cell.extraText = settled;
+      }
       // Leaves each header text as every bar layout does; inheritHeaders carries it over again.
       bar.layout(rows_);
     }
     std::swap(carried, inForce);
+    keyBefore = barKey;
   }
 }
 

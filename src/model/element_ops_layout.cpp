@@ -319,6 +319,7 @@ bool ElementOps::measureCells(const ElementBuilder& rowList, int barLength, floa
     RowMeasure values{sizePercent, row,  keySubstitutions(cell),
                       barLength,   cell, Text(ElementRecord::secondField(cell.extraText))};
     cell.measuredClef = cell.headerText;
+    cell.measuredKey = values.key;
     measureEvents(cell, values);
     BarGraceGroups::place(cell, sizePercent);
 

@@ -261,9 +261,10 @@ class ElementRecord {
   Text numberText;
   // Header item 1's text, copied there by the bar layout: the clef in this bar.
   Text headerText;
-  // The header text the events were last measured under: their staff pitches
-  // and signs hold for that clef only.
+  // The header text and key the events were last measured under: their staff
+  // pitches and signs hold for that clef and key only.
   Text measuredClef;
+  Text measuredKey;
   // The row name shown in this cell, set by the page layout.
   Text nameText;
   // The key text of the row's cell in the bar before.

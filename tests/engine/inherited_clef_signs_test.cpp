@@ -131,5 +131,22 @@ TEST_F(InheritedClefSignsTest, ACellFollowsANewClefInTheBarBeforeAfterOneLayout)
   EXPECT_EQ(signsOf(1), once) << "a second layout changed the signs";
 }
 
+TEST_F(InheritedClefSignsTest, ANewCellShowsTheSignsOfTheKeyItTakesOverAfterOneLayout) {
+  row0().type = ItemRecord::kStaffType;
+  row0().clef = texts::kClefBass;
+  for (int b = 0; b < engine_->root.getPartCount(); ++b) setKey(b, u"F");
+  layOutAll();
+
+  // The new bar keeps F major: a sharp on its B (the last head) shows as a natural.
+  const int added = appendBar();
+  addSharps(added, texts::kClefBass, 2, 7);
+  layOutBars({added});
+  const std::vector<int> once = signsOf(added);
+  EXPECT_EQ(once, (std::vector<int>{1, 1, 1, 1, 1, 1, 3}));
+
+  layOutAll();
+  EXPECT_EQ(signsOf(added), once) << "a second layout changed the signs";
+}
+
 }  // namespace
 }  // namespace vexnor
