@@ -17,6 +17,7 @@
 #include "layout/element_painter.h"
 #include "layout/glyph_name_table.h"
 #include "layout/layout_texts.h"
+#include "layout/rest_glyphs.h"
 #include "model/document_settings.h"
 #include "model/sounding_pitch.h"
 
@@ -175,6 +176,10 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   fontHeight = measuredHeight * sizeRatio;
 
   if (glyphText.empty()) glyphText = nameText;
+  // A rest named by its note value draws the music font's rest glyph, never the name's letters.
+  if (kind != 10 && !fillsInText(kind)) {
+    if (const std::optional<char16_t> rest = restGlyphFor(nameText, valueCode)) glyphText = Text(1, *rest);
+  }
   if (rowType == 3 && glyphText == texts::kGapText) glyphText = texts::kGapSubstituteText;
   if (rowType == -3 && glyphText == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
     glyphText = valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest;

@@ -569,5 +569,35 @@ TEST_F(ElementMeasureTest, LowerDotsAreNotDrawnWhileDrawingIsOff) {
   EXPECT_EQ(hub_->getFontSize(), 72.0f);
 }
 
+// A rest is named by its note value; the page must show the music font's rest glyph for the
+// event's value, not the letters of the name, and a text part keeps its words.
+TEST_F(ElementMeasureTest, RestNamesDrawTheRestGlyphOfTheEventsValue) {
+  struct Case {
+    int kind;
+    const char16_t* name;
+    int valueCode;
+    Text glyph;
+  };
+  const Case cases[] = {
+      {0, u"restQuarter", 0, u"\uE4E5"},
+      {0, u"restWhole", -2, u"\uE4E3"},
+      {0, u"restWhole", -10, u"\uE4E3"},
+      {0, u"restHalf", -1, u"\uE4E4"},
+      {0, u"rest64th", 4, u"\uE4E9"},
+      // The note length changed to an eighth while the name still says quarter.
+      {0, u"restQuarter", 1, u"\uE4E6"},
+      // A value code naming no rest keeps the rest of the name.
+      {0, u"rest16th", 7, u"\uE4E7"},
+      {0, u"restless", 0, u"restless"},
+      {0, u"rest", 0, u"rest"},
+      {4, u"restQuarter", 0, u"restQuarter"},
+  };
+  for (const Case& c : cases) {
+    auto part = makePart(c.kind, c.name);
+    measure(*part, 0, c.valueCode);
+    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " " << c.valueCode;
+  }
+}
+
 }  // namespace
 }  // namespace vexnor
