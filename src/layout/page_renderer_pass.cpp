@@ -32,6 +32,7 @@
 #include "model/index_entry.h"
 #include "model/index_table.h"
 #include "model/item_record.h"
+#include "model/label_block.h"
 #include "model/model_texts.h"
 #include "model/position_record.h"
 #include "model/selection_list.h"
@@ -238,8 +239,9 @@ int LayoutPass::run() {
   r_.resetPages();
   r_.lineKey = 1;
   r_.barNumber = 0;
-  runningLabel_ = TextHelpers::repeatJoined(labelText_, static_cast<std::size_t>(rows_.itemCount()));
   defaultKey_ = TextHelpers::valuePart(labelText_);
+  // The keys the first bar changes from: every row in the default key.
+  runningLabel_ = LabelBlock::sameKeyForRows(defaultKey_, static_cast<std::size_t>(rows_.itemCount()));
 
   heightScale_ = r_.settings != nullptr ? static_cast<float>(r_.settings->heightPercent()) / 100.0f : 1.0f;
   r_.scale = r_.appState != nullptr

@@ -151,6 +151,14 @@ void LabelBlock::applyFieldsText(TextView text) {
 
 Text LabelBlock::cellKeyText(TextView key) { return Text(u"0") + texts::kKeyListSeparator + Text(key); }
 
+Text LabelBlock::sameKeyForRows(TextView key, std::size_t rowCount) {
+  const Text piece = Text(key) + texts::kKeyRowSeparator;
+  Text joined;
+  joined.reserve(piece.size() * rowCount);
+  for (std::size_t i = 0; i < rowCount; ++i) joined += piece;
+  return joined;
+}
+
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
   const KeyAccidentals accidentals = accidentalEntries(clef, key);
   Text out;

@@ -13,6 +13,7 @@
 // operations are shared with the measuring of event heads.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -79,6 +80,9 @@ class LabelBlock {
   // ---- Static key operations ----
   // A cell's key text for a key that holds from the bar's start.
   static Text cellKeyText(TextView key);
+  // The joined keys of rowCount rows that all have the key, in the shape the
+  // layout joins the rows' keys: one piece per row.
+  static Text sameKeyForRows(TextView key, std::size_t rowCount);
   // The key's accidentals on a staff of the clef: per accidental the glyph, a
   // comma, its key position index and a semicolon. Empty for a key in
   // neither key list. The clef is a clef name without its offset.

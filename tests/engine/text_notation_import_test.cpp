@@ -14,6 +14,7 @@
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "engine/text_notation/text_notation_importer.h"
+#include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "layout/element_painter.h"
 #include "model/element_ops.h"
@@ -445,6 +446,27 @@ TEST_F(TextImportTest, PublicCollectionsImportOrAreRefusedQuickly) {
   }
   // A tune behind our voice is read, not refused (a cap on what it adds may stop a long one).
   EXPECT_GE(withOurVoice * 2, static_cast<int>(files.size()));
+}
+
+}  // namespace
+}  // namespace vexnor
+namespace vexnor {
+namespace {
+
+// A file without a key leaves every row in the default key: the first bar's
+// rows change from that key, so no row shows a key label of its own.
+TEST_F(TextImportTest, RowsWithoutAKeyShowNoKeyLabel) {
+  TextNotationImporter importer(*engine_);
+  const Text text = u"X:1\nL:1/4\nV:1 clef=treble\nV:2 clef=treble\n[V:1]\nC D E F |\n[V:2]\nE F G A |\n";
+  ASSERT_EQ(importer.importText(text, [this] { engine_->applyDocumentSettings(); }), Status::imported);
+  engine_->relayoutAndDraw(false);
+  ElementOps* bar = engine_->root.getPart(0);
+  ASSERT_NE(bar, nullptr);
+  for (const Text& key : CommonUtil::split(bar->label.oldKeys, texts::kKeyRowSeparator)) EXPECT_EQ(key, u"");
+  for (int row = 0; row < bar->cellCount(); ++row) {
+    ElementRecord& cell = *bar->getRecord(row);
+    EXPECT_FALSE(cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem).bounds.isSet) << "row " << row;
+  }
 }
 
 }  // namespace
