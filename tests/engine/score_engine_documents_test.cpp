@@ -349,7 +349,12 @@ TEST_F(DocumentsTest, ADocumentClosedCleanlyLeavesNoAutosaveAndUnsavedChangesKee
          EXPECT_TRUE(engine_->stop(std::chrono::seconds(5)));
        },
        false},
-      {"quit with unsaved changes", [this] { EXPECT_TRUE(engine_->stop(std::chrono::seconds(5))); }, true},
+      {"quit with unsaved changes",
+       [this] {
+         engine_->markChanged();  // a new document is unmodified until an edit
+         EXPECT_TRUE(engine_->stop(std::chrono::seconds(5)));
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
