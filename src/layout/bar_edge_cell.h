@@ -27,13 +27,6 @@ struct BarEdgeCell {
   int endCode = kNoCode;
   // A sub-row that the bracket form passes over.
   bool skipSubRow = false;
-  // A cell whose line system was never placed (no events, or no heads on a
-  // special row) still has the empty line box at the page's top edge, so it
-  // must not anchor a line.
-  bool linePlaced = true;
-
-  // The row shows in the bar and has a line system for the bar line to span.
-  bool showsLines() const { return visibleBox.y2 > visibleBox.y1 && linePlaced; }
 };
 
 }  // namespace vexnor

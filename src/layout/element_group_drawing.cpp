@@ -108,7 +108,7 @@ void ElementGroup::drawRowsPlain(GraphicsHub& drawHub, std::span<const BarEdgeCe
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const BarEdgeCell& cell = cells[i];
     const float visibleBottom = cell.visibleBox.y2;
-    if (!cell.showsLines()) {
+    if (!(visibleBottom > cell.visibleBox.y1)) {
       lastBottom = visibleBottom;
       continue;
     }
@@ -172,8 +172,7 @@ void ElementGroup::drawRowsBracketed(GraphicsHub& drawHub, std::span<const BarEd
     const int endKind = row->layoutCodeB != 0 ? row->layoutCodeB : pendingEnd;
     const bool special = isSpecialRowType(row->type);
     const int code = special && row->kind != ItemRecord::kHeadKind ? BarEdgeCell::kNoCode : cell.startCode;
-    const bool shown = cell.visibleBox.y2 > cell.visibleBox.y1 && !ItemRecord::isTypeOneOrThree(row->type);
-    const bool visible = shown && cell.linePlaced;
+    const bool visible = cell.visibleBox.y2 > cell.visibleBox.y1 && !ItemRecord::isTypeOneOrThree(row->type);
     if (i == 0) firstTop = cell.lineBox.y1;
 
     const bool handled =
@@ -182,7 +181,7 @@ void ElementGroup::drawRowsBracketed(GraphicsHub& drawHub, std::span<const BarEd
       // The row's marks carry on to the next handled row.
       pendingStart = startKind;
       pendingEnd = endKind;
-      if (shown) bottom = cell.visibleBox.y2;
+      if (visible) bottom = cell.visibleBox.y2;
       continue;
     }
 

@@ -157,7 +157,6 @@ std::vector<BarEdgeCell> ElementOps::edgeCells(const ElementBuilder& rowList) co
     BarEdgeCell edge;
     edge.visibleBox = cell.box;
     edge.lineBox = cell.textBox;
-    edge.linePlaced = cell.textBoxPlaced;
     edge.startOffset = cell.verticalOffset;
     edge.endOffset = cell.verticalOffset;
     edge.startConnected = cell.flagValue != 0;

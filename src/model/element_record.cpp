@@ -223,18 +223,14 @@ void ElementRecord::placeBoxes(const ItemRecord& row, const ElementPainter& firs
     const float lineHeight = row.lineHeight;
     const float bottom = box.y2 - offset - spacing2 + 0.21f * lineHeight;
     textBox.set(textBox.x1, bottom - lineHeight, textBox.x2, bottom);
-    textBoxPlaced = true;
   } else {
     bool firstHead = true;
     for (const auto& part : events.front()->parts) {
       if (part->kind != LayoutNode::kHeadKind && part->kind != LayoutNode::kMainKind) continue;
-      // A head that was never drawn has no box to take the line from.
-      if (!(part->bounds.y2 > part->bounds.y1)) continue;
       const float centre = part->bounds.y1 + (part->bounds.y2 - part->bounds.y1) / 2.0f;
       if (firstHead) textBox.y1 = centre;
       textBox.y2 = centre;
       firstHead = false;
-      textBoxPlaced = true;
     }
   }
   getOrCreateHeaderItem(kFirstNumberItem)

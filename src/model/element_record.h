@@ -234,8 +234,6 @@ class ElementRecord {
   BoxValue box;
   // The box of the cell's text line and of header items 3 and 4.
   BoxValue textBox;
-  // Whether textBox has ever been placed; until then it lies at the page's top edge.
-  bool textBoxPlaced = false;
   std::unique_ptr<LayoutNode> firstNode;
   std::unique_ptr<LayoutNode> secondNode;
   std::unique_ptr<LayoutNode> headerNode;
