@@ -3,6 +3,7 @@
 // another), copied into the folder named on the command line.
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #ifndef VEXNOR_SEED_FOLDER
 #define VEXNOR_SEED_FOLDER "musicxml"
@@ -15,8 +16,15 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path source = std::filesystem::path(VEXNOR_TEST_DATA) / VEXNOR_SEED_FOLDER;
   std::filesystem::create_directories(argv[1]);
-  for (const auto& entry : std::filesystem::directory_iterator(source)) {
-    std::filesystem::copy_file(entry.path(), std::filesystem::path(argv[1]) / entry.path().filename(),
+  // Fixtures in subfolders are seeds too; the corpus is one flat folder, so their names keep the
+  // subfolder as a prefix.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = std::filesystem::relative(entry.path(), source).string();
+    for (char& ch : name) {
+      if (ch == '/') ch = '-';
+    }
+    std::filesystem::copy_file(entry.path(), std::filesystem::path(argv[1]) / name,
                                std::filesystem::copy_options::overwrite_existing);
   }
   return 0;
