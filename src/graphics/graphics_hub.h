@@ -137,13 +137,13 @@ class GraphicsHub {
   // changes for an empty spec, a name that no entry with a font has, or the name of the
   // current face (so naming the current face alone does not change its style).
   void setFont(TextView spec);
-  // Selects the font of a spec for a text of the page (a text block, a row name, a page
-  // number). Unlike setFont, such a text always gets a text font of its own: a spec that names
-  // no entry with a font (an empty one included) selects the plain text font with the spec's
-  // style words, and naming the face in force selects the spec's own style, so the text never
-  // draws in whatever font the drawing before it left.
+  // Selects the font of a font text for a text of the page (a text block, a row name, a page
+  // number). Unlike setFont, such a text always gets a text font of its own: a font text that
+  // names no entry with a font (an empty one included) selects the plain text font with its
+  // style words, and naming the face in force selects the font text's own style, so the text
+  // never draws in whatever font the drawing before it left.
   void setTextFont(TextView spec);
-  // pushFont for a text of the page: keeps the spec and size in force, then setTextFont.
+  // pushFont for a text of the page: keeps the font text and size in force, then setTextFont.
   void pushTextFont(TextView spec, float size);
   // Keeps the font, sets the size; nothing when the font's whole-number size already equals
   // it, or for a size that is not a finite number of 0 or more.
@@ -293,10 +293,10 @@ class GraphicsHub {
   Text uiFontSpec() const;
 
   void applyFont(TextView spec);
-  // The spec a text of the page is drawn in: `spec` when its name has a font, else the plain
-  // text font with the spec's style words.
+  // The font text a text of the page is drawn in: `spec` when its name has a font, else the
+  // plain text font with the given style words.
   Text textFontSpec(TextView spec) const;
-  // Selects the entry's font in the spec's style at the current size.
+  // Selects the entry's font in the font text's style at the current size.
   void adoptEntryFont(const Font& entryFont, TextView spec);
 
   std::unique_ptr<DrawSurface> target_;
