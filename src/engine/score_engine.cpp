@@ -23,22 +23,9 @@ ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const
       settings(settings),
       backHub(fonts),
       frontHub(fonts),
-      root(appState, rows, backHub),
-      selection(root, &spanShapes, textBlocks),
+      doc_(appState, settings, backHub),
       links_(links),
       clock_(clock) {
-  rows.appState = &appState;
-  rows.drawingContext = &backHub;
-  textBlocks.setContext(&appState, &backHub);
-  renderer.reader = &root;
-  renderer.rows = &rows;
-  renderer.textBlocks = &textBlocks;
-  renderer.indexTable = &indexTable;
-  renderer.spanShapes = &spanShapes;
-  renderer.appState = &appState;
-  renderer.hub = &backHub;
-  renderer.selection = &selection;
-  renderer.settings = &settings;
   // The view redraws only what changed since its last frame.
   backHub.setRetainedScreen(true);
   registerOwnHandlers();

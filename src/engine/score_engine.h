@@ -44,6 +44,7 @@
 #include "engine/listed_event.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
+#include "engine/score_document.h"
 #include "engine/score_importer.h"
 #include "foundation/bounded_thread.h"
 #include "foundation/text.h"
@@ -127,6 +128,64 @@ class ScoreEngine {
   ~ScoreEngine();
   ScoreEngine(const ScoreEngine&) = delete;
   ScoreEngine& operator=(const ScoreEngine&) = delete;
+
+  // ---- The document's doors ----
+  // Runs f on the document under the model lock and returns what f returns.
+  // Queries of other threads and of the tests go through here.
+  template <class F>
+  decltype(auto) read(F&& f) const {
+    const ModelLock::Hold hold = modelLock.hold();
+    return std::forward<F>(f)(std::as_const(doc_));
+  }
+  // The same, waiting at most the bound for the lock: a painter or panel
+  // that would rather skip a refresh than stall. False, with f not run, when
+  // the engine held the lock past the bound.
+  template <class F>
+  bool tryRead(std::chrono::milliseconds bound, F&& f) const {
+    const ModelLock::Hold hold = modelLock.tryHoldFor(bound);
+    if (!hold.owns_lock()) return false;
+    std::forward<F>(f)(std::as_const(doc_));
+    return true;
+  }
+  // Runs f on the document under the model lock, for a change that is not
+  // an edit of the score: view settings, selection modes, and the setting up
+  // of tests and importers. Recorded edits are posted (postEdit,
+  // postProperty, postMessage) or run through the operations below.
+  template <class F>
+  decltype(auto) change(F&& f) {
+    const ModelLock::Hold hold = modelLock.hold();
+    return std::forward<F>(f)(doc_);
+  }
+
+  // ---- The engine's own state, for the window, control and tests ----
+  bool isModified() const { return modified.load(); }
+  void setModified(bool value) { modified.store(value); }
+  bool isLayoutDirty() const { return layoutDirty.load(); }
+  void setLayoutDirty(bool value) { layoutDirty.store(value); }
+  bool isMidiStale() const { return midiStale.load(); }
+  void setMidiStale(bool value) { midiStale.store(value); }
+  // Where playback stands, in 1/10000 of the piece.
+  std::int64_t playbackPosition() const { return playbackProgress.load(); }
+  void setPlaybackPosition(std::int64_t value) { playbackProgress.store(value); }
+  // The code of the message being handled; 0 between messages.
+  int runningCode() const { return currentCode.load(); }
+  // Engine thread (or before start): idle turns since the last autosave, and
+  // how many make one.
+  std::int64_t autosaveTicks() const { return tickCount; }
+  void setAutosaveTicks(std::int64_t ticks) { tickCount = ticks; }
+  void setAutosaveLimit(std::int64_t limit) { autosaveLimit = limit; }
+  // The size of one page at the last layout, pixels.
+  std::array<int, 2> pageSize() const { return {pageWidth.load(), pageHeight.load()}; }
+  void setPageSize(int width, int height) {
+    pageWidth.store(width);
+    pageHeight.store(height);
+  }
+  void setGraceEntry(int value) { graceEntry.store(value); }
+  void setAutoAdvance(int value) { autoAdvance.store(value); }
+  CommonUtil& applicationState() const { return appState; }
+  // The surface the layout measures and pages draw on, and the window's.
+  GraphicsHub& backSurface() { return backHub; }
+  GraphicsHub& frontSurface() { return frontHub; }
 
   // ---- The thread (score_engine_loop.cpp) ----
   void start();
@@ -222,8 +281,6 @@ class ScoreEngine {
   // The whole document as text; first keeps the current rows with the
   // area record of the paper. Takes the model lock.
   Text serialiseState();
-  // The page areas by paper size; under modelLock.
-  AreaList areas;
 
   // ---- Documents (score_engine_documents.cpp) ----
   // Open (value: the path; a: the open-as-new marker or empty), save (value:
@@ -678,32 +735,35 @@ class ScoreEngine {
   GraphicsHub backHub;
   GraphicsHub frontHub;
 
-  // Under modelLock.
+  // The document and its lock. Transitional names: code outside the engine
+  // moves to read() and change() and these go private.
   mutable ModelLock modelLock;
-  ElementBuilder rows;
-  TextBlockList textBlocks;
-  SpanShapeList spanShapes;
-  IndexTable indexTable;
-  ElementReader root;
-  SelectionList selection;
-  EditHistory history;
-  PageRenderer renderer;
-  // The nine document texts: six free texts, the default bar text, the
-  // time-signature text and one more free text.
-  std::array<Text, 9> docTexts;
-  Text settingsTextCache;
+
+ private:
+  ScoreDocument doc_;
+
+ public:
+  ElementBuilder& rows = doc_.rows;
+  TextBlockList& textBlocks = doc_.textBlocks;
+  SpanShapeList& spanShapes = doc_.spanShapes;
+  IndexTable& indexTable = doc_.indexTable;
+  ElementReader& root = doc_.root;
+  SelectionList& selection = doc_.selection;
+  EditHistory& history = doc_.history;
+  PageRenderer& renderer = doc_.renderer;
+  std::array<Text, 9>& docTexts = doc_.docTexts;
+  Text& settingsTextCache = doc_.settingsTextCache;
+  AreaList& areas = doc_.areas;
+  int& paperWidthMm = doc_.paperWidthMm;
+  int& paperHeightMm = doc_.paperHeightMm;
+  int& totalLength = doc_.totalLength;
+  BoxValue& drawnExtent = doc_.drawnExtent;
 
   // View state of the engine thread (the offsets, zoom and current page are
   // in the view below).
   // Read by showPage on any thread.
   std::atomic<int> pageWidth{0};
   std::atomic<int> pageHeight{0};
-  int paperWidthMm = 0;
-  int paperHeightMm = 0;
-  int totalLength = 0;
-  // The strip of pages at the last draw, pixels; under modelLock (the frame
-  // carries a copy).
-  BoxValue drawnExtent;
 
  private:
   void registerOwnHandlers();
