@@ -38,7 +38,7 @@ class DocumentLoaderTest : public test_support::DocumentTest {
     DocumentSettings settings(*state_);
     ScoreEngine engine(*state_, settings, *registry_, {}, clock_);
     engine.newDocument();
-    engine.docTexts[0] = u"Other";
+    engine.change([](ScoreDocument& doc) { doc.docTexts[0] = u"Other"; });
     engine.insertBar(1);
     return engine.serialiseState();
   }
@@ -128,7 +128,7 @@ TEST_F(DocumentLoaderTest, RefusedFilesLeaveTheOpenScoreAndSayWhy) {
                                                         : DocumentLoader::kNotDocument);
     EXPECT_FALSE(loader.emptiedEngine());
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
-    EXPECT_TRUE(engine_->modified);
+    EXPECT_TRUE(engine_->isModified());
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(DocumentLoaderTest, ADocumentOfMoreThanTenThousandBarsOpensWhole) {
   const Text document = withCopies(otherDocument(), u"bar", kBars - 2);
   DocumentLoader loader(*state_);
   ASSERT_EQ(loader.loadText(*engine_, document, 0, -1, -1), DocumentLoader::kLoaded);
-  EXPECT_EQ(engine_->root.getPartCount(), static_cast<int>(kBars));
+  EXPECT_EQ(barCount(), static_cast<int>(kBars));
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), document);
 }
 
@@ -214,11 +214,15 @@ TEST_F(DocumentLoaderTest, ThePaperComesFromTheRootOrTheDefault) {
     writeBytes(path, toUtf8(replaced(document, sizes, c.attributes)));
     DocumentLoader loader(*state_);
     ASSERT_EQ(loader.load(*engine_, path, 0, -1, -1), DocumentLoader::kLoaded);
-    EXPECT_EQ(engine_->paperWidthMm, c.width);
-    EXPECT_EQ(engine_->paperHeightMm, c.height);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.paperWidthMm, c.width);
+      EXPECT_EQ(doc.paperHeightMm, c.height);
+    });
     // The renderer draws on the area record of that paper.
-    ASSERT_NE(engine_->renderer.pageArea, nullptr);
-    EXPECT_FLOAT_EQ(engine_->renderer.paperWidthMm, static_cast<float>(c.width));
+    ASSERT_NE(engine_->read([](const ScoreDocument& doc) { return doc.renderer.pageArea; }), nullptr);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_FLOAT_EQ(doc.renderer.paperWidthMm, static_cast<float>(c.width));
+    });
   }
 }
 
@@ -266,8 +270,10 @@ class RoundTripTest : public test_support::DocumentTest {
   // Replaces the open score by the body text's blocks, rows and bars.
   void takeBody(TextView body) {
     engine_->clearDocument();
-    DocumentBodyText(engine_->textBlocks, engine_->rows, engine_->root)
-        .read(body, texts::kProgramVersion, *state_, engine_->backHub, {});
+    engine_->change([&](ScoreDocument& doc) {
+      DocumentBodyText(doc.textBlocks, doc.rows, doc.root)
+          .read(body, texts::kProgramVersion, *state_, engine_->backSurface(), {});
+    });
   }
   // Writes the score, opens what was written and writes again.
   void expectSameAfterLoading() {
@@ -284,26 +290,32 @@ TEST_F(RoundTripTest, EveryKindOfRecordReadsBackToTheSameText) {
   test_support::DocumentBody body(*state_, *hub_);
   test_support::fillSampleDocument(body, 30);
   takeBody(body.write());
-  ASSERT_EQ(engine_->root.getPartCount(), 30);
+  ASSERT_EQ(barCount(), 30);
   // Line index entries of two papers, with pieces, counts and numbers (an
   // entry without a number text reads back with the filler as its number).
-  engine_->indexTable.setEntryAttributes(210, 297, 0, 3, 0, u"count=4;piece=25;number=0");
-  engine_->indexTable.setEntryAttributes(210, 297, 2, -12, 1, u"number=1.5;piece=7");
-  engine_->indexTable.setEntryAttributes(297, 210, 0, 1, 0, u"count=2;number=3");
+  engine_->change([](ScoreDocument& doc) {
+    doc.indexTable.setEntryAttributes(210, 297, 0, 3, 0, u"count=4;piece=25;number=0");
+    doc.indexTable.setEntryAttributes(210, 297, 2, -12, 1, u"number=1.5;piece=7");
+    doc.indexTable.setEntryAttributes(297, 210, 0, 1, 0, u"count=2;number=3");
+  });
   // Two papers with their areas; texts that markup or line ends could break.
   engine_->setPageArea(297.0f, 210.0f, 12.0f, 13.0f, 14.0f, 15.0f, 0);
   engine_->setPageArea(210.0f, 297.0f, 20.0f, 21.0f, 22.0f, 23.0f, 0);
-  engine_->docTexts[0] = u"Title \"quoted\" & <b>bold</b>";
-  engine_->docTexts[1] = u"two\nlines; with = inside";
-  engine_->docTexts[2] = u"\u00c9tude \u6f22\u5b57";
-  engine_->settings.value8 = 60;
-  // A first bar that is not on the default time signature keeps its own.
-  engine_->root.applyBarPropertiesText(0, -1, Text(texts::kBarKeyTime) + texts::kListKeySeparator + u"3/4");
-  ASSERT_EQ(engine_->indexTable.allEntries().size(), 3u);
+  engine_->change([](ScoreDocument& doc) {
+    doc.docTexts[0] = u"Title \"quoted\" & <b>bold</b>";
+    doc.docTexts[1] = u"two\nlines; with = inside";
+    doc.docTexts[2] = u"\u00c9tude \u6f22\u5b57";
+    doc.settings.value8 = 60;
+    // A first bar that is not on the default time signature keeps its own.
+    doc.root.applyBarPropertiesText(0, -1, Text(texts::kBarKeyTime) + texts::kListKeySeparator + u"3/4");
+  });
+  ASSERT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.indexTable.allEntries().size(); }), 3u);
   expectSameAfterLoading();
-  EXPECT_EQ(engine_->root.getPart(0)->timeSignature.text, u"3/4");
-  EXPECT_EQ(engine_->indexTable.allEntries().size(), 3u);
-  EXPECT_EQ(engine_->docTexts[1], u"two\nlines; with = inside");
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.root.getPart(0)->timeSignature.text, u"3/4");
+    EXPECT_EQ(doc.indexTable.allEntries().size(), 3u);
+    EXPECT_EQ(doc.docTexts[1], u"two\nlines; with = inside");
+  });
 }
 
 TEST_F(RoundTripTest, AnImportedScoreReadsBackToTheSameText) {
@@ -311,9 +323,9 @@ TEST_F(RoundTripTest, AnImportedScoreReadsBackToTheSameText) {
   ASSERT_TRUE(importer.importFile(fromUtf8(VEXNOR_TEST_DATA "/musicxml/synth-8.xml")).converted());
   importer.buildElementGroups();
   takeBody(importer.documentText());
-  ASSERT_EQ(engine_->root.getPartCount(), 8);
+  ASSERT_EQ(barCount(), 8);
   expectSameAfterLoading();
-  EXPECT_EQ(engine_->root.getPartCount(), 8);
+  EXPECT_EQ(barCount(), 8);
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ class EngineTest : public DocumentStateTest {
     drained_ = false;
     engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
                                             ScoreEngine::Links{&window_, &commands_, nullptr}, clock_);
-    for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
-    for (int i = 0; i < kBarCount; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    engine_->change([](ScoreDocument& doc) {
+      for (int i = 0; i < 2; ++i) doc.rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+      for (int i = 0; i < kBarCount; ++i) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+    });
     // Laid out once, as a document is before anyone edits it: the layout
     // pass completes what it derives into the model (the page-number blocks,
     // the bars' key texts), which would otherwise change in mid-test.
@@ -110,8 +112,24 @@ class EngineTest : public DocumentStateTest {
   }
   // Fixtures that build more of the score lay it out again when done.
   void layOut() {
-    engine_->layoutDirty = true;
+    engine_->setLayoutDirty(true);
     engine_->relayoutAndDraw(false);
+  }
+  // Counts of the document the tests check after an edit.
+  int barCount() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.root.getPartCount(); });
+  }
+  int rowCount() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.rows.itemCount(); });
+  }
+  int historySize() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.history.size(); });
+  }
+  int selectionSize() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.size(); });
+  }
+  void clearSelection() {
+    engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
   }
   void TearDown() override {
     engine_.reset();
@@ -155,15 +173,17 @@ class EngineTest : public DocumentStateTest {
   // Adds one position to the selection (unset fields as PositionRecord's).
   void select(int bar, int row, int event, int part = PositionRecord::kUnset,
               int subPart = PositionRecord::kUnset) {
-    engine_->selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
+    });
   }
   // Every recorded edit undone, newest first, under the model lock.
   void undoAll() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    while (engine_->history.size() > 0) {
-      engine_->history.undo(engine_->root, engine_->rows, engine_->selection, engine_->textBlocks,
-                            engine_->indexTable);
-    }
+    engine_->change([](ScoreDocument& doc) {
+      while (doc.history.size() > 0) {
+        doc.history.undo(doc.root, doc.rows, doc.selection, doc.textBlocks, doc.indexTable);
+      }
+    });
   }
   // Before start(): the handler of a marker code whose turn shows that
   // everything posted before it has run.

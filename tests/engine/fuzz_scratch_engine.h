@@ -29,18 +29,21 @@ inline ScoreEngine& scratchEngine() {
 inline void emptyScratchScore() {
   ScoreEngine& engine = scratchEngine();
   engine.clearDocument();
-  engine.textBlocks.createDefaultBlocks();
-  engine.root.insertPart(ElementReader::kAppend, u"4/4");
+  engine.change([](ScoreDocument& doc) {
+    doc.textBlocks.createDefaultBlocks();
+    doc.root.insertPart(ElementReader::kAppend, u"4/4");
+  });
 }
 
 // Whatever was imported, the score is left in one piece: every bar has a
 // cell per row.
 inline bool scratchScoreWhole() {
-  const ScoreEngine& engine = scratchEngine();
-  for (int bar = 0; bar < engine.root.getPartCount(); ++bar) {
-    if (engine.root.getPart(bar)->cellCount() != engine.rows.itemCount()) return false;
-  }
-  return true;
+  return scratchEngine().read([](const ScoreDocument& doc) {
+    for (int bar = 0; bar < doc.root.getPartCount(); ++bar) {
+      if (doc.root.getPart(bar)->cellCount() != doc.rows.itemCount()) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace vexnor::test_support

@@ -116,9 +116,13 @@ class GpxImportTest : public test_support::EngineTest {
     if (!kinds.empty()) out += "{" + kinds + "}";
     return out;
   }
+  // The engine thread does not run here: the cell stays as it is while the
+  // test looks.
   const ElementRecord* cellOf(int bar, int row) {
-    const ElementOps* ops = engine_->root.getPart(bar);
-    return ops != nullptr ? ops->getRecord(row) : nullptr;
+    return engine_->read([&](const ScoreDocument& doc) -> const ElementRecord* {
+      const ElementOps* ops = doc.root.getPart(bar);
+      return ops != nullptr ? ops->getRecord(row) : nullptr;
+    });
   }
 };
 
@@ -295,29 +299,38 @@ TEST_F(GpxImportTest, EachTrackOwnsATablatureAndANotationGroup) {
   score.rhythms = {g::rhythm("Quarter")};
   ASSERT_EQ(run(score), Status::imported);
 
-  ASSERT_EQ(engine_->rows.itemCount(), 24);
+  ASSERT_EQ(rowCount(), 24);
   const std::vector<int> types = {-1, 0, -2, 0, -1, 0};
   const std::vector<std::string> names = {"Lead", "Lead", "Bass", "Bass", "Keys", "Keys"};
-  for (int group = 0; group < 6; ++group) {
-    SCOPED_TRACE(group);
-    const ItemRecord& head = *engine_->rows.getItem(group * 4);
-    EXPECT_EQ(head.type, types[static_cast<std::size_t>(group)]);
-    EXPECT_EQ(head.kind, ItemRecord::kHeadKind);
-    EXPECT_EQ(toUtf8(head.name), names[static_cast<std::size_t>(group)]);
-    EXPECT_EQ(head.syncName, 1);
-    for (int k = 1; k < 4; ++k) EXPECT_EQ(engine_->rows.getItem(group * 4 + k)->groupId, head.id);
-  }
-  EXPECT_EQ(engine_->rows.getItem(0)->program, u"program:25");
-  EXPECT_EQ(engine_->rows.getItem(8)->program, u"program:33");
-  EXPECT_EQ(engine_->rows.getItem(8)->tuning, u"E2 A2 D3 G3");
-  EXPECT_EQ(engine_->rows.getItem(16)->tuning, u"E2 A2 D3 G3 B3 E4");
+  engine_->read([&](const ScoreDocument& doc) {
+    for (int group = 0; group < 6; ++group) {
+      SCOPED_TRACE(group);
+      const ItemRecord& head = *doc.rows.getItem(group * 4);
+      EXPECT_EQ(head.type, types[static_cast<std::size_t>(group)]);
+      EXPECT_EQ(head.kind, ItemRecord::kHeadKind);
+      EXPECT_EQ(toUtf8(head.name), names[static_cast<std::size_t>(group)]);
+      EXPECT_EQ(head.syncName, 1);
+      for (int k = 1; k < 4; ++k) EXPECT_EQ(doc.rows.getItem(group * 4 + k)->groupId, head.id);
+    }
+  });
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(0)->program, u"program:25");
+    EXPECT_EQ(doc.rows.getItem(8)->program, u"program:33");
+    EXPECT_EQ(doc.rows.getItem(8)->tuning, u"E2 A2 D3 G3");
+    EXPECT_EQ(doc.rows.getItem(16)->tuning, u"E2 A2 D3 G3 B3 E4");
+  });
   // The tablature head opens the track's mark, the notation row of its
   // highest voice closes it; a track with a second voice places its voices.
-  EXPECT_EQ(engine_->rows.getItem(16)->layoutCodeA, 2);
-  EXPECT_EQ(engine_->rows.getItem(21)->layoutCodeA, -2);
-  EXPECT_EQ(engine_->rows.getItem(5)->layoutCodeA, 0);
-  std::vector<int> placements;
-  for (int r = 0; r < 24; ++r) placements.push_back(engine_->rows.getItem(r)->subRowCode);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(16)->layoutCodeA, 2);
+    EXPECT_EQ(doc.rows.getItem(21)->layoutCodeA, -2);
+    EXPECT_EQ(doc.rows.getItem(5)->layoutCodeA, 0);
+  });
+  const std::vector<int> placements = engine_->read([](const ScoreDocument& doc) {
+    std::vector<int> codes;
+    for (int r = 0; r < 24; ++r) codes.push_back(doc.rows.getItem(r)->subRowCode);
+    return codes;
+  });
   EXPECT_EQ(placements, (std::vector<int>{0, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1,  //
                                           0, 1, 2, 1, 1, 2, 1, 2, 0, 1, 2, 1}));
   // Track 2's voice 1 goes to rows 17 and 21 only.
@@ -325,9 +338,11 @@ TEST_F(GpxImportTest, EachTrackOwnsATablatureAndANotationGroup) {
     SCOPED_TRACE(r);
     EXPECT_EQ(cellOf(0, r)->eventCount(), r == 17 || r == 21 ? 1 : 0);
   }
-  EXPECT_EQ(engine_->settings.value2, 0);
-  EXPECT_EQ(engine_->settings.value8, 100);
-  EXPECT_EQ(engine_->settings.layoutPercent, 120);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.settings.value2, 0);
+    EXPECT_EQ(doc.settings.value8, 100);
+    EXPECT_EQ(doc.settings.layoutPercent, 120);
+  });
 }
 
 TEST_F(GpxImportTest, MoreThanSixTracksHideEmptyVoiceRows) {
@@ -346,8 +361,10 @@ TEST_F(GpxImportTest, MoreThanSixTracksHideEmptyVoiceRows) {
     score.beats = {g::rest(0)};
     score.rhythms = {g::rhythm("Quarter")};
     ASSERT_EQ(run(score), Status::imported);
-    EXPECT_EQ(engine_->rows.itemCount(), tracks * 8);
-    EXPECT_EQ(engine_->settings.value2, tracks > 6 ? 1 : 0);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.rows.itemCount(), tracks * 8);
+      EXPECT_EQ(doc.settings.value2, tracks > 6 ? 1 : 0);
+    });
   }
 }
 
@@ -362,14 +379,16 @@ TEST_F(GpxImportTest, EachMasterBarIsABarWithItsTimeSignature) {
   score.notes = {g::note(0, 0)};
   score.rhythms = {g::rhythm("Quarter")};
   ASSERT_EQ(run(score), Status::imported);
-  ASSERT_EQ(engine_->root.getPartCount(), 4);
+  ASSERT_EQ(barCount(), 4);
   const std::vector<std::pair<std::string, int>> expected = {
       {"3/4", 384}, {"6/8", 384}, {"4/4", 512}, {"2/2", 512}};
   for (int b = 0; b < 4; ++b) {
     SCOPED_TRACE(b);
-    const ElementOps& bar = *engine_->root.getPart(b);
-    EXPECT_EQ(toUtf8(bar.timeSignature.text), expected[static_cast<std::size_t>(b)].first);
-    EXPECT_EQ(bar.measureLength, expected[static_cast<std::size_t>(b)].second);
+    engine_->read([&](const ScoreDocument& doc) {
+      const ElementOps& bar = *doc.root.getPart(b);
+      EXPECT_EQ(toUtf8(bar.timeSignature.text), expected[static_cast<std::size_t>(b)].first);
+      EXPECT_EQ(bar.measureLength, expected[static_cast<std::size_t>(b)].second);
+    });
     EXPECT_EQ(tablature(b, 0), "0:_:_:_:_:_/0");
   }
 }
@@ -381,9 +400,10 @@ TEST_F(GpxImportTest, TheTitleIsShownAsWrittenAndSetsNothingElse) {
   data.getTracks().push_back(GpxTrack{});
   GpxImporter importer(*engine_);
   ASSERT_EQ(importer.importScore(data, [this] { engine_->applyDocumentSettings(); }), Status::imported);
-  EXPECT_EQ(engine_->textBlocks.findByName(texts::kTitleBlockName)->templateText,
-            u"Song subtitle=Not this=one");
-  EXPECT_EQ(engine_->textBlocks.findByName(texts::kSubtitleBlockName)->templateText, u"Take=2");
+  engine_->read([](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.textBlocks.findByName(texts::kTitleBlockName)->templateText, u"Song subtitle=Not this=one");
+    EXPECT_EQ(doc.textBlocks.findByName(texts::kSubtitleBlockName)->templateText, u"Take=2");
+  });
 }
 
 TEST_F(GpxImportTest, BrokenFilesAreRefusedAndTheOpenScoreStays) {
@@ -438,12 +458,8 @@ TEST_F(GpxImportTest, BrokenFilesAreRefusedAndTheOpenScoreStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    const Text before = [this] {
-      const ModelLock::Hold hold = engine_->modelLock.hold();
-      return engine_->serialiseState();
-    }();
+    const Text before = engine_->serialiseState();
     EXPECT_EQ(runBytes(c.file), c.status);
-    const ModelLock::Hold hold = engine_->modelLock.hold();
     EXPECT_EQ(engine_->serialiseState(), before);
   }
 }
@@ -456,7 +472,7 @@ TEST_F(GpxImportTest, AScoreWithoutAListIsRefused) {
   const test_support::DiagnosticCapture diagnostics;
   EXPECT_EQ(runBytes(g::storedContainer({{"score.gpif", g::bytesOf(text)}})), Status::damagedFile);
   EXPECT_TRUE(diagnostics.contains("Rhythms"));
-  EXPECT_EQ(engine_->rows.itemCount(), 2);
+  EXPECT_EQ(rowCount(), 2);
 }
 
 TEST_F(GpxImportTest, HugeScoresAreRefusedQuickly) {
@@ -508,8 +524,10 @@ TEST_F(GpxImportTest, HugeScoresAreRefusedQuickly) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run(c.score), Status::tooLarge);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(engine_->rows.itemCount(), 2);
-    EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.rows.itemCount(), 2);
+      EXPECT_EQ(doc.root.getPartCount(), kBarCount);
+    });
   }
 }
 
@@ -591,17 +609,16 @@ class GpxImportStepTest : public test_support::DocumentTest {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return pathOf(name);
   }
-  Text documentText() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->serialiseState();
-  }
+  Text documentText() { return engine_->serialiseState(); }
 };
 
 TEST_F(GpxImportStepTest, AGoodFileReplacesTheScore) {
   const g::ScoreXml score = oneVoice({g::beat(0, "0")}, {g::note(0, 0)}, {g::rhythm("Quarter")});
   ASSERT_TRUE(engine_->runImport(u"gpx", write("in.gpx", score.container())));
-  EXPECT_EQ(engine_->rows.itemCount(), 8);
-  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Lead");
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.itemCount(), 8);
+    EXPECT_EQ(doc.rows.getItem(0)->name, u"Lead");
+  });
   EXPECT_TRUE(engine_->documentPath().empty());
   EXPECT_TRUE(overlay_.texts().empty());
 }
@@ -612,7 +629,7 @@ TEST_F(GpxImportStepTest, TracksWithoutPitchesAreNamed) {
   std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/silent.gpif", std::ios::binary);
   const g::Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_TRUE(engine_->runImport(u"gpx", write("in.gpx", g::storedContainer({{"score.gpif", score}}))));
-  EXPECT_EQ(engine_->rows.itemCount(), 16);
+  EXPECT_EQ(rowCount(), 16);
   ASSERT_EQ(overlay_.texts().size(), 1u);
   const std::string shown = toUtf8(overlay_.texts().front());
   EXPECT_NE(shown.find("silent"), std::string::npos) << shown;

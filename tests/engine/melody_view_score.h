@@ -36,29 +36,31 @@ inline std::unique_ptr<ScoreEngine> makeMelodyViewEngine(CommonUtil& state, Docu
   state.viewWidth = kMelodyViewWidth;
   state.viewHeight = kMelodyViewHeight;
   const float mmPerPixel = 25.4f / static_cast<float>(dpi);
-  EXPECT_TRUE(
-      engine->backHub.setSizeForState(state, kMelodyViewWidth * mmPerPixel, kMelodyViewHeight * mmPerPixel));
+  EXPECT_TRUE(engine->backSurface().setSizeForState(state, kMelodyViewWidth * mmPerPixel,
+                                                    kMelodyViewHeight * mmPerPixel));
   engine->initZoom();
   engine->clearDocument();
-  ElementBuilder& rows = engine->rows;
-  const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, engine->textBlocks);
-  ItemRecord& row = *rows.getItem(staff);
-  row.type = ItemRecord::kStaffType;
-  row.clef = texts::kClefTreble;
-  rows.renumberItems();
-  row.applyFont(&engine->backHub);
-  const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
-  for (int b = 0; b < bars; ++b) {
-    engine->root.insertPart(ElementReader::kAppend, u"4/4");
-    ElementOps& bar = *engine->root.getPart(b);
-    for (int i = 0; i < 4; ++i) {
-      bar.addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0,
-                  melodyStaffHead(melody[static_cast<std::size_t>(b + i) % melody.size()]), Text(), rows,
-                  kMelodyStaffHeads);
+  engine->change([&](ScoreDocument& doc) {
+    ElementBuilder& rows = doc.rows;
+    const int staff = rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+    ItemRecord& row = *rows.getItem(staff);
+    row.type = ItemRecord::kStaffType;
+    row.clef = texts::kClefTreble;
+    rows.renumberItems();
+    row.applyFont(&engine->backSurface());
+    const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
+    for (int b = 0; b < bars; ++b) {
+      doc.root.insertPart(ElementReader::kAppend, u"4/4");
+      ElementOps& bar = *doc.root.getPart(b);
+      for (int i = 0; i < 4; ++i) {
+        bar.addNode(staff, ElementOps::kAppend, 0, 0, 0, 0, 0,
+                    melodyStaffHead(melody[static_cast<std::size_t>(b + i) % melody.size()]), Text(), rows,
+                    kMelodyStaffHeads);
+      }
+      if (!cellAttributes.empty()) bar.getRecord(staff)->applyAttributes(Text(cellAttributes), &row, false);
+      bar.layout(rows);
     }
-    if (!cellAttributes.empty()) bar.getRecord(staff)->applyAttributes(Text(cellAttributes), &row, false);
-    bar.layout(rows);
-  }
+  });
   engine->setPageArea(120.0f, 90.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
   engine->editView([](ScoreEngine::ViewState& v) {
     v.viewX = 10.0f;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document_difference.h"
@@ -39,14 +40,34 @@ constexpr int kRight = 3;
 
 // Three events named after their place in every bar of row 0.
 void fillBars(ScoreEngine& engine, int from) {
-  for (int bar = from; bar < engine.root.getPartCount(); ++bar) {
-    ElementOps& target = *engine.root.getPart(bar);
-    for (int i = 0; i < 3; ++i) {
-      const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
-      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine.rows);
+  engine.change([&](ScoreDocument& doc) {
+    for (int bar = from; bar < doc.root.getPartCount(); ++bar) {
+      ElementOps& target = *doc.root.getPart(bar);
+      for (int i = 0; i < 3; ++i) {
+        const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), doc.rows);
+      }
+      target.layout(doc.rows);
     }
-    target.layout(engine.rows);
-  }
+  });
+}
+
+// The main texts of row 0's events in the bar.
+std::vector<Text> eventNames(const ScoreEngine& engine, int bar) {
+  return engine.read([&](const ScoreDocument& doc) {
+    const ElementRecord& cell = *doc.root.getPart(bar)->getRecord(0);
+    std::vector<Text> names;
+    for (int e = 0; e < cell.eventCount(); ++e) names.push_back(cell.getNode(e)->mainPart->nameText);
+    return names;
+  });
+}
+
+// Selects the event of row 0 alone.
+void selectAlone(ScoreEngine& engine, int bar, int event) {
+  engine.change([&](ScoreDocument& doc) {
+    doc.selection.clear();
+    doc.selection.toggle(bar, 0, event, kUnset, kUnset, kUnset, kUnset);
+  });
 }
 
 class CaretTest : public EngineTest {
@@ -54,24 +75,28 @@ class CaretTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     fillBars(*engine_, 0);
-    LayoutNode& marked = *engine_->root.getPart(0)->getRecord(0)->getNode(1);
-    marked.addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"t1");
-    marked.addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"t2");
-    engine_->root.getPart(0)->layout(engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      LayoutNode& marked = *doc.root.getPart(0)->getRecord(0)->getNode(1);
+      marked.addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"t1");
+      marked.addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"t2");
+      doc.root.getPart(0)->layout(doc.rows);
+    });
     layOut();
   }
   // Bar, row, event and part of the single selection.
   std::vector<int> selected() {
-    if (engine_->selection.size() != 1) return {};
-    const PositionRecord& at = *engine_->selection.get(0);
-    return {at.barIndex, at.rowIndex, at.eventIndex, at.partIndex};
+    return engine_->read([](const ScoreDocument& doc) -> std::vector<int> {
+      if (doc.selection.size() != 1) return {};
+      const PositionRecord& at = *doc.selection.get(0);
+      return {at.barIndex, at.rowIndex, at.eventIndex, at.partIndex};
+    });
   }
   std::string texts(int bar) {
-    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(0);
     std::string out;
-    for (int i = 0; i < cell.eventCount(); ++i) {
+    const std::vector<Text> names = eventNames(*engine_, bar);
+    for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) out += ' ';
-      out += toUtf8(cell.getNode(i)->mainPart->nameText);
+      out += toUtf8(names[i]);
     }
     return out;
   }
@@ -124,7 +149,7 @@ TEST_F(CaretTest, StepsForEveryCursorSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_->selection.clear();
+    clearSelection();
     select(c.from[0], c.from[1], c.from[2], c.from[3]);
     window_.side = c.side;
     for (int step : c.steps) engine_->moveSelection(step);
@@ -146,30 +171,36 @@ TEST_F(CaretTest, EventsOfTwoBarsGiveABarSeparatorForEachBarBetween) {
   EXPECT_EQ(std::count(copied.begin(), copied.end(), texts::kCopyBarSeparator[0]), 3);
   EXPECT_EQ(std::count(copied.begin(), copied.end(), texts::kCopyCellSeparator[0]), 2);
   EXPECT_EQ(std::count(copied.begin(), copied.end(), texts::kCopyEventSeparator[0]), 2);
-  engine_->selection.clear();
+  clearSelection();
   EXPECT_EQ(engine_->selectionAsText(), u"");
 }
 
 TEST_F(CaretTest, CopiedBarsPastedAfterAnEmptyBarGiveTheSameEventsAndOneUndoRestores) {
-  engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+  engine_->change([](ScoreDocument& doc) { doc.root.insertPart(ElementReader::kAppend, u"4/4"); });
   layOut();
   const int empty = kBarCount;
   for (int bar = 1; bar <= 3; ++bar) {
     for (int e = 0; e < 3; ++e) select(bar, 0, e);
   }
   const Text copied = engine_->selectionAsText();
-  engine_->selection.clear();
+  clearSelection();
   select(empty, 0, kUnset);
   const Text before = engine_->serialiseState();
   engine_->insertFromText(u"", copied);
-  ASSERT_EQ(engine_->root.getPartCount(), empty + 3);
+  ASSERT_EQ(barCount(), empty + 3);
   for (int i = 0; i < 3; ++i) {
-    const ElementRecord& source = *engine_->root.getPart(1 + i)->getRecord(0);
-    const ElementRecord& pasted = *engine_->root.getPart(empty + i)->getRecord(0);
-    ASSERT_EQ(pasted.eventCount(), source.eventCount());
-    for (int e = 0; e < source.eventCount(); ++e) {
-      EXPECT_EQ(pasted.getNode(e)->toPropertyText(), source.getNode(e)->toPropertyText());
-    }
+    const auto [sourceCount, pastedCount] = engine_->read([&](const ScoreDocument& doc) {
+      return std::pair{doc.root.getPart(1 + i)->getRecord(0)->eventCount(),
+                       doc.root.getPart(empty + i)->getRecord(0)->eventCount()};
+    });
+    ASSERT_EQ(pastedCount, sourceCount);
+    engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& source = *doc.root.getPart(1 + i)->getRecord(0);
+      const ElementRecord& pasted = *doc.root.getPart(empty + i)->getRecord(0);
+      for (int e = 0; e < source.eventCount(); ++e) {
+        EXPECT_EQ(pasted.getNode(e)->toPropertyText(), source.getNode(e)->toPropertyText());
+      }
+    });
   }
   engine_->postCode(ScoreEngine::kUndoCode);
   turns(2);
@@ -208,7 +239,7 @@ TEST_F(CaretTest, TheCopyTextSurvivesTheRealClipboard) {
   const Text pasted = fromUtf8(std::string(std::istreambuf_iterator<char>(back), {}));
   EXPECT_EQ(pasted, copied);
 
-  engine_->selection.clear();
+  clearSelection();
   select(3, 0, 2);
   engine_->insertFromText(u"", pasted);
   EXPECT_EQ(texts(3), "3.0 3.1 3.2 1.0 1.1 1.2");
@@ -224,13 +255,11 @@ TEST_F(QueuedEditsTest, ASaveQueuedBeforeAReplacingPasteWritesOnlyTheDocument) {
   layOut();
   const Text path = pathOf("score.vxd");
   ASSERT_TRUE(engine_->saveDocument(path));
-  engine_->selection.clear();
-  engine_->selection.toggle(0, 0, 0, kUnset, kUnset, kUnset, kUnset);
-  engine_->selection.toggle(0, 0, 1, kUnset, kUnset, kUnset, kUnset);
+  selectAlone(*engine_, 0, 0);
+  engine_->change([](ScoreDocument& doc) { doc.selection.toggle(0, 0, 1, kUnset, kUnset, kUnset, kUnset); });
   const Text copied = engine_->selectionAsText();
   ASSERT_FALSE(copied.empty());
-  engine_->selection.clear();
-  engine_->selection.toggle(0, 0, 1, kUnset, kUnset, kUnset, kUnset);
+  selectAlone(*engine_, 0, 1);
   const Text saved = engine_->serialiseState();
 
   engine_->postMessage(ScoreEngine::kSaveCode, u"", u"");
@@ -244,10 +273,7 @@ TEST_F(QueuedEditsTest, ASaveQueuedBeforeAReplacingPasteWritesOnlyTheDocument) {
   }
   EXPECT_EQ(files, std::vector<std::string>{"score.vxd"});
   // The selected event gave way to the two copied ones, in its place.
-  const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(0);
-  std::vector<Text> names;
-  for (int e = 0; e < cell.eventCount(); ++e) names.push_back(cell.getNode(e)->mainPart->nameText);
-  EXPECT_EQ(names, (std::vector<Text>{u"0.0", u"0.0", u"0.1", u"0.2"}));
+  EXPECT_EQ(eventNames(*engine_, 0), (std::vector<Text>{u"0.0", u"0.0", u"0.1", u"0.2"}));
   EXPECT_NE(engine_->serialiseState(), saved);
   EXPECT_EQ(engine_->documentPath(), path);
 }
@@ -273,8 +299,7 @@ TEST_F(QueuedEditsTest, ASaveQueuedBeforeADeleteWritesTheDocumentAsItWas) {
     layOut();
     const Text path = pathOf("score.vxd");
     ASSERT_TRUE(engine_->saveDocument(path));
-    engine_->selection.clear();
-    engine_->selection.toggle(0, 0, 1, kUnset, kUnset, kUnset, kUnset);
+    selectAlone(*engine_, 0, 1);
     const Text saved = engine_->serialiseState();
 
     engine_->postMessage(ScoreEngine::kSaveCode, u"", u"");
@@ -282,10 +307,7 @@ TEST_F(QueuedEditsTest, ASaveQueuedBeforeADeleteWritesTheDocumentAsItWas) {
     turns(3);
 
     EXPECT_EQ(readBytes(path), toUtf8(saved) + "\n");
-    const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(0);
-    std::vector<Text> names;
-    for (int e = 0; e < cell.eventCount(); ++e) names.push_back(cell.getNode(e)->mainPart->nameText);
-    EXPECT_EQ(names, (std::vector<Text>{u"0.0", u"0.2"}));
+    EXPECT_EQ(eventNames(*engine_, 0), (std::vector<Text>{u"0.0", u"0.2"}));
     EXPECT_EQ(engine_->documentPath(), path);
   }
 }

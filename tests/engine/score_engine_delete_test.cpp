@@ -25,11 +25,12 @@ class DeleteTest : public WholeScoreTest {
   void SetUp() override {
     WholeScoreTest::SetUp();
     engine_->insertRowGroup(1, Text(texts::kGroupAfterPrefix) + texts::kNumberedGroupKind, u"");
-    for (int b = 0; b < kBarCount; ++b) {
-      engine_->root.getPart(b)->addNodeDefault(2, ElementOps::kAppend, 0, 0, 0, 0, 0, u"x", Text(),
-                                               engine_->rows);
-    }
-    engine_->history.clear();
+    engine_->change([](ScoreDocument& doc) {
+      for (int b = 0; b < kBarCount; ++b) {
+        doc.root.getPart(b)->addNodeDefault(2, ElementOps::kAppend, 0, 0, 0, 0, 0, u"x", Text(), doc.rows);
+      }
+      doc.history.clear();
+    });
     layOut();
   }
   void post(TextView kind) {
@@ -37,27 +38,41 @@ class DeleteTest : public WholeScoreTest {
                          Text(u"key") + texts::kDeletionModeSeparator + u"2");
     engine_->turn();
   }
-  int rowCount() { return engine_->rows.itemCount(); }
-  int barCount() { return engine_->root.getPartCount(); }
-  int blockCount() { return engine_->textBlocks.size(); }
+  int blockCount() {
+    return engine_->read([](const ScoreDocument& doc) { return doc.textBlocks.size(); });
+  }
   // Selects plain blocks k of the given blocks appended after the rows' own.
   void selectPlainBlocks(std::vector<int> ks) {
-    const int base = blockCount();
-    for (int k = 0; k < 8; ++k) {
-      engine_->textBlocks.insertBlock(blockCount(), 0, u"", u"text=block" + numbers::formatInt(k));
-    }
-    // As an area selection adds them: no entry toggles another off.
-    engine_->selection.modeText = texts::kBulkModeText;
-    for (int k : ks) engine_->selection.togglePath(kUnset, kUnset, kUnset, kUnset, base + k);
-    engine_->selection.modeText.clear();
-    plainBase_ = base;
+    plainBase_ = engine_->change([&](ScoreDocument& doc) {
+      const int base = doc.textBlocks.size();
+      for (int k = 0; k < 8; ++k) {
+        doc.textBlocks.insertBlock(doc.textBlocks.size(), 0, u"", u"text=block" + numbers::formatInt(k));
+      }
+      // As an area selection adds them: no entry toggles another off.
+      doc.selection.modeText = texts::kBulkModeText;
+      for (int k : ks) doc.selection.togglePath(kUnset, kUnset, kUnset, kUnset, base + k);
+      doc.selection.modeText.clear();
+      return base;
+    });
   }
   int plainBase_ = 0;
-  EditKind newestKind() { return engine_->history.newestRecord().kind; }
+  EditKind newestKind() {
+    return engine_->read([](const ScoreDocument& doc) { return doc.history.newestRecord().kind; });
+  }
   std::vector<Text> blockTexts() {
-    std::vector<Text> out;
-    for (int i = 0; i < blockCount(); ++i) out.push_back(engine_->textBlocks.at(i)->templateText);
-    return out;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::vector<Text> out;
+      for (int i = 0; i < doc.textBlocks.size(); ++i) out.push_back(doc.textBlocks.at(i)->templateText);
+      return out;
+    });
+  }
+  void togglePath(int block) {
+    engine_->change(
+        [&](ScoreDocument& doc) { doc.selection.togglePath(kUnset, kUnset, kUnset, kUnset, block); });
+  }
+  // The id of the four-row group's head, as the shift-group list names it.
+  std::int64_t groupRowId() {
+    return engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(2)->id; });
   }
 };
 
@@ -71,17 +86,21 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
   const std::vector<Case> cases = {
       {"whole-bar scope on a one-bar score keeps the bar",
        [this] {
-         for (int b = barCount() - 1; b > 0; --b) engine_->root.removePart(b);
+         engine_->change([](ScoreDocument& doc) {
+           for (int b = doc.root.getPartCount() - 1; b > 0; --b) doc.root.removePart(b);
+         });
          select(0, 0, 1);
          engine_->selectWholeBar();
        },
        u"",
        [this] {
          EXPECT_EQ(barCount(), 1);
-         EXPECT_EQ(engine_->history.size(), 0);
-         ASSERT_EQ(engine_->selection.size(), 1);
-         EXPECT_EQ(engine_->selection.get(0)->barIndex, 0);
-         EXPECT_EQ(engine_->selection.get(0)->eventIndex, 1);
+         EXPECT_EQ(historySize(), 0);
+         ASSERT_EQ(selectionSize(), 1);
+         engine_->read([&](const ScoreDocument& doc) {
+           EXPECT_EQ(doc.selection.get(0)->barIndex, 0);
+           EXPECT_EQ(doc.selection.get(0)->eventIndex, 1);
+         });
        }},
       {"whole-bar scope deletes the anchor's bar",
        [this] {
@@ -101,9 +120,11 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
        texts::kSelectedBar,
        [this] {
          EXPECT_EQ(barCount(), kBarCount - 2);
-         ASSERT_EQ(engine_->history.size(), 1);
+         ASSERT_EQ(historySize(), 1);
          EXPECT_EQ(newestKind(), EditKind::kBarsDeleted);
-         EXPECT_EQ(engine_->history.newestRecord().slots.barIndices, u"3\u001F1\u001F");
+         engine_->read([&](const ScoreDocument& doc) {
+           EXPECT_EQ(doc.history.newestRecord().slots.barIndices, u"3\u001F1\u001F");
+         });
        }},
       {"a cell entry deletes nothing when the kind names neither rows nor bars",
        [this] { select(1, 0, kUnset); }, u"other",
@@ -114,9 +135,11 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
       {"a sub-row takes its whole group", [this] { select(1, 4, kUnset); }, texts::kSelectedRow,
        [this] {
          EXPECT_EQ(rowCount(), 2);
-         ASSERT_EQ(engine_->history.size(), 1);
+         ASSERT_EQ(historySize(), 1);
          EXPECT_EQ(newestKind(), EditKind::kRowsDeleted);
-         for (int b = 0; b < barCount(); ++b) EXPECT_EQ(engine_->root.getPart(b)->cellCount(), 2);
+         engine_->read([](const ScoreDocument& doc) {
+           for (int b = 0; b < doc.root.getPartCount(); ++b) EXPECT_EQ(doc.root.getPart(b)->cellCount(), 2);
+         });
        }},
       {"a single row goes alone", [this] { select(1, 1, kUnset); }, texts::kSelectedRow,
        [this] { EXPECT_EQ(rowCount(), 5); }},
@@ -133,20 +156,23 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
        u"",
        [this] {
          EXPECT_EQ(blockCount(), plainBase_ + 6);
-         ASSERT_EQ(engine_->history.size(), 1);
+         ASSERT_EQ(historySize(), 1);
          EXPECT_EQ(newestKind(), EditKind::kBlocksDeleted);
          EXPECT_EQ(
-             engine_->history.newestRecord().slots.blockIndices,
+             engine_->read(
+                 [](const ScoreDocument& doc) { return doc.history.newestRecord().slots.blockIndices; }),
              numbers::formatInt(plainBase_ + 5) + u"\u001F" + numbers::formatInt(plainBase_ + 2) + u"\u001F");
          // The block before the last one removed is selected.
-         ASSERT_EQ(engine_->selection.size(), 1);
-         EXPECT_EQ(engine_->selection.get(0)->textBlockIndex, plainBase_ + 1);
+         ASSERT_EQ(selectionSize(), 1);
+         engine_->read([&](const ScoreDocument& doc) {
+           EXPECT_EQ(doc.selection.get(0)->textBlockIndex, plainBase_ + 1);
+         });
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    engine_->history.clear();
+    engine_->change([](ScoreDocument& doc) { doc.history.clear(); });
     c.selectIt();
     post(c.kind);
     c.check();
@@ -154,31 +180,39 @@ TEST_F(DeleteTest, WhatEachSelectionDeletes) {
 }
 
 TEST_F(DeleteTest, ANamedBlockStaysWithItsDocumentTextCleared) {
-  engine_->docTexts[2] = u"Title";
-  const int block = engine_->textBlocks.insertBlock(blockCount(), 0, u"docText2", u"");
-  engine_->textBlocks.at(block)->templateText = u"Title";
+  const int block = engine_->change([](ScoreDocument& doc) {
+    doc.docTexts[2] = u"Title";
+    const int added = doc.textBlocks.insertBlock(doc.textBlocks.size(), 0, u"docText2", u"");
+    doc.textBlocks.at(added)->templateText = u"Title";
+    return added;
+  });
   const int count = blockCount();
-  engine_->selection.togglePath(kUnset, kUnset, kUnset, kUnset, block);
+  togglePath(block);
   post(u"");
   EXPECT_EQ(blockCount(), count);
-  EXPECT_EQ(engine_->docTexts[2], texts::kBlankText);
-  EXPECT_EQ(engine_->textBlocks.at(block)->templateText, texts::kBlankText);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.docTexts[2], texts::kBlankText);
+    EXPECT_EQ(doc.textBlocks.at(block)->templateText, texts::kBlankText);
+  });
   EXPECT_EQ(newestKind(), EditKind::kBlocksChanged);
-  ASSERT_EQ(engine_->selection.size(), 1);
-  EXPECT_EQ(engine_->selection.get(0)->textBlockIndex, block);
+  ASSERT_EQ(selectionSize(), 1);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.get(0)->textBlockIndex, block); });
 }
 
 TEST_F(DeleteTest, ARowsOwnBlockStaysAndTheRowLosesItsLabel) {
-  const int block = engine_->textBlocks.findBlockIndex(engine_->rows.getItem(1)->id);
+  const int block = engine_->read(
+      [](const ScoreDocument& doc) { return doc.textBlocks.findBlockIndex(doc.rows.getItem(1)->id); });
   ASSERT_GE(block, 0);
-  engine_->rows.setItemValue(1, u"name=Flute;");
+  engine_->change([](ScoreDocument& doc) { doc.rows.setItemValue(1, u"name=Flute;"); });
   const int count = blockCount();
   const Text before = engine_->serialiseState();
-  engine_->selection.togglePath(kUnset, kUnset, kUnset, kUnset, block);
+  togglePath(block);
   post(u"");
   EXPECT_EQ(blockCount(), count);
-  EXPECT_EQ(engine_->rows.getItem(1)->name, texts::kBlankText);
-  EXPECT_EQ(engine_->selection.size(), 0);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(1)->name, texts::kBlankText);
+    EXPECT_EQ(doc.selection.size(), 0);
+  });
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
@@ -204,7 +238,7 @@ TEST_F(DeleteTest, OneUndoGivesBackTheDocument) {
        u""},
       {"the shifting way",
        [this] {
-         settings_->shiftGroups = u"," + numbers::formatInt(engine_->rows.getItem(2)->id) + u",,";
+         settings_->shiftGroups = u"," + numbers::formatInt(groupRowId()) + u",,";
          select(1, 2, kUnset);
        },
        texts::kSelectedBar},
@@ -219,9 +253,10 @@ TEST_F(DeleteTest, OneUndoGivesBackTheDocument) {
 }
 
 TEST_F(DeleteTest, TheShiftingWayMovesOnlyTheListedGroupsCells) {
-  settings_->shiftGroups = u"," + numbers::formatInt(engine_->rows.getItem(2)->id) + u",,";
-  engine_->root.getPart(2)->addNodeDefault(2, ElementOps::kAppend, 0, 0, 0, 0, 0, u"y", Text(),
-                                           engine_->rows);
+  settings_->shiftGroups = u"," + numbers::formatInt(groupRowId()) + u",,";
+  engine_->change([](ScoreDocument& doc) {
+    doc.root.getPart(2)->addNodeDefault(2, ElementOps::kAppend, 0, 0, 0, 0, 0, u"y", Text(), doc.rows);
+  });
   const int eventsOfBar2 = cell(2, 2).eventCount();
   select(1, 2, kUnset);
   post(texts::kSelectedBar);
@@ -234,10 +269,10 @@ TEST_F(DeleteTest, TheShiftingWayMovesOnlyTheListedGroupsCells) {
 }
 
 TEST_F(DeleteTest, DeleteRowAtSelectsTheRowAloneAndDeletesIt) {
-  const std::int64_t id = engine_->rows.getItem(1)->id;
+  const std::int64_t id = engine_->read([&](const ScoreDocument& doc) { return doc.rows.getItem(1)->id; });
   engine_->deleteRowAt(1);
   EXPECT_EQ(rowCount(), 5);
-  EXPECT_EQ(engine_->rows.findIndexById(id), -1);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.findIndexById(id), -1); });
   EXPECT_EQ(newestKind(), EditKind::kRowsDeleted);
 }
 

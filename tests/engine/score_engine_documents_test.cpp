@@ -31,34 +31,43 @@ class DocumentsTest : public test_support::DocumentTest {
   // The document text as a file holds it.
   static std::string fileText(const Text& document) { return toUtf8(document) + "\n"; }
   void post(int code, TextView value, TextView a = {}) { engine_->postMessage(code, Text(value), Text(a)); }
+  // Changes the document through its first text.
+  void setFirstText(const Text& text) {
+    engine_->change([&](ScoreDocument& doc) { doc.docTexts[0] = text; });
+  }
+  std::int64_t documentId() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.settings.documentId; });
+  }
 };
 
 TEST_F(DocumentsTest, ANewDocumentIsOneRowGroupAndOneBarWithoutUndoOrPath) {
   ASSERT_TRUE(engine_->saveDocument(pathOf("old.vxd")));
-  const std::int64_t firstId = engine_->settings.documentId;
+  const std::int64_t firstId = documentId();
   post(ScoreEngine::kNewDocumentCode, u"");
   turns(1);
-  EXPECT_EQ(engine_->rows.itemCount(), 4);
-  EXPECT_EQ(engine_->rows.getItem(0)->kind, ItemRecord::kHeadKind);
-  EXPECT_EQ(engine_->root.getPartCount(), 1);
-  EXPECT_EQ(engine_->root.getPart(0)->cellCount(), 4);
-  EXPECT_EQ(engine_->history.size(), 0);
-  EXPECT_EQ(engine_->paperWidthMm, 210);
-  EXPECT_EQ(engine_->paperHeightMm, 297);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.itemCount(), 4);
+    EXPECT_EQ(doc.rows.getItem(0)->kind, ItemRecord::kHeadKind);
+    EXPECT_EQ(doc.root.getPartCount(), 1);
+    EXPECT_EQ(doc.root.getPart(0)->cellCount(), 4);
+    EXPECT_EQ(doc.history.size(), 0);
+    EXPECT_EQ(doc.paperWidthMm, 210);
+    EXPECT_EQ(doc.paperHeightMm, 297);
+  });
   // Untouched, it holds nothing to save: opening a file over it asks nothing.
-  EXPECT_FALSE(engine_->modified);
+  EXPECT_FALSE(engine_->isModified());
   // Saving it cannot write over the document it replaced.
   EXPECT_EQ(engine_->documentPath(), u"");
   EXPECT_FALSE(engine_->saveDocument(u""));
   // Two new documents never share their autosave files.
-  EXPECT_NE(engine_->settings.documentId, firstId);
-  EXPECT_NE(DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 0),
+  EXPECT_NE(documentId(), firstId);
+  EXPECT_NE(DocumentFileNames::autosavePath(state_->userDataDir, documentId(), 0),
             DocumentFileNames::autosavePath(state_->userDataDir, firstId, 0));
 }
 
 TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
   const Text saved = pathOf("saved.vxd");
-  engine_->docTexts[0] = u"Saved";
+  setFirstText(u"Saved");
   ASSERT_TRUE(engine_->saveDocument(saved));
   const Text document = engine_->serialiseState();
   const Text missing = pathOf("missing.vxd");
@@ -70,11 +79,11 @@ TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
   EXPECT_EQ(overlay_.texts(), (std::vector<Text>{texts::kOpeningStatus, texts::kOpenMissingStatus}));
   EXPECT_EQ(engine_->documentPath(), u"");
   EXPECT_EQ(recentPaths().front(), u"/elsewhere.vxd");
-  EXPECT_FALSE(engine_->modified);
+  EXPECT_FALSE(engine_->isModified());
   EXPECT_FALSE(state_->loadingDocument);
 
   overlay_.clear();
-  engine_->tickCount = 100;
+  engine_->setAutosaveTicks(100);
   post(ScoreEngine::kOpenCode, saved);
   turns(3);  // the re-layout the first open posted, the open and its re-layout
   EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kOpeningStatus});
@@ -82,8 +91,8 @@ TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
   EXPECT_EQ(engine_->documentPath(), saved);
   EXPECT_EQ(state_->documentPath.get(), saved);
   EXPECT_EQ(recentPaths().front(), saved);
-  EXPECT_FALSE(engine_->modified);
-  EXPECT_EQ(engine_->tickCount, 2);  // reset by the open, then two turns' ticks
+  EXPECT_FALSE(engine_->isModified());
+  EXPECT_EQ(engine_->autosaveTicks(), 2);  // reset by the open, then two turns' ticks
   EXPECT_FALSE(state_->loadingDocument);
   const std::vector<int> events = window_.events();
   EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kOpenNotification), 2);
@@ -92,17 +101,17 @@ TEST_F(DocumentsTest, OpeningTakesThePathAndTheRecentListOnlyWhenLoaded) {
 TEST_F(DocumentsTest, SavingTwiceLeavesTheFirstSaveAsTheBackup) {
   const Text path = pathOf("twice.vxd");
   const Text backup = DocumentFileNames::backupPath(state_->userDataDir, path);
-  engine_->docTexts[0] = u"first";
+  setFirstText(u"first");
   post(ScoreEngine::kSaveCode, path);
   turns(1);
   const std::string first = readBytes(path);
   EXPECT_FALSE(fs::exists(toUtf8(backup)));  // a new file has nothing to keep
   EXPECT_EQ(first, fileText(engine_->serialiseState()));
-  EXPECT_FALSE(engine_->modified);
+  EXPECT_FALSE(engine_->isModified());
   EXPECT_EQ(engine_->documentPath(), path);
   EXPECT_EQ(recentPaths().front(), path);
 
-  engine_->docTexts[0] = u"second";
+  setFirstText(u"second");
   engine_->markChanged();
   post(ScoreEngine::kSaveCode, u"");  // the document's own path
   turns(1);
@@ -123,7 +132,7 @@ TEST_F(DocumentsTest, SavesThroughALinkKeepTheLinkedFilesLastContent) {
   fs::create_symlink(toUtf8(real), toUtf8(link));
   std::string previous = readBytes(real);
   for (const char16_t* title : {u"second", u"third"}) {
-    engine_->docTexts[0] = title;
+    setFirstText(title);
     engine_->markChanged();
     ASSERT_TRUE(engine_->saveDocument(link));
     EXPECT_EQ(readBytes(backup), previous);
@@ -140,12 +149,12 @@ TEST_F(DocumentsTest, ASaveWithoutItsBackupCopyGoesOnAndSaysSo) {
   ASSERT_TRUE(engine_->saveDocument(path));
   // A folder where the backup copy would go: the copy cannot be made.
   fs::create_directories(toUtf8(DocumentFileNames::backupPath(state_->userDataDir, path)));
-  engine_->docTexts[0] = u"second";
+  setFirstText(u"second");
   engine_->markChanged();
   EXPECT_TRUE(engine_->saveDocument(u""));
   EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kBackupFailedStatus});
   EXPECT_EQ(readBytes(path), fileText(engine_->serialiseState()));
-  EXPECT_FALSE(engine_->modified);
+  EXPECT_FALSE(engine_->isModified());
 }
 
 TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
@@ -172,11 +181,11 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheFileTheFlagThePathAndTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     overlay_.clear();
-    engine_->docTexts[0] = u"changed";
+    setFirstText(u"changed");
     engine_->markChanged();
     EXPECT_FALSE(engine_->saveDocument(c.path));
     EXPECT_EQ(overlay_.texts(), std::vector<Text>{c.status});
-    EXPECT_TRUE(engine_->modified);
+    EXPECT_TRUE(engine_->isModified());
     EXPECT_EQ(engine_->documentPath(), saved);
     EXPECT_EQ(recentPaths(), std::vector<Text>{saved});
     EXPECT_EQ(readBytes(saved), kept);
@@ -236,10 +245,10 @@ TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {
   const Text second = pathOf("second.vxd");
   const Text received = pathOf("received.vxd");
   const std::string expected = fileText(engine_->serialiseState());
-  const Text title = engine_->docTexts[0];
-  engine_->docTexts[0] = u"received";
+  const Text title = engine_->read([&](const ScoreDocument& doc) { return doc.docTexts[0]; });
+  setFirstText(u"received");
   const Text receivedText = engine_->serialiseState();
-  engine_->docTexts[0] = title;
+  setFirstText(title);
   post(ScoreEngine::kSaveCode, first);
   post(ScoreEngine::kSaveCode, second);
   post(ScoreEngine::kReloadCode, received, receivedText);
@@ -248,8 +257,8 @@ TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {
   EXPECT_EQ(readBytes(second), expected);
   EXPECT_EQ(readBytes(received), fileText(receivedText));
   EXPECT_EQ(engine_->documentPath(), received);
-  EXPECT_EQ(engine_->docTexts[0], u"received");
-  EXPECT_FALSE(engine_->modified);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.docTexts[0], u"received"); });
+  EXPECT_FALSE(engine_->isModified());
   const std::vector<int> events = window_.events();
   EXPECT_EQ(std::count(events.begin(), events.end(), ScoreEngine::kReloadNotification), 1);
   // The reload does not enter the recent list.
@@ -258,26 +267,26 @@ TEST_F(DocumentsTest, SaveMessagesPostedBackToBackEachWriteTheirOwnFile) {
 
 TEST_F(DocumentsTest, AReloadThatCannotWriteLoadsNothing) {
   ASSERT_TRUE(engine_->saveDocument(pathOf("open.vxd")));
-  engine_->docTexts[0] = u"unsaved";
+  setFirstText(u"unsaved");
   engine_->markChanged();
   const Text before = engine_->serialiseState();
   post(ScoreEngine::kReloadCode, pathOf("missing/received.vxd"), u"<document version=\"1.6\">");
   turns(1);
   EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kReloadWriteFailedStatus});
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
-  EXPECT_TRUE(engine_->modified);
+  EXPECT_TRUE(engine_->isModified());
   EXPECT_EQ(engine_->documentPath(), pathOf("open.vxd"));
 }
 
 TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
-  const std::int64_t id = engine_->settings.documentId;
+  const std::int64_t id = documentId();
   engine_->markChanged();
   const auto slotPath = [&](int slot) {
     return DocumentFileNames::autosavePath(state_->userDataDir, id, slot);
   };
   std::vector<Text> written;
   for (int save = 0; save < 6; ++save) {
-    engine_->docTexts[0] = u"autosave " + numbers::formatInt(save);
+    setFirstText(u"autosave " + numbers::formatInt(save));
     ASSERT_TRUE(engine_->writeAutosave());
     written.push_back(engine_->serialiseState());
   }
@@ -288,14 +297,14 @@ TEST_F(DocumentsTest, SixAutosavesRotateOldestFirstAndEachSlotLoads) {
     EXPECT_EQ(readBytes(slotPath(slot)), fileText(written[static_cast<std::size_t>(slot)]));
   }
   EXPECT_FALSE(fs::exists(toUtf8(slotPath(texts::kAutosaveSlots))));
-  EXPECT_TRUE(engine_->modified);  // an autosave is no save
+  EXPECT_TRUE(engine_->isModified());  // an autosave is no save
 
   // The oldest by file time, not by number, is written next.
   const auto now = fs::file_time_type::clock::now();
   for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) {
     fs::last_write_time(toUtf8(slotPath(slot)), now - std::chrono::hours(slot == 3 ? 2 : 1));
   }
-  engine_->docTexts[0] = u"into the oldest";
+  setFirstText(u"into the oldest");
   ASSERT_TRUE(engine_->writeAutosave());
   EXPECT_EQ(readBytes(slotPath(3)), fileText(engine_->serialiseState()));
 
@@ -366,7 +375,7 @@ TEST_F(DocumentsTest, ADocumentClosedCleanlyLeavesNoAutosaveAndUnsavedChangesKee
       ASSERT_TRUE(engine_->writeAutosave());
       ASSERT_TRUE(engine_->writeAutosave());
       ASSERT_EQ(autosaveNames(*state_).size(), 2u);
-      const std::int64_t id = engine_->settings.documentId;
+      const std::int64_t id = documentId();
       c.close();
       const bool left = fs::exists(toUtf8(DocumentFileNames::autosavePath(state_->userDataDir, id, 0)));
       EXPECT_EQ(left, c.kept);
@@ -378,12 +387,12 @@ TEST_F(DocumentsTest, ADocumentClosedCleanlyLeavesNoAutosaveAndUnsavedChangesKee
 
 TEST_F(DocumentsTest, AnOpenedAutosaveIsNeverWrittenOverNorRemoved) {
   for (int slot = 0; slot < texts::kAutosaveSlots; ++slot) ASSERT_TRUE(engine_->writeAutosave());
-  const Text opened = DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 2);
+  const Text opened = DocumentFileNames::autosavePath(state_->userDataDir, documentId(), 2);
   ASSERT_EQ(engine_->loadDocument(opened), DocumentLoader::kLoaded);
   const std::string openedBytes = readBytes(opened);
   // The oldest slot would be the opened one often enough over ten autosaves.
   for (int save = 0; save < 10; ++save) {
-    engine_->docTexts[0] = u"recovered " + numbers::formatInt(save);
+    setFirstText(u"recovered " + numbers::formatInt(save));
     ASSERT_TRUE(engine_->writeAutosave());
     EXPECT_EQ(readBytes(opened), openedBytes) << save;
   }
@@ -433,10 +442,9 @@ TEST_F(DocumentsTest, AnAutosaveThatCannotBeWrittenSaysSo) {
 }
 
 TEST_F(DocumentsTest, TheTickWritesTheAutosave) {
-  engine_->autosaveLimit = 3;
+  engine_->setAutosaveLimit(3);
   turns(3);
-  EXPECT_TRUE(fs::exists(
-      toUtf8(DocumentFileNames::autosavePath(state_->userDataDir, engine_->settings.documentId, 0))));
+  EXPECT_TRUE(fs::exists(toUtf8(DocumentFileNames::autosavePath(state_->userDataDir, documentId(), 0))));
 }
 
 TEST(DocumentFileNamesTest, BackupNamesKeepPathsApart) {

@@ -36,51 +36,72 @@ class ElementDeleteTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < (bar == kFullBar ? 4 : 3); ++i) {
-        const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < (bar == kFullBar ? 4 : 3); ++i) {
+          const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     layOut();
   }
-  ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
+  // The engine thread does not run here: the cell stays the test's alone
+  // while it looks or sets it up.
+  ElementRecord& cell(int bar, int row = 0) {
+    return engine_->change(
+        [&](ScoreDocument& doc) -> ElementRecord& { return *doc.root.getPart(bar)->getRecord(row); });
+  }
   LayoutNode& event(int bar, int index) { return *cell(bar).getNode(index); }
   // The texts of the bar's events on row 0, joined by spaces.
   std::string texts(int bar) {
-    std::string out;
-    for (int i = 0; i < cell(bar).eventCount(); ++i) {
-      if (i > 0) out += ' ';
-      out += toUtf8(cell(bar).getNode(i)->mainPart->nameText);
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& events = *doc.root.getPart(bar)->getRecord(0);
+      std::string out;
+      for (int i = 0; i < events.eventCount(); ++i) {
+        if (i > 0) out += ' ';
+        out += toUtf8(events.getNode(i)->mainPart->nameText);
+      }
+      return out;
+    });
   }
   // Bar, row and event of the single selection.
   std::vector<int> selected() {
-    if (engine_->selection.size() != 1) return {};
-    const PositionRecord& at = *engine_->selection.get(0);
-    return {at.barIndex, at.rowIndex, at.eventIndex};
+    return engine_->read([](const ScoreDocument& doc) -> std::vector<int> {
+      if (doc.selection.size() != 1) return {};
+      const PositionRecord& at = *doc.selection.get(0);
+      return {at.barIndex, at.rowIndex, at.eventIndex};
+    });
   }
   // Kinds of the event's parts in order.
   std::vector<int> kinds(int bar, int index) {
-    std::vector<int> out;
-    for (const auto& part : event(bar, index).parts) out.push_back(part->kind);
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<int> out;
+      for (const auto& part : doc.root.getPart(bar)->getRecord(0)->getNode(index)->parts) {
+        out.push_back(part->kind);
+      }
+      return out;
+    });
   }
   // Two text marks after the main part of bar 0's event 1.
   void addTextMarks() {
-    event(0, 1).addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t1");
-    event(0, 1).addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t2");
-    engine_->root.getPart(0)->layout(engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      LayoutNode& marked = *doc.root.getPart(0)->getRecord(0)->getNode(1);
+      marked.addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t1");
+      marked.addPart(LayoutNode::kAppend, kTextKind, 0, 0, u"t2");
+      doc.root.getPart(0)->layout(doc.rows);
+    });
   }
   std::vector<Text> markTexts(int bar, int index) {
-    std::vector<Text> out;
-    for (const auto& part : event(bar, index).parts) {
-      if (part->kind == kTextKind) out.push_back(part->nameText);
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<Text> out;
+      for (const auto& part : doc.root.getPart(bar)->getRecord(0)->getNode(index)->parts) {
+        if (part->kind == kTextKind) out.push_back(part->nameText);
+      }
+      return out;
+    });
   }
 };
 
@@ -183,31 +204,42 @@ TEST_F(ElementDeleteTest, CaretModesAgainstBothKeysAreUndoneByOneUndo) {
        }},
       {"an element of the bar's closing group",
        [this] {
-         engine_->root.getPart(2)->closingGroup.appendElement().nameText = u"Fine";
-         select(2, PositionRecord::kClosingGroup, engine_->root.getPart(2)->closingGroup.partCount() - 1);
+         const int last = engine_->change([](ScoreDocument& doc) {
+           ElementGroup& group = doc.root.getPart(2)->closingGroup;
+           group.appendElement().nameText = u"Fine";
+           return group.partCount() - 1;
+         });
+         select(2, PositionRecord::kClosingGroup, last);
        },
        0, kBackward,
        [this] {
-         const ElementGroup& group = engine_->root.getPart(2)->closingGroup;
-         for (int i = 0; i < group.partCount(); ++i) EXPECT_NE(group.part(i)->nameText, u"Fine");
+         engine_->read([](const ScoreDocument& doc) {
+           const ElementGroup& group = doc.root.getPart(2)->closingGroup;
+           for (int i = 0; i < group.partCount(); ++i) EXPECT_NE(group.part(i)->nameText, u"Fine");
+         });
        }},
       {"the bar's break code",
        [this] {
-         engine_->root.getPart(2)->setKeyedNumber(3);
+         engine_->change([](ScoreDocument& doc) { doc.root.getPart(2)->setKeyedNumber(3); });
          select(2, PositionRecord::kWholeBar, kUnset);
        },
-       0, kBackward, [this] { EXPECT_EQ(engine_->root.getPart(2)->getKeyedNumber(), 0); }},
+       0, kBackward,
+       [this] {
+         EXPECT_EQ(
+             engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(2)->getKeyedNumber(); }),
+             0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    engine_->selection.clear();
+    clearSelection();
     c.selectIt();
     const Text before = engine_->serialiseState();
     engine_->deleteSelectedElements(c.mode, c.key);
     c.check();
-    EXPECT_EQ(engine_->history.size(), 1);
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_TRUE(engine_->isModified());
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -228,8 +260,10 @@ TEST_F(ElementDeleteTest, ASpanTakesBothItsEndsAndAGroupSpanClearsItsGroups) {
     if (c.group) {
       start.rowIndex = PositionRecord::kOpeningGroup;
       end.rowIndex = PositionRecord::kClosingGroup;
-      engine_->root.getPart(0)->openingGroup.getOrAppendElement(0)->kind = 7;
-      engine_->root.getPart(1)->closingGroup.getOrAppendElement(0)->kind = 7;
+      engine_->change([](ScoreDocument& doc) {
+        doc.root.getPart(0)->openingGroup.getOrAppendElement(0)->kind = 7;
+        doc.root.getPart(1)->closingGroup.getOrAppendElement(0)->kind = 7;
+      });
     } else {
       start.rowIndex = end.rowIndex = 0;
       start.eventIndex = 0;
@@ -238,22 +272,28 @@ TEST_F(ElementDeleteTest, ASpanTakesBothItsEndsAndAGroupSpanClearsItsGroups) {
       event(0, 0).addPart(LayoutNode::kAppend, ShapeTextPainter::kCurveKind, 0, 0, u"");
       event(0, 2).addPart(LayoutNode::kAppend, -ShapeTextPainter::kCurveKind, 0, 0, u"");
     }
-    engine_->spanShapes.clear();
-    ASSERT_NE(
-        engine_->spanShapes.addShape(engine_->root, ShapeTextPainter::kCurveKind, start, end, 1, 1, 9, 9),
-        nullptr);
-    engine_->selection.clear();
-    engine_->selection.toggle(kUnset, kUnset, kUnset, kUnset, kUnset, 0, kUnset);
+    const bool added = engine_->change([&](ScoreDocument& doc) {
+      doc.spanShapes.clear();
+      return doc.spanShapes.addShape(doc.root, ShapeTextPainter::kCurveKind, start, end, 1, 1, 9, 9) !=
+             nullptr;
+    });
+    ASSERT_TRUE(added);
+    engine_->change([](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(kUnset, kUnset, kUnset, kUnset, kUnset, 0, kUnset);
+    });
     const Text before = engine_->serialiseState();
     engine_->deleteSelectedElements(0, kBackward);
     if (c.group) {
-      EXPECT_EQ(engine_->root.getPart(0)->openingGroup.part(0)->kind, 0);
-      EXPECT_EQ(engine_->root.getPart(1)->closingGroup.part(0)->kind, 0);
+      engine_->read([&](const ScoreDocument& doc) {
+        EXPECT_EQ(doc.root.getPart(0)->openingGroup.part(0)->kind, 0);
+        EXPECT_EQ(doc.root.getPart(1)->closingGroup.part(0)->kind, 0);
+      });
     } else {
       EXPECT_EQ(kinds(0, 0), std::vector<int>{LayoutNode::kMainKind});
       EXPECT_EQ(kinds(0, 2), std::vector<int>{LayoutNode::kMainKind});
     }
-    EXPECT_EQ(engine_->history.size(), 1);
+    EXPECT_EQ(historySize(), 1);
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -274,23 +314,26 @@ TEST_F(ElementDeleteTest, ALoneTextRowTokenReflowsTheRowOrIsReset) {
     restart();
     const int textRow = engine_->buildTextElements(u"words", u"[0]\u4F60\u597D\u4E16\u754C\u548C\u5E73", 0);
     ASSERT_GT(textRow, 0);
-    ASSERT_TRUE(ItemRecord::isTypeOneOrThree(engine_->rows.getItem(textRow)->type));
+    ASSERT_TRUE(ItemRecord::isTypeOneOrThree(
+        engine_->read([&](const ScoreDocument& doc) { return doc.rows.getItem(textRow)->type; })));
     layOut();
-    engine_->selection.clear();
+    clearSelection();
     select(0, textRow, 1);
     const Text before = engine_->serialiseState();
-    const int records = engine_->history.size();
+    const int records = engine_->read([&](const ScoreDocument& doc) { return doc.history.size(); });
     engine_->deleteSelectedElements(c.mode, kBackward);
-    const ElementRecord& words = cell(0, textRow);
-    ASSERT_EQ(words.eventCount(), 3);
-    std::string texts;
-    for (int i = 0; i < words.eventCount(); ++i) {
-      const std::string text = toUtf8(words.getNode(i)->mainPart->nameText);
-      if (text != toUtf8(texts::kPlaceholderPartText) && text != toUtf8(texts::kBlankText))
-        texts += (texts.empty() ? "" : " ") + text;
-    }
-    EXPECT_EQ(texts, c.expected);
-    EXPECT_EQ(engine_->history.size(), records + 1);
+    ASSERT_EQ(cell(0, textRow).eventCount(), 3);
+    engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& words = *doc.root.getPart(0)->getRecord(textRow);
+      std::string texts;
+      for (int i = 0; i < words.eventCount(); ++i) {
+        const std::string text = toUtf8(words.getNode(i)->mainPart->nameText);
+        if (text != toUtf8(texts::kPlaceholderPartText) && text != toUtf8(texts::kBlankText))
+          texts += (texts.empty() ? "" : " ") + text;
+      }
+      EXPECT_EQ(texts, c.expected);
+    });
+    EXPECT_EQ(historySize(), records + 1);
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -299,24 +342,31 @@ TEST_F(ElementDeleteTest, ALoneTextRowTokenReflowsTheRowOrIsReset) {
 TEST_F(ElementDeleteTest, AGlyphMarkLeavesTheRowsThatMadeItAndOneUndoPutsItBack) {
   // A bracket opened by row 0 and closed by row 1, as the bar's drawing
   // records it.
-  engine_->rows.getItem(0)->layoutCodeA = GlyphPainter::kBracketKind;
-  engine_->rows.getItem(1)->layoutCodeA = -GlyphPainter::kBracketKind;
-  GlyphPainter& glyphs = engine_->root.getPart(0)->openingGroup.glyphs;
-  glyphs.clear();
-  glyphs.openOrCloseMark(0, GlyphPainter::kStartSide, GlyphPainter::kBracketKind, 0, 0, 1, 1, true);
-  glyphs.openOrCloseMark(1, GlyphPainter::kStartSide, -GlyphPainter::kBracketKind, 0, 1, 1, 2, true);
-  int mark = -1;
-  for (int i = 0; i < glyphs.getMarkCount(); ++i) {
-    if (glyphs.getMark(i)->startRow == 0 && glyphs.getMark(i)->endRow == 1) mark = i;
-  }
+  const int mark = engine_->change([](ScoreDocument& doc) {
+    doc.rows.getItem(0)->layoutCodeA = GlyphPainter::kBracketKind;
+    doc.rows.getItem(1)->layoutCodeA = -GlyphPainter::kBracketKind;
+    GlyphPainter& glyphs = doc.root.getPart(0)->openingGroup.glyphs;
+    glyphs.clear();
+    glyphs.openOrCloseMark(0, GlyphPainter::kStartSide, GlyphPainter::kBracketKind, 0, 0, 1, 1, true);
+    glyphs.openOrCloseMark(1, GlyphPainter::kStartSide, -GlyphPainter::kBracketKind, 0, 1, 1, 2, true);
+    int found = -1;
+    for (int i = 0; i < glyphs.getMarkCount(); ++i) {
+      if (glyphs.getMark(i)->startRow == 0 && glyphs.getMark(i)->endRow == 1) found = i;
+    }
+    return found;
+  });
   ASSERT_GE(mark, 0);
   select(0, PositionRecord::kOpeningGroup, PositionRecord::kGlyphBoxes, mark);
   const Text before = engine_->serialiseState();
   engine_->deleteSelectedElements(0, kBackward);
-  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, 0);
-  EXPECT_EQ(engine_->rows.getItem(1)->layoutCodeA, 0);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(0)->layoutCodeA, 0);
+    EXPECT_EQ(doc.rows.getItem(1)->layoutCodeA, 0);
+  });
   undo();
-  EXPECT_EQ(engine_->rows.getItem(0)->layoutCodeA, GlyphPainter::kBracketKind);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(0)->layoutCodeA, GlyphPainter::kBracketKind);
+  });
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
@@ -332,15 +382,17 @@ TEST_F(ElementDeleteTest, AnEmptySelectionRecordsNothingAndSelectsTheFirstCell) 
   const Text before = engine_->serialiseState();
   engine_->deleteSelectedElements(2, kBackward);
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(historySize(), 0);
   EXPECT_EQ(selected(), (std::vector<int>{0, 0, kUnset}));
 }
 
 TEST_F(ElementDeleteTest, AFretIsResetBeforeItsEventGoes) {
-  engine_->rows.getItem(1)->type = -1;
-  engine_->root.getPart(0)->layout(engine_->rows);
-  engine_->root.getPart(0)->addNodeDefault(1, 0, 0, 0, 0, 0, 0, u"5", Text(), engine_->rows);
-  engine_->root.getPart(0)->layout(engine_->rows);
+  engine_->change([](ScoreDocument& doc) {
+    doc.rows.getItem(1)->type = -1;
+    doc.root.getPart(0)->layout(doc.rows);
+    doc.root.getPart(0)->addNodeDefault(1, 0, 0, 0, 0, 0, 0, u"5", Text(), doc.rows);
+    doc.root.getPart(0)->layout(doc.rows);
+  });
   select(0, 1, 0, cell(0, 1).getNode(0)->findMainPart());
   engine_->deleteSelectedElements(0, kBackward);
   ASSERT_EQ(cell(0, 1).eventCount(), 1);

@@ -47,29 +47,42 @@ class ElementInsertTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < (bar == kFullBar ? 4 : 3); ++i) {
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < (bar == kFullBar ? 4 : 3); ++i) {
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     layOut();
   }
-  ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
+  // The engine thread does not run here: the cell stays the test's alone
+  // while it looks.
+  ElementRecord& cell(int bar, int row) {
+    return engine_->change(
+        [&](ScoreDocument& doc) -> ElementRecord& { return *doc.root.getPart(bar)->getRecord(row); });
+  }
   LayoutNode& event(int bar, int index) { return *cell(bar, 0).getNode(index); }
   int events(int bar) { return cell(bar, 0).eventCount(); }
   void expectSelected(int bar, int row, int eventIndex) {
-    ASSERT_EQ(engine_->selection.size(), 1);
-    EXPECT_EQ(engine_->selection.get(0)->barIndex, bar);
-    EXPECT_EQ(engine_->selection.get(0)->rowIndex, row);
-    EXPECT_EQ(engine_->selection.get(0)->eventIndex, eventIndex);
+    ASSERT_EQ(selectionSize(), 1);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.selection.get(0)->barIndex, bar);
+      EXPECT_EQ(doc.selection.get(0)->rowIndex, row);
+      EXPECT_EQ(doc.selection.get(0)->eventIndex, eventIndex);
+    });
   }
   // Kinds of the event's parts in order.
   std::vector<int> kinds(int bar, int index) {
-    std::vector<int> out;
-    for (const auto& part : event(bar, index).parts) out.push_back(part->kind);
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<int> out;
+      for (const auto& part : doc.root.getPart(bar)->getRecord(0)->getNode(index)->parts) {
+        out.push_back(part->kind);
+      }
+      return out;
+    });
   }
 };
 
@@ -90,7 +103,7 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
       {"an event filling the last bar appends one", [this] { select(kBarCount - 1, 0, 2); },
        element(2, 0, u"b"),
        [this] {
-         EXPECT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+         EXPECT_EQ(barCount(), kBarCount + 1);
          expectSelected(kBarCount, 0, kUnset);
        }},
       {"after the last event of a full bar nothing goes in", [this] { select(kFullBar, 0, 3); },
@@ -155,9 +168,11 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
       {"a text in the bar's opening group", [this] { select(2, PositionRecord::kOpeningGroup, kUnset); },
        element(0, 0, u"Fine"),
        [this] {
-         const ElementGroup& group = engine_->root.getPart(2)->openingGroup;
-         ASSERT_GT(group.partCount(), 0);
-         EXPECT_EQ(group.part(group.partCount() - 1)->nameText, u"Fine");
+         engine_->read([](const ScoreDocument& doc) {
+           const ElementGroup& group = doc.root.getPart(2)->openingGroup;
+           ASSERT_GT(group.partCount(), 0);
+           EXPECT_EQ(group.part(group.partCount() - 1)->nameText, u"Fine");
+         });
        }},
       {"a part's text, then the next event", [this] { select(0, 0, 0, 0); }, element(0, 0, u"q"),
        [this] {
@@ -166,9 +181,11 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
        }},
       {"digits on a tablature row join the part's digits",
        [this] {
-         engine_->rows.getItem(1)->type = -1;
-         engine_->root.getPart(0)->addNodeDefault(1, 0, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
-         engine_->root.getPart(0)->layout(engine_->rows);
+         engine_->change([](ScoreDocument& doc) {
+           doc.rows.getItem(1)->type = -1;
+           doc.root.getPart(0)->addNodeDefault(1, 0, 0, 0, 0, 0, 0, u"1", Text(), doc.rows);
+           doc.root.getPart(0)->layout(doc.rows);
+         });
          select(0, 1, 0, 0);
        },
        element(0, 0, u"3"), [this] { EXPECT_EQ(cell(0, 1).getNode(0)->mainPart->nameText, u"13"); }},
@@ -190,7 +207,7 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
        }},
       {"grace entry makes a filled cell's new event zero-duration",
        [this] {
-         engine_->graceEntry = 1;
+         engine_->setGraceEntry(1);
          select(kFullBar, 0, 1);
        },
        element(2, 0, u"g"),
@@ -200,9 +217,11 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
        }},
       {"a negative row takes the event kind of its type",
        [this] {
-         engine_->rows.getItem(1)->type = -2;
-         // The cell's header takes the row type's form, as a bar read back does.
-         engine_->root.getPart(0)->layout(engine_->rows);
+         engine_->change([](ScoreDocument& doc) {
+           doc.rows.getItem(1)->type = -2;
+           // The cell's header takes the row type's form, as a bar read back does.
+           doc.root.getPart(0)->layout(doc.rows);
+         });
          select(0, 1, kUnset);
        },
        element(1, 0, u"5"),
@@ -222,14 +241,14 @@ TEST_F(ElementInsertTest, EachClassIsUndoneByOneUndo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    engine_->selection.clear();
+    clearSelection();
     c.selectIt();
     const Text before = engine_->serialiseState();
-    const int records = engine_->history.size();
+    const int records = engine_->read([&](const ScoreDocument& doc) { return doc.history.size(); });
     engine_->applyProperty(texts::kInsertElementKey, c.value);
     c.check();
-    EXPECT_GT(engine_->history.size(), records);
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_GT(historySize(), records);
+    EXPECT_TRUE(engine_->isModified());
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -249,16 +268,16 @@ TEST_F(ElementInsertTest, ThirdSubListTakesItsItemAtTheSubPartIndex) {
   select(0, 0, 0);
   engine_->applyProperty(texts::kInsertElementKey, element(7, 0, u"x"));
   engine_->applyProperty(texts::kInsertElementKey, element(7, 0, u"y"));
-  engine_->selection.clear();
+  clearSelection();
   select(0, 0, 0, 0, 2000);
   engine_->applyProperty(texts::kInsertElementKey, element(7, 0, u"z"));
   const ConnectorPainter& items = event(0, 0).mainPart->links(2);
   ASSERT_EQ(items.size(), 3);
-  EXPECT_EQ(engine_->selection.get(0)->subPartCode, 2000);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.get(0)->subPartCode, 2000); });
 }
 
 TEST_F(ElementInsertTest, HeadPartsOnNegativeRowsArePassedOver) {
-  engine_->rows.getItem(0)->type = -1;
+  engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->type = -1; });
   select(0, 0, 0);
   const std::vector<int> before = kinds(0, 0);
   for (int elementClass : {3, 4, 9, 10}) {
@@ -275,11 +294,11 @@ TEST_F(ElementInsertTest, ValuesThatDoNotReadChangeNothing) {
   };
   select(0, 0, 1);
   const Text before = engine_->serialiseState();
-  engine_->modified = false;
+  engine_->setModified(false);
   for (const Text& v : values) engine_->applyProperty(texts::kInsertElementKey, v);
-  engine_->selection.clear();
+  clearSelection();
   engine_->applyProperty(texts::kInsertElementKey, element(1, 0, u"b"));
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(historySize(), 0);
   EXPECT_EQ(engine_->serialiseState(), before);
 }
 

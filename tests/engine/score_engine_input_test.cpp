@@ -47,33 +47,54 @@ class InputTest : public EngineTest {
     SetUp();
   }
   void addEvents(int bar, int row, int count) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    for (int i = 0; i < count; ++i) {
-      const std::u16string text = std::u16string(1, static_cast<char16_t>(u'a' + i));
-      target.addNodeDefault(row, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, text, Text(), engine_->rows);
-    }
-    target.layout(engine_->rows);
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& target = *doc.root.getPart(bar);
+      for (int i = 0; i < count; ++i) {
+        const std::u16string text = std::u16string(1, static_cast<char16_t>(u'a' + i));
+        target.addNodeDefault(row, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, text, Text(), doc.rows);
+      }
+      target.layout(doc.rows);
+    });
   }
   void select(int bar, int row, int event, int part = -1, int block = -1) {
-    engine_->selection.clear();
-    engine_->selection.toggle(bar, row, event, part, -1, -1, block);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, row, event, part, -1, -1, block);
+    });
+  }
+  // Adds the span shape from start to end and selects it alone.
+  void selectNewShape(const PositionRecord& start, const PositionRecord& end) {
+    engine_->change([&](ScoreDocument& doc) {
+      ASSERT_NE(doc.spanShapes.addShape(doc.root, 1, start, end, 0, 0, 10, 10), nullptr);
+      doc.selection.clear();
+      doc.selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+    });
   }
   // Bar, row and event of the single selected entry.
   std::array<int, 3> selected() const {
-    EXPECT_EQ(engine_->selection.size(), 1);
-    const PositionRecord* p = engine_->selection.get(0);
-    if (p == nullptr) return {-9, -9, -9};
-    return {p->barIndex, p->rowIndex, p->eventIndex};
+    return engine_->read([](const ScoreDocument& doc) -> std::array<int, 3> {
+      EXPECT_EQ(doc.selection.size(), 1);
+      const PositionRecord* p = doc.selection.get(0);
+      if (p == nullptr) return {-9, -9, -9};
+      return {p->barIndex, p->rowIndex, p->eventIndex};
+    });
   }
   void undo() {
     engine_->postCode(ScoreEngine::kUndoCode);
     engine_->turn();
   }
+  // The engine thread does not run here: the event stays the test's alone
+  // while it looks or sets it up.
   LayoutNode& event(int bar, int row, int index) {
-    return *engine_->root.getPart(bar)->getRecord(row)->getNode(index);
+    return engine_->change([&](ScoreDocument& doc) -> LayoutNode& {
+      return *doc.root.getPart(bar)->getRecord(row)->getNode(index);
+    });
   }
-  Text mainText(int bar, int row, int index) { return event(bar, row, index).mainPart->nameText; }
-  int barCount() const { return engine_->root.getPartCount(); }
+  Text mainText(int bar, int row, int index) {
+    return engine_->read([&](const ScoreDocument& doc) {
+      return doc.root.getPart(bar)->getRecord(row)->getNode(index)->mainPart->nameText;
+    });
+  }
   // A visitSelection case: what to select, what to ask, element 0 after it
   // (it starts as "untouched").
   struct QueryCase {
@@ -92,9 +113,10 @@ class InputTest : public EngineTest {
     }
   }
   void listShiftGroup(int row) {
-    settings_->shiftGroups = Text(texts::kShiftGroupSeparator) +
-                             numbers::formatInt(engine_->rows.getItem(row)->getGroupId()) +
-                             texts::kShiftGroupSeparator;
+    const std::int64_t group =
+        engine_->read([&](const ScoreDocument& doc) { return doc.rows.getItem(row)->getGroupId(); });
+    settings_->shiftGroups =
+        Text(texts::kShiftGroupSeparator) + numbers::formatInt(group) + texts::kShiftGroupSeparator;
   }
 };
 
@@ -113,38 +135,41 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
          start.fromArray(std::array<int, 7>{0, 0, 0, 0, -1, -1, -1});
          PositionRecord end;
          end.fromArray(std::array<int, 7>{1, 0, 1, 0, -1, -1, -1});
-         ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 1, start, end, 0, 0, 10, 10), nullptr);
-         engine_->selection.clear();
-         engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+         selectNewShape(start, end);
        },
        [this] { engine_->applyInput(u"span;", u"text=3", true); }},
       {"row", [this] { select(0, 1, -1); }, [this] { engine_->applyInput(u"row;", u"topgap=80", true); }},
       {"line entry",
        [this] {
-         // The entry exists: the undo reads its old texts back.
-         const int entry =
-             engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
-         // An empty number text would read back as the filler text.
-         engine_->indexTable.currentGroup()[static_cast<std::size_t>(entry)]->numberText = u"2.5";
+         engine_->change([](ScoreDocument& doc) {
+           // The entry exists: the undo reads its old texts back.
+           const int entry = doc.indexTable.findOrAdd(doc.paperWidthMm, doc.paperHeightMm, 0, -1);
+           // An empty number text would read back as the filler text.
+           doc.indexTable.currentGroup()[static_cast<std::size_t>(entry)]->numberText = u"2.5";
+         });
          select(1, 0, -1);
        },
        [this] { engine_->applyInput(u"lineentry;", u"count=3", true); }},
       {"line entry the edit adds", [this] { select(1, 0, -1); },
        [this] {
-         const std::size_t entries = engine_->indexTable.allEntries().size();
+         const std::size_t entries =
+             engine_->read([&](const ScoreDocument& doc) { return doc.indexTable.allEntries().size(); });
          engine_->applyInput(u"lineentry;", u"count=3", true);
-         EXPECT_EQ(engine_->indexTable.allEntries().size(), entries + 1);
+         engine_->read(
+             [&](const ScoreDocument& doc) { EXPECT_EQ(doc.indexTable.allEntries().size(), entries + 1); });
        }},
       {"line entry of the second page size",
        [this] {
          // Entries of another page size come first in the table: the record
          // must name the entry by its place in the whole table.
-         engine_->indexTable.selectGroup(100, 100);
-         for (int key = -1; key < 2; ++key) engine_->indexTable.findOrAdd(100, 100, 0, key);
-         engine_->indexTable.selectGroup(engine_->paperWidthMm, engine_->paperHeightMm);
-         const int entry =
-             engine_->indexTable.findOrAdd(engine_->paperWidthMm, engine_->paperHeightMm, 0, -1);
-         for (const auto& e : engine_->indexTable.allEntries()) e->numberText = u"2.5";
+         const int entry = engine_->change([](ScoreDocument& doc) {
+           doc.indexTable.selectGroup(100, 100);
+           for (int key = -1; key < 2; ++key) doc.indexTable.findOrAdd(100, 100, 0, key);
+           doc.indexTable.selectGroup(doc.paperWidthMm, doc.paperHeightMm);
+           const int added = doc.indexTable.findOrAdd(doc.paperWidthMm, doc.paperHeightMm, 0, -1);
+           for (const auto& e : doc.indexTable.allEntries()) e->numberText = u"2.5";
+           return added;
+         });
          ASSERT_EQ(entry, 0);
          select(1, 0, -1);
        },
@@ -157,7 +182,8 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
       {"bar time signature carried on", [this] { select(1, 0, -1); },
        [this] {
          engine_->applyInput(u"bar;", u"time=8/8", true);
-         EXPECT_EQ(engine_->root.getPart(3)->timeSignature.text, u"8/8");
+         engine_->read(
+             [&](const ScoreDocument& doc) { EXPECT_EQ(doc.root.getPart(3)->timeSignature.text, u"8/8"); });
          EXPECT_EQ(barCount(), kBarCount);
        }},
       {"bar time signature adding bars", [this] { select(0, 0, -1); },
@@ -176,15 +202,18 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
        [this] { engine_->applyInput(u"bar;", u"keytext=0,G", true); }},
       {"bar-line symbol copied to every bar",
        [this] {
-         engine_->root.getPart(2)->openingGroup.symbolPart.nameText = u"||";
+         engine_->change(
+             [](ScoreDocument& doc) { doc.root.getPart(2)->openingGroup.symbolPart.nameText = u"||"; });
          select(3, 0, -1);
        },
        [this] { engine_->applyInput(u"bar;", u"copysymbol=2", true); }},
       {"time signatures of two selected bars",
        [this] {
-         engine_->selection.clear();
-         engine_->selection.toggle(2, 0, -1, -1, -1, -1, -1);
-         engine_->selection.toggle(0, 0, -1, -1, -1, -1, -1);
+         engine_->change([](ScoreDocument& doc) {
+           doc.selection.clear();
+           doc.selection.toggle(2, 0, -1, -1, -1, -1, -1);
+           doc.selection.toggle(0, 0, -1, -1, -1, -1, -1);
+         });
        },
        [this] { engine_->applyInput(u"bar;", u"time=3/4", true); }},
       {"bar group", [this] { select(2, -11, -1); },
@@ -204,10 +233,10 @@ TEST_F(InputTest, EveryEditIsUndoneToTheStartingDocument) {
     restart();
     c.prepare();
     const Text before = engine_->serialiseState();
-    const int records = engine_->history.size();
+    const int records = engine_->read([&](const ScoreDocument& doc) { return doc.history.size(); });
     c.edit();
-    EXPECT_GT(engine_->history.size(), records);
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_GT(historySize(), records);
+    EXPECT_TRUE(engine_->isModified());
     if (std::string(c.name) != "refresh") {
       EXPECT_NE(engine_->serialiseState(), before);
     }
@@ -228,37 +257,42 @@ TEST_F(InputTest, TypedTextInABlockReachesTheDocumentSettingsUnlessExcluded) {
   };
   for (const Case& c : cases) {
     restart();
-    engine_->textBlocks.at(0)->name = texts::kDocumentTextKeys[0];
+    engine_->change([](ScoreDocument& doc) { doc.textBlocks.at(0)->name = texts::kDocumentTextKeys[0]; });
     select(-1, -1, -1, -1, 0);
     engine_->applyInput(u"block;", c.input, true);
-    EXPECT_EQ(engine_->docTexts[0], c.docText) << toUtf8(c.input);
+    engine_->read(
+        [&](const ScoreDocument& doc) { EXPECT_EQ(doc.docTexts[0], c.docText) << toUtf8(c.input); });
     // A block edit keeps the selection.
-    EXPECT_EQ(engine_->selection.get(0)->textBlockIndex, 0);
+    engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.get(0)->textBlockIndex, 0); });
   }
 }
 
 TEST_F(InputTest, TwoEventsOfOneBarAreChangedAndTheBarRecordedOnce) {
-  engine_->selection.clear();
-  engine_->selection.toggle(1, 0, 0, -1, -1, -1, -1);
-  engine_->selection.toggle(1, 0, 2, -1, -1, -1, -1);
+  engine_->change([](ScoreDocument& doc) {
+    doc.selection.clear();
+    doc.selection.toggle(1, 0, 0, -1, -1, -1, -1);
+    doc.selection.toggle(1, 0, 2, -1, -1, -1, -1);
+  });
   engine_->applyInput(u"event;", u"dots=1", true);
   EXPECT_EQ(event(1, 0, 0).dots, 1);
   EXPECT_EQ(event(1, 0, 2).dots, 1);
   EXPECT_EQ(event(1, 0, 1).dots, 0);
-  const EditRecord record = engine_->history.newestRecord();
+  const EditRecord record =
+      engine_->read([&](const ScoreDocument& doc) { return doc.history.newestRecord(); });
   EXPECT_EQ(record.kind, EditKind::kInputEdit);
   EXPECT_EQ(record.slots.barIndices, u"1" + Text(texts::kHistoryItemSeparator));
   // Two entries: the selection is left as it is.
-  EXPECT_EQ(engine_->selection.size(), 2);
+  EXPECT_EQ(selectionSize(), 2);
 }
 
 TEST_F(InputTest, AnEmptySelectionAddsOneEmptyRecord) {
-  engine_->selection.clear();
+  clearSelection();
   const Text before = engine_->serialiseState();
   engine_->applyInput(u"event;bar;row;", u"dots=1", true);
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
-  ASSERT_EQ(engine_->history.size(), 1);
-  const EditSlots slots = engine_->history.newestRecord().slots;
+  ASSERT_EQ(historySize(), 1);
+  const EditSlots slots =
+      engine_->read([&](const ScoreDocument& doc) { return doc.history.newestRecord().slots; });
   EXPECT_TRUE(slots.barIndices.empty() && slots.rowIndices.empty() && slots.blockIndices.empty() &&
               slots.entryIndices.empty());
 }
@@ -274,28 +308,29 @@ TEST_F(InputTest, WhichEditsKeepTheSelectionAndWhichReselect) {
   // The event edit reselects through selectPosition: a part is filled in.
   select(1, 0, 2);
   engine_->applyInput(u"event;", u"dots=1", true);
-  ASSERT_EQ(engine_->selection.size(), 1);
-  EXPECT_GE(engine_->selection.get(0)->partIndex, 0);
+  ASSERT_EQ(selectionSize(), 1);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_GE(doc.selection.get(0)->partIndex, 0); });
   // A header-node edit leaves the selection as it was.
   select(1, 0, PositionRecord::kHeaderNode);
   engine_->applyInput(u"event;", u"dots=1", true);
-  EXPECT_EQ(engine_->selection.get(0)->partIndex, -1);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.get(0)->partIndex, -1); });
 }
 
 TEST_F(InputTest, ApplyWithoutRecordingChangesBarsToo) {
   select(1, 0, -1);
-  const int records = engine_->history.size();
+  const int records = engine_->read([&](const ScoreDocument& doc) { return doc.history.size(); });
   engine_->applyInput(u"bar;", u"numbered=0", false);
-  EXPECT_EQ(engine_->root.getPart(1)->showNumber, 0);
-  EXPECT_EQ(engine_->history.size(), records);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.root.getPart(1)->showNumber, 0);
+    EXPECT_EQ(doc.history.size(), records);
+  });
 }
 
 TEST_F(InputTest, GroupHeadPrefixGoesToTheHeadAndIsTakenOff) {
-  ItemRecord& member = *engine_->rows.getItem(1);
-  member.groupId = engine_->rows.getItem(0)->id;
+  engine_->change([](ScoreDocument& doc) { doc.rows.getItem(1)->groupId = doc.rows.getItem(0)->id; });
   select(0, 1, -1);
   engine_->applyInput(u"row;", Text(texts::kGroupHeadPrefix) + u"name=Lead", true);
-  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Lead");
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.getItem(0)->name, u"Lead"); });
 }
 
 TEST_F(InputTest, BusyTextIsPostedOnceAfterTheLimitWithoutPause) {
@@ -312,9 +347,11 @@ TEST_F(InputTest, BusyTextIsPostedOnceAfterTheLimitWithoutPause) {
     mutable std::int64_t now = 0;
   } clock;
   ScoreEngine engine(*state_, *settings_, *registry_, ScoreEngine::Links{nullptr, nullptr, &overlay}, clock);
-  engine.rows.insertDefaultItem(ElementBuilder::kAppend, engine.textBlocks);
-  for (int i = 0; i < 3; ++i) engine.root.insertPart(ElementReader::kAppend, u"4/4");
-  for (int i = 0; i < 3; ++i) engine.selection.toggle(i, 0, -1, -1, -1, -1, -1);
+  engine.change([](ScoreDocument& doc) {
+    doc.rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+    for (int i = 0; i < 3; ++i) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+    for (int i = 0; i < 3; ++i) doc.selection.toggle(i, 0, -1, -1, -1, -1, -1);
+  });
   engine.applyInput(u"bar;", u"numbered=0", true);
   EXPECT_EQ(overlay.busy, std::vector<Text>{texts::kBusyText});
   EXPECT_EQ(overlay.paused, 0);
@@ -337,21 +374,26 @@ TEST_F(InputTest, SelectPositionClampsToTheScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_->selection.clear();
+    clearSelection();
     engine_->selectPosition(c.asked[0], c.asked[1], c.asked[2], -1, -1);
     EXPECT_EQ(selected(), c.selected);
   }
 }
 
 TEST_F(InputTest, SelectPositionSetsTheCurrentRowTypeFromTheSelectedRow) {
-  engine_->rows.getItem(1)->type = ItemRecord::kStaffType;
-  engine_->selection.clear();
+  engine_->change([](ScoreDocument& doc) {
+    doc.rows.getItem(1)->type = ItemRecord::kStaffType;
+    doc.selection.clear();
+  });
   engine_->selectPosition(0, 1, 0, -1, -1);
-  EXPECT_EQ(engine_->selection.currentRowType, ItemRecord::kStaffType);
-  engine_->selection.clear();
+  engine_->read(
+      [&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.currentRowType, ItemRecord::kStaffType); });
+  clearSelection();
   engine_->selectPosition(0, 0, 0, -1, -1);
-  EXPECT_EQ(engine_->selection.currentRowType, engine_->rows.getItem(0)->type);
-  EXPECT_NE(engine_->selection.currentRowType, ItemRecord::kStaffType);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.currentRowType, doc.rows.getItem(0)->type);
+    EXPECT_NE(doc.selection.currentRowType, ItemRecord::kStaffType);
+  });
 }
 
 TEST_F(InputTest, AdvanceSelectionStepsIntoTheNextBars) {
@@ -415,19 +457,23 @@ TEST_F(InputTest, InsertBarWholeWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    for (int i = 0; i < 4; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-    for (int i = 0; i < 8; ++i)
-      engine_->root.getPart(i)->applyProperties(u"time=" + numbers::formatInt(i + 2) + u"/4");
-    engine_->selection.clear();
-    if (c.anchorBar >= 0) engine_->selection.toggle(c.anchorBar, 1, -1, -1, -1, -1, -1);
+    engine_->change([&](ScoreDocument& doc) {
+      for (int i = 0; i < 4; ++i) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+      for (int i = 0; i < 8; ++i)
+        doc.root.getPart(i)->applyProperties(u"time=" + numbers::formatInt(i + 2) + u"/4");
+      doc.selection.clear();
+      if (c.anchorBar >= 0) doc.selection.toggle(c.anchorBar, 1, -1, -1, -1, -1, -1);
+    });
     const Text before = engine_->serialiseState();
     engine_->insertBar(c.mode);
     ASSERT_EQ(barCount(), 9);
-    const ElementOps& inserted = *engine_->root.getPart(c.insertedAt);
     const Text expectedTime = c.copiedFrom >= 0 ? numbers::formatInt(c.copiedFrom + 2) + u"/4" : Text(u"4/4");
-    EXPECT_EQ(inserted.timeSignature.text, expectedTime);
-    EXPECT_EQ(inserted.lineMode, c.lineMode);
-    EXPECT_TRUE(inserted.getRecord(0)->isEmpty);
+    engine_->read([&](const ScoreDocument& doc) {
+      const ElementOps& inserted = *doc.root.getPart(c.insertedAt);
+      EXPECT_EQ(inserted.timeSignature.text, expectedTime);
+      EXPECT_EQ(inserted.lineMode, c.lineMode);
+      EXPECT_TRUE(inserted.getRecord(0)->isEmpty);
+    });
     const std::array<int, 3> cell =
         c.anchorBar >= 0 ? std::array<int, 3>{c.insertedAt, 1, -1} : std::array<int, 3>{0, 0, -1};
     EXPECT_EQ(selected(), cell);
@@ -441,12 +487,12 @@ TEST_F(InputTest, AnUnknownModeInsertsAndRecordsNothing) {
   const Text before = engine_->serialiseState();
   engine_->insertBar(3);
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
-  EXPECT_EQ(engine_->history.size(), 0);
-  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_EQ(historySize(), 0);
+  EXPECT_FALSE(engine_->isModified());
 }
 
 TEST_F(InputTest, TheShiftMovesTheListedGroupOnlyAndIsUndoneAtOnce) {
-  engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+  engine_->change([](ScoreDocument& doc) { doc.root.insertPart(ElementReader::kAppend, u"4/4"); });
   addEvents(4, 0, 1);
   for (int bar = 0; bar < 5; ++bar) addEvents(bar, 1, 1);
   // Each cell's first text names its bar.
@@ -459,29 +505,29 @@ TEST_F(InputTest, TheShiftMovesTheListedGroupOnlyAndIsUndoneAtOnce) {
   const Text before = engine_->serialiseState();
   engine_->insertBar(0);
   ASSERT_EQ(barCount(), 6);
-  EXPECT_TRUE(engine_->root.getPart(2)->getRecord(0)->isEmpty);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_TRUE(doc.root.getPart(2)->getRecord(0)->isEmpty); });
   for (int bar = 3; bar <= 5; ++bar) EXPECT_EQ(mainText(bar, 0, 0), u"r0b" + numbers::formatInt(bar - 1));
   for (int bar = 0; bar < 5; ++bar) EXPECT_EQ(mainText(bar, 1, 0), u"r1b" + numbers::formatInt(bar));
-  EXPECT_TRUE(engine_->root.getPart(5)->getRecord(1)->isEmpty);
-  EXPECT_TRUE(engine_->modified.load());
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_TRUE(doc.root.getPart(5)->getRecord(1)->isEmpty); });
+  EXPECT_TRUE(engine_->isModified());
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
 TEST_F(InputTest, TheShiftingWayNeedsAnAnchor) {
   listShiftGroup(0);
-  engine_->selection.clear();
+  clearSelection();
   const Text before = engine_->serialiseState();
   engine_->insertBar(1);
   EXPECT_EQ(engine_->serialiseState(), before);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(historySize(), 0);
 }
 
 TEST_F(InputTest, DefaultBarLabelIsTheSecondItemOfTheBarDefaults) {
   const std::vector<std::pair<Text, Text>> cases = {
       {u"first,3/4", u"3/4"}, {u"first", texts::kDefaultFraction}, {u"", texts::kDefaultFraction}};
   for (const auto& [defaults, label] : cases) {
-    engine_->docTexts[texts::kBarDefaultsIndex] = defaults;
+    engine_->change([&](ScoreDocument& doc) { doc.docTexts[texts::kBarDefaultsIndex] = defaults; });
     EXPECT_EQ(engine_->defaultBarLabel(), label) << toUtf8(defaults);
   }
 }
@@ -490,22 +536,26 @@ TEST_F(InputTest, SelectionCommands) {
   // The whole bar lists an already selected event once.
   select(1, 0, 2);
   engine_->selectWholeBar();
-  EXPECT_EQ(engine_->selection.size(), kFullBar);
-  EXPECT_EQ(engine_->selection.selectionKind, 2);
-  EXPECT_TRUE(engine_->selection.modeText.empty());
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.size(), kFullBar);
+    EXPECT_EQ(doc.selection.selectionKind, 2);
+    EXPECT_TRUE(doc.selection.modeText.empty());
+  });
 
   engine_->selectAll();
-  EXPECT_EQ(engine_->selection.size(), kBarCount * kFullBar + 2);
+  EXPECT_EQ(selectionSize(), kBarCount * kFullBar + 2);
 
   select(0, 1, 0);
   engine_->selectRowCells(true);
-  EXPECT_EQ(engine_->selection.size(), 2);
-  EXPECT_EQ(engine_->selection.selectionKind, 1);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.size(), 2);
+    EXPECT_EQ(doc.selection.selectionKind, 1);
+  });
 
   select(1, 0, 2, 0);
   engine_->selectAnchorEvent();
   EXPECT_EQ(selected(), (std::array<int, 3>{1, 0, 2}));
-  EXPECT_EQ(engine_->selection.get(0)->partIndex, -1);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.selection.get(0)->partIndex, -1); });
 
   select(1, 0, 2);
   engine_->selectNextBar();
@@ -534,79 +584,95 @@ TEST_F(InputTest, SelectFlaggedTakesTheBarLinesThatDrawTheirLines) {
     bool closing;
   };
   const std::array<Drawn, kBarCount> drawn = {{{false, true}, {false, false}, {true, true}, {true, false}}};
-  for (int bar = 0; bar < kBarCount; ++bar) {
-    engine_->root.getPart(bar)->openingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].opening;
-    engine_->root.getPart(bar)->closingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].closing;
-  }
+  engine_->change([&](ScoreDocument& doc) {
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      doc.root.getPart(bar)->openingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].opening;
+      doc.root.getPart(bar)->closingGroup.drawLines = drawn[static_cast<std::size_t>(bar)].closing;
+    }
+  });
   select(1, 0, 2);
   // Already selected before: the group is not toggled off.
   select(2, PositionRecord::kOpeningGroup, -1);
   engine_->selectFlagged();
 
-  std::vector<std::array<int, 3>> entries;
-  for (int i = 0; i < engine_->selection.size(); ++i) {
-    const PositionRecord* p = engine_->selection.get(i);
-    entries.push_back({p->barIndex, p->rowIndex, p->eventIndex});
-  }
   const std::vector<std::array<int, 3>> expected = {{0, -11, -1}, {2, -10, -1}, {2, -11, -1}, {3, -10, -1}};
-  EXPECT_EQ(entries, expected);
-  ASSERT_NE(engine_->selection.getAnchor(), nullptr);
-  EXPECT_EQ(engine_->selection.getAnchor()->barIndex, 0);
-  EXPECT_EQ(engine_->selection.getAnchor()->rowIndex, PositionRecord::kClosingGroup);
-  EXPECT_TRUE(engine_->selection.modeText.empty());
-  EXPECT_EQ(engine_->selection.selectionKind, 0);
+  engine_->read([&](const ScoreDocument& doc) {
+    std::vector<std::array<int, 3>> entries;
+    for (int i = 0; i < doc.selection.size(); ++i) {
+      const PositionRecord* p = doc.selection.get(i);
+      entries.push_back({p->barIndex, p->rowIndex, p->eventIndex});
+    }
+    EXPECT_EQ(entries, expected);
+    ASSERT_NE(doc.selection.getAnchor(), nullptr);
+    EXPECT_EQ(doc.selection.getAnchor()->barIndex, 0);
+    EXPECT_EQ(doc.selection.getAnchor()->rowIndex, PositionRecord::kClosingGroup);
+    EXPECT_TRUE(doc.selection.modeText.empty());
+    EXPECT_EQ(doc.selection.selectionKind, 0);
+  });
 
   // No bar line drawing: nothing is selected.
-  for (int bar = 0; bar < kBarCount; ++bar) {
-    engine_->root.getPart(bar)->openingGroup.drawLines = false;
-    engine_->root.getPart(bar)->closingGroup.drawLines = false;
-  }
+  engine_->change([](ScoreDocument& doc) {
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      doc.root.getPart(bar)->openingGroup.drawLines = false;
+      doc.root.getPart(bar)->closingGroup.drawLines = false;
+    }
+  });
   engine_->selectFlagged();
-  EXPECT_EQ(engine_->selection.size(), 0);
-  EXPECT_EQ(engine_->selection.getAnchor(), nullptr);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.size(), 0);
+    EXPECT_EQ(doc.selection.getAnchor(), nullptr);
+  });
 }
 
 TEST_F(InputTest, CommandsNeedTheirAnchorDepth) {
-  engine_->selection.clear();
+  clearSelection();
   engine_->selectWholeBar();
   engine_->selectNextBar();
   engine_->selectNextRow();
   engine_->selectRowCells(false);
-  EXPECT_EQ(engine_->selection.size(), 0);
+  EXPECT_EQ(selectionSize(), 0);
   EXPECT_EQ(barCount(), kBarCount);
 }
 
 TEST_F(InputTest, QueriesOfTheSelection) {
-  ItemRecord& sub = *engine_->rows.getItem(1);
-  sub.kind = ItemRecord::kSubRowKind;
-  sub.groupId = engine_->rows.getItem(0)->id;
+  engine_->change([](ScoreDocument& doc) {
+    ItemRecord& sub = *doc.rows.getItem(1);
+    sub.kind = ItemRecord::kSubRowKind;
+    sub.groupId = doc.rows.getItem(0)->id;
+  });
   select(0, 0, -1);
   EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"1");
   EXPECT_EQ(engine_->subRowOfSelection(u"other", u"row;"), u"");
   select(0, 1, -1);
   EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"-1");
-  sub.groupId = 0;
-  sub.kind = ItemRecord::kHeadKind;
+  engine_->change([](ScoreDocument& doc) {
+    ItemRecord& sub = *doc.rows.getItem(1);
+    sub.groupId = 0;
+    sub.kind = ItemRecord::kHeadKind;
+  });
   select(0, 0, -1);
   EXPECT_EQ(engine_->subRowOfSelection(texts::kSubRowKey, u"row;"), u"0");
 
-  EXPECT_EQ(engine_->selectedRecord(), engine_->rows.getItem(0));
-  engine_->rows.getItem(0)->name = u"Melody";
+  const ItemRecord* first = engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(0); });
+  EXPECT_EQ(engine_->selectedRecord(), first);
+  engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->name = u"Melody"; });
   EXPECT_EQ(engine_->querySelection(u"row;", texts::kRowKeyName), u"Melody");
-  engine_->root.getPart(0)->showNumber = 0;
+  engine_->change([](ScoreDocument& doc) { doc.root.getPart(0)->showNumber = 0; });
   EXPECT_EQ(engine_->querySelection(u"bar;", texts::kBarKeyShowNumber), u"0");
   select(1, 0, 2);
   EXPECT_EQ(engine_->querySelectionDefault(), u"c");
 }
 
 TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
-  ItemRecord& member = *engine_->rows.getItem(1);
-  member.groupId = engine_->rows.getItem(0)->id;
-  engine_->rows.getItem(0)->name = u"Head";
-  member.name = u"Member";
-  engine_->root.getPart(0)->showNumber = 0;
-  engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
-  engine_->textBlocks.at(1)->templateText = u"Subtitle";
+  engine_->change([](ScoreDocument& doc) {
+    ItemRecord& member = *doc.rows.getItem(1);
+    member.groupId = doc.rows.getItem(0)->id;
+    doc.rows.getItem(0)->name = u"Head";
+    member.name = u"Member";
+    doc.root.getPart(0)->showNumber = 0;
+    doc.root.getPart(2)->getRecord(1)->flagValue = 1;
+    doc.textBlocks.at(1)->templateText = u"Subtitle";
+  });
   const std::vector<QueryCase> cases = {
       {"text block", [this] { select(-1, -1, -1, -1, 1); }, u"block;", texts::kBlockKeyTemplate, u"Subtitle"},
       {"row", [this] { select(2, 1, -1); }, u"row;", texts::kRowKeyName, u"Member"},
@@ -618,8 +684,7 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
        u"bar;", texts::kBarKeyShowNumber, u"0"},
       {"event", [this] { select(1, 0, 3); }, texts::kDefaultQueryKind, texts::kKeyText, u"d"},
       {"no rule: untouched", [this] { select(1, 0, 3); }, u"nothing;", texts::kKeyText, u"untouched"},
-      {"no anchor: untouched", [this] { engine_->selection.clear(); }, u"row;", texts::kRowKeyName,
-       u"untouched"},
+      {"no anchor: untouched", [this] { clearSelection(); }, u"row;", texts::kRowKeyName, u"untouched"},
   };
   expectQueries(cases);
 }
@@ -627,23 +692,23 @@ TEST_F(InputTest, VisitSelectionFillsByTheFirstMatchingRule) {
 TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
   constexpr int kOpening = PositionRecord::kOpeningGroup;
   constexpr int kClosing = PositionRecord::kClosingGroup;
-  ElementGroup& opening = engine_->root.getPart(1)->openingGroup;
-  opening.abovePart.nameText = u"Allegro";
-  engine_->root.getPart(1)->closingGroup.through = 1;
-  const int partsBefore = opening.partCount();
+  const int partsBefore = engine_->change([](ScoreDocument& doc) {
+    ElementGroup& opening = doc.root.getPart(1)->openingGroup;
+    opening.abovePart.nameText = u"Allegro";
+    doc.root.getPart(1)->closingGroup.through = 1;
+    return opening.partCount();
+  });
   const Text size(texts::kKeySize);
   const Text text(texts::kKeyText);
   // The one shape of the score starts at (bar, row, event, part).
   const auto selectShapeFrom = [this](int bar, int row, int event, int part) {
     return [this, bar, row, event, part] {
-      engine_->spanShapes.clear();
+      engine_->change([](ScoreDocument& doc) { doc.spanShapes.clear(); });
       PositionRecord start;
       start.fromArray(std::array<int, 7>{bar, row, event, part, -1, -1, -1});
       PositionRecord end;
       end.fromArray(std::array<int, 7>{2, 0, 1, -1, -1, -1, -1});
-      ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 1, start, end, 0, 0, 10, 10), nullptr);
-      engine_->selection.clear();
-      engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+      selectNewShape(start, end);
     };
   };
   const std::vector<QueryCase> cases = {
@@ -657,9 +722,11 @@ TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
       {"shape from before the first bar", selectShapeFrom(-1, 0, 1, -1), u"span;", text, u""},
       {"no shape at the index",
        [this] {
-         engine_->spanShapes.clear();
-         engine_->selection.clear();
-         engine_->selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+         engine_->change([](ScoreDocument& doc) {
+           doc.spanShapes.clear();
+           doc.selection.clear();
+           doc.selection.toggle(-1, -1, -1, -1, -1, 0, -1);
+         });
        },
        u"span;", text, u""},
       {"group's own values", [this] { select(1, kClosing, -1); }, texts::kGroupValueKind,
@@ -676,7 +743,9 @@ TEST_F(InputTest, SpanShapeAndGroupValuesReadTheNamedPart) {
   };
   expectQueries(cases);
   // Asking never adds a part to a group.
-  EXPECT_EQ(opening.partCount(), partsBefore);
+  EXPECT_EQ(
+      engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(1)->openingGroup.partCount(); }),
+      partsBefore);
 }
 
 TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {
@@ -691,7 +760,7 @@ TEST_F(InputTest, InputMessagesApplyNotifyAndAskForALayout) {
     engine_->postEdit(u"event;", u"dots=1", c.insert);
     turns(2);
     EXPECT_EQ(event(1, 0, 2).dots, 1);
-    EXPECT_EQ(engine_->history.size(), c.records);
+    EXPECT_EQ(historySize(), c.records);
     EXPECT_EQ(window_.events(), std::vector<int>{ScoreEngine::kInputNotification});
     EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
   }
@@ -729,7 +798,7 @@ TEST_F(InputTest, SelectionOffsetCountsTheEventsBefore) {
 
 TEST_F(InputTest, RowTextIsGatheredAndSpreadBack) {
   event(1, 0, 1).zeroDuration = 1;
-  engine_->root.getPart(1)->layout(engine_->rows);
+  engine_->change([](ScoreDocument& doc) { doc.root.getPart(1)->layout(doc.rows); });
   event(3, 0, 3).mainPart->nameText = texts::kBlankText;
   select(1, 0, 0);
   // Mode 0 reads the anchor's bar; zero-duration events give no token.
@@ -810,7 +879,10 @@ TEST_F(InputTest, TypedTextPastTheLastEventAddsBars) {
     ASSERT_EQ(barCount(), bars + c.newBars);
     EXPECT_EQ(mainText(3, 0, 3), u"x");
     for (int i = 0; i < static_cast<int>(c.past.size()); ++i) {
-      ASSERT_GT(engine_->root.getPart(bars + i / 4)->getRecord(0)->eventCount(), i % 4);
+      ASSERT_GT(engine_->read([&](const ScoreDocument& doc) {
+        return doc.root.getPart(bars + i / 4)->getRecord(0)->eventCount();
+      }),
+                i % 4);
       EXPECT_EQ(mainText(bars + i / 4, 0, i % 4), c.past[static_cast<std::size_t>(i)]);
     }
     undo();
@@ -832,23 +904,27 @@ TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
     bool operator==(const Note&) const = default;
   };
   const auto setCell = [this](int bar, int row, const std::vector<Note>& notes) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    target.getRecord(row)->events.clear();
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-      const Text text(1, static_cast<char16_t>(u'a' + i));
-      LayoutNode* added = target.addNodeDefault(row, ElementOps::kAppend, notes[i].valueCode, 0,
-                                                notes[i].dots, 0, 0, text, Text(), engine_->rows);
-      ASSERT_NE(added, nullptr);
-      added->tupletCode = notes[i].tupletCode;
-    }
-    target.layout(engine_->rows);
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& target = *doc.root.getPart(bar);
+      target.getRecord(row)->events.clear();
+      for (std::size_t i = 0; i < notes.size(); ++i) {
+        const Text text(1, static_cast<char16_t>(u'a' + i));
+        LayoutNode* added = target.addNodeDefault(row, ElementOps::kAppend, notes[i].valueCode, 0,
+                                                  notes[i].dots, 0, 0, text, Text(), doc.rows);
+        ASSERT_NE(added, nullptr);
+        added->tupletCode = notes[i].tupletCode;
+      }
+      target.layout(doc.rows);
+    });
   };
   const auto rhythm = [this](int bar, int row) {
-    std::vector<Note> notes;
-    for (const auto& e : engine_->root.getPart(bar)->getRecord(row)->events) {
-      notes.push_back({e->valueCode, e->dots, e->tupletCode});
-    }
-    return notes;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<Note> notes;
+      for (const auto& e : doc.root.getPart(bar)->getRecord(row)->events) {
+        notes.push_back({e->valueCode, e->dots, e->tupletCode});
+      }
+      return notes;
+    });
   };
   constexpr int kHalf = -1;
   constexpr int kEighth = 1;
@@ -887,7 +963,7 @@ TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
       {"no rhythm from a bar of another length",
        [&] {
          setCell(3, 0, {});
-         engine_->root.getPart(3)->setTimeSignatureText(u"3/4");
+         engine_->change([](ScoreDocument& doc) { doc.root.getPart(3)->setTimeSignatureText(u"3/4"); });
        },
        {2, 0, 3},
        u"x y z",
@@ -898,7 +974,9 @@ TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
     SCOPED_TRACE(c.name);
     restart();
     // The small score's notes again, made as a staff row makes them.
-    for (int row = 0; row < 2; ++row) engine_->rows.getItem(row)->type = ItemRecord::kStaffType;
+    engine_->change([](ScoreDocument& doc) {
+      for (int row = 0; row < 2; ++row) doc.rows.getItem(row)->type = ItemRecord::kStaffType;
+    });
     for (int bar = 0; bar < kBarCount; ++bar) setCell(bar, 0, std::vector<Note>(kFullBar, {kQuarter, 0, 0}));
     setCell(0, 1, {{kQuarter, 0, 0}, {kQuarter, 0, 0}});
     c.prepare();
@@ -920,7 +998,9 @@ TEST_F(InputTest, TypedTextPastTheEndGoesOnInTheRowsLastRhythm) {
         const Text expected = e < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(e)] : u" ";
         EXPECT_EQ(mainText(bar, typedRow, e), expected) << "new bar " << n << ", event " << e;
       }
-      EXPECT_EQ(engine_->root.getPart(bar)->getRecord(otherRow)->eventCount(), 0) << "a filler";
+      engine_->read([&](const ScoreDocument& doc) {
+        EXPECT_EQ(doc.root.getPart(bar)->getRecord(otherRow)->eventCount(), 0) << "a filler";
+      });
     }
     undo();
     EXPECT_EQ(barCount(), bars);

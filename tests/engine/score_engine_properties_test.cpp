@@ -31,29 +31,41 @@ class PropertyTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < 4; ++i) {
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < 4; ++i) {
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     ASSERT_NE(engine_->findElementRecord(texts::kNumberedGroupKind, u""), nullptr);
     layOut();
   }
   void select(int bar, int row) {
-    engine_->selection.clear();
-    engine_->selection.toggle(bar, row, -1, -1, -1, -1, -1);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, row, -1, -1, -1, -1, -1);
+    });
   }
   // The undo and the layout request queued before it (the previous undo's).
-  ItemRecord& row(int index) { return *engine_->rows.getItem(index); }
-  int rowCount() const { return engine_->rows.itemCount(); }
-  int events(int bar, int rowIndex) { return engine_->root.getPart(bar)->getRecord(rowIndex)->eventCount(); }
+  // The engine thread does not run here: the row stays the test's alone
+  // while it looks.
+  ItemRecord& row(int index) {
+    return engine_->change([&](ScoreDocument& doc) -> ItemRecord& { return *doc.rows.getItem(index); });
+  }
+  int events(int bar, int rowIndex) {
+    return engine_->read(
+        [&](const ScoreDocument& doc) { return doc.root.getPart(bar)->getRecord(rowIndex)->eventCount(); });
+  }
   // Every bar has a cell for every row.
   void expectCellsForEveryRow() {
-    for (int bar = 0; bar < engine_->root.getPartCount(); ++bar) {
-      EXPECT_EQ(engine_->root.getPart(bar)->cellCount(), rowCount()) << "bar " << bar;
-    }
+    engine_->read([](const ScoreDocument& doc) {
+      for (int bar = 0; bar < doc.root.getPartCount(); ++bar) {
+        EXPECT_EQ(doc.root.getPart(bar)->cellCount(), doc.rows.itemCount()) << "bar " << bar;
+      }
+    });
   }
   // Rows first to first + 3 form a group of their own.
   void expectFourRowGroup(int first) {
@@ -100,13 +112,13 @@ TEST_F(PropertyTest, EachEditIsUndoneByOneUndo) {
       {"sub-row under a single row", 1, texts::kInsertRowKey, u"4",
        [this] {
          ASSERT_EQ(rowCount(), 7);
-         EXPECT_EQ(engine_->rows.nextSubRow(1), 2);
+         engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.nextSubRow(1), 2); });
          EXPECT_EQ(row(2).type, row(1).type);
        }},
       {"another mode copies before the group", 5, texts::kInsertRowKey, u"9",
        [this] {
          ASSERT_EQ(rowCount(), 7);
-         EXPECT_EQ(engine_->rows.groupHeadIndex(3), 3);
+         engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.groupHeadIndex(3), 3); });
        }},
       {"group after a sub-row's group", 3, texts::kInsertRowGroupKey, u"after-staff",
        [this] {
@@ -132,10 +144,10 @@ TEST_F(PropertyTest, EachEditIsUndoneByOneUndo) {
        [this] {
          ASSERT_EQ(rowCount(), 7);
          EXPECT_EQ(events(2, 1), 4);
-         EXPECT_EQ(engine_->rows.groupHeadIndex(2), 2);
+         engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.groupHeadIndex(2), 2); });
        }},
       {"bar after the anchor", 0, texts::kInsertBarKey, u"1",
-       [this] { EXPECT_EQ(engine_->root.getPartCount(), kBarCount + 1); }},
+       [this] { EXPECT_EQ(barCount(), kBarCount + 1); }},
       {"text block", 0, texts::kInsertTextBlockKey, Text(u"1") + texts::kPropertyFieldSeparator + u"text=x",
        [] {}},
       {"key carried by the property marker", 4, texts::kPropertyMarker,
@@ -147,14 +159,14 @@ TEST_F(PropertyTest, EachEditIsUndoneByOneUndo) {
     restart();
     select(1, c.anchorRow);
     const Text before = engine_->serialiseState();
-    const int records = engine_->history.size();
+    const int records = engine_->read([&](const ScoreDocument& doc) { return doc.history.size(); });
     engine_->applyProperty(c.key, c.value);
     c.check();
     expectCellsForEveryRow();
-    EXPECT_GT(engine_->history.size(), records);
-    EXPECT_TRUE(engine_->modified.load());
-    EXPECT_TRUE(engine_->layoutDirty.load());
-    EXPECT_TRUE(engine_->midiStale.load());
+    EXPECT_GT(historySize(), records);
+    EXPECT_TRUE(engine_->isModified());
+    EXPECT_TRUE(engine_->isLayoutDirty());
+    EXPECT_TRUE(engine_->isMidiStale());
     EXPECT_NE(engine_->serialiseState(), before);
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
@@ -185,12 +197,12 @@ TEST_F(PropertyTest, EditsThatInsertNothingRecordNothing) {
     restart();
     select(1, c.anchorRow);
     const Text before = engine_->serialiseState();
-    engine_->modified = false;
+    engine_->setModified(false);
     engine_->applyProperty(c.key, c.value);
-    EXPECT_EQ(engine_->history.size(), 0);
+    EXPECT_EQ(historySize(), 0);
     EXPECT_EQ(engine_->serialiseState(), before);
     if (!c.known) {
-      EXPECT_FALSE(engine_->modified.load());
+      EXPECT_FALSE(engine_->isModified());
     }
   }
 }
@@ -199,13 +211,13 @@ TEST_F(PropertyTest, SubRowModeTogglesTheSubRowOfANumberedRow) {
   select(0, 1);
   const Text start = engine_->serialiseState();
   engine_->applyProperty(texts::kInsertRowKey, u"4");
-  ASSERT_EQ(engine_->rows.nextSubRow(1), 2);
+  ASSERT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.rows.nextSubRow(1); }), 2);
   // As the engine leaves it: laid out after the edit.
   layOut();
   const Text withSubRow = engine_->serialiseState();
   select(0, 1);
   engine_->applyProperty(texts::kInsertRowKey, u"4");
-  EXPECT_EQ(engine_->rows.nextSubRow(1), 0);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.rows.nextSubRow(1), 0); });
   EXPECT_EQ(rowCount(), 6);
   expectCellsForEveryRow();
   undo();
@@ -218,9 +230,11 @@ TEST_F(PropertyTest, SubRowModeTogglesTheSubRowOfANumberedRow) {
 TEST_F(PropertyTest, RowGroupEditSelectsTheReturnedRow) {
   select(2, 0);
   engine_->applyProperty(texts::kInsertRowGroupKey, u"before-numbered");
-  ASSERT_EQ(engine_->selection.size(), 1);
-  EXPECT_EQ(engine_->selection.get(0)->barIndex, 2);
-  EXPECT_EQ(engine_->selection.get(0)->rowIndex, 0);
+  ASSERT_EQ(selectionSize(), 1);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.get(0)->barIndex, 2);
+    EXPECT_EQ(doc.selection.get(0)->rowIndex, 0);
+  });
 }
 
 TEST_F(PropertyTest, FindElementRecordAppendsAGroupOfTheKind) {
@@ -284,7 +298,9 @@ Text listItem(const Text& text, int valueCode = 0) {
 class EventListTest : public PropertyTest {
  protected:
   Text mainText(int bar, int rowIndex, int index) {
-    return engine_->root.getPart(bar)->getRecord(rowIndex)->getNode(index)->mainPart->nameText;
+    return engine_->read([&](const ScoreDocument& doc) {
+      return doc.root.getPart(bar)->getRecord(rowIndex)->getNode(index)->mainPart->nameText;
+    });
   }
   std::vector<Text> texts(int bar, int rowIndex) {
     std::vector<Text> out;
@@ -292,8 +308,10 @@ class EventListTest : public PropertyTest {
     return out;
   }
   void selectEvent(int bar, int rowIndex, int event) {
-    engine_->selection.clear();
-    engine_->selection.toggle(bar, rowIndex, event, -1, -1, -1, -1);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, rowIndex, event, -1, -1, -1, -1);
+    });
   }
 };
 
@@ -355,11 +373,13 @@ TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
     for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f"}) list += listItem(text);
     engine_->applyProperty(texts::kInsertEventListKey, list);
     EXPECT_EQ(texts(c.bar, 1), c.first);
-    ASSERT_EQ(engine_->root.getPartCount(), c.expectedBars);
+    ASSERT_EQ(barCount(), c.expectedBars);
     EXPECT_EQ(texts(c.bar + 1, 1), c.next);
-    ASSERT_EQ(engine_->selection.size(), 1);
-    EXPECT_EQ(engine_->selection.get(0)->barIndex, c.selectedBar);
-    EXPECT_EQ(engine_->selection.get(0)->eventIndex, c.selectedEvent);
+    ASSERT_EQ(selectionSize(), 1);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.selection.get(0)->barIndex, c.selectedBar);
+      EXPECT_EQ(doc.selection.get(0)->eventIndex, c.selectedEvent);
+    });
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -378,7 +398,7 @@ TEST_F(EventListTest, InputRecordsEnterOneEventPerRecordUndoneAtOnce) {
   // Typed symbols keep their order, also where an event list would come out reversed.
   window_.side = 0;
   selectEvent(1, 1, -1);
-  engine_->modified = false;
+  engine_->setModified(false);
   const Text before = engine_->serialiseState();
   engine_->postMessage(ScoreEngine::kPropertyCode, texts::kInputRecordsKey,
                        u"0,0,0,0,0,1;2,1,0,0,0,5;1,-2,1,0,0,7;0,2,0,0,2,3;0,0,0,0,0,0;0,0,0,0,0,-;");
@@ -388,20 +408,22 @@ TEST_F(EventListTest, InputRecordsEnterOneEventPerRecordUndoneAtOnce) {
       {u"3", -1, 0, 2, 2}, {u"0", 0, 0, 0, 0}, {u"-", 0, 0, 0, 0},
   };
   ASSERT_EQ(events(1, 1), static_cast<int>(expected.size()));
-  for (int i = 0; i < events(1, 1); ++i) {
-    SCOPED_TRACE(i);
-    const LayoutNode& node = *engine_->root.getPart(1)->getRecord(1)->getNode(i);
-    const Entered& e = expected[static_cast<std::size_t>(i)];
-    EXPECT_EQ(node.mainPart->nameText, e.text);
-    if (e.zeroDuration == 0) {
-      EXPECT_EQ(node.valueCode, e.valueCode);
+  engine_->read([&](const ScoreDocument& doc) {
+    for (int i = 0; i < doc.root.getPart(1)->getRecord(1)->eventCount(); ++i) {
+      SCOPED_TRACE(i);
+      const LayoutNode& node = *doc.root.getPart(1)->getRecord(1)->getNode(i);
+      const Entered& e = expected[static_cast<std::size_t>(i)];
+      EXPECT_EQ(node.mainPart->nameText, e.text);
+      if (e.zeroDuration == 0) {
+        EXPECT_EQ(node.valueCode, e.valueCode);
+      }
+      EXPECT_EQ(node.dots, e.dots);
+      EXPECT_EQ(node.zeroDuration, e.zeroDuration);
+      EXPECT_EQ(node.mainPart->level, e.level);
     }
-    EXPECT_EQ(node.dots, e.dots);
-    EXPECT_EQ(node.zeroDuration, e.zeroDuration);
-    EXPECT_EQ(node.mainPart->level, e.level);
-  }
-  EXPECT_TRUE(engine_->modified.load());
-  EXPECT_EQ(engine_->history.size(), 1);
+  });
+  EXPECT_TRUE(engine_->isModified());
+  EXPECT_EQ(historySize(), 1);
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
@@ -428,22 +450,22 @@ TEST_F(EventListTest, InputRecordsThatEnterNothingLeaveTheDocumentUnchanged) {
     SCOPED_TRACE(c.name);
     restart();
     selectEvent(0, 1, -1);
-    engine_->modified = false;
+    engine_->setModified(false);
     const Text before = engine_->serialiseState();
     engine_->applyProperty(texts::kInputRecordsKey, c.records);
     EXPECT_EQ(events(0, 1), c.expectedEvents);
-    EXPECT_EQ(engine_->history.size(), c.expectedEvents > 0 ? 1 : 0);
-    EXPECT_EQ(engine_->modified.load(), c.expectedEvents > 0);
+    EXPECT_EQ(historySize(), c.expectedEvents > 0 ? 1 : 0);
+    EXPECT_EQ(engine_->isModified(), c.expectedEvents > 0);
     if (c.expectedEvents == 0) {
       EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
     }
   }
   // Without a selection nothing goes in either.
   restart();
-  engine_->modified = false;
+  engine_->setModified(false);
   engine_->applyProperty(texts::kInputRecordsKey, u"0,0,0,0,0,1;");
-  EXPECT_EQ(engine_->history.size(), 0);
-  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_EQ(historySize(), 0);
+  EXPECT_FALSE(engine_->isModified());
 }
 
 TEST_F(EventListTest, ListsThatInsertNothing) {
@@ -472,7 +494,7 @@ TEST_F(EventListTest, ListsThatInsertNothing) {
     }
     engine_->applyProperty(texts::kInsertEventListKey, c.list);
     EXPECT_EQ(events(0, c.rowIndex == 3 ? 6 : c.rowIndex), c.expectedEvents);
-    EXPECT_EQ(engine_->history.size(), c.expectedEvents > 0 ? 1 : 0);
+    EXPECT_EQ(historySize(), c.expectedEvents > 0 ? 1 : 0);
   }
 }
 
@@ -486,14 +508,17 @@ class SubRowTextTest : public EventListTest {
  protected:
   void SetUp() override {
     EventListTest::SetUp();
-    ASSERT_TRUE(engine_->rows.setItemValue(3, u"type=1;"));
-    for (int bar = 0; bar < 2; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (const char16_t* text : {u"a", texts::kRhythmZeroText, u"b", u"c"}) {
-        target.getRecord(kHead)->insertNode(0, ElementRecord::kAppend, 0, 1, 0, 0, 0, 0, text, u"", 1);
+    engine_->change([](ScoreDocument& doc) {
+      ASSERT_TRUE(doc.rows.setItemValue(3, u"type=1;"));
+      for (int bar = 0; bar < 2; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (const char16_t* text : {u"a", texts::kRhythmZeroText, u"b", u"c"}) {
+          target.getRecord(kHead)->insertNode(0, ElementRecord::kAppend, 0, 1, 0, 0, 0, 0, text, u"", 1);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
+    if (HasFatalFailure()) return;
     layOut();
   }
 };
@@ -527,9 +552,11 @@ TEST_F(SubRowTextTest, TokensFollowTheHeadEventsAndUndoAtOnce) {
     SCOPED_TRACE(c.name);
     restart();
     if (c.openInSecondBar) {
-      ElementRecord& cell = *engine_->root.getPart(1)->getRecord(kHead);
-      cell.getNode(0)->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
-      cell.getNode(3)->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+      engine_->change([](ScoreDocument& doc) {
+        ElementRecord& cell = *doc.root.getPart(1)->getRecord(kHead);
+        cell.getNode(0)->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
+        cell.getNode(3)->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+      });
     }
     selectEvent(0, 3, -1);
     const Text before = engine_->serialiseState();
@@ -549,7 +576,7 @@ TEST_F(SubRowTextTest, OnlyMemberRowsOfAGroupTakeText) {
     const Text before = engine_->serialiseState();
     engine_->applyProperty(texts::kDistributeSubRowTextKey, u"x y");
     EXPECT_EQ(engine_->serialiseState(), before);
-    EXPECT_EQ(engine_->history.size(), 0);
+    EXPECT_EQ(historySize(), 0);
   }
 }
 
@@ -563,30 +590,36 @@ class RhythmTest : public EventListTest {
  protected:
   // Value code, a '.' per dot and "/3" for a tuplet code of 3, per event.
   std::vector<std::string> rhythm(int bar, int rowIndex) {
-    std::vector<std::string> out;
-    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(rowIndex);
-    for (int i = 0; i < cell.eventCount(); ++i) {
-      const LayoutNode& event = *cell.getNode(i);
-      std::string text =
-          std::to_string(event.valueCode) + std::string(static_cast<std::size_t>(event.dots), '.');
-      if (event.tupletCode != 0) text += "/" + std::to_string(event.tupletCode);
-      out.push_back(text);
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<std::string> out;
+      const ElementRecord& cell = *doc.root.getPart(bar)->getRecord(rowIndex);
+      for (int i = 0; i < cell.eventCount(); ++i) {
+        const LayoutNode& event = *cell.getNode(i);
+        std::string text =
+            std::to_string(event.valueCode) + std::string(static_cast<std::size_t>(event.dots), '.');
+        if (event.tupletCode != 0) text += "/" + std::to_string(event.tupletCode);
+        out.push_back(text);
+      }
+      return out;
+    });
   }
   // The kinds of the event's parts other than its heads.
   std::vector<int> markKinds(int bar, int rowIndex, int index) {
-    std::vector<int> kinds;
-    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(rowIndex)->getNode(index);
-    for (const auto& part : event.parts) {
-      if (!LayoutNode::isHeadKind(part->kind)) kinds.push_back(part->kind);
-    }
-    return kinds;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<int> kinds;
+      const LayoutNode& event = *doc.root.getPart(bar)->getRecord(rowIndex)->getNode(index);
+      for (const auto& part : event.parts) {
+        if (!LayoutNode::isHeadKind(part->kind)) kinds.push_back(part->kind);
+      }
+      return kinds;
+    });
   }
   void expectSelected(int bar, int event) {
-    ASSERT_EQ(engine_->selection.size(), 1);
-    EXPECT_EQ(engine_->selection.get(0)->barIndex, bar);
-    EXPECT_EQ(engine_->selection.get(0)->eventIndex, event);
+    ASSERT_EQ(selectionSize(), 1);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.selection.get(0)->barIndex, bar);
+      EXPECT_EQ(doc.selection.get(0)->eventIndex, event);
+    });
   }
 };
 
@@ -655,11 +688,13 @@ TEST_F(RhythmTest, RhythmTextsBecomeEventsUndoneAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    ElementOps& bar = *engine_->root.getPart(1);
-    for (int i = 0; i < c.eventsBefore; ++i) {
-      bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"q", Text(), engine_->rows);
-    }
-    bar.layout(engine_->rows);
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& bar = *doc.root.getPart(1);
+      for (int i = 0; i < c.eventsBefore; ++i) {
+        bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"q", Text(), doc.rows);
+      }
+      bar.layout(doc.rows);
+    });
     selectEvent(1, 1, c.anchorEvent);
     const Text before = engine_->serialiseState();
     engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
@@ -669,7 +704,7 @@ TEST_F(RhythmTest, RhythmTextsBecomeEventsUndoneAtOnce) {
       EXPECT_EQ(markKinds(1, 1, static_cast<int>(i)), c.marks[i]) << "event " << i;
     }
     expectSelected(c.selectedBar, c.selectedEvent);
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_TRUE(engine_->isModified());
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -679,7 +714,7 @@ TEST_F(RhythmTest, RhythmFillingTheLastBarAppendsABarUndoneWithIt) {
   selectEvent(kBarCount - 1, 1, -1);
   const Text before = engine_->serialiseState();
   engine_->applyProperty(texts::kEnterRhythmKey, u"$$$$$$$$");
-  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  ASSERT_EQ(barCount(), kBarCount + 1);
   expectSelected(kBarCount, -1);
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
@@ -688,23 +723,27 @@ TEST_F(RhythmTest, RhythmFillingTheLastBarAppendsABarUndoneWithIt) {
 TEST_F(RhythmTest, BracketCarriesItsNumberAndTimesTheRun) {
   selectEvent(1, 1, -1);
   engine_->applyProperty(texts::kEnterRhythmKey, u"u$$$");
-  const ElementRecord& cell = *engine_->root.getPart(1)->getRecord(1);
-  EXPECT_EQ(cell.getNode(0)->parts.back()->nameText, texts::kRhythmBracketText);
-  int total = 0;
-  for (int i = 0; i < 3; ++i) total += cell.getNode(i)->effectiveDuration;
-  // Three eighths in the time of two.
-  EXPECT_EQ(total, 128);
+  engine_->read([](const ScoreDocument& doc) {
+    const ElementRecord& cell = *doc.root.getPart(1)->getRecord(1);
+    EXPECT_EQ(cell.getNode(0)->parts.back()->nameText, texts::kRhythmBracketText);
+    int total = 0;
+    for (int i = 0; i < 3; ++i) total += cell.getNode(i)->effectiveDuration;
+    // Three eighths in the time of two.
+    EXPECT_EQ(total, 128);
+  });
 }
 
 TEST_F(RhythmTest, StaffRowEventsTakeTheRowsFreeHeads) {
   ASSERT_NE(engine_->findElementRecord(texts::kStaffGroupKind, u""), nullptr);
   selectEvent(0, 6, -1);
   engine_->applyProperty(texts::kEnterRhythmKey, u"$");
-  const ElementRecord& cell = *engine_->root.getPart(0)->getRecord(6);
-  ASSERT_EQ(cell.eventCount(), 1);
-  int heads = 0;
-  for (const auto& part : cell.getNode(0)->parts) heads += LayoutNode::isHeadKind(part->kind) ? 1 : 0;
-  EXPECT_EQ(heads, 9);
+  engine_->read([](const ScoreDocument& doc) {
+    const ElementRecord& cell = *doc.root.getPart(0)->getRecord(6);
+    ASSERT_EQ(cell.eventCount(), 1);
+    int heads = 0;
+    for (const auto& part : cell.getNode(0)->parts) heads += LayoutNode::isHeadKind(part->kind) ? 1 : 0;
+    EXPECT_EQ(heads, 9);
+  });
 }
 
 TEST_F(RhythmTest, RhythmsThatEnterNothingRecordNothing) {
@@ -725,7 +764,7 @@ TEST_F(RhythmTest, RhythmsThatEnterNothingRecordNothing) {
     const Text before = engine_->serialiseState();
     engine_->applyProperty(texts::kEnterRhythmKey, c.rhythm);
     EXPECT_EQ(engine_->serialiseState(), before);
-    EXPECT_EQ(engine_->history.size(), 0);
+    EXPECT_EQ(historySize(), 0);
   }
 }
 
@@ -742,15 +781,19 @@ TEST_F(RhythmTest, SpecialWordsEditTheSelectedEvent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.word));
     restart();
-    ElementOps& bar = *engine_->root.getPart(1);
-    bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, c.dotsBefore, 0, 0, u"q", Text(), engine_->rows);
-    bar.layout(engine_->rows);
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& bar = *doc.root.getPart(1);
+      bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, c.dotsBefore, 0, 0, u"q", Text(), doc.rows);
+      bar.layout(doc.rows);
+    });
     selectEvent(1, 1, 0);
     const Text before = engine_->serialiseState();
     engine_->applyProperty(texts::kEnterRhythmKey, c.word);
     turns(1);
     EXPECT_EQ(events(1, 1), 1);
-    EXPECT_EQ(bar.getRecord(1)->getNode(0)->dots, c.dotsAfter);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.root.getPart(1)->getRecord(1)->getNode(0)->dots, c.dotsAfter);
+    });
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -760,24 +803,28 @@ class EventCharsTest : public RhythmTest {
  protected:
   void SetUp() override {
     RhythmTest::SetUp();
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < 2; ++i) {
-        target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, texts::kRhythmNoteText, Text(),
-                              engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < 2; ++i) {
+          target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, texts::kRhythmNoteText, Text(),
+                                doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
   }
   // Text and octave of each head of the event, main part first.
   std::vector<std::string> heads(int bar, int index) {
-    std::vector<std::string> out;
-    const LayoutNode& event = *engine_->root.getPart(bar)->getRecord(1)->getNode(index);
-    for (const auto& part : event.parts) {
-      if (LayoutNode::isHeadKind(part->kind))
-        out.push_back(toUtf8(part->nameText) + "@" + std::to_string(part->level));
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<std::string> out;
+      const LayoutNode& event = *doc.root.getPart(bar)->getRecord(1)->getNode(index);
+      for (const auto& part : event.parts) {
+        if (LayoutNode::isHeadKind(part->kind))
+          out.push_back(toUtf8(part->nameText) + "@" + std::to_string(part->level));
+      }
+      return out;
+    });
   }
 };
 
@@ -809,7 +856,7 @@ TEST_F(EventCharsTest, CharactersFillTheEventThenTheSelectionStepsOn) {
     EXPECT_EQ(heads(c.bar, c.changedEvent), c.expected);
     EXPECT_EQ(heads(c.bar, 1 - c.changedEvent), std::vector<std::string>{" @0"});
     expectSelected(c.selectedBar, c.selectedEvent);
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_TRUE(engine_->isModified());
     undo();
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
   }
@@ -870,7 +917,9 @@ class EditRoundTripTest : public SubRowTextTest {
     settings_->parse(0, true, settings_->toText());
     // A loaded document has a paper and blank texts where it stores none.
     engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
-    for (Text& text : engine_->docTexts) text = texts::kBlankText;
+    engine_->change([](ScoreDocument& doc) {
+      for (Text& text : doc.docTexts) text = texts::kBlankText;
+    });
   }
   Text reloaded(const Text& document) {
     test_support::DocumentReloader reloader(*state_, *registry_, clock_);

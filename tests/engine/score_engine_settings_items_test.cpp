@@ -29,15 +29,17 @@ class SettingsItemsTest : public EngineTest {
     // The same score, on an engine that shows status texts.
     engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
                                             ScoreEngine::Links{&window_, &commands_, &overlay_}, clock_);
-    for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < 4; ++i) {
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int i = 0; i < 2; ++i) doc.rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        doc.root.insertPart(ElementReader::kAppend, u"4/4");
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < 4; ++i) {
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     engine_->setPageArea(210.0f, 297.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
     layOut();
   }
@@ -93,18 +95,20 @@ TEST_F(SettingsItemsTest, ItemsAndTheSettingsTheyLeave) {
     restart();
     engine_->applySettingsItems(c.items);
     EXPECT_EQ(field(c.position), c.expected);
-    EXPECT_TRUE(engine_->modified.load());
-    EXPECT_TRUE(engine_->layoutDirty.load());
-    EXPECT_TRUE(engine_->midiStale.load());
+    EXPECT_TRUE(engine_->isModified());
+    EXPECT_TRUE(engine_->isLayoutDirty());
+    EXPECT_TRUE(engine_->isMidiStale());
   }
 }
 
 TEST_F(SettingsItemsTest, ClearsTheSelection) {
   engine_->selectEvent(1, 0, 2);
-  ASSERT_NE(engine_->selection.getAnchor(), nullptr);
+  ASSERT_NE(engine_->read([](const ScoreDocument& doc) { return doc.selection.getAnchor(); }), nullptr);
   engine_->applySettingsItems(item(13, u"1"));
-  EXPECT_EQ(engine_->selection.getAnchor(), nullptr);
-  EXPECT_EQ(engine_->selection.get(0), nullptr);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.selection.getAnchor(), nullptr);
+    EXPECT_EQ(doc.selection.get(0), nullptr);
+  });
 }
 
 TEST_F(SettingsItemsTest, OnlySpacingSettingsLayEveryBarOutAgain) {
@@ -114,11 +118,15 @@ TEST_F(SettingsItemsTest, OnlySpacingSettingsLayEveryBarOutAgain) {
   };
   for (const Case& c : {Case{12, true}, Case{14, true}, Case{13, false}, Case{9, false}}) {
     SCOPED_TRACE(c.position);
-    for (int bar = 0; bar < kBarCount; ++bar) engine_->root.getPart(bar)->width = -1.0f;
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) doc.root.getPart(bar)->width = -1.0f;
+    });
     engine_->applySettingsItems(item(c.position, u"1"));
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      EXPECT_EQ(engine_->root.getPart(bar)->width != -1.0f, c.laidOut) << "bar " << bar;
-    }
+    engine_->read([&](const ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        EXPECT_EQ(doc.root.getPart(bar)->width != -1.0f, c.laidOut) << "bar " << bar;
+      }
+    });
   }
 }
 
@@ -140,8 +148,8 @@ TEST_F(SettingsItemsTest, TheLayoutReadsTheAreaValueOfItsPaper) {
     restart();
     engine_->setPageArea(width, 279.4f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
     engine_->applySettingsItems(u"settings-area-value=2;");
-    engine_->renderer.layoutPages(u"4/4", u"");
-    EXPECT_EQ(engine_->renderer.barsPerLine, 2);
+    engine_->change([](ScoreDocument& doc) { doc.renderer.layoutPages(u"4/4", u""); });
+    engine_->read([](const ScoreDocument& doc) { EXPECT_EQ(doc.renderer.barsPerLine, 2); });
   }
 }
 
@@ -151,11 +159,13 @@ TEST_F(SettingsItemsTest, AnAreaValueLeavesBarInsertionAndRowGroupsAlone) {
   engine_->applySettingsItems(u"settings-area-value=4;");
   engine_->selectEvent(1, 0, -1);
   engine_->applyProperty(texts::kInsertBarKey, u"0");
-  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
-  EXPECT_EQ(engine_->root.getPart(1)->getRecord(0)->eventCount(), 0);
-  EXPECT_EQ(engine_->root.getPart(2)->getRecord(0)->eventCount(), 4);
+  ASSERT_EQ(barCount(), kBarCount + 1);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.root.getPart(1)->getRecord(0)->eventCount(), 0);
+    EXPECT_EQ(doc.root.getPart(2)->getRecord(0)->eventCount(), 4);
+  });
   engine_->applyProperty(texts::kInsertRowGroupKey, u"after-staff");
-  EXPECT_EQ(engine_->rows.itemCount(), 6);
+  EXPECT_EQ(rowCount(), 6);
   EXPECT_EQ(areaValue(), u"4");
 }
 
@@ -192,7 +202,6 @@ TEST_F(SettingsItemsTest, SettingsFromAnotherThreadBesideTheEngineThread) {
       engine_->applySettingsItems(item(22, texts::kSettingsToggleWord) + item(12, value) +
                                   u"settings-area-value=" + value + u";");
       // The next posted input edit has an event to go to.
-      const ModelLock::Hold hold = engine_->modelLock.hold();
       engine_->selectEvent(i % kBarCount, 0, i % 4);
     }
   });
@@ -204,9 +213,10 @@ TEST_F(SettingsItemsTest, SettingsFromAnotherThreadBesideTheEngineThread) {
   settingsThread.join();
   ASSERT_TRUE(drainAndStop());
 
-  const ModelLock::Hold hold = engine_->modelLock.hold();
-  EXPECT_GE(engine_->history.size(), kEdits);
-  EXPECT_LT(engine_->history.size(), EditHistory::kCapacity);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_GE(doc.history.size(), kEdits);
+    EXPECT_LT(doc.history.size(), EditHistory::kCapacity);
+  });
   undoAll();
   EXPECT_EQ(engine_->serialiseState(), start);
 }

@@ -73,7 +73,7 @@ TEST_F(EngineViewTest, ZoomModes) {
     EXPECT_FLOAT_EQ(v.zoom, c.zoom);
     EXPECT_TRUE(std::isfinite(v.zoom) && v.zoom > 0.0f);
     if (c.changed) {
-      EXPECT_FLOAT_EQ(engine_->backHub.zoom(), c.zoom);
+      EXPECT_FLOAT_EQ(engine_->backSurface().zoom(), c.zoom);
     }
     if (c.mode != -1 && c.mode != -11) {
       EXPECT_FLOAT_EQ(v.viewX, 20.0f);
@@ -90,7 +90,7 @@ TEST_F(EngineViewTest, ZoomAboutAPointKeepsThatPointOverThePage) {
   EXPECT_FLOAT_EQ(v.viewY, -30.0f);  // 50 - (50 - 10) x 2
   EXPECT_FLOAT_EQ(v.drawnZoom, 40.0f);
   EXPECT_FLOAT_EQ(engine_->getDisplayScale(), 200.0f);
-  EXPECT_FLOAT_EQ(engine_->renderer.zoomPercent, 80.0f);
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_FLOAT_EQ(doc.renderer.zoomPercent, 80.0f); });
 }
 
 TEST_F(EngineViewTest, ZoomAndScrollMessages) {
@@ -153,15 +153,19 @@ TEST_F(EngineViewTest, PageAreaOrientationAndPaper) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.orientation);
     engine_->setPageArea(c.width, c.height, 1.0f, 2.0f, 3.0f, 4.0f, c.orientation);
-    EXPECT_EQ(engine_->paperWidthMm, c.paperWidth);
-    EXPECT_EQ(engine_->paperHeightMm, c.paperHeight);
-    EXPECT_EQ(engine_->pageWidth, c.pageWidth);
-    const AreaRecord& record = engine_->areas.getOrCreateArea(c.paperWidth, c.paperHeight);
-    EXPECT_EQ(engine_->renderer.pageArea, &record);
-    EXPECT_FLOAT_EQ(record.left, 1.0f);
-    EXPECT_FLOAT_EQ(record.right, 2.0f);
-    EXPECT_FLOAT_EQ(record.top, 3.0f);
-    EXPECT_FLOAT_EQ(record.bottom, 4.0f);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.paperWidthMm, c.paperWidth);
+      EXPECT_EQ(doc.paperHeightMm, c.paperHeight);
+    });
+    EXPECT_EQ(engine_->pageSize()[0], c.pageWidth);
+    engine_->change([&](ScoreDocument& doc) {
+      const AreaRecord& record = doc.areas.getOrCreateArea(c.paperWidth, c.paperHeight);
+      EXPECT_EQ(doc.renderer.pageArea, &record);
+      EXPECT_FLOAT_EQ(record.left, 1.0f);
+      EXPECT_FLOAT_EQ(record.right, 2.0f);
+      EXPECT_FLOAT_EQ(record.top, 3.0f);
+      EXPECT_FLOAT_EQ(record.bottom, 4.0f);
+    });
     EXPECT_EQ(state_->currentLayoutKey.get(),
               numbers::formatInt(c.paperWidth) + u":" + numbers::formatInt(c.paperHeight));
   }
@@ -169,10 +173,13 @@ TEST_F(EngineViewTest, PageAreaOrientationAndPaper) {
   for (const float bad : {0.0f, -210.0f, kNaN, kInfinity}) {
     SCOPED_TRACE(bad);
     engine_->setPageArea(bad, 297.0f, 5.0f, 5.0f, 5.0f, 5.0f, 0);
-    EXPECT_EQ(engine_->paperWidthMm, 210);
-    EXPECT_EQ(engine_->paperHeightMm, 297);
-    EXPECT_EQ(engine_->pageWidth, 1984);
-    EXPECT_FLOAT_EQ(engine_->areas.getOrCreateArea(210, 297).left, 5.0f);
+    engine_->read([&](const ScoreDocument& doc) {
+      EXPECT_EQ(doc.paperWidthMm, 210);
+      EXPECT_EQ(doc.paperHeightMm, 297);
+    });
+    EXPECT_EQ(engine_->pageSize()[0], 1984);
+    engine_->change(
+        [](ScoreDocument& doc) { EXPECT_FLOAT_EQ(doc.areas.getOrCreateArea(210, 297).left, 5.0f); });
   }
 }
 
@@ -185,8 +192,11 @@ TEST_F(EngineViewTest, PageAreaSnapsTheZoomToAWholeShownPercent) {
 
 TEST_F(EngineViewTest, SettingsTextSetsTextsBlocksAndPageAreas) {
   engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
-  const int block = engine_->textBlocks.insertDefaultBlock(TextBlockList::kAppend);
-  engine_->textBlocks.at(block)->name = u"docText1";
+  const int block = engine_->change([](ScoreDocument& doc) {
+    const int added = doc.textBlocks.insertDefaultBlock(TextBlockList::kAppend);
+    doc.textBlocks.at(added)->name = u"docText1";
+    return added;
+  });
 
   AreaList areas;
   areas.getOrCreateArea(210, 297).setSubArea(u"2", 1.0f, 1.0f, 1.0f, 1.0f);
@@ -196,23 +206,27 @@ TEST_F(EngineViewTest, SettingsTextSetsTextsBlocksAndPageAreas) {
                     u"timeSignatureAlias=3/4", u"barDefaultsOnly=x", u"unknown=1",
                     Text(texts::kPageAreasKey) + u"=" + areas.toText()}),
       0);
-  EXPECT_EQ(engine_->docTexts[0], u"Title; with a semicolon");
-  EXPECT_EQ(engine_->docTexts[1], u"Sub=title");
-  EXPECT_EQ(engine_->docTexts[2], u" ");
-  EXPECT_EQ(engine_->docTexts[3], u" ");
-  EXPECT_EQ(engine_->docTexts[6], u"x");
-  EXPECT_EQ(engine_->docTexts[7], u"3/4");
-  EXPECT_EQ(engine_->textBlocks.at(block)->templateText, u"Sub=title");
-  ASSERT_EQ(engine_->areas.size(), 1);
-  EXPECT_FLOAT_EQ(engine_->areas.at(0).left, 33.0f);
-  EXPECT_EQ(engine_->areas.at(0).subAreas.size(), 1u);
-  EXPECT_EQ(engine_->renderer.pageArea, &engine_->areas.at(0));
-  EXPECT_TRUE(engine_->modified);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.docTexts[0], u"Title; with a semicolon");
+    EXPECT_EQ(doc.docTexts[1], u"Sub=title");
+    EXPECT_EQ(doc.docTexts[2], u" ");
+    EXPECT_EQ(doc.docTexts[3], u" ");
+    EXPECT_EQ(doc.docTexts[6], u"x");
+    EXPECT_EQ(doc.docTexts[7], u"3/4");
+    EXPECT_EQ(doc.textBlocks.at(block)->templateText, u"Sub=title");
+    ASSERT_EQ(doc.areas.size(), 1);
+    EXPECT_FLOAT_EQ(doc.areas.at(0).left, 33.0f);
+    EXPECT_EQ(doc.areas.at(0).subAreas.size(), 1u);
+    EXPECT_EQ(doc.renderer.pageArea, &doc.areas.at(0));
+  });
+  EXPECT_TRUE(engine_->isModified());
 }
 
 TEST_F(EngineViewTest, TextFieldsReadTheTextsAndTheSettingsLine) {
-  engine_->docTexts[0] = u"first";
-  engine_->docTexts[8] = u"last";
+  engine_->change([](ScoreDocument& doc) {
+    doc.docTexts[0] = u"first";
+    doc.docTexts[8] = u"last";
+  });
   std::array<Text, 3> out;
   const Text names = settingsText({texts::kSettingsLineKey, u"timeSignatureAlias", u"docText0", u"docText8"});
   const Text first = engine_->getTextFields(out, names);
@@ -220,7 +234,7 @@ TEST_F(EngineViewTest, TextFieldsReadTheTextsAndTheSettingsLine) {
   EXPECT_EQ(out[0], settings_->toText());
   EXPECT_EQ(out[1], u"first");
   EXPECT_EQ(out[2], u"last");
-  EXPECT_EQ(engine_->settingsTextCache, settings_->toText());
+  engine_->read([&](const ScoreDocument& doc) { EXPECT_EQ(doc.settingsTextCache, settings_->toText()); });
   std::array<Text, 1> none;
   EXPECT_EQ(engine_->getTextFields(none, u"unknown"), u"");
 }
@@ -244,10 +258,10 @@ TEST_F(EngineViewTest, ANewWindowSizeLeavesTheModifiedFlagAsItWas) {
   for (const bool edited : {false, true}) {
     SCOPED_TRACE(edited);
     engine_->newDocument();
-    ASSERT_FALSE(engine_->modified.load());
+    ASSERT_FALSE(engine_->isModified());
     if (edited) engine_->markChanged();
     engine_->initDrawingSurfaces(640, 480);
-    EXPECT_EQ(engine_->modified.load(), edited);
+    EXPECT_EQ(engine_->isModified(), edited);
   }
 }
 

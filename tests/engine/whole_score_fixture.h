@@ -29,24 +29,33 @@ class WholeScoreTest : public EngineTest {
     // The same score, on an engine that shows status texts.
     engine_ = std::make_unique<ScoreEngine>(*state_, *settings_, *registry_,
                                             ScoreEngine::Links{&window_, &commands_, &overlay_}, clock_);
-    for (int i = 0; i < 2; ++i) engine_->rows.insertDefaultItem(ElementBuilder::kAppend, engine_->textBlocks);
-    for (int i = 0; i < kBarCount; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    engine_->change([](ScoreDocument& doc) {
+      for (int i = 0; i < 2; ++i) doc.rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+      for (int i = 0; i < kBarCount; ++i) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+    });
     // The settings and texts as a read document has them, so that the
     // written text reads back unchanged.
     settings_->parse(0, true, settings_->toText());
     engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
-    for (Text& text : engine_->docTexts) text = texts::kBlankText;
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < (bar == kEmptyBar ? 0 : 3); ++i) {
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (Text& text : doc.docTexts) text = texts::kBlankText;
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < (bar == kEmptyBar ? 0 : 3); ++i) {
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), doc.rows);
+        }
+        target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"b", Text(), doc.rows);
+        target.layout(doc.rows);
       }
-      target.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"b", Text(), engine_->rows);
-      target.layout(engine_->rows);
-    }
+    });
     layOut();
   }
-  ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
+  // The engine thread does not run in these tests: what the door hands out
+  // stays the test's alone while it looks.
+  ElementRecord& cell(int bar, int row) {
+    return engine_->change(
+        [&](ScoreDocument& doc) -> ElementRecord& { return *doc.root.getPart(bar)->getRecord(row); });
+  }
   LayoutNode& event(int bar, int index, int row = 0) { return *cell(bar, row).getNode(index); }
   // The kinds of the event's parts that are no main part, in order.
   std::vector<int> marks(int bar, int index, int row = 0) {
