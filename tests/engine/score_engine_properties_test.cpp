@@ -52,8 +52,9 @@ class PropertyTest : public EngineTest {
   // The undo and the layout request queued before it (the previous undo's).
   // The engine thread does not run here: the row stays the test's alone
   // while it looks.
-  ItemRecord& row(int index) {
-    return engine_->change([&](ScoreDocument& doc) -> ItemRecord& { return *doc.rows.getItem(index); });
+  const ItemRecord& row(int index) const {
+    return engine_->read(
+        [&](const ScoreDocument& doc) -> const ItemRecord& { return *doc.rows.getItem(index); });
   }
   int events(int bar, int rowIndex) {
     return engine_->read(
