@@ -222,12 +222,17 @@ TEST_F(PointerEventsTest, ClickCountsInTheViewSetTheEntryModeOrSelectTheRow) {
     entryBox.mode = 0;
     pointer_->pressed(at(790, 590));
     ASSERT_TRUE(pointer_->pageClick());
-    engine_->selection.clearEntries(true);
-    engine_->selection.selectionKind = 0;
+    engine_->change([](ScoreDocument& doc) {
+      doc.selection.clearEntries(true);
+      doc.selection.selectionKind = 0;
+    });
     select(0, 0, 0);
     pointer_->clicked(c.count);
     EXPECT_EQ(entryBox.mode, c.mode) << c.count;
-    EXPECT_EQ(engine_->selection.selectionKind == kRowScope, c.rowSelected) << c.count;
+    EXPECT_EQ(
+        engine_->read([](const ScoreDocument& doc) { return doc.selection.selectionKind; }) == kRowScope,
+        c.rowSelected)
+        << c.count;
   }
   // Clicks after a press outside the view change nothing.
   pointer_->pressed(at(100, 700));

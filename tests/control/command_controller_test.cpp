@@ -96,7 +96,7 @@ TEST_F(CommandControllerTest, PlaybackProgressAndEnd) {
   playback.progressValue = 4321;
   controller_->handleNotification(40);
   EXPECT_TRUE(window.playing);
-  EXPECT_EQ(engine_->playbackProgress.load(), 4321);
+  EXPECT_EQ(engine_->playbackPosition(), 4321);
   controller_->handleNotification(41);
   EXPECT_FALSE(window.playing);
 }
@@ -133,7 +133,7 @@ TEST_F(CommandControllerTest, StatusRemovalsMatchTheirNotifications) {
 TEST_F(CommandControllerTest, CheckSavedShowsOneNoticeAndRefuses) {
   EXPECT_TRUE(controller_->checkSaved(u"documentNew"));
   EXPECT_TRUE(overlay_->requestTexts().empty());
-  engine_->modified = true;
+  engine_->setModified(true);
   EXPECT_FALSE(controller_->checkSaved(u"documentNew"));
   overlay_->runTurn();  // the notice is drawn
   EXPECT_FALSE(controller_->checkSaved(u"documentNew"));
@@ -269,7 +269,7 @@ TEST_F(CommandControllerTest, OpenPathByExtension) {
 
 TEST_F(CommandControllerTest, OpenPathWithUnsavedChangesOnlyShowsTheNotice) {
   recordCodes({ScoreEngine::kOpenCode});
-  engine_->modified = true;
+  engine_->setModified(true);
   controller_->openPath(u"/nowhere/a.vxa");
   runEngine();
   EXPECT_TRUE(handledCodes().empty());

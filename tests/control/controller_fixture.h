@@ -4,6 +4,7 @@
 // runs at once unless a test gives another invoker.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -181,9 +182,10 @@ class ControllerTest : public EngineTest {
     std::atomic<bool> held{false};
     std::atomic<bool> release{false};
     std::thread edit([&] {
-      const ModelLock::Hold hold = engine_->modelLock.hold();
-      held = true;
-      while (!release.load()) std::this_thread::yield();
+      engine_->change([&](ScoreDocument&) {
+        held = true;
+        while (!release.load()) std::this_thread::yield();
+      });
     });
     while (!held.load()) std::this_thread::yield();
     const auto start = std::chrono::steady_clock::now();
@@ -192,6 +194,27 @@ class ControllerTest : public EngineTest {
     release = true;
     edit.join();
     return took;
+  }
+
+  // Nothing selected, as before a test's own selection.
+  void clearSelection() {
+    engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
+  }
+  // Appends one quarter note per name to the bar's cell of the row, each with its name as its
+  // text, and lays that bar out; laying the score out is left to the caller.
+  void appendQuarters(int bar, int row, const std::vector<Text>& names) {
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& target = *doc.root.getPart(bar);
+      for (const Text& name : names)
+        target.addNodeDefault(row, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), doc.rows);
+      target.layout(doc.rows);
+    });
+  }
+  // The paper's width and height, millimetres.
+  std::array<int, 2> paperSize() const {
+    return engine_->read([](const ScoreDocument& doc) {
+      return std::array{doc.paperWidthMm, doc.paperHeightMm};
+    });
   }
 
   // The codes of every queued message, in order, emptying the queue.

@@ -72,7 +72,7 @@ TEST_F(ControllerShutdownTest, ASaveUnderWayCompletesBeforeTheExit) {
 }
 
 TEST_F(ControllerShutdownTest, CloseWithUnsavedChangesKeepsRunning) {
-  engine_->modified = true;
+  engine_->setModified(true);
   controller_->closeWindow();
   EXPECT_FALSE(exited);
   EXPECT_TRUE(drain(requestQueue).empty());

@@ -36,6 +36,7 @@ Text record(int cls, int valueCode, int partValue, TextView text, int kind, Text
 
 class EngineCommandsTest : public ControllerTest {
  public:
+  using ControllerTest::clearSelection;
   using ControllerTest::controller_;
   using ControllerTest::engine_;
   using ControllerTest::folder_;
@@ -44,7 +45,6 @@ class EngineCommandsTest : public ControllerTest {
   using ControllerTest::state_;
   using ControllerTest::window;
   using Sent = Handled;
-  static constexpr int kQuarter = 0;
 
   void SetUp() override {
     ControllerTest::SetUp();
@@ -54,11 +54,7 @@ class EngineCommandsTest : public ControllerTest {
     window.placeY = 0;
     commandWindow.typing = false;
     controller_->setCommandWindow(&commandWindow);
-    ElementOps& bar = *engine_->root.getPart(1);
-    for (char16_t name : {u'a', u'b', u'c', u'd'}) {
-      bar.addNodeDefault(0, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
-    }
-    bar.layout(engine_->rows);
+    appendQuarters(1, 0, {u"a", u"b", u"c", u"d"});
     layOut();
   }
   // What the dispatcher posted of the engine codes these commands use, without running them.
@@ -74,8 +70,7 @@ class EngineCommandsTest : public ControllerTest {
   }
   void selectEvent() { select(1, 0, 0); }
   Text anchorDescription() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->selection.describeAnchor();
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.describeAnchor(); });
   }
 
   FakeCommandWindow commandWindow;
@@ -194,7 +189,7 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
        just({sent(2, u"bar;", u"offsettext=0:5"), sent(2, u"refreshall;", u"")})},
       {"new document while nothing is unsaved", event, u"documentNew", 0, just({sent(73, u"", u"")})},
       {"no new document over unsaved changes",
-       [](T& t) { t.engine_->modified = true; }, u"documentNew", 0, none},
+       [](T& t) { t.engine_->setModified(true); }, u"documentNew", 0, none},
       {"named element decodes its text", event, u"insertNamedElement-UC$0041b_Serif", 0,
        just({sent(66, u"insert-element", record(4, 0, 0, u"Ab", 4, u"Serif"))})},
       {"row label", event, u"rowLabelSet-Flute", 0, just({sent(2, u"row;", u"name=Flute")})},
@@ -214,7 +209,7 @@ TEST_F(EngineCommandsTest, EachCommandPostsItsMessageWithItsOwnPayload) {
        [](T& t) {
          t.selectEvent();
          t.engine_->applyInput(u"row;", u"type=1", true);
-         t.engine_->selection.clear();
+         t.clearSelection();
          t.selectEvent();
        },
        u"rowTextCount", 0,
@@ -250,17 +245,21 @@ TEST_F(EngineCommandsTest, RowInsertionAsCopiesOpensTheTextEntryBox) {
 }
 
 TEST_F(EngineCommandsTest, ShiftGroupToggledTwiceLeavesTheListAsItWas) {
-  const Text head = numbers::formatInt(engine_->rows.getItem(0)->id);
+  const Text head =
+      numbers::formatInt(engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(0)->id; }));
+  const auto shiftGroups = [&] {
+    return engine_->read([](const ScoreDocument& doc) { return doc.settings.shiftGroups; });
+  };
   addItem(u"shiftItem", Text(u",") + head + u",");
-  const Text before = engine_->settings.shiftGroups;
+  const Text before = shiftGroups();
   controller_->dispatch(u"cmd=shiftGroupToggle-shiftItem", 0);
-  EXPECT_EQ(engine_->settings.shiftGroups, Text(u",") + head + u",");
+  EXPECT_EQ(shiftGroups(), Text(u",") + head + u",");
   controller_->dispatch(u"cmd=shiftGroupToggle-shiftItem", 0);
-  EXPECT_EQ(engine_->settings.shiftGroups, before.empty() ? Text(u",") : before);
+  EXPECT_EQ(shiftGroups(), before.empty() ? Text(u",") : before);
   // An item that names no row keeps only existing rows in the list.
   addItem(u"ghostItem", u",424242,");
   controller_->dispatch(u"cmd=shiftGroupToggle-ghostItem", 0);
-  EXPECT_EQ(engine_->settings.shiftGroups, u",");
+  EXPECT_EQ(shiftGroups(), u",");
 }
 
 TEST_F(EngineCommandsTest, RealEditsAreUndoneToTheSameDocument) {
@@ -370,10 +369,13 @@ TEST_F(EngineCommandsTest, TextScaleSetsTheDocumentsSizeAndLaysTheRowsOutAgain) 
   }
   // Run for real, the rows are measured at the new size.
   restart();
-  const float width = engine_->root.getPart(1)->width;
+  const auto widthOfBar = [&] {
+    return engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(1)->width; });
+  };
+  const float width = widthOfBar();
   controller_->dispatch(u"cmd=textScale-200", 0);
   runEngine();
-  EXPECT_GT(engine_->root.getPart(1)->width, width);
+  EXPECT_GT(widthOfBar(), width);
 }
 
 TEST_F(EngineCommandsTest, ZoomToSetsTheEnginesZoom) {
@@ -425,8 +427,7 @@ TEST_F(EngineCommandsTest, ZoomInAndOutStepTheZoomEachWay) {
 // selected note's row changes its notation, and the undo gives the row back.
 TEST_F(EngineCommandsTest, TheRowMenuConvertsTheSelectedRowAndUndoGivesItBack) {
   const auto typeOfFirstRow = [&] {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->rows.getItem(0)->type;
+    return engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(0)->type; });
   };
   ASSERT_EQ(typeOfFirstRow(), ItemRecord::kNumberedType);
   selectEvent();

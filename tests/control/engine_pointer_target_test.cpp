@@ -28,10 +28,7 @@ TEST_F(EnginePointerTargetTest, TheHitTestsRunOnTheCallersThread) {
   EXPECT_GT(target.zoom(), 0.0f);
   EXPECT_GT(target.documentScale(), 0.0f);
   EXPECT_FALSE(target.hitsSelection(-5000.0f, -5000.0f));
-  {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    engine_->selection.clear();
-  }
+  engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
   EXPECT_EQ(target.selectionCount(), 0);
   EXPECT_FALSE(target.draggedSelection());
 }

@@ -83,7 +83,7 @@ class FileCommandsEngineTest : public ControllerTest {
     ControllerTest::SetUp();
     panel_->setTextEntryArea(&entryBox);
     DesktopAccess::install(&dialogs, &clipboard);
-    engine_->backHub.setVectorTargets(&targets_);
+    engine_->backSurface().setVectorTargets(&targets_);
   }
   void TearDown() override {
     DesktopAccess::install(nullptr, nullptr);
@@ -231,10 +231,10 @@ TEST_F(FileCommandsTest, EntrySaveOutsideAListSavesTheCurrentDocumentOrShowsTheF
 TEST_F(FileCommandsTest, EntryOpenWaitsForUnsavedChangesThenAlwaysShowsTheMainLayout) {
   for (const char16_t* layout : {u"main", u"files", u"templates", u"online"}) {
     layouts_->showLayout(layout, *panel_);
-    engine_->modified = true;
+    engine_->setModified(true);
     run(words::kEntryOpen);
     EXPECT_EQ(layouts_->currentLayout(), layout) << "unsaved, " << toUtf8(layout);
-    engine_->modified = false;
+    engine_->setModified(false);
     run(words::kEntryOpen);
     EXPECT_EQ(layouts_->currentLayout(), mainLayout()) << toUtf8(layout);
     // Nothing is selected, so no list opens anything.
@@ -282,7 +282,7 @@ TEST_F(FileCommandsTest, RecentOpenOpensTheStoredDocumentOfItsItem) {
       {u"recent1", true, nullptr},   // unsaved changes: the notice only
   };
   for (const Case& c : cases) {
-    engine_->modified = c.unsaved;
+    engine_->setModified(c.unsaved);
     run(words::kRecentOpen, c.item);
     const auto messages = taken();
     if (c.opened == nullptr) {
@@ -342,14 +342,14 @@ TEST_F(FileCommandsTest, PathOpenTakesMarkedPathsSoSeparatorsStayInTheName) {
 
   // With unsaved changes the notice's answers carry the marked path: its buttons stay three,
   // and the discard answer opens the same file.
-  engine_->modified = true;
+  engine_->setModified(true);
   run(words::kPathOpen, marked);
   EXPECT_TRUE(taken().empty());
   const Text buttons = overlay_->lastItemText();
   EXPECT_EQ(std::count(buttons.begin(), buttons.end(), u'|'), 3) << toUtf8(buttons);
   controller_->dispatch(Text(words::kCommandKey) + u"=" + texts::kOpenWord + marked, 0);
   EXPECT_TRUE(taken().empty());  // still unsaved
-  engine_->modified = false;
+  engine_->setModified(false);
   controller_->dispatch(Text(words::kCommandKey) + u"=" + texts::kOpenWord + marked, 0);
   runEngine();
   messages = taken();
@@ -460,7 +460,7 @@ TEST_F(FileCommandsEngineTest, SavedDocumentLoadsBackWithTheSameText) {
   };
   const auto retitle = [this](TextView title) {
     engine_->applySettingsTextPlain(Text(texts::kSavedNameField) + u"=" + Text(title));
-    engine_->modified = false;
+    engine_->setModified(false);
   };
   state_->documentPath.set(Text());
   retitle(u"Round trip");
@@ -495,7 +495,7 @@ TEST_F(FileCommandsEngineTest, ATemplateOpensAsANewDocumentThatNeverSavesOverIt)
   const Text templateText = engine_->serialiseState();
   const Text templateFile = TextFileUtil::readTextFileAuto(templatePath);
   engine_->newDocument();
-  engine_->modified = false;
+  engine_->setModified(false);
 
   layouts_->showLayout(u"templates", *panel_);
   checkListedEntry(u"Lead", 0);
@@ -503,7 +503,7 @@ TEST_F(FileCommandsEngineTest, ATemplateOpensAsANewDocumentThatNeverSavesOverIt)
   EXPECT_EQ(engine_->serialiseState(), templateText);
   EXPECT_EQ(engine_->documentPath(), u"");
   EXPECT_EQ(state_->documentPath.get(), u"");
-  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_FALSE(engine_->isModified());
 
   engine_->applySettingsTextPlain(Text(texts::kSavedNameField) + u"=Changed");
   dialogs.answer = FileDialogChoice{state_->userDataDir, u"mine"};
@@ -547,20 +547,19 @@ TEST_F(FileCommandsEngineTest, CopyAndPasteGoThroughTheRealClipboard) {
 
   // Three events named after their place in each of the first four bars of row 0.
   const auto cellText = [this](int bar) {
-    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(0);
-    std::string out;
-    for (int i = 0; i < cell.eventCount(); ++i)
-      out += (i > 0 ? " " : "") + toUtf8(cell.getNode(i)->mainPart->nameText);
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& cell = *doc.root.getPart(bar)->getRecord(0);
+      std::string out;
+      for (int i = 0; i < cell.eventCount(); ++i)
+        out += (i > 0 ? " " : "") + toUtf8(cell.getNode(i)->mainPart->nameText);
+      return out;
+    });
   };
-  ASSERT_GE(engine_->root.getPartCount(), 4);
+  ASSERT_GE(engine_->read([](const ScoreDocument& doc) { return doc.root.getPartCount(); }), 4);
   for (int bar = 0; bar < 4; ++bar) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    for (int i = 0; i < 3; ++i) {
-      const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
-      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
-    }
-    target.layout(engine_->rows);
+    std::vector<Text> names;
+    for (int i = 0; i < 3; ++i) names.push_back(numbers::formatInt(bar) + u"." + numbers::formatInt(i));
+    appendQuarters(bar, 0, names);
   }
   layOut();
   for (int bar = 0; bar <= 1; ++bar) {
@@ -590,7 +589,7 @@ TEST_F(FileCommandsEngineTest, CopyAndPasteGoThroughTheRealClipboard) {
     controller_->dispatch(command(words::kCopyScore), 0);
     runEngine();
     onClipboard = FileUtil::readClipboardText();
-    engine_->selection.clear();
+    clearSelection();
     select(2, 0, 2);
     controller_->dispatch(command(words::kPasteScore), 0);
     runEngine();
@@ -677,16 +676,16 @@ TEST_F(FileCommandsTest, ExportAndImportPostOnlyForAKnownKindAndAChosenFile) {
 TEST_F(FileCommandsTest, ReplacingCommandsWaitForUnsavedChanges) {
   dialogs.answer = FileDialogChoice{u"/tmp/", u"piece"};
   for (const char16_t* word : {words::kScratchOpen, words::kDocumentOpen}) {
-    engine_->modified = true;
+    engine_->setModified(true);
     run(word);
     EXPECT_TRUE(taken().empty()) << toUtf8(word);
   }
-  engine_->modified = true;
+  engine_->setModified(true);
   run(words::kImportFrom, u"xml");
   EXPECT_TRUE(taken().empty());
   EXPECT_TRUE(dialogs.requests.empty());
 
-  engine_->modified = false;
+  engine_->setModified(false);
   run(words::kScratchOpen);
   const auto messages = taken();
   ASSERT_EQ(messages.size(), 1u);
@@ -695,11 +694,11 @@ TEST_F(FileCommandsTest, ReplacingCommandsWaitForUnsavedChanges) {
 }
 
 TEST_F(FileCommandsTest, CheckedQuitWaitsForUnsavedChangesAndPlainQuitKeepsThemInAnAutosave) {
-  engine_->modified = true;
+  engine_->setModified(true);
   run(words::kQuitChecked);
   EXPECT_FALSE(exited.load());
 
-  const std::int64_t id = engine_->settings.documentId;
+  const std::int64_t id = engine_->read([](const ScoreDocument& doc) { return doc.settings.documentId; });
   EXPECT_FALSE(TextFileUtil::fileExists(DocumentFileNames::autosavePath(state_->userDataDir, id, 0)));
   run(words::kQuit);
   EXPECT_TRUE(exited.load());

@@ -23,12 +23,12 @@ namespace {
 class InputCommandsTest : public ControllerTest {
  public:
   using Sent = Handled;
+  using ControllerTest::clearSelection;
   using ControllerTest::engine_;
   using ControllerTest::window;
   using EngineTest::select;
   static constexpr int kApplyCode = 2;
   static constexpr int kPropertyCode = 66;
-  static constexpr int kQuarter = 0;
 
   void SetUp() override {
     ControllerTest::SetUp();
@@ -37,11 +37,7 @@ class InputCommandsTest : public ControllerTest {
     window.placeX = 0;
     window.placeY = 0;
     // Four quarter notes in the second bar's first row, as typed.
-    ElementOps& bar = *engine_->root.getPart(1);
-    for (char16_t name : {u'a', u'b', u'c', u'd'}) {
-      bar.addNodeDefault(0, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
-    }
-    bar.layout(engine_->rows);
+    appendQuarters(1, 0, {u"a", u"b", u"c", u"d"});
     layOut();
   }
   // What the dispatcher posted as apply and property messages, without running them.
@@ -159,7 +155,7 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        [](T& t) {
          t.selectEvent();
          t.engine_->applyInput(u"event;", u"switch=1", true);
-         t.engine_->selection.clear();
+         t.clearSelection();
          t.selectEvent();
        },
        u"eventFlagToggle",
@@ -180,7 +176,7 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        [](T& t) {
          t.selectRow();
          t.engine_->applyInput(u"row;", u"type=1", true);
-         t.engine_->selection.clear();
+         t.clearSelection();
          t.selectRow();
        },
        u"rowSetTyped-7",
@@ -194,7 +190,7 @@ TEST_F(InputCommandsTest, EachCommandPostsItsOneInput) {
        [](T& t) {
          t.selectRow();
          t.engine_->applyInput(u"row;", u"marka=1", true);
-         t.engine_->selection.clear();
+         t.clearSelection();
          t.selectRow();
        },
        u"rowFlagToggle",
@@ -335,7 +331,7 @@ TEST_F(InputCommandsTest, SwitchAndLevelsCompareWithTheSelectionValue) {
     selectEvent();
     engine_->applyInput(u"event;", t.before, true);
     // The input selects the event's cell again; the command reads the event.
-    engine_->selection.clear();
+    clearSelection();
     selectEvent();
     ASSERT_EQ(engine_->querySelection(u"node;", TextView(t.before).substr(0, TextView(t.before).find(u'='))),
               TextView(t.before).substr(TextView(t.before).find(u'=') + 1));
@@ -514,9 +510,11 @@ TEST_F(InputCommandsTest, EachInputChangesTheDocumentOnTheEngineAndUndoRestoresI
         selector = u"row;";
         break;
       case On::kBlock:
-        ASSERT_GT(engine_->textBlocks.size(), 0);
-        engine_->selection.toggle(PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset,
-                                  PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset, 0);
+        ASSERT_GT(engine_->read([](const ScoreDocument& doc) { return doc.textBlocks.size(); }), 0);
+        engine_->change([](ScoreDocument& doc) {
+          doc.selection.toggle(PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset,
+                               PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset, 0);
+        });
         selector = u"block;";
         break;
     }
@@ -542,29 +540,28 @@ TEST_F(InputCommandsTest, PlacedElementAtTheCaretGoesInOnTheEngineAndUndoTakesIt
     SCOPED_TRACE(c.side);
     restart();
     // Three quarter notes: the bar has room for one more.
-    ElementOps& bar = *engine_->root.getPart(2);
-    for (char16_t name : {u'e', u'f', u'g'}) {
-      bar.addNodeDefault(0, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
-    }
-    bar.layout(engine_->rows);
+    appendQuarters(2, 0, {u"e", u"f", u"g"});
     layOut();
     window.side = c.side;
     select(2, 0, 1);
-    ElementRecord& cell = *bar.getRecord(0);
-    const int parts = cell.getNode(1)->partCount();
+    const int parts = engine_->read(
+        [](const ScoreDocument& doc) { return doc.root.getPart(2)->getRecord(0)->getNode(1)->partCount(); });
     const Text original = engine_->serialiseState();
     controller_->dispatch(u"cmd=eventPlaced-3:xq", 0);
     runEngine();
     EXPECT_TRUE(engine_->serialiseState() != original);
-    if (c.newEvent >= 0) {
-      EXPECT_EQ(cell.eventCount(), 4);
-      if (LayoutNode* added = cell.getNode(c.newEvent)) {
-        EXPECT_EQ(added->getPart(added->findMainPart())->nameText, u"xq");
+    engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& cell = *doc.root.getPart(2)->getRecord(0);
+      if (c.newEvent >= 0) {
+        EXPECT_EQ(cell.eventCount(), 4);
+        if (LayoutNode* added = cell.getNode(c.newEvent)) {
+          EXPECT_EQ(added->getPart(added->findMainPart())->nameText, u"xq");
+        }
+      } else {
+        EXPECT_EQ(cell.eventCount(), 3);
+        EXPECT_EQ(cell.getNode(1)->partCount(), parts + 1);
       }
-    } else {
-      EXPECT_EQ(cell.eventCount(), 3);
-      EXPECT_EQ(cell.getNode(1)->partCount(), parts + 1);
-    }
+    });
     EXPECT_EQ(window.placeX.load(), 3);
     undo();
     EXPECT_TRUE(engine_->serialiseState() == original);
@@ -578,7 +575,9 @@ TEST_F(InputCommandsTest, BarAndCellPresetsClearTheKeySignature) {
     SCOPED_TRACE(toUtf8(command));
     const Text keyed = presetOnKeyedBar(command);
     EXPECT_TRUE(engine_->serialiseState() != keyed);
-    EXPECT_EQ(engine_->root.getPart(1)->getRecord(0)->extraText, u"0,");
+    EXPECT_EQ(
+        engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(1)->getRecord(0)->extraText; }),
+        u"0,");
   }
 }
 

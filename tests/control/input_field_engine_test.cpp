@@ -35,7 +35,6 @@ class InputFieldEngineTest : public test_support::ControllerTest {
     keys_.reset();
     ControllerTest::TearDown();
   }
-  const ElementRecord& cell(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row); }
 
   test_support::FakeInputWindow fieldWindow_;
   std::unique_ptr<KeyInputHandler> keys_;
@@ -50,34 +49,36 @@ TEST_F(InputFieldEngineTest, CommittedTextEntersItsSymbolsAtTheSelection) {
   field_->inputMethodTextChanged(u"z1", 0);
   runEngine();
   EXPECT_EQ(engine_->serialiseState(), before);
-  EXPECT_FALSE(engine_->modified.load());
+  EXPECT_FALSE(engine_->isModified());
 
   field_->inputMethodTextChanged(u"z1 8:2;", 7);
   runEngine();
-  ASSERT_EQ(cell(0, 1).eventCount(), 3);
   const struct {
     const char16_t* text;
     int valueCode;
     int level;
     int dots;
   } expected[] = {{u"1", 1, 0, 0}, {u"-", 0, 1, 0}, {u"2", 0, 0, 1}};
-  for (int i = 0; i < 3; ++i) {
-    const LayoutNode& node = *cell(0, 1).getNode(i);
-    EXPECT_EQ(node.mainPart->nameText, expected[i].text) << i;
-    EXPECT_EQ(node.valueCode, expected[i].valueCode) << i;
-    EXPECT_EQ(node.mainPart->level, expected[i].level) << i;
-    EXPECT_EQ(node.dots, expected[i].dots) << i;
-  }
+  engine_->read([&](const ScoreDocument& doc) {
+    const ElementRecord& cell = *doc.root.getPart(0)->getRecord(1);
+    ASSERT_EQ(cell.eventCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const LayoutNode& node = *cell.getNode(i);
+      EXPECT_EQ(node.mainPart->nameText, expected[i].text) << i;
+      EXPECT_EQ(node.valueCode, expected[i].valueCode) << i;
+      EXPECT_EQ(node.mainPart->level, expected[i].level) << i;
+      EXPECT_EQ(node.dots, expected[i].dots) << i;
+    }
+  });
+  if (HasFatalFailure()) return;
   EXPECT_NE(engine_->serialiseState(), before);
-  EXPECT_TRUE(engine_->modified.load());
+  EXPECT_TRUE(engine_->isModified());
   undo();
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
 TEST_F(InputFieldEngineTest, TogglingTheLastSymbolAwayClearsTheTextAndTogglingAgainPutsItBack) {
-  ElementOps& bar = *engine_->root.getPart(0);
-  bar.addNodeDefault(1, ElementOps::kAppend, 0, 0, 0, 0, 0, u"(", Text(), engine_->rows);
-  bar.layout(engine_->rows);
+  appendQuarters(0, 1, {u"("});
   select(0, 1, 0);
   const Text withMark = engine_->serialiseState();
 
@@ -104,9 +105,7 @@ TEST_F(InputFieldEngineTest, TextEntryTextReachesTheEventWhole) {
     SCOPED_TRACE(toUtf8(typed));
     restart();
     TextEntryKeys entryKeys(entryBox, *keys_, fieldWindow_, *engineInput_, nullptr);
-    ElementOps& bar = *engine_->root.getPart(1);
-    bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"n", Text(), engine_->rows);
-    bar.layout(engine_->rows);
+    appendQuarters(1, 0, {u"n"});
     layOut();
     select(1, 0, 0);
     const Text before = engine_->serialiseState();
@@ -114,11 +113,14 @@ TEST_F(InputFieldEngineTest, TextEntryTextReachesTheEventWhole) {
     entryBox.shownText = typed;
     entryKeys.keyReleased(0, TextEntryCommit::kEnterKey);
     runEngine();
-    ElementPainter* part = bar.getRecord(0)->getNode(0)->mainPart;
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->nameText, typed);
-    // With its old text back, the document is as it was.
-    part->nameText = u"n";
+    engine_->change([&](ScoreDocument& doc) {
+      ElementPainter* part = doc.root.getPart(1)->getRecord(0)->getNode(0)->mainPart;
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->nameText, typed);
+      // With its old text back, the document is as it was.
+      part->nameText = u"n";
+    });
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(engine_->serialiseState() == before);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -144,22 +145,17 @@ TEST_F(PanelCommandsTest, PageOrientationTakesTheFormsTwoSizes) {
     run(c.command);
     EXPECT_EQ(formValue(ps::kWidthEntry), c.expectedWidth);
     EXPECT_EQ(formValue(ps::kHeightEntry), c.expectedHeight);
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    EXPECT_EQ(numbers::formatInt(engine_->paperWidthMm), c.expectedWidth);
-    EXPECT_EQ(numbers::formatInt(engine_->paperHeightMm), c.expectedHeight);
+    const auto [width, height] = paperSize();
+    EXPECT_EQ(numbers::formatInt(width), c.expectedWidth);
+    EXPECT_EQ(numbers::formatInt(height), c.expectedHeight);
   }
 }
 
 TEST_F(PanelCommandsTest, PageSizeUnderAnotherLayoutChangesThePaper) {
   run(u"pageSizeSet-148_210");
-  {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    EXPECT_EQ(engine_->paperWidthMm, 148);
-    EXPECT_EQ(engine_->paperHeightMm, 210);
-  }
+  EXPECT_EQ(paperSize(), (std::array{148, 210}));
   run(u"pageSizeSet-148");
-  const ModelLock::Hold hold = engine_->modelLock.hold();
-  EXPECT_EQ(engine_->paperWidthMm, 148);
+  EXPECT_EQ(paperSize()[0], 148);
 }
 
 TEST_F(PanelCommandsTest, BindingSetNamesThatLeaveTheDataFolderAreRefused) {

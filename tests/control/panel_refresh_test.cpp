@@ -3,6 +3,7 @@
 // item table's and the settings boxes' items, and the lit items as the painted panel shows them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -52,11 +53,15 @@ class PanelRefreshTest : public ControllerTest {
   }
   // Appends an event of the value code to the cell and selects it alone.
   void selectNewEvent(int bar, int row, int valueCode) {
-    ElementOps& ops = *engine_->root.getPart(bar);
-    ops.addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), engine_->rows, 1);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.getPart(bar)->addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), doc.rows,
+                                     1);
+    });
     layOut();
-    engine_->selection.clear();
-    select(bar, row, ops.getRecord(row)->eventCount() - 1);
+    clearSelection();
+    select(bar, row, engine_->read([&](const ScoreDocument& doc) {
+      return doc.root.getPart(bar)->getRecord(row)->eventCount() - 1;
+    }));
   }
   void show(TextView layout) { layouts_->showLayout(layout, *panel_); }
   // A layout of the given buttons (one name each, labelled by it), under the test's base folder.
@@ -67,7 +72,7 @@ class PanelRefreshTest : public ControllerTest {
   }
   // The anchor on a whole row (no event).
   void selectRow(int row) {
-    engine_->selection.clear();
+    clearSelection();
     select(0, row, PositionRecord::kUnset);
   }
   Text barText() const { return panel_->textBar().getText(); }
@@ -103,7 +108,7 @@ TEST_F(PanelRefreshTest, EachCaseLightsItsItems) {
   };
   const std::vector<Case> cases = {
       {"no selection: the preset values still light their items",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {u"barChoice-0", u"rowChoiceFirst-0", u"cellSetFirst-0", u"groupTargetPreset"},
        {u"eventPlaced-0", u"eventPlaced-1", u"eventValueCode_0", u"eventValueCode_1", u"eventFlagToggle",
         u"clickModeAny"}},
@@ -187,9 +192,9 @@ TEST_F(PanelRefreshTest, PageSetupWithEmptyEntriesTakesTheDefaultsAndTheLitOrien
   panel_->entryList().setEntriesFromText(
       u"pageWidth|pageHeight|marginLeft|marginRight|marginTop|marginBottom", u"|||||", true);
   controller_->applyPageSetup(0);
-  EXPECT_EQ(engine_->paperWidthMm, 297);
-  EXPECT_EQ(engine_->paperHeightMm, 210);
-  const AreaRecord& area = engine_->areas.getOrCreateArea(297, 210);
+  EXPECT_EQ(paperSize(), (std::array{297, 210}));
+  const AreaRecord area =
+      engine_->change([](ScoreDocument& doc) { return doc.areas.getOrCreateArea(297, 210); });
   EXPECT_EQ(area.left, 21.0f);
   EXPECT_EQ(area.right, 21.0f);
   EXPECT_EQ(area.top, 18.0f);
@@ -207,8 +212,7 @@ TEST_F(PanelRefreshTest, APaperSizeTypedIntoThePageSetupBarIsApplied) {
   panel_->textBar().setText(u"250");
   controller_->dispatch(u"cmd=commitTextBar", 0);
   runEngine();
-  EXPECT_EQ(engine_->paperWidthMm, 250);
-  EXPECT_EQ(engine_->paperHeightMm, 297);
+  EXPECT_EQ(paperSize(), (std::array{250, 297}));
   EXPECT_EQ(panel_->entryList().getEntryField(page_setup_texts::kWidthEntry, texts::kEntryKeyValue), u"250");
   controller_->refreshPanel();
   EXPECT_EQ(barText(), u"250");
@@ -259,11 +263,11 @@ TEST_F(PanelRefreshTest, UndoIsUnavailableWhileThereIsNothingToUndo) {
   items_ = std::make_unique<PanelItemTable>(*state_);
   makeController(immediate_);
   const auto undoState = [&] { return items_->findItem(words::kUndo)->state; };
-  engine_->history.clear();
+  engine_->change([](ScoreDocument& doc) { doc.history.clear(); });
   controller_->refreshPanelValues();
   EXPECT_EQ(undoState(), PanelItem::kUnavailableState);
   engine_->insertBar(1);
-  ASSERT_GT(engine_->history.size(), 0);
+  ASSERT_GT(engine_->read([](const ScoreDocument& doc) { return doc.history.size(); }), 0);
   controller_->refreshPanelValues();
   EXPECT_EQ(undoState(), 0);
 }
@@ -272,7 +276,7 @@ TEST_F(PanelRefreshTest, LitItemsShowInThePaintedPanel) {
   GraphicsHub& drawing = dockPanel();
   show(u"edit");
   state_->pointerMode = 3;
-  engine_->selection.clear();
+  clearSelection();
   refresh();
   panel_->paint();
   const RasterImage& image = *drawing.image();
@@ -305,9 +309,11 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
     std::vector<Text> others = {};
   };
   const auto rowFont = [this] {
-    ItemRecord& row = *engine_->rows.getItem(0);
-    row.fontSize = 40.0f;  // 12 points
-    row.fontSpec = u"Serif:bold";
+    engine_->change([](ScoreDocument& doc) {
+      ItemRecord& row = *doc.rows.getItem(0);
+      row.fontSize = 40.0f;  // 12 points
+      row.fontSpec = u"Serif:bold";
+    });
     selectRow(0);
   };
   const std::vector<Case> cases = {
@@ -325,15 +331,17 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        u"12"},
       {"without a selection the font layouts light nothing",
        u"anchorsize",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {},
        {u"fontSelection-Serif", u"sizeSelection-12"},
        u""},
       {"the row pair's clef and program",
        u"rowclef",
        [this] {
-         engine_->rows.getItem(1)->clef = u"bass";
-         engine_->rows.getItem(1)->program = u"5";
+         engine_->change([](ScoreDocument& doc) {
+           doc.rows.getItem(1)->clef = u"bass";
+           doc.rows.getItem(1)->program = u"5";
+         });
          selectRow(1);
        },
        {u"rowAttributeFirst-bass", u"rowAttributeSecond-5"},
@@ -342,7 +350,7 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
       {"the row's velocity",
        u"rowsound",
        [this] {
-         engine_->rows.getItem(0)->velocity = 100;
+         engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->velocity = 100; });
          selectRow(0);
        },
        {u"rowAttributeThird-100"},
@@ -351,7 +359,7 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
       {"a row scale in percent lights its item without the sign",
        u"rowscale",
        [this] {
-         engine_->rows.getItem(0)->lengthTextA = u"50%";
+         engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->lengthTextA = u"50%"; });
          selectRow(0);
        },
        {u"rowScale-50"},
@@ -361,7 +369,7 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
       {"a leading percent sign is no percentage",
        u"rowscale",
        [this] {
-         engine_->rows.getItem(0)->lengthTextA = u"%5";
+         engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->lengthTextA = u"%5"; });
          selectRow(0);
        },
        {},
@@ -371,7 +379,7 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
       {"a plain row scale lights no item",
        u"rowscale",
        [this] {
-         engine_->rows.getItem(0)->lengthTextA = u"7";
+         engine_->change([](ScoreDocument& doc) { doc.rows.getItem(0)->lengthTextA = u"7"; });
          selectRow(0);
        },
        {},
@@ -380,24 +388,26 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        {u"scaleModeFirst"}},
       {"no row selected: the row number's preset",
        u"rownumbers",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {u"rowNumberText-0"},
        {},
        u""},
       {"the bars of a line",
        u"pagelines",
-       [this] { engine_->renderer.barsPerLine = 4; },
+       [this] { engine_->change([](ScoreDocument& doc) { doc.renderer.barsPerLine = 4; }); },
        {u"insertNumberedFirst-4"},
        {u"insertNumberedFirst-1"},
        u""},
       {"a selected text block's size and alignment, the preset lit at its alignment",
        u"blocks",
        [this] {
-         TextBlock& block = *engine_->textBlocks.at(0);
-         block.fontSize = 12.0f;
-         block.alignment = 1;
-         engine_->selection.clear();
-         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         engine_->change([](ScoreDocument& doc) {
+           TextBlock& block = *doc.textBlocks.at(0);
+           block.fontSize = 12.0f;
+           block.alignment = 1;
+           doc.selection.clear();
+           doc.selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         });
        },
        {u"blockNumberFirst-12", u"blockNumberSecond-1", u"textBlockPreset"},
        {u"blockNumberSecond-2"},
@@ -405,9 +415,11 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
       {"a text block of another alignment leaves the preset off",
        u"blocks",
        [this] {
-         engine_->textBlocks.at(0)->alignment = 2;
-         engine_->selection.clear();
-         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         engine_->change([](ScoreDocument& doc) {
+           doc.textBlocks.at(0)->alignment = 2;
+           doc.selection.clear();
+           doc.selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         });
        },
        {u"blockNumberSecond-2"},
        {u"blockNumberSecond-1", u"textBlockPreset"},
@@ -424,16 +436,18 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        u""},
       {"no cell selected: the cell preset goes off",
        u"cellflag",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {},
        {u"cellPresetFirst"},
        u""},
       {"the selected text block's text",
        u"blocktext",
        [this] {
-         engine_->textBlocks.at(0)->templateText = u"Title";
-         engine_->selection.clear();
-         engine_->selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         engine_->change([](ScoreDocument& doc) {
+           doc.textBlocks.at(0)->templateText = u"Title";
+           doc.selection.clear();
+           doc.selection.toggle(-1, -1, -1, -1, -1, -1, 0);
+         });
        },
        {},
        {},
@@ -449,10 +463,12 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
        [this] {
          controller_->commandState().flagText.set(Text(u";sharp;minor;"));
          selectNewEvent(0, 0, 0);
-         const PositionRecord anchor = *engine_->selection.getAnchor();
-         engine_->selection.clear();
+         const PositionRecord anchor =
+             engine_->read([](const ScoreDocument& doc) { return *doc.selection.getAnchor(); });
+         clearSelection();
          select(anchor.barIndex, anchor.rowIndex, anchor.eventIndex, 0);
-         engine_->root.findElement(*engine_->selection.getAnchor())->level = 3;
+         engine_->change(
+             [](ScoreDocument& doc) { doc.root.findElement(*doc.selection.getAnchor())->level = 3; });
        },
        {u"flagTextFirst", u"flagTextThird", u"eventNumberSecond-3"},
        {u"flagTextSecond", u"flagTextFourth", u"eventNumberSecond-0"},
@@ -523,23 +539,26 @@ TEST_F(PanelRefreshTest, TheNameGroupListPairsEachNameWithItsPattern) {
 
 // Each head row's item shows the row's label and carries its id for the shift-group command.
 TEST_F(PanelRefreshTest, TheRowListLabelsItsItemsAndGivesThemTheRowIds) {
-  engine_->rows.getItem(0)->name = u"Violin";
-  engine_->rows.getItem(1)->name.clear();
+  const auto [firstId, secondId] = engine_->change([](ScoreDocument& doc) {
+    doc.rows.getItem(0)->name = u"Violin";
+    doc.rows.getItem(1)->name.clear();
+    return std::array{doc.rows.getItem(0)->id, doc.rows.getItem(1)->id};
+  });
   writeLayout(u"rows", {u"shiftGroupToggle-0", u"shiftGroupToggle-1", u"shiftGroupToggle-2"});
   show(u"rows");
   controller_->refreshPanel();
   const PanelItem first = *panel_->findItem(u"shiftGroupToggle-0");
   const PanelItem second = *panel_->findItem(u"shiftGroupToggle-1");
   EXPECT_EQ(toUtf8(first.text), "Violin");
-  EXPECT_EQ(toUtf8(first.groupText), toUtf8(numbers::formatInt(engine_->rows.getItem(0)->id)));
+  EXPECT_EQ(toUtf8(first.groupText), toUtf8(numbers::formatInt(firstId)));
   EXPECT_EQ(toUtf8(second.text), "Row 1");
-  EXPECT_EQ(toUtf8(second.groupText), toUtf8(numbers::formatInt(engine_->rows.getItem(1)->id)));
+  EXPECT_EQ(toUtf8(second.groupText), toUtf8(numbers::formatInt(secondId)));
   // The fixture has two rows: the third item names none and is left as it was.
   EXPECT_EQ(toUtf8(panel_->findItem(u"shiftGroupToggle-2")->groupText), "");
   // The item's command toggles its row in the shift-group list.
   controller_->dispatch(u"cmd=shiftGroupToggle-1", 0);
-  EXPECT_EQ(toUtf8(engine_->settings.shiftGroups),
-            "," + toUtf8(numbers::formatInt(engine_->rows.getItem(1)->id)) + ",");
+  EXPECT_EQ(toUtf8(engine_->read([](const ScoreDocument& doc) { return doc.settings.shiftGroups; })),
+            "," + toUtf8(numbers::formatInt(secondId)) + ",");
 }
 
 // A click on a panel item reaches the command the item is named by; a secondary click shows

@@ -17,6 +17,7 @@
 #include "layout/element_painter.h"
 #include "model/element_ops.h"
 #include "model/item_record.h"
+#include "model/position_record.h"
 
 namespace vexnor::test_support {
 namespace {
@@ -139,14 +140,14 @@ TEST_F(PointerReleaseTest, OverlayButtonsKeepDismissOrAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
-    engine_->modified = c.modifiedBefore;
+    engine_->setModified(c.modifiedBefore);
     state_->pointerMode = 2;
     const BoxValue at = showButtons(c.text, c.buttons, c.press);
     recordCodes({ScoreEngine::kInsertInputCode, ScoreEngine::kInputCode});
     click(at);
     EXPECT_EQ(overlay_->requestTexts().size(), c.requestStays ? 1u : 0u);
     EXPECT_EQ(state_->pointerMode.load(), c.clickModeCleared ? 0 : 2);
-    EXPECT_EQ(engine_->modified.load(), c.modifiedAfter);
+    EXPECT_EQ(engine_->isModified(), c.modifiedAfter);
     runEngine();
     // With unsaved changes the guarded command shows the notice instead of editing.
     EXPECT_EQ(handledCodes(), c.engineCodes);
@@ -154,7 +155,7 @@ TEST_F(PointerReleaseTest, OverlayButtonsKeepDismissOrAnswer) {
 }
 
 TEST_F(PointerReleaseTest, TheNoticeSaveAnswerSavesThenRunsTheCommandInTheEngine) {
-  engine_->modified = true;
+  engine_->setModified(true);
   state_->documentPath.set(Text(u"/nowhere/piece.vxa"));
   controller_->checkSaved(u"eventFlagToggle");
   ASSERT_TRUE(overlay_->runTurn());
@@ -166,7 +167,7 @@ TEST_F(PointerReleaseTest, TheNoticeSaveAnswerSavesThenRunsTheCommandInTheEngine
   click(save.bounds);
   EXPECT_TRUE(overlay_->requestTexts().empty());
   // The save's failure keeps the changes, so the command waits; it is never run unsaved.
-  EXPECT_TRUE(engine_->modified.load());
+  EXPECT_TRUE(engine_->isModified());
   const auto handled = takeHandled();
   ASSERT_GE(handled.size(), 2u);
   EXPECT_EQ(handled[0].code, ScoreEngine::kDeferredCommandCode);
@@ -219,18 +220,25 @@ class StyleClickTest : public PointerReleaseTest {
  protected:
   void SetUp() override {
     PointerReleaseTest::SetUp();
-    ItemRecord& row = *engine_->rows.getItem(0);
-    row.type = -1;
-    ElementOps& bar = *engine_->root.getPart(0);
-    bar.addNode(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"x", Text(), engine_->rows, 1);
+    engine_->change([](ScoreDocument& doc) {
+      doc.rows.getItem(0)->type = -1;
+      doc.root.getPart(0)->addNode(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"x", Text(), doc.rows, 1);
+    });
     layOut();
-    engine_->selection.clear();
-    engine_->selection.toggle(0, 0, 0, 0, -1, -1, -1);
-    part_ = engine_->root.resolveElement(engine_->selection.getAnchor());
-    ASSERT_NE(part_, nullptr);
-    part_->kind = 3;
+    engine_->change([this](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(0, 0, 0, 0, -1, -1, -1);
+      partPosition_ = *doc.selection.getAnchor();
+      ElementPainter* part = doc.root.resolveElement(&partPosition_);
+      ASSERT_NE(part, nullptr);
+      part->kind = 3;
+    });
   }
-  ElementPainter* part_ = nullptr;
+  void setGlyph(const Text& glyph) {
+    engine_->change([&](ScoreDocument& doc) { doc.root.resolveElement(&partPosition_)->glyphText = glyph; });
+  }
+  // Where the clicked part stands.
+  PositionRecord partPosition_;
 };
 
 TEST_F(StyleClickTest, AClickOnASpecialRowPartAppliesTheStyleOrItsReset) {
@@ -267,7 +275,7 @@ TEST_F(StyleClickTest, AClickOnASpecialRowPartAppliesTheStyleOrItsReset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state_->currentStyle.set(c.style);
-    part_->glyphText = c.glyph;
+    setGlyph(c.glyph);
     recordCodes({ScoreEngine::kInsertInputCode});
     releaseOnPage(c.modifier, 1, 10.0f);
     EXPECT_EQ(state_->currentStyle.get(), c.styleAfter);
@@ -277,7 +285,7 @@ TEST_F(StyleClickTest, AClickOnASpecialRowPartAppliesTheStyleOrItsReset) {
 
 TEST_F(StyleClickTest, WithoutAnEventAnchorTheStyleIsForgotten) {
   state_->currentStyle.set(Text(u"bold"));
-  engine_->selection.clear();
+  clearSelection();
   recordCodes({ScoreEngine::kInsertInputCode});
   releaseOnPage(0, 1, 10.0f);
   EXPECT_EQ(state_->currentStyle.get(), u"");

@@ -46,12 +46,19 @@ class SelectionCommandsTest : public ControllerTest {
     return x;
   }
   int pageCount() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->renderer.getPageCount();
+    return engine_->read([](const ScoreDocument& doc) { return doc.renderer.getPageCount(); });
   }
   void addBars(int count) {
-    for (int i = 0; i < count; ++i) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    engine_->change([&](ScoreDocument& doc) {
+      for (int i = 0; i < count; ++i) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+    });
     layOut();
+  }
+  Text modeText() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.modeText; });
+  }
+  int selectionSize() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.size(); });
   }
 
   CountingPlayback player;
@@ -83,11 +90,11 @@ TEST_F(SelectionCommandsTest, ClickModeLastsForOneCommand) {
 
 TEST_F(SelectionCommandsTest, ModeWordToggledTwiceLeavesTheModeText) {
   select(1, 0, -1);
-  const Text before = engine_->selection.modeText;
+  const Text before = modeText();
   run(u"selectionModeToggle-w");
-  EXPECT_NE(engine_->selection.modeText.find(u";w;"), Text::npos);
+  EXPECT_NE(modeText().find(u";w;"), Text::npos);
   run(u"selectionModeToggle-w");
-  EXPECT_EQ(engine_->selection.modeText, before);
+  EXPECT_EQ(modeText(), before);
 }
 
 TEST_F(SelectionCommandsTest, PageStepsStayInsideThePages) {
@@ -134,10 +141,7 @@ TEST_F(SelectionCommandsTest, PageStepsStayInsideThePages) {
 }
 
 TEST_F(SelectionCommandsTest, LastPageWithoutPagesShowsPageZero) {
-  {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    engine_->renderer.pages.clear();
-  }
+  engine_->change([](ScoreDocument& doc) { doc.renderer.pages.clear(); });
   engine_->showPage(3);
   run(u"pageLast");
   EXPECT_EQ(engine_->view().viewX, viewXOfPage(0));
@@ -208,11 +212,12 @@ TEST_F(SelectionCommandsTest, ViewSelectSelectsOnlyFromASingleEntry) {
     SCOPED_TRACE(c.name);
     restart();
     for (const Entry& e : c.entries) select(e.bar, e.row, e.event);
-    const int count = engine_->selection.size();
+    const int count = selectionSize();
     run(u"viewSelect-barview,more");
-    EXPECT_EQ(engine_->selection.selectionKind, c.expectedKind);
+    EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.selection.selectionKind; }),
+              c.expectedKind);
     if (c.expectedKind == 0) {
-      EXPECT_EQ(engine_->selection.size(), count);
+      EXPECT_EQ(selectionSize(), count);
     }
   }
 }
@@ -228,7 +233,7 @@ TEST_F(SelectionCommandsTest, SelectionStepSetsTheStepAndClearsTheSelection) {
     select(1, 0, 0);
     run(c.command);
     EXPECT_EQ(controller_->commandState().selectionStep.load(), c.expected);
-    EXPECT_EQ(engine_->selection.size(), 0);
+    EXPECT_EQ(selectionSize(), 0);
   }
 }
 
@@ -242,15 +247,19 @@ TEST_F(SelectionCommandsTest, UndoCommandsPostTheirCodes) {
 
 // The drawn bar lines, as the engine selects them, from the command.
 TEST_F(SelectionCommandsTest, SelectFlaggedSelectsTheBarLinesThatDrawTheirLines) {
-  for (int bar = 0; bar < engine_->root.getPartCount(); ++bar) {
-    engine_->root.getPart(bar)->openingGroup.drawLines = false;
-    engine_->root.getPart(bar)->closingGroup.drawLines = bar == 1;
-  }
+  engine_->change([](ScoreDocument& doc) {
+    for (int bar = 0; bar < doc.root.getPartCount(); ++bar) {
+      doc.root.getPart(bar)->openingGroup.drawLines = false;
+      doc.root.getPart(bar)->closingGroup.drawLines = bar == 1;
+    }
+  });
   select(0, 0, 0);
   run(u"selectFlagged");
-  ASSERT_EQ(engine_->selection.size(), 1);
-  EXPECT_EQ(engine_->selection.get(0)->barIndex, 1);
-  EXPECT_EQ(engine_->selection.get(0)->rowIndex, PositionRecord::kClosingGroup);
+  engine_->read([](const ScoreDocument& doc) {
+    ASSERT_EQ(doc.selection.size(), 1);
+    EXPECT_EQ(doc.selection.get(0)->barIndex, 1);
+    EXPECT_EQ(doc.selection.get(0)->rowIndex, PositionRecord::kClosingGroup);
+  });
 }
 
 }  // namespace vexnor::test_support

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -45,20 +46,29 @@ class SettingsBoxRefreshTest : public ControllerTest {
     boxes_->addDefaultEntry(Text(definition) + u"-main", false);
     return boxes_->findEntryByName(definition);
   }
-  // Appends an event of the value code to the cell, lays the score out and selects the
-  // event's main part alone; the part.
-  ElementPainter& selectNewPart(int bar, int row, int valueCode) {
-    ElementOps& ops = *engine_->root.getPart(bar);
-    ops.addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), engine_->rows, 1);
+  // Appends an event of the value code to the cell, lays the score out, selects the event's
+  // main part alone and then makes the test's change to the part and the score, if any.
+  void selectNewPart(int bar, int row, int valueCode,
+                     const std::function<void(ScoreDocument&, ElementPainter&)>& edit = {}) {
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.getPart(bar)->addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), doc.rows,
+                                     1);
+    });
     layOut();
-    LayoutNode& event = *ops.getRecord(row)->getNode(ops.getRecord(row)->eventCount() - 1);
-    engine_->selection.clear();
-    select(bar, row, ops.getRecord(row)->eventCount() - 1, event.mainPartIndex);
-    return *event.parts[static_cast<std::size_t>(event.mainPartIndex)];
+    clearSelection();
+    const auto [event, part] = engine_->read([&](const ScoreDocument& doc) {
+      const ElementRecord& cell = *doc.root.getPart(bar)->getRecord(row);
+      return std::array{cell.eventCount() - 1, cell.getNode(cell.eventCount() - 1)->mainPartIndex};
+    });
+    select(bar, row, event, part);
+    if (!edit) return;
+    engine_->change([&](ScoreDocument& doc) {
+      edit(doc,
+           *doc.root.getPart(bar)->getRecord(row)->getNode(event)->parts[static_cast<std::size_t>(part)]);
+    });
   }
-  LayoutNode& eventAt(int bar, int row) { return *engine_->root.getPart(bar)->getRecord(row)->getNode(0); }
   void selectCell(int bar, int row) {
-    engine_->selection.clear();
+    clearSelection();
     select(bar, row, PositionRecord::kUnset);
   }
 };
@@ -74,7 +84,7 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
   const std::vector<Case> cases = {
       {"part: nothing selected leaves every item off",
        u"part",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {{u"eventPresetSecond", 0},
         {u"eventPresetThird", 0},
         {u"eventSetFifth-2", 0},
@@ -83,10 +93,11 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"part: a hidden part of style 2",
        u"part",
        [this] {
-         ElementPainter& part = selectNewPart(0, 0, 0);
-         part.drawFlag = 1;
-         part.style = 2;
-         part.wholeText = 0;
+         selectNewPart(0, 0, 0, [](ScoreDocument&, ElementPainter& part) {
+           part.drawFlag = 1;
+           part.style = 2;
+           part.wholeText = 0;
+         });
          settings_->value13 = 1;
        },
        {{u"eventPresetThird", 1},
@@ -98,21 +109,25 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
         {u"eventValueSwitch", 0}}},
       {"part: a shown part",
        u"part",
-       [this] { selectNewPart(0, 0, 0).drawFlag = 0; },
+       [this] { selectNewPart(0, 0, 0, [](ScoreDocument&, ElementPainter& part) { part.drawFlag = 0; }); },
        {{u"eventPresetSecond", 1}, {u"eventPresetThird", 0}}},
       {"selection: the words of the selection's mode",
        u"selection",
-       [this] { engine_->selection.modeText = u";samerow;;sameflag;"; },
+       [this] {
+         engine_->change([](ScoreDocument& doc) { doc.selection.modeText = u";samerow;;sameflag;"; });
+       },
        {{u"selectionModeToggle-samerow", 1},
         {u"selectionModeToggle-sameflag", 1},
         {u"selectionModeToggle-samekind", 0}}},
       {"rowfont: the anchor row's fonts and size in points",
        u"rowfont",
        [this] {
-         ItemRecord& row = *engine_->rows.getItem(1);
-         row.fontSpec = u"DejaVu Serif:bold";
-         row.fontSize = 40.0f;
-         row.syncName = 1;
+         engine_->change([](ScoreDocument& doc) {
+           ItemRecord& row = *doc.rows.getItem(1);
+           row.fontSpec = u"DejaVu Serif:bold";
+           row.fontSize = 40.0f;
+           row.syncName = 1;
+         });
          settings_->value2 = 1;
          controller_->commandState().selectionStep = 2;
          selectCell(0, 1);
@@ -128,21 +143,23 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
         {u"documentSwitch", 1}}},
       {"rowfont: no row",
        u"rowfont",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {{u"fontRows-DejaVu Sans", 0}, {u"sizeRows-12", 0}, {u"documentSwitch", 0}}},
       {"cell: the flag of the anchor's cell",
        u"cell",
        [this] {
-         engine_->root.getPart(2)->getRecord(1)->flagValue = 1;
+         engine_->change([](ScoreDocument& doc) { doc.root.getPart(2)->getRecord(1)->flagValue = 1; });
          selectCell(2, 1);
        },
        {{u"cellPresetFirst", 1}}},
-      {"cell: no anchor", u"cell", [this] { engine_->selection.clear(); }, {{u"cellPresetFirst", 0}}},
+      {"cell: no anchor", u"cell", [this] { clearSelection(); }, {{u"cellPresetFirst", 0}}},
       {"rowtype: the row's type and the bar's rest count",
        u"rowtype",
        [this] {
-         engine_->rows.getItem(1)->type = -3;
-         engine_->root.getPart(3)->restCount = 2;
+         engine_->change([](ScoreDocument& doc) {
+           doc.rows.getItem(1)->type = -3;
+           doc.root.getPart(3)->restCount = 2;
+         });
          selectCell(3, 1);
        },
        {{u"rowChoiceFirst--3", 1},
@@ -152,10 +169,12 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"event: a selected eighth",
        u"event",
        [this] {
-         ElementPainter& part = selectNewPart(1, 0, 1);
-         part.accidental = 2;
-         eventAt(1, 0).switchFlag = 1;
-         eventAt(1, 0).zeroDuration = 1;
+         selectNewPart(1, 0, 1, [](ScoreDocument& doc, ElementPainter& part) {
+           part.accidental = 2;
+           LayoutNode& first = *doc.root.getPart(1)->getRecord(0)->getNode(0);
+           first.switchFlag = 1;
+           first.zeroDuration = 1;
+         });
          state_->currentStyle.set(Text(u"slash"));
        },
        {{u"eventValueCode_1", 1},
@@ -173,7 +192,7 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
         {u"appSwitchFifth", 0}}},
       {"event: nothing selected shows no event",
        u"event",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {{u"eventValueCode_2", 0},
         {u"eventPlaced-2", 0},
         {u"eventSwitch", 0},
@@ -183,9 +202,10 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"kind: the part's kind and choice",
        u"kind",
        [this] {
-         ElementPainter& part = selectNewPart(0, 1, 0);
-         part.kind = 17;
-         part.accidental = 1;
+         selectNewPart(0, 1, 0, [](ScoreDocument&, ElementPainter& part) {
+           part.kind = 17;
+           part.accidental = 1;
+         });
        },
        {{u"eventChoice_17", 1},
         {u"eventChoice_3", 0},
@@ -194,10 +214,12 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"bar: the break code, the switches and the document's size",
        u"bar",
        [this] {
-         ElementOps& bar = *engine_->root.getPart(2);
-         bar.setKeyedNumber(2);
-         bar.showNumber = 0;
-         bar.hideHeader = 1;
+         engine_->change([](ScoreDocument& doc) {
+           ElementOps& bar = *doc.root.getPart(2);
+           bar.setKeyedNumber(2);
+           bar.showNumber = 0;
+           bar.hideHeader = 1;
+         });
          settings_->value6 = 2;
          selectCell(2, 0);
        },
@@ -210,9 +232,11 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"offsets: the cell's key and number",
        u"offsets",
        [this] {
-         ElementRecord& cell = *engine_->root.getPart(1)->getRecord(0);
-         cell.extraText = u"0,G";
-         cell.number = 3;
+         engine_->change([](ScoreDocument& doc) {
+           ElementRecord& cell = *doc.root.getPart(1)->getRecord(0);
+           cell.extraText = u"0,G";
+           cell.number = 3;
+         });
          selectCell(1, 0);
        },
        {{u"barOffsetInputSecond-G", 1},
@@ -223,15 +247,17 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"line: the line count of the anchor's page",
        u"line",
        [this] {
-         const int width = engine_->paperWidthMm;
-         const int height = engine_->paperHeightMm;
-         engine_->indexTable.selectGroup(width, height);
-         // The small score's bars stand on its second page.
-         engine_->indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey - 1, 0, u"count=3");
+         engine_->change([](ScoreDocument& doc) {
+           const int width = doc.paperWidthMm;
+           const int height = doc.paperHeightMm;
+           doc.indexTable.selectGroup(width, height);
+           // The small score's bars stand on its second page.
+           doc.indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey - 1, 0, u"count=3");
+         });
          selectCell(0, 0);
        },
        {{u"lineNumberSecond-3", 1}, {u"lineNumberSecond-1", 0}}},
-      {"line: no anchor", u"line", [this] { engine_->selection.clear(); }, {{u"lineNumberSecond-1", 0}}},
+      {"line: no anchor", u"line", [this] { clearSelection(); }, {{u"lineNumberSecond-1", 0}}},
       {"page: a landscape A4",
        u"page",
        [this] { engine_->setPageArea(297, 210, 20, 20, 20, 20, 0); },
@@ -250,9 +276,11 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"textsize: the font and size of the anchor's row",
        u"textsize",
        [this] {
-         ItemRecord& row = *engine_->rows.getItem(1);
-         row.fontSpec = u"DejaVu Serif:bold";
-         row.fontSize = 40.0f;  // 12 points
+         engine_->change([](ScoreDocument& doc) {
+           ItemRecord& row = *doc.rows.getItem(1);
+           row.fontSpec = u"DejaVu Serif:bold";
+           row.fontSize = 40.0f;  // 12 points
+         });
          selectCell(0, 1);
        },
        {{u"fontSelection-DejaVu Serif", 1},
@@ -261,7 +289,7 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
         {u"sizeSelection-10", 0}}},
       {"textsize: no anchor lights no font",
        u"textsize",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {{u"fontSelection-DejaVu Serif", 0}, {u"sizeSelection-12", 0}}},
       {"document: the margins' settings",
        u"document",
@@ -280,9 +308,10 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
       {"overview: bar, event and part together",
        u"overview",
        [this] {
-         ElementPainter& part = selectNewPart(2, 0, 1);
-         part.level = 2;
-         engine_->root.getPart(2)->setKeyedNumber(1);
+         selectNewPart(2, 0, 1, [](ScoreDocument& doc, ElementPainter& part) {
+           part.level = 2;
+           doc.root.getPart(2)->setKeyedNumber(1);
+         });
          controller_->commandState().selectionStep = 1;
        },
        {{u"barChoice-1", 1},
@@ -298,7 +327,7 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
         {u"appSwitchFirst", 0}}},
       {"overview: nothing selected",
        u"overview",
-       [this] { engine_->selection.clear(); },
+       [this] { clearSelection(); },
        {{u"barChoice-1", 0},
         {u"eventValueCode_1", 0},
         {u"eventChoice_3", 0},
@@ -350,7 +379,7 @@ TEST_F(SettingsBoxRefreshTest, ABoxIsFoundByItsWholeDefinitionName) {
     file << "#columns-2,,1\nbarChoice-2,Break 2,1,barnotes-main\n";
   }
   const std::shared_ptr<SettingsEntry> notes = open(u"barnotes");
-  engine_->root.getPart(0)->setKeyedNumber(2);
+  engine_->change([](ScoreDocument& doc) { doc.root.getPart(0)->setKeyedNumber(2); });
   selectCell(0, 0);
   controller_->refreshSettingsEntries();
   EXPECT_EQ(notes->findItem(u"barChoice-2")->state, 0);
@@ -361,8 +390,7 @@ TEST_F(SettingsBoxRefreshTest, ABoxIsFoundByItsWholeDefinitionName) {
 }
 
 TEST_F(SettingsBoxRefreshTest, TheSelectedEventAndPartSetThePlacementValues) {
-  ElementPainter& part = selectNewPart(1, 1, 2);
-  part.kind = 17;
+  selectNewPart(1, 1, 2, [](ScoreDocument&, ElementPainter& part) { part.kind = 17; });
   controller_->refreshSettingsEntries();
   EXPECT_EQ(window.placementX(), 2);
   EXPECT_EQ(window.placementY(), 17);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -78,12 +79,17 @@ class TextBarCommitTest : public ControllerTest {
   }
   // Four quarter notes in the second bar's first row.
   void addNotes() {
-    ElementOps& bar = *engine_->root.getPart(1);
-    for (char16_t name : {u'a', u'b', u'c', u'd'}) {
-      bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, Text(1, name), Text(), engine_->rows);
-    }
-    bar.layout(engine_->rows);
+    appendQuarters(1, 0, {u"a", u"b", u"c", u"d"});
     layOut();
+  }
+  int historySize() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.history.size(); });
+  }
+  Text firstRowText() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.root.collectRowText(0); });
+  }
+  Text docText(std::size_t index) const {
+    return engine_->read([&](const ScoreDocument& doc) { return doc.docTexts.at(index); });
   }
 };
 
@@ -170,10 +176,10 @@ TEST_F(TextBarCommitTest, TypingLayoutTakesTheTypedTextPathOnAnEvent) {
 TEST_F(TextBarCommitTest, TypingLayoutTakesTheSuffixPathOnASubPart) {
   addNotes();
   select(1, 0, 0, 0, 0);
-  const int records = engine_->history.size();
+  const int records = historySize();
   EXPECT_TRUE(commit(u"typing", u"la").empty());
   // Applied at once on the caller's thread, as one edit.
-  EXPECT_EQ(engine_->history.size(), records + 1);
+  EXPECT_EQ(historySize(), records + 1);
 }
 
 TEST_F(TextBarCommitTest, LyricAndRowTextCommitsEditTheDocument) {
@@ -186,10 +192,9 @@ TEST_F(TextBarCommitTest, LyricAndRowTextCommitsEditTheDocument) {
     std::function<Text(TextBarCommitTest&)> read;
     const char16_t* expected;
   };
-  const auto rowText = [](TextBarCommitTest& t) { return t.engine_->root.collectRowText(0); };
+  const auto rowText = [this](TextBarCommitTest&) { return firstRowText(); };
   const auto rowName = [](TextBarCommitTest& t) {
-    const ModelLock::Hold hold = t.engine_->modelLock.hold();
-    return t.engine_->rows.getItem(1)->name;
+    return t.engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(1)->name; });
   };
   const std::vector<Edit> edits = {
       {"lyric from the bar's first event", u"lyrics", u"la li lo", 1, 0, 0, rowText, u" la li lo"},
@@ -213,10 +218,13 @@ TEST_F(TextBarCommitTest, InsertionTextKeepsItsSeparators) {
   addNotes();
   select(1, 0, 0);
   const Text original = commitAndRun(u"text", u"a;size=9");
-  ElementPainter* part = engine_->root.getPart(1)->getRecord(0)->getNode(0)->mainPart;
-  ASSERT_NE(part, nullptr);
-  EXPECT_EQ(part->nameText, u"a;size=9");
-  part->nameText = u"a";
+  engine_->change([](ScoreDocument& doc) {
+    ElementPainter* part = doc.root.getPart(1)->getRecord(0)->getNode(0)->mainPart;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->nameText, u"a;size=9");
+    part->nameText = u"a";
+  });
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
@@ -251,27 +259,32 @@ TEST_F(TextBarCommitTest, TypedSeparatorsStartNoPropertyOfTheirOwn) {
 TEST_F(TextBarCommitTest, ARowNameWithSeparatorsIsTheWholeName) {
   addNotes();
   select(1, 1, -1);
-  const auto rowName = [this]() -> Text& {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->rows.getItem(1)->name;
+  const auto rowName = [this] {
+    return engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(1)->name; });
   };
   const Text before = rowName();
   const Text original = commitAndRun(u"rowtext", u"a;size=40");
   EXPECT_EQ(rowName(), u"a;size=40");
-  rowName() = before;
+  engine_->change([&](ScoreDocument& doc) { doc.rows.getItem(1)->name = before; });
   EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
 // The selected text block takes the whole typed font, and nothing else changes.
 TEST_F(TextBarCommitTest, ABlockFontWithSeparatorsIsTheWholeFont) {
-  const int block = engine_->textBlocks.insertDefaultBlock(TextBlockList::kAppend);
   constexpr int kUnset = PositionRecord::kUnset;
-  engine_->selection.clear();
-  engine_->selection.togglePath(kUnset, kUnset, kUnset, kUnset, block);
-  const Text before = engine_->textBlocks.at(block)->fontSpec;
+  const int block = engine_->change([](ScoreDocument& doc) {
+    const int added = doc.textBlocks.insertDefaultBlock(TextBlockList::kAppend);
+    doc.selection.clear();
+    doc.selection.togglePath(kUnset, kUnset, kUnset, kUnset, added);
+    return added;
+  });
+  const auto fontOfBlock = [&] {
+    return engine_->read([&](const ScoreDocument& doc) { return doc.textBlocks.at(block)->fontSpec; });
+  };
+  const Text before = fontOfBlock();
   const Text original = commitAndRun(u"blockfont", u"Serif;size=40");
-  EXPECT_EQ(engine_->textBlocks.at(block)->fontSpec, u"Serif;size=40");
-  engine_->textBlocks.at(block)->fontSpec = before;
+  EXPECT_EQ(fontOfBlock(), u"Serif;size=40");
+  engine_->change([&](ScoreDocument& doc) { doc.textBlocks.at(block)->fontSpec = before; });
   EXPECT_TRUE(engine_->serialiseState() == original);
 }
 
@@ -307,7 +320,7 @@ TEST_F(TextBarCommitTest, LyricCommitIsUndoneByteForByte) {
     const Text original = commitAndRun(u"lyrics", u"la li lo");
     ASSERT_TRUE(engine_->serialiseState() != original);
     undo();
-    EXPECT_EQ(engine_->root.collectRowText(0), u" a b c d");
+    EXPECT_EQ(firstRowText(), u" a b c d");
     EXPECT_TRUE(engine_->serialiseState() == original);
   }
 }
@@ -317,8 +330,8 @@ TEST_F(TextBarCommitTest, SettingsTakeTheTextAsOneValueOfTheCheckedSetting) {
   checkEntry(names, Text(u"a") + texts::kEntryListSeparator + u"b", u"docText0");
   // An item separator in the text cannot reach the second setting; an '=' is part of the value.
   commitAndRun(u"settings", u"x=y\u001EdocText1=z");
-  EXPECT_EQ(engine_->docTexts[0], u"x=y docText1=z");
-  EXPECT_EQ(engine_->docTexts[1], u"");
+  EXPECT_EQ(docText(0), u"x=y docText1=z");
+  EXPECT_EQ(docText(1), u"");
   EXPECT_EQ(panel_->entryList().getEntryField(u"docText0", texts::kEntryKeyValue), u"x=y docText1=z");
   EXPECT_EQ(panel_->entryList().getEntryField(u"docText1", texts::kEntryKeyValue), u"b");
 }
@@ -326,7 +339,7 @@ TEST_F(TextBarCommitTest, SettingsTakeTheTextAsOneValueOfTheCheckedSetting) {
 TEST_F(TextBarCommitTest, SettingsWithoutACheckedEntryChangeNothing) {
   panel_->entryList().setEntriesFromText(u"docText0", u"a", true);
   commitAndRun(u"settings", u"x");
-  EXPECT_EQ(engine_->docTexts[0], u"");
+  EXPECT_EQ(docText(0), u"");
 }
 
 TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) {
@@ -355,10 +368,10 @@ TEST_F(TextBarCommitTest, PageSizeStoresOnlyPaperOfTenToFiveHundredMillimetres) 
     SCOPED_TRACE(c.name);
     restart();
     checkEntry(names, values, c.entry);
-    const int before = engine_->paperWidthMm;
+    const int before = paperSize()[0];
     commitAndRun(u"pagesetup", c.text);
     EXPECT_EQ(panel_->entryList().getEntryField(c.entry, texts::kEntryKeyValue), c.stored);
-    EXPECT_EQ(engine_->paperWidthMm, c.width == 0 ? before : c.width);
+    EXPECT_EQ(paperSize()[0], c.width == 0 ? before : c.width);
   }
 }
 
@@ -392,22 +405,21 @@ TEST_F(TextBarCommitTest, NameGroupPatternsGoToTheCheckedNameAndRefillTheList) {
 }
 
 TEST_F(TextBarCommitTest, AreaCommitSetsTheSubAreaOfTheCurrentPaper) {
-  const int records = engine_->history.size();
+  const int records = historySize();
   checkEntry(u"2", u"", u"2");
   commitAndRun(u"areas", u"5,6,7,8");
   commitAndRun(u"areas", u"odd=1,2,3,4");
-  {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    const AreaRecord& record = engine_->areas.getOrCreateArea(engine_->paperWidthMm, engine_->paperHeightMm);
-    EXPECT_EQ(record.subAreaNames(), u"2;odd;");
-  }
+  EXPECT_EQ(engine_->change([](ScoreDocument& doc) {
+    return doc.areas.getOrCreateArea(doc.paperWidthMm, doc.paperHeightMm).subAreaNames();
+  }),
+            u"2;odd;");
   const std::vector<EntryListItem> entries = panel_->entryList().entries();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name(), u"2");
   EXPECT_EQ(entries[0].value(), u"5.0,6.0,7.0,8.0");
   EXPECT_EQ(entries[1].name(), u"odd");
   // The engine ran the empty input: marked changed, with a step that restores nothing.
-  EXPECT_EQ(engine_->history.size(), records + 2);
+  EXPECT_EQ(historySize(), records + 2);
 }
 
 TEST_F(TextBarCommitTest, AccountListNeverShowsThePasswordsCharacters) {
@@ -439,14 +451,12 @@ TEST_F(TextBarCommitTest, PageSetupTakesDefaultsAndTheLandscapeItem) {
   panel_->setItemState(words::kPageLandscape, 1);
   ASSERT_EQ(panel_->getItemState(words::kPageLandscape), 1);
   controller_->applyPageSetup(0);
-  EXPECT_EQ(engine_->paperWidthMm, 297);
-  EXPECT_EQ(engine_->paperHeightMm, 210);
+  EXPECT_EQ(paperSize(), (std::array{297, 210}));
   panel_->setItemState(words::kPageLandscape, 0);
   const Text names = Text(u"pageWidth") + texts::kEntryListSeparator + u"pageHeight";
   panel_->entryList().setEntriesFromText(names, Text(u"100.4") + texts::kEntryListSeparator + u"150", true);
   controller_->applyPageSetup(0);
-  EXPECT_EQ(engine_->paperWidthMm, 100);
-  EXPECT_EQ(engine_->paperHeightMm, 150);
+  EXPECT_EQ(paperSize(), (std::array{100, 150}));
 }
 
 }  // namespace vexnor::test_support
