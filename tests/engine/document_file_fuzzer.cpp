@@ -50,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(bytes.data(), std::streamsize(bytes.size()));
 
   ScoreEngine& engine = test_support::scratchEngine();
-  DocumentLoader loader(engine.appState);
+  DocumentLoader loader(engine.applicationState());
   if (loader.load(engine, fromUtf8(documentFile), 0, -1, -1) == DocumentLoader::kLoaded) {
     // What a save of it writes opens again. (That it also writes the same text again is not
     // asked yet: some damaged documents this target found are written back in a form that reads
     // differently once more.)
     const Text written = engine.serialiseState();
-    DocumentLoader again(engine.appState);
+    DocumentLoader again(engine.applicationState());
     if (again.loadText(engine, written, 0, -1, -1) != DocumentLoader::kLoaded) __builtin_trap();
   }
   test_support::emptyScratchScore();

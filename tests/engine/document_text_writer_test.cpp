@@ -71,7 +71,9 @@ TEST_F(DocumentTextWriterTest, MarkupInTheTextsKeepsTheHeaderOnOneLine) {
   engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
   for (std::size_t i = 0; i < hostile.size(); ++i) {
     SCOPED_TRACE(toUtf8(hostile[i]));
-    for (std::size_t t = 0; t < texts::kDocumentTextCount; ++t) engine_->docTexts[t] = hostile[i];
+    engine_->change([&](ScoreDocument& doc) {
+      for (std::size_t t = 0; t < texts::kDocumentTextCount; ++t) doc.docTexts[t] = hostile[i];
+    });
     const Text document = engine_->serialiseState();
     const Text header = headerLine(document);
     EXPECT_EQ(header.find(u"<", 1), Text::npos);
@@ -86,15 +88,17 @@ TEST_F(DocumentTextWriterTest, MarkupInTheTextsKeepsTheHeaderOnOneLine) {
 TEST_F(DocumentTextWriterTest, ScoreWithAreasKeepsItsRowsAndReadsBack) {
   engine_->setPageArea(297.0f, 210.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
   engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
-  engine_->areas.at(0).setSubArea(u"even", 1.0f, 2.0f, 3.0f, 4.0f);
+  engine_->change([](ScoreDocument& doc) { doc.areas.at(0).setSubArea(u"even", 1.0f, 2.0f, 3.0f, 4.0f); });
   const Text document = engine_->serialiseState();
 
   // The row list is kept with the current paper before the areas are written.
-  const AreaRecord& current = engine_->areas.getOrCreateArea(210, 297);
-  EXPECT_EQ(current.rowList, numbers::formatInt(engine_->rows.getItem(0)->id) + u"!" +
-                                 numbers::formatInt(engine_->rows.getItem(1)->id) + u"!");
   const Text areas = decoded(document, texts::kPageAreasKey);
-  EXPECT_EQ(areas, engine_->areas.at(0).writeText() + u"@" + engine_->areas.at(1).writeText() + u"@");
+  engine_->change([&areas](ScoreDocument& doc) {
+    const AreaRecord& current = doc.areas.getOrCreateArea(210, 297);
+    EXPECT_EQ(current.rowList, numbers::formatInt(doc.rows.getItem(0)->id) + u"!" +
+                                   numbers::formatInt(doc.rows.getItem(1)->id) + u"!");
+    EXPECT_EQ(areas, doc.areas.at(0).writeText() + u"@" + doc.areas.at(1).writeText() + u"@");
+  });
   EXPECT_EQ(decoded(document, texts::kSettingsLineKey), settings_->toText());
   XmlNode root(document, texts::kDocumentTag);
   EXPECT_EQ(root.getAttribute(texts::kPaperWidthAttribute), u"210");

@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/edit_record.h"
 #include "engine/engine_fixture.h"
+#include "engine/filled_bars.h"
 #include "engine/score_engine.h"
 #include "foundation/numbers.h"
 #include "model/element_ops.h"
@@ -29,14 +31,15 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   // An edit records the bar it changes and changes it, under the model lock.
   engine_->setHandler(2, [this, &edits](const WorkMessage& message) {
     const int bar = numbers::parseInt(message.value).value_or(0);
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    ElementOps& target = *engine_->root.getPart(bar);
-    EditSlots slots;
-    EditSlots::addIndex(slots.barIndices, bar);
-    EditSlots::addItem(slots.barTexts, target.toPropertyText());
-    engine_->history.record(EditKind::kBarsChanged, slots, engine_->selection);
-    target.showNumber = 1 - target.showNumber;
-    engine_->markChanged();
+    engine_->change([&](ScoreDocument& doc) {
+      ElementOps& target = *doc.root.getPart(bar);
+      EditSlots slots;
+      EditSlots::addIndex(slots.barIndices, bar);
+      EditSlots::addItem(slots.barTexts, target.toPropertyText());
+      doc.history.record(EditKind::kBarsChanged, slots, doc.selection);
+      target.showNumber = 1 - target.showNumber;
+      engine_->markChanged();
+    });
     ++edits;
   });
   engine_->setHandler(1, [&relayouts](const WorkMessage&) { ++relayouts; });
@@ -47,11 +50,10 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   std::atomic<int> reads{0};
   std::thread reader([this, &reading, &reads] {
     while (reading) {
-      {
-        const ModelLock::Hold hold = engine_->modelLock.hold();
-        for (int i = 0; i < engine_->root.getPartCount(); ++i)
-          EXPECT_FALSE(engine_->root.getPart(i)->toPropertyText().empty());
-      }
+      engine_->read([](const ScoreDocument& doc) {
+        for (int i = 0; i < doc.root.getPartCount(); ++i)
+          EXPECT_FALSE(doc.root.getPart(i)->toPropertyText().empty());
+      });
       ++reads;
       // Outside the lock for a moment: a lock that is never free starves the engine thread.
       std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -90,8 +92,9 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
   EXPECT_GE(relayouts.load(), 1);
   EXPECT_LE(relayouts.load(), kPosters * kEditsPerPoster + kPosters * kEditsPerPoster / 10);
   // More edits stay recorded than the history keeps; an undo may have come last.
-  EXPECT_GE(engine_->history.size(), EditHistory::kCapacity - kPosters);
-  EXPECT_LE(engine_->history.size(), EditHistory::kCapacity);
+  const int recorded = test_support::documentHistorySize(*engine_);
+  EXPECT_GE(recorded, EditHistory::kCapacity - kPosters);
+  EXPECT_LE(recorded, EditHistory::kCapacity);
   EXPECT_EQ(window_.events().size(), static_cast<std::size_t>(kPosters * kEditsPerPoster / 10));
   EXPECT_GT(reads.load(), 0);
 }
@@ -101,13 +104,10 @@ TEST_F(EngineTest, PostersAndAReaderOnOtherThreadsLoseNothing) {
 // all of them gives back the starting document.
 TEST_F(EngineTest, TypedInputAndSelectionCommandsBesideTheEngineThread) {
   constexpr int kEdits = 12;
-  for (int bar = 0; bar < kBarCount; ++bar) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    for (int i = 0; i < 4; ++i)
-      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
-    target.layout(engine_->rows);
-  }
-  engine_->selection.toggle(0, 0, 0, -1, -1, -1, -1);
+  engine_->change([](ScoreDocument& doc) {
+    test_support::fillRowZero(doc, kBarCount, 4);
+    doc.selection.toggle(0, 0, 0, -1, -1, -1, -1);
+  });
   const Text start = engine_->serialiseState();
   handleDrainMarker();
   engine_->start();
@@ -139,11 +139,12 @@ TEST_F(EngineTest, TypedInputAndSelectionCommandsBesideTheEngineThread) {
   commands.join();
   ASSERT_TRUE(drainAndStop());
 
-  const ModelLock::Hold hold = engine_->modelLock.hold();
-  EXPECT_EQ(engine_->history.size(), 2 * kEdits);
-  EXPECT_LT(engine_->history.size(), EditHistory::kCapacity);
-  undoAll();
-  EXPECT_EQ(engine_->serialiseState(), start);
+  engine_->change([&](ScoreDocument& doc) {
+    EXPECT_EQ(doc.history.size(), 2 * kEdits);
+    EXPECT_LT(doc.history.size(), EditHistory::kCapacity);
+    undoAll();
+    EXPECT_EQ(engine_->serialiseState(), start);
+  });
 }
 
 }  // namespace

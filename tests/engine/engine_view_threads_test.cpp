@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "engine/engine_fixture.h"
+#include "engine/filled_bars.h"
 #include "engine/frame_snapshot.h"
 #include "engine/score_engine.h"
 #include "foundation/common_util.h"
 #include "graphics/graphics_hub.h"
 #include "layout/drag_handle.h"
-#include "model/element_ops.h"
 
 namespace vexnor {
 namespace {
@@ -30,15 +30,10 @@ TEST_F(EngineTest, ViewPaintsAndHitTestsWhileTheEngineLaysOut) {
   state_->dpi = 96;
   state_->viewWidth = 400;
   state_->viewHeight = 300;
-  for (int bar = 0; bar < kBarCount; ++bar) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    for (int i = 0; i < 4; ++i)
-      target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
-    target.layout(engine_->rows);
-  }
+  engine_->change([](ScoreDocument& doc) { test_support::fillRowZero(doc, kBarCount, 4); });
   engine_->setPageArea(100.0f, 80.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
   engine_->initDrawingSurfaces(400, 300);
-  engine_->selection.toggle(1, 0, 1, -1, -1, -1, -1);
+  engine_->change([](ScoreDocument& doc) { doc.selection.toggle(1, 0, 1, -1, -1, -1, -1); });
   std::atomic<bool> drained{false};
   engine_->setHandler(kDrainedCode, [&drained](const WorkMessage&) { drained = true; });
   engine_->start();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/document_counts.h"
 #include "engine/fuzz_scratch_engine.h"
 #include "engine/gp6/gpx_importer.h"
 
@@ -15,12 +16,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vexnor;
   ScoreEngine& engine = test_support::scratchEngine();
-  const int rowsBefore = engine.rows.itemCount();
+  const int rowsBefore = test_support::documentRowCount(engine);
   GpxImporter importer(engine);
   const GpxImportStatus status = importer.importBytes(std::span(data, size), test_support::emptyScratchScore);
   // A refused file changes nothing.
   const bool refused = status != GpxImportStatus::imported && status != GpxImportStatus::failed;
-  if ((refused && engine.rows.itemCount() != rowsBefore) || !test_support::scratchScoreWhole())
+  if ((refused && test_support::documentRowCount(engine) != rowsBefore) || !test_support::scratchScoreWhole())
     __builtin_trap();
   test_support::emptyScratchScore();
   return 0;

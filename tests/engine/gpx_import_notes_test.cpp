@@ -128,22 +128,24 @@ class GpxImportNotesTest : public test_support::EngineTest {
   // The channel each playable row plays on, as the export hands them out:
   // rows in order, the drum channel left free.
   std::map<int, int> channelsOfRows() {
-    std::map<int, int> out;
-    int channel = 0;
-    for (int r = 0; r < engine_->rows.itemCount(); ++r) {
-      const ItemRecord& row = *engine_->rows.getItem(r);
-      if (ItemRecord::isTypeOneOrThree(row.type)) continue;
-      bool playable = false;
-      for (int b = 0; b < engine_->root.getPartCount(); ++b) {
-        const ElementRecord* cell = engine_->root.getPart(b)->getRecord(r);
-        playable = playable || (cell != nullptr && !cell->isEmpty);
+    return engine_->read([](const ScoreDocument& doc) {
+      std::map<int, int> out;
+      int channel = 0;
+      for (int r = 0; r < doc.rows.itemCount(); ++r) {
+        const ItemRecord& row = *doc.rows.getItem(r);
+        if (ItemRecord::isTypeOneOrThree(row.type)) continue;
+        bool playable = false;
+        for (int b = 0; b < doc.root.getPartCount(); ++b) {
+          const ElementRecord* cell = doc.root.getPart(b)->getRecord(r);
+          playable = playable || (cell != nullptr && !cell->isEmpty);
+        }
+        if (!playable) continue;
+        if (++channel == kDrumChannel) ++channel;
+        if (channel >= kChannels) break;
+        out[r] = channel;
       }
-      if (!playable) continue;
-      if (++channel == kDrumChannel) ++channel;
-      if (channel >= kChannels) break;
-      out[r] = channel;
-    }
-    return out;
+      return out;
+    });
   }
 
   std::vector<csv::CsvRecord> exported() {
@@ -156,8 +158,9 @@ class GpxImportNotesTest : public test_support::EngineTest {
   // gives it, less 60. The notation rows of an import sound their pitches
   // through the same key formula, which the import does not own.
   int numberedOffset() {
-    engine_->root.getPart(0)->addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(),
-                                             engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      doc.root.getPart(0)->addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), doc.rows);
+    });
     engine_->relayoutAllBars();
     const std::filesystem::path midi = folder_.path() / "middle-c.mid";
     EXPECT_TRUE(engine_->exportMidi(fromUtf8(midi.string())));

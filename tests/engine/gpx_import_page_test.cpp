@@ -90,14 +90,15 @@ class GpxImportPageTest : public test_support::ShippedFontPageTest {
                                                 ScoreEngine::Links{&window_, nullptr, nullptr});
     settings.attach();
     const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    EXPECT_TRUE(
+        engine->backSurface().setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
     engine->initZoom();
-    engine->backHub.setVectorTargets(&targets_);
+    engine->backSurface().setVectorTargets(&targets_);
     const std::filesystem::path score = folder_.path() / "score.gpx";
     std::ofstream(score, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     EXPECT_TRUE(engine->runImport(u"gpx", fromUtf8(score.string())));
-    engine->layoutDirty = true;
+    engine->setLayoutDirty(true);
     engine->relayoutAndDraw(false);
     const std::filesystem::path pdf = folder_.path() / "score.pdf";
     EXPECT_TRUE(engine->runExport(u"PDF", fromUtf8(pdf.string())));

@@ -37,27 +37,28 @@ TEST_F(ImportedPageMarksTest, RowsShowBarLinesTheOpeningTimeSignatureAndTheirNam
     engine_->postMessage(ScoreEngine::kImportCode, fromUtf8(c.kind), fromPath(c.file));
     turns(3);
     ASSERT_TRUE(overlay_.texts().empty()) << toUtf8(overlay_.texts().front());
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    ASSERT_GE(engine_->root.getPartCount(), 2);
-    // Each head row's cell draws the line at both edges of every bar.
-    for (int b = 0; b < engine_->root.getPartCount(); ++b) {
-      ElementOps& bar = *engine_->root.getPart(b);
-      for (int r = 0; r < bar.cellCount(); ++r) {
-        const ItemRecord* row = engine_->rows.getItem(r);
-        if (row->kind != ItemRecord::kHeadKind) continue;
-        EXPECT_GE(bar.getRecord(r)->getHeaderNumber(row), 1) << "bar " << b << " row " << r;
+    engine_->read([&c](const ScoreDocument& doc) {
+      ASSERT_GE(doc.root.getPartCount(), 2);
+      // Each head row's cell draws the line at both edges of every bar.
+      for (int b = 0; b < doc.root.getPartCount(); ++b) {
+        ElementOps& bar = *doc.root.getPart(b);
+        for (int r = 0; r < bar.cellCount(); ++r) {
+          const ItemRecord* row = doc.rows.getItem(r);
+          if (row->kind != ItemRecord::kHeadKind) continue;
+          EXPECT_GE(bar.getRecord(r)->getHeaderNumber(row), 1) << "bar " << b << " row " << r;
+        }
       }
-    }
-    // The opening time signature takes room; the same one in the next bar does not.
-    EXPECT_GT(engine_->root.getPart(0)->timeSignatureColumn, 0.0f);
-    EXPECT_EQ(engine_->root.getPart(1)->timeSignatureColumn, 0.0f);
-    // The page layout gives the first bar's cells the names shown before the rows.
-    std::vector<Text> shown;
-    ElementOps& first = *engine_->root.getPart(0);
-    for (int r = 0; r < first.cellCount(); ++r) {
-      if (!first.getRecord(r)->nameText.empty()) shown.push_back(first.getRecord(r)->nameText);
-    }
-    EXPECT_EQ(shown, c.names);
+      // The opening time signature takes room; the same one in the next bar does not.
+      EXPECT_GT(doc.root.getPart(0)->timeSignatureColumn, 0.0f);
+      EXPECT_EQ(doc.root.getPart(1)->timeSignatureColumn, 0.0f);
+      // The page layout gives the first bar's cells the names shown before the rows.
+      std::vector<Text> shown;
+      ElementOps& first = *doc.root.getPart(0);
+      for (int r = 0; r < first.cellCount(); ++r) {
+        if (!first.getRecord(r)->nameText.empty()) shown.push_back(first.getRecord(r)->nameText);
+      }
+      EXPECT_EQ(shown, c.names);
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/engine_fixture.h"
 #include "foundation/numbers.h"
 #include "model/element_ops.h"
@@ -24,39 +25,57 @@ class InheritedClefSignsTest : public test_support::EngineTest {
   static constexpr int kThirtySecond = 3;
   static constexpr int kSharp = 1;
 
-  ItemRecord& row0() { return *engine_->rows.getItem(0); }
-  ElementOps& bar(int index) { return *engine_->root.getPart(index); }
+  // Row 0 made a staff row of the clef.
+  void makeStaffRow0(TextView clef) {
+    engine_->change([clef](ScoreDocument& doc) {
+      ItemRecord& row = *doc.rows.getItem(0);
+      row.type = ItemRecord::kStaffType;
+      row.clef = Text(clef);
+    });
+  }
 
   // A bar appended after the score was laid out: its cells are new.
   int appendBar() {
-    engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-    return engine_->root.getPartCount() - 1;
+    return engine_->change([](ScoreDocument& doc) {
+      doc.root.insertPart(ElementReader::kAppend, u"4/4");
+      return doc.root.getPartCount() - 1;
+    });
   }
   void setOwnClef(int barIndex, TextView clef) {
-    bar(barIndex).getRecord(0)->applyAttributes(
-        Text(texts::kCellKeyHeaderText1) + texts::kListKeySeparator + Text(clef), &row0(), false);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.getPart(barIndex)->getRecord(0)->applyAttributes(
+          Text(texts::kCellKeyHeaderText1) + texts::kListKeySeparator + Text(clef), doc.rows.getItem(0),
+          false);
+    });
   }
   // Sharp heads on the first letters from C of the octave, each once (so that
   // no sign carries on within the bar), placed as the clef in force reads them.
   void addSharps(int barIndex, TextView clef, int octave, int letters) {
-    for (int letter = 1; letter <= letters; ++letter) {
-      LayoutNode* event = bar(barIndex).addNode(0, ElementOps::kAppend, kThirtySecond, 0, 0, 0, 0,
-                                                numbers::formatInt(letter), Text(), engine_->rows, 1);
-      ASSERT_NE(event, nullptr);
-      event->findMainPart();
-      event->mainPart->level = octave - 4;
-      event->mainPart->accidental = kSharp;
-      event->rebuildAsPositions(clef, u"", u"", 36.0f);
-    }
+    engine_->change([&](ScoreDocument& doc) {
+      for (int letter = 1; letter <= letters; ++letter) {
+        LayoutNode* event =
+            doc.root.getPart(barIndex)->addNode(0, ElementOps::kAppend, kThirtySecond, 0, 0, 0, 0,
+                                                numbers::formatInt(letter), Text(), doc.rows, 1);
+        ASSERT_NE(event, nullptr);
+        event->findMainPart();
+        event->mainPart->level = octave - 4;
+        event->mainPart->accidental = kSharp;
+        event->rebuildAsPositions(clef, u"", u"", 36.0f);
+      }
+    });
   }
   // The key as the bar's key property sets it, from the bar's start.
   void setKey(int barIndex, TextView key) {
-    engine_->root.applyBarPropertiesText(
-        barIndex, 0, Text(texts::kBarKeyLabel) + texts::kListKeySeparator + u"0," + Text(key));
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.applyBarPropertiesText(
+          barIndex, 0, Text(texts::kBarKeyLabel) + texts::kListKeySeparator + u"0," + Text(key));
+    });
   }
   // One layout as an edit makes it: the given bars measured, then the pages.
   void layOutBars(const std::vector<int>& bars) {
-    for (const int b : bars) bar(b).layout(engine_->rows);
+    engine_->change([&bars](ScoreDocument& doc) {
+      for (const int b : bars) doc.root.getPart(b)->layout(doc.rows);
+    });
     EngineTest::layOut();
   }
   void layOutAll() {
@@ -65,13 +84,15 @@ class InheritedClefSignsTest : public test_support::EngineTest {
   }
   // The sign each head of row 0 in the bar shows (0 none, 1 sharp, 2 flat, 3 natural).
   std::vector<int> signsOf(int barIndex) {
-    std::vector<int> signs;
-    for (const auto& event : bar(barIndex).getRecord(0)->events) {
-      for (const auto& part : event->parts) {
-        if (part->nameText == texts::kNoteHeadText) signs.push_back(part->accidentalShown);
+    return engine_->read([barIndex](const ScoreDocument& doc) {
+      std::vector<int> signs;
+      for (const auto& event : doc.root.getPart(barIndex)->getRecord(0)->events) {
+        for (const auto& part : event->parts) {
+          if (part->nameText == texts::kNoteHeadText) signs.push_back(part->accidentalShown);
+        }
       }
-    }
-    return signs;
+      return signs;
+    });
   }
 };
 
@@ -94,8 +115,7 @@ TEST_F(InheritedClefSignsTest, ANewCellShowsTheSignsOfTheClefItTakesOverAfterOne
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    row0().type = ItemRecord::kStaffType;
-    row0().clef = c.rowClef;
+    makeStaffRow0(c.rowClef);
     if (!Text(c.firstBarClef).empty()) setOwnClef(0, c.firstBarClef);
     layOutAll();
 
@@ -111,8 +131,7 @@ TEST_F(InheritedClefSignsTest, ANewCellShowsTheSignsOfTheClefItTakesOverAfterOne
 }
 
 TEST_F(InheritedClefSignsTest, ACellFollowsANewClefInTheBarBeforeAfterOneLayout) {
-  row0().type = ItemRecord::kStaffType;
-  row0().clef = texts::kClefTreble;
+  makeStaffRow0(texts::kClefTreble);
   // In F major a sharp on a B shows as a natural. Bar 1 takes its clef over
   // from bar 0; its heads are C to B of the bass clef's lowest octave, which
   // the treble clef reads as A to G: the B moves from the second to the last.
@@ -132,9 +151,8 @@ TEST_F(InheritedClefSignsTest, ACellFollowsANewClefInTheBarBeforeAfterOneLayout)
 }
 
 TEST_F(InheritedClefSignsTest, ANewCellShowsTheSignsOfTheKeyItTakesOverAfterOneLayout) {
-  row0().type = ItemRecord::kStaffType;
-  row0().clef = texts::kClefBass;
-  for (int b = 0; b < engine_->root.getPartCount(); ++b) setKey(b, u"F");
+  makeStaffRow0(texts::kClefBass);
+  for (int b = 0; b < test_support::documentBarCount(*engine_); ++b) setKey(b, u"F");
   layOutAll();
 
   // The new bar keeps F major: a sharp on its B (the last head) shows as a natural.

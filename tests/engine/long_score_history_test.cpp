@@ -22,24 +22,27 @@ class LongScoreHistoryTest : public test_support::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    while (engine_->root.getPartCount() < kLongBarCount)
-      engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-    for (int bar = 0; bar < kLongBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      // Texts that differ from bar to bar, as a real score's do.
-      for (int e = 0; e < 4; ++e) {
-        const Text name = numbers::formatInt(bar * 4 + e);
-        target.addNodeDefault(e % 2, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      while (doc.root.getPartCount() < kLongBarCount) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+      for (int bar = 0; bar < kLongBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        // Texts that differ from bar to bar, as a real score's do.
+        for (int e = 0; e < 4; ++e) {
+          const Text name = numbers::formatInt(bar * 4 + e);
+          target.addNodeDefault(e % 2, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     layOut();
   }
   std::size_t barTextBytes() const {
-    std::size_t bytes = 0;
-    for (int bar = 0; bar < engine_->root.getPartCount(); ++bar)
-      bytes += engine_->root.getPart(bar)->toPropertyText().size() * sizeof(char16_t);
-    return bytes;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::size_t bytes = 0;
+      for (int bar = 0; bar < doc.root.getPartCount(); ++bar)
+        bytes += doc.root.getPart(bar)->toPropertyText().size() * sizeof(char16_t);
+      return bytes;
+    });
   }
 };
 
@@ -53,19 +56,21 @@ TEST_F(LongScoreHistoryTest, FiftyRowEditsStayUnderTheByteLimitAndAllUndoExactly
     if (edit % 2 == 1) {
       engine_->deleteRowAt(1);
     } else {
-      engine_->selection.clear();
+      engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
       select(edit, 0, -1);
       engine_->applyProperty(texts::kInsertRowKey, edit % 4 == 0 ? u"1" : u"3");
     }
   }
-  EXPECT_EQ(engine_->history.groupCount(), kEdits);
-  EXPECT_LT(engine_->history.bytes(), EditHistory::kDefaultByteLimit);
+  engine_->read([&](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.history.groupCount(), kEdits);
+    EXPECT_LT(doc.history.bytes(), EditHistory::kDefaultByteLimit);
+  });
   for (int edit = 0; edit < kEdits; ++edit) {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    engine_->history.undo(engine_->root, engine_->rows, engine_->selection, engine_->textBlocks,
-                          engine_->indexTable);
+    engine_->change([](ScoreDocument& doc) {
+      doc.history.undo(doc.root, doc.rows, doc.selection, doc.textBlocks, doc.indexTable);
+    });
   }
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.history.size(); }), 0);
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 

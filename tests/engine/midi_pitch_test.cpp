@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,22 +93,31 @@ class MidiPitchTest : public test_support::EngineTest {
  protected:
   static constexpr int kThirtySecond = 3;
 
-  ItemRecord& row0() { return *engine_->rows.getItem(0); }
-  // A thirty-second note of the text on row 0.
-  LayoutNode& addNote(int bar, TextView text, int headCount = 1) {
-    LayoutNode* event = engine_->root.getPart(bar)->addNode(0, ElementOps::kAppend, kThirtySecond, 0, 0, 0, 0,
-                                                            text, Text(), engine_->rows, headCount);
-    EXPECT_NE(event, nullptr);
-    event->findMainPart();
-    return *event;
+  void editRow0(const std::function<void(ItemRecord&)>& edit) {
+    engine_->change([&](ScoreDocument& doc) { edit(*doc.rows.getItem(0)); });
+  }
+  // A thirty-second note of the text on row 0, its main part found, then shaped.
+  void addNote(int bar, TextView text, int headCount = 1,
+               const std::function<void(LayoutNode&)>& shape = {}) {
+    engine_->change([&](ScoreDocument& doc) {
+      LayoutNode* event = doc.root.getPart(bar)->addNode(0, ElementOps::kAppend, kThirtySecond, 0, 0, 0, 0,
+                                                         text, Text(), doc.rows, headCount);
+      ASSERT_NE(event, nullptr);
+      event->findMainPart();
+      if (shape) shape(*event);
+    });
   }
   void ensureBars(int count) {
-    while (engine_->root.getPartCount() < count) engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+    engine_->change([count](ScoreDocument& doc) {
+      while (doc.root.getPartCount() < count) doc.root.insertPart(ElementReader::kAppend, u"4/4");
+    });
   }
   // The key as the bar's key property sets it, from the bar's start.
   void setKey(int bar, TextView key) {
-    engine_->root.applyBarPropertiesText(
-        bar, 0, Text(texts::kBarKeyLabel) + texts::kListKeySeparator + u"0," + Text(key));
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.applyBarPropertiesText(
+          bar, 0, Text(texts::kBarKeyLabel) + texts::kListKeySeparator + u"0," + Text(key));
+    });
   }
   void layOut() {
     engine_->relayoutAllBars();
@@ -139,9 +149,10 @@ TEST_F(MidiPitchTest, NumberedRowsSoundTheirDegreesInEveryKeyOctaveAndAccidental
       setKey(bar, keyName(fifths));
       for (int degree = 1; degree <= 7; ++degree) {
         for (int accidental = 0; accidental <= 2; ++accidental) {
-          ElementPainter& head = *addNote(bar, numbers::formatInt(degree)).mainPart;
-          head.level = dots;
-          head.accidental = accidental;
+          addNote(bar, numbers::formatInt(degree), 1, [&](LayoutNode& event) {
+            event.mainPart->level = dots;
+            event.mainPart->accidental = accidental;
+          });
           expected.push_back(numberedKey(fifths, degree, dots, accidental));
         }
       }
@@ -157,8 +168,10 @@ TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignThePageDraws) {
     for (int fifths = -7; fifths <= 7; ++fifths) {
       SCOPED_TRACE(toUtf8(clef) + " " + toUtf8(keyName(fifths)));
       SetUp();
-      row0().type = ItemRecord::kStaffType;
-      row0().clef = clef;
+      editRow0([clef](ItemRecord& row) {
+        row.type = ItemRecord::kStaffType;
+        row.clef = clef;
+      });
       // A bar for each accidental code a head can carry (none, raise, lower);
       // in each, the seven letters in three octaves, each once so that no
       // sign carries on within the bar.
@@ -171,13 +184,14 @@ TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignThePageDraws) {
       for (int code = 0; code <= 2; ++code) {
         setKey(code, keyName(fifths));
         // The cell's clef, as a stored document holds it.
-        engine_->root.getPart(code)->getRecord(0)->headerText = clef;
+        engine_->change([&](ScoreDocument& doc) { doc.root.getPart(code)->getRecord(0)->headerText = clef; });
         for (int octave = 3; octave <= 5; ++octave) {
           for (int letter = 0; letter < 7; ++letter) {
-            LayoutNode& event = addNote(code, numbers::formatInt(letter + 1));
-            event.mainPart->level = octave - 4;
-            event.mainPart->accidental = code;
-            event.rebuildAsPositions(clef, u"", u"", 36.0f);
+            addNote(code, numbers::formatInt(letter + 1), 1, [&](LayoutNode& event) {
+              event.mainPart->level = octave - 4;
+              event.mainPart->accidental = code;
+              event.rebuildAsPositions(clef, u"", u"", 36.0f);
+            });
             written.push_back({letter, octave});
           }
         }
@@ -185,15 +199,17 @@ TEST_F(MidiPitchTest, StaffRowsSoundTheLineTheKeyAndTheSignThePageDraws) {
       layOut();
       std::vector<int> expected;
       std::size_t next = 0;
-      for (int bar = 0; bar < 3; ++bar) {
-        for (const auto& event : engine_->root.getPart(bar)->getRecord(0)->events) {
-          for (const auto& part : event->parts) {
-            if (part->nameText != texts::kNoteHeadText || next >= written.size()) continue;
-            const Written& w = written[next++];
-            expected.push_back(staffKey(fifths, w.letter, w.octave, part->accidentalShown));
+      engine_->read([&](const ScoreDocument& doc) {
+        for (int bar = 0; bar < 3; ++bar) {
+          for (const auto& event : doc.root.getPart(bar)->getRecord(0)->events) {
+            for (const auto& part : event->parts) {
+              if (part->nameText != texts::kNoteHeadText || next >= written.size()) continue;
+              const Written& w = written[next++];
+              expected.push_back(staffKey(fifths, w.letter, w.octave, part->accidentalShown));
+            }
           }
         }
-      }
+      });
       ASSERT_EQ(next, written.size());
       EXPECT_EQ(exportedKeys(), expected);
     }
@@ -204,8 +220,10 @@ TEST_F(MidiPitchTest, TablatureRowsSoundTheFretOnItsString) {
   REQUIRE_TOOL("midicsv", "midicsv");
   // Dropped D, lowest string first as the tuning text lists them.
   const std::vector<std::string> strings = {"D2", "A2", "D3", "G3", "B3", "E4"};
-  row0().type = -2;
-  row0().tuning = u"D2 A2 D3 G3 B3 E4";
+  editRow0([](ItemRecord& row) {
+    row.type = -2;
+    row.tuning = u"D2 A2 D3 G3 B3 E4";
+  });
   std::vector<int> expected;
   int bar = 0;
   int inBar = 0;
@@ -262,10 +280,12 @@ TEST_F(MidiPitchTest, FluidSynthPlaysMiddleCAtItsFrequency) {
   setKey(0, u"C");
   // A flute, whose fundamental is its strongest line; the sound font's piano
   // is strongest an octave off.
-  row0().program = u"73";
-  LayoutNode* event = engine_->root.getPart(0)->addNodeDefault(0, ElementOps::kAppend, -2, 0, 0, 0, 0, u"1",
-                                                               Text(), engine_->rows);
-  ASSERT_NE(event, nullptr);
+  editRow0([](ItemRecord& row) { row.program = u"73"; });
+  const bool added = engine_->change([](ScoreDocument& doc) {
+    return doc.root.getPart(0)->addNodeDefault(0, ElementOps::kAppend, -2, 0, 0, 0, 0, u"1", Text(),
+                                               doc.rows) != nullptr;
+  });
+  ASSERT_TRUE(added);
   layOut();
   const fs::path midi = folder_ / "middle-c.mid";
   ASSERT_TRUE(engine_->exportMidi(fromUtf8(midi.string())));

@@ -30,7 +30,8 @@ class NewDocumentPictureTest : public test_support::ShippedFontPageTest {
                                                 ScoreEngine::Links{&window_, nullptr, nullptr});
     settings.attach();
     const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    EXPECT_TRUE(
+        engine->backSurface().setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
     engine->initZoom();
     engine->relayoutAndDraw(false);
     return engine;
@@ -42,25 +43,27 @@ class NewDocumentPictureTest : public test_support::ShippedFontPageTest {
 TEST_F(NewDocumentPictureTest, TheEmptyStaffHasALineSystemItsClefIsDrawnOn) {
   DocumentSettings settings(*state_);
   auto engine = started(settings);
-  ASSERT_EQ(engine->root.getPartCount(), 1);
-  ASSERT_GE(engine->rows.itemCount(), 1);
-  const ItemRecord& head = *engine->rows.getItem(0);
-  ASSERT_EQ(head.type, ItemRecord::kStaffType);
-  ASSERT_EQ(head.kind, ItemRecord::kHeadKind);
+  engine->read([](const ScoreDocument& doc) {
+    ASSERT_EQ(doc.root.getPartCount(), 1);
+    ASSERT_GE(doc.rows.itemCount(), 1);
+    const ItemRecord& head = *doc.rows.getItem(0);
+    ASSERT_EQ(head.type, ItemRecord::kStaffType);
+    ASSERT_EQ(head.kind, ItemRecord::kHeadKind);
 
-  const ElementRecord& cell = *engine->root.getPart(0)->getRecord(0);
-  ASSERT_TRUE(cell.isEmpty);
-  // The staff runs from its top line to its bottom line, inside the row's box.
-  EXPECT_GT(cell.textBox.y2 - cell.textBox.y1, 1.0f);
-  EXPECT_GE(cell.textBox.y1, cell.box.y1);
-  EXPECT_LE(cell.textBox.y2, cell.box.y2);
+    const ElementRecord& cell = *doc.root.getPart(0)->getRecord(0);
+    ASSERT_TRUE(cell.isEmpty);
+    // The staff runs from its top line to its bottom line, inside the row's box.
+    EXPECT_GT(cell.textBox.y2 - cell.textBox.y1, 1.0f);
+    EXPECT_GE(cell.textBox.y1, cell.box.y1);
+    EXPECT_LE(cell.textBox.y2, cell.box.y2);
 
-  // The clef stands across the staff.
-  const ElementPainter* clef = cell.headerNode->findTextPart(ElementRecord::kClefItem, false);
-  ASSERT_NE(clef, nullptr);
-  ASSERT_TRUE(clef->bounds.isSet);
-  EXPECT_LT(clef->bounds.y1, cell.textBox.y2);
-  EXPECT_GT(clef->bounds.y2, cell.textBox.y1);
+    // The clef stands across the staff.
+    const ElementPainter* clef = cell.headerNode->findTextPart(ElementRecord::kClefItem, false);
+    ASSERT_NE(clef, nullptr);
+    ASSERT_TRUE(clef->bounds.isSet);
+    EXPECT_LT(clef->bounds.y1, cell.textBox.y2);
+    EXPECT_GT(clef->bounds.y2, cell.textBox.y1);
+  });
 
   engine.reset();
   settings_->attach();

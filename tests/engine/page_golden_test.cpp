@@ -74,14 +74,15 @@ class PageGoldenTest : public test_support::ShippedFontPageTest {
                                                 ScoreEngine::Links{&window_, nullptr, nullptr});
     settings.attach();
     const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(engine->backHub.setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
+    EXPECT_TRUE(
+        engine->backSurface().setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
     engine->initZoom();
-    engine->backHub.setVectorTargets(&targets_);
+    engine->backSurface().setVectorTargets(&targets_);
     if (fixture.kind != nullptr) {
       const fs::path source = fs::path(VEXNOR_TEST_DATA) / fixture.file;
       EXPECT_TRUE(engine->runImport(fixture.kind, fromUtf8(importable(source).string())));
     }
-    engine->layoutDirty = true;
+    engine->setLayoutDirty(true);
     engine->relayoutAndDraw(false);
     // One page goes to the path itself; several into a folder named after it.
     EXPECT_TRUE(engine->runExport(u"png", fromUtf8(png.string())));

@@ -20,14 +20,16 @@ int main(int argc, char** argv) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   ScoreEngine& engine = test_support::scratchEngine();
-  DocumentLoader loader(engine.appState);
+  DocumentLoader loader(engine.applicationState());
   if (loader.loadText(engine, fromUtf8(bytes.str()), 0, -1, -1) != DocumentLoader::kLoaded) return 1;
   std::filesystem::create_directories(argv[1]);
   constexpr int kUnset = PositionRecord::kUnset;
   const int selections[][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
   int n = 0;
   for (const auto& at : selections) {
-    engine.selection.toggle(at[0], at[1], at[2], kUnset, kUnset, kUnset, kUnset);
+    engine.change([&at](ScoreDocument& doc) {
+      doc.selection.toggle(at[0], at[1], at[2], kUnset, kUnset, kUnset, kUnset);
+    });
     const std::string copied = toUtf8(engine.selectionAsText());
     for (const char mode : {'0', '1'}) {
       std::ofstream(std::filesystem::path(argv[1]) / ("copy-" + std::to_string(n++)), std::ios::binary)

@@ -33,21 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vexnor;
   if (size == 0) return 0;
   ScoreEngine& engine = test_support::scratchEngine();
-  DocumentLoader loader(engine.appState);
+  DocumentLoader loader(engine.applicationState());
   if (loader.loadText(engine, *score, 0, -1, -1) != DocumentLoader::kLoaded) __builtin_trap();
   constexpr int kUnset = PositionRecord::kUnset;
-  engine.selection.toggle(0, 0, 0, kUnset, kUnset, kUnset, kUnset);
-  engine.history.clear();
+  engine.change([](ScoreDocument& doc) {
+    doc.selection.toggle(0, 0, 0, kUnset, kUnset, kUnset, kUnset);
+    doc.history.clear();
+  });
   const Text before = engine.serialiseState();
 
   const Text text = fromUtf8(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   engine.insertFromText(data[0] % 2 == 1 ? TextView(texts::kReplaceSelectionMode) : TextView(), text);
-  {
-    // One undo, as the undo command runs it.
-    const ModelLock::Hold hold = engine.modelLock.hold();
-    engine.history.undo(engine.root, engine.rows, engine.selection, engine.textBlocks, engine.indexTable,
-                        &engine.settings.shiftGroups);
-  }
+  // One undo, as the undo command runs it.
+  engine.change([](ScoreDocument& doc) {
+    doc.history.undo(doc.root, doc.rows, doc.selection, doc.textBlocks, doc.indexTable,
+                     &doc.settings.shiftGroups);
+  });
   if (engine.serialiseState() != before) __builtin_trap();
   return 0;
 }

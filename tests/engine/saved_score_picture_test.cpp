@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/document_counts.h"
 #include "engine/document_loader.h"
 #include "engine/engine_fixture.h"
 #include "engine/melody_view_score.h"
@@ -72,24 +73,28 @@ class SavedScorePictureTest : public test_support::ShippedFontPageTest {
   // The melody has no header texts: a text-block line could only be a page-number block
   // shown with its placeholder.
   static int textBlockLines(const ScoreEngine& engine) {
-    int count = 0;
-    for (const auto& page : engine.renderer.pages) {
-      for (const auto& line : page.lines) count += line->isTextLine == 1 ? 1 : 0;
-    }
-    return count;
+    return engine.read([](const ScoreDocument& doc) {
+      int count = 0;
+      for (const auto& page : doc.renderer.pages) {
+        for (const auto& line : page.lines) count += line->isTextLine == 1 ? 1 : 0;
+      }
+      return count;
+    });
   }
 
   // Bars whose closing bar line drew nothing; every page is in view.
-  static int barsWithoutClosingLine(ScoreEngine& engine) {
-    int count = 0;
-    for (const auto& page : engine.renderer.pages) {
-      for (const auto& line : page.lines) {
-        if (line->isTextLine != 0) continue;
-        for (int b = line->firstIndex; b <= line->lastIndex; ++b)
-          count += engine.root.getPart(b)->closingGroup.record.empty() ? 1 : 0;
+  static int barsWithoutClosingLine(const ScoreEngine& engine) {
+    return engine.read([](const ScoreDocument& doc) {
+      int count = 0;
+      for (const auto& page : doc.renderer.pages) {
+        for (const auto& line : page.lines) {
+          if (line->isTextLine != 0) continue;
+          for (int b = line->firstIndex; b <= line->lastIndex; ++b)
+            count += doc.root.getPart(b)->closingGroup.record.empty() ? 1 : 0;
+        }
       }
-    }
-    return count;
+      return count;
+    });
   }
 
   test_support::FakeEngineWindow window_;
@@ -140,7 +145,7 @@ TEST_F(SavedScorePictureTest, TheProgramFixtureIsTheSavedMelody) {
   start.viewX = 10.0f;
   start.viewY = 5.0f;
   picture(*opened, start);
-  EXPECT_EQ(opened->root.getPartCount(), 12);
+  EXPECT_EQ(test_support::documentBarCount(*opened), 12);
   EXPECT_EQ(textBlockLines(*opened), 0);
   EXPECT_EQ(barsWithoutClosingLine(*opened), 0);
   opened.reset();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
 #include "engine/whole_score_fixture.h"
@@ -23,24 +24,32 @@ class AlignTest : public WholeScoreTest {
   // A text mark on event 0 of bars 0 to 2, each at its own height.
   void SetUp() override {
     WholeScoreTest::SetUp();
-    const float offsets[] = {0.0f, 0.5f, -0.25f};
-    for (int b = 0; b < 3; ++b) {
-      event(b, 0).addPart(LayoutNode::kAppend, kTextMark, 0, 0, u"t").scaleY = offsets[b];
-      engine_->root.getPart(b)->layout(engine_->rows);
-    }
+    engine_->change([](ScoreDocument& doc) {
+      const float offsets[] = {0.0f, 0.5f, -0.25f};
+      for (int b = 0; b < 3; ++b) {
+        firstEvent(doc, b).addPart(LayoutNode::kAppend, kTextMark, 0, 0, u"t").scaleY = offsets[b];
+        doc.root.getPart(b)->layout(doc.rows);
+      }
+    });
     layOut();
   }
-  ElementPainter& mark(int bar) { return *event(bar, 0).parts.back(); }
-  int markIndex(int bar) { return event(bar, 0).partCount() - 1; }
+  static LayoutNode& firstEvent(const ScoreDocument& doc, int bar) {
+    return *doc.root.getPart(bar)->getRecord(0)->getNode(0);
+  }
+  int markIndex(int bar) {
+    return engine_->read([bar](const ScoreDocument& doc) { return firstEvent(doc, bar).partCount() - 1; });
+  }
   std::vector<float> tops() {
-    std::vector<float> out;
-    for (int b = 0; b < 3; ++b) out.push_back(mark(b).bounds.y1);
-    return out;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::vector<float> out;
+      for (int b = 0; b < 3; ++b) out.push_back(firstEvent(doc, b).parts.back()->bounds.y1);
+      return out;
+    });
   }
   void selectMarks(std::vector<int> bars) {
-    engine_->selection.modeText = texts::kBulkModeText;
+    engine_->change([](ScoreDocument& doc) { doc.selection.modeText = texts::kBulkModeText; });
     for (int b : bars) select(b, 0, 0, markIndex(b));
-    engine_->selection.modeText.clear();
+    engine_->change([](ScoreDocument& doc) { doc.selection.modeText.clear(); });
   }
   void align() {
     engine_->postMessage(ScoreEngine::kAlignCode, texts::kAlignOperation, Text());
@@ -66,7 +75,7 @@ TEST_F(AlignTest, OnlyTheSelectedPartsMoveAndAnotherNameDoesNothing) {
   engine_->turn();
   layOut();
   EXPECT_EQ(tops(), before);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(test_support::documentHistorySize(*engine_), 0);
   align();
   EXPECT_EQ(tops()[1], std::min(before[0], before[1]));
   EXPECT_EQ(tops()[2], before[2]);

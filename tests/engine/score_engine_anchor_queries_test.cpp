@@ -26,13 +26,26 @@ using test_support::EngineTest;
 class AnchorQueriesTest : public EngineTest {
  protected:
   // Appends an event of the value code to the cell; its main part.
-  ElementPainter& addEvent(int bar, int row, int valueCode) {
-    ElementOps& ops = *engine_->root.getPart(bar);
+  static ElementPainter& addEvent(ScoreDocument& doc, int bar, int row, int valueCode) {
+    ElementOps& ops = *doc.root.getPart(bar);
     LayoutNode& node =
-        *ops.addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), engine_->rows, 1);
+        *ops.addNode(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, u"x", Text(), doc.rows, 1);
     return *node.parts[static_cast<std::size_t>(node.mainPartIndex)];
   }
-  int eventCount(int bar, int row) const { return engine_->root.getPart(bar)->getRecord(row)->eventCount(); }
+  void addEvent(int bar, int row, int valueCode) {
+    engine_->change([&](ScoreDocument& doc) { addEvent(doc, bar, row, valueCode); });
+  }
+  int eventCount(int bar, int row) const {
+    return engine_->read(
+        [&](const ScoreDocument& doc) { return doc.root.getPart(bar)->getRecord(row)->eventCount(); });
+  }
+  int openingPartCount(int bar) const {
+    return engine_->read(
+        [bar](const ScoreDocument& doc) { return doc.root.getPart(bar)->openingGroup.partCount(); });
+  }
+  void clearSelection() {
+    engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
+  }
 
   struct Found {
     bool event;
@@ -64,8 +77,12 @@ TEST_F(AnchorQueriesTest, EachQueryFindsOnlyTheObjectItsLevelsAddress) {
       {"a cell without its event", [this] { select(2, 0, PositionRecord::kUnset); }, false, false, true, true,
        true},
       {"an event and its main part",
-       [this] { select(1, 1, 0, engine_->root.getPart(1)->getRecord(1)->getNode(0)->mainPartIndex); }, true,
-       true, true, true, true},
+       [this] {
+         select(1, 1, 0, engine_->read([](const ScoreDocument& doc) {
+           return doc.root.getPart(1)->getRecord(1)->getNode(0)->mainPartIndex;
+         }));
+       },
+       true, true, true, true, true},
       {"a bar past the score", [this] { select(9, 0, 0); }, false, false, false, false, true},
       {"a row past the rows", [this] { select(0, 5, 0); }, false, false, true, false, false},
       {"the opening group, past its parts", [this] { select(1, PositionRecord::kOpeningGroup, 50); }, false,
@@ -73,7 +90,7 @@ TEST_F(AnchorQueriesTest, EachQueryFindsOnlyTheObjectItsLevelsAddress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine_->selection.clear();
+    clearSelection();
     c.select();
     const Found f = found();
     EXPECT_EQ(f.event, c.event);
@@ -85,35 +102,38 @@ TEST_F(AnchorQueriesTest, EachQueryFindsOnlyTheObjectItsLevelsAddress) {
 }
 
 TEST_F(AnchorQueriesTest, AQueryAddsNothingToTheScore) {
-  const int before = engine_->root.getPart(1)->openingGroup.partCount();
+  const int before = openingPartCount(1);
   select(1, PositionRecord::kOpeningGroup, before + 2, 0);
   EXPECT_FALSE(engine_->anchorPart().has_value());
-  EXPECT_EQ(engine_->root.getPart(1)->openingGroup.partCount(), before);
+  EXPECT_EQ(openingPartCount(1), before);
   EXPECT_EQ(eventCount(1, 0), 0);
 }
 
 TEST_F(AnchorQueriesTest, TheCopiesCarryTheObjectsFields) {
-  ElementPainter& part = addEvent(0, 1, 1);
-  part.drawFlag = 1;
-  part.style = 4;
-  part.accidental = 2;
-  part.level = -3;
-  LayoutNode& event = *engine_->root.getPart(0)->getRecord(1)->getNode(0);
-  event.switchFlag = 1;
-  event.zeroDuration = 1;
-  ElementOps& bar = *engine_->root.getPart(0);
-  bar.setKeyedNumber(3);
-  bar.hideHeader = 1;
-  bar.restCount = 5;
-  ElementRecord& cell = *bar.getRecord(1);
-  cell.flagValue = 1;
-  cell.number = 7;
-  cell.extraText = u"0,G";
-  ItemRecord& row = *engine_->rows.getItem(1);
-  row.type = -3;
-  row.fontSpec = u"DejaVu Serif:bold";
-  row.fontSize = 40.0f;
-  select(0, 1, 0, event.mainPartIndex);
+  const int mainPart = engine_->change([](ScoreDocument& doc) {
+    ElementPainter& part = addEvent(doc, 0, 1, 1);
+    part.drawFlag = 1;
+    part.style = 4;
+    part.accidental = 2;
+    part.level = -3;
+    LayoutNode& event = *doc.root.getPart(0)->getRecord(1)->getNode(0);
+    event.switchFlag = 1;
+    event.zeroDuration = 1;
+    ElementOps& bar = *doc.root.getPart(0);
+    bar.setKeyedNumber(3);
+    bar.hideHeader = 1;
+    bar.restCount = 5;
+    ElementRecord& cell = *bar.getRecord(1);
+    cell.flagValue = 1;
+    cell.number = 7;
+    cell.extraText = u"0,G";
+    ItemRecord& row = *doc.rows.getItem(1);
+    row.type = -3;
+    row.fontSpec = u"DejaVu Serif:bold";
+    row.fontSize = 40.0f;
+    return event.mainPartIndex;
+  });
+  select(0, 1, 0, mainPart);
 
   const auto e = engine_->anchorEvent();
   ASSERT_TRUE(e);
@@ -147,19 +167,21 @@ TEST_F(AnchorQueriesTest, TheCopiesCarryTheObjectsFields) {
 TEST_F(AnchorQueriesTest, ThePageLineCountIsTheIndexEntryOfTheAnchorsPage) {
   EXPECT_FALSE(engine_->anchorPageLineCount().has_value());
   // The small score's bars stand on its second page.
-  ASSERT_EQ(engine_->renderer.findPageOfElement(1), 1);
+  ASSERT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.renderer.findPageOfElement(1); }), 1);
   select(1, 0, PositionRecord::kUnset);
   // No entry for the page yet.
   EXPECT_EQ(engine_->anchorPageLineCount(), -1);
-  const int width = engine_->paperWidthMm;
-  const int height = engine_->paperHeightMm;
-  engine_->indexTable.selectGroup(width, height);
-  // The entries of pages 0 and 1; the table keeps each count less one.
-  engine_->indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey, 0, u"count=3");
-  engine_->indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey - 1, 0, u"count=5");
+  engine_->change([](ScoreDocument& doc) {
+    const int width = doc.paperWidthMm;
+    const int height = doc.paperHeightMm;
+    doc.indexTable.selectGroup(width, height);
+    // The entries of pages 0 and 1; the table keeps each count less one.
+    doc.indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey, 0, u"count=3");
+    doc.indexTable.setEntryAttributes(width, height, 0, texts::kIndexPageKey - 1, 0, u"count=5");
+  });
   EXPECT_EQ(engine_->anchorPageLineCount(), 4);
   // A bar on no page has no entry.
-  engine_->selection.clear();
+  clearSelection();
   select(9, 0, PositionRecord::kUnset);
   EXPECT_EQ(engine_->anchorPageLineCount(), -1);
 }
@@ -181,15 +203,15 @@ TEST_F(AnchorQueriesTest, EveryQueryWaitsForAnEditHoldingTheScore) {
     SCOPED_TRACE(what);
     std::atomic<bool> done{false};
     std::thread reader;
-    {
-      const ModelLock::Hold hold = engine_->modelLock.hold();
+    // The test thread holds the score as an edit would.
+    engine_->change([&](ScoreDocument&) {
       reader = std::thread([&] {
         query();
         done = true;
       });
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_FALSE(done.load());
-    }
+    });
     reader.join();
     EXPECT_TRUE(done.load());
   }

@@ -39,7 +39,7 @@ class ExportStepTest : public test_support::DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     DesktopAccess::install(nullptr, &clipboard_);
-    engine_->backHub.setVectorTargets(&targets_);
+    engine_->backSurface().setVectorTargets(&targets_);
     // A view the user scrolled and zoomed.
     engine_->setZoom(150.0f, -1, 40.0f, 30.0f);
     engine_->editView([](ScoreEngine::ViewState& v) {
@@ -62,7 +62,7 @@ class ExportStepTest : public test_support::DocumentTest {
     EXPECT_EQ(after.zoom, before.zoom);
     EXPECT_EQ(after.viewX, before.viewX);
     EXPECT_EQ(after.viewY, before.viewY);
-    EXPECT_EQ(engine_->renderer.zoomPercent, before.zoom);
+    EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.renderer.zoomPercent; }), before.zoom);
   }
 
   test_support::FakeClipboard clipboard_;
@@ -88,7 +88,7 @@ TEST_F(ExportStepTest, KindsAreMatchedIgnoringCase) {
     expectViewAsBefore(before);
   }
   EXPECT_EQ(window_.events(), (std::vector<int>{61, 61}));
-  EXPECT_EQ(engine_->currentCode.load(), 0);
+  EXPECT_EQ(engine_->runningCode(), 0);
   EXPECT_TRUE(overlay_.texts().empty());
 }
 
@@ -101,9 +101,9 @@ TEST_F(ExportStepTest, ThePdfPassesQpdf) {
 }
 
 TEST_F(ExportStepTest, AMidiExportLeavesThePlaybackFileStale) {
-  engine_->midiStale = true;
+  engine_->setMidiStale(true);
   ASSERT_TRUE(engine_->runExport(u"MIDI", pathOf("mine.mid")));
-  EXPECT_TRUE(engine_->midiStale.load());
+  EXPECT_TRUE(engine_->isMidiStale());
 }
 
 TEST_F(ExportStepTest, AFailedExportShowsItsStatusAndPutsTheViewBack) {
@@ -152,12 +152,10 @@ TEST_F(ExportStepTest, TheViewAreaGoesToTheClipboardAsAnEmf) {
 // thread waits for the job without holding the score.
 class LockProbingPrinter final : public PrintService {
  public:
-  explicit LockProbingPrinter(ModelLock& lock) : lock_(lock) {}
+  explicit LockProbingPrinter(const ScoreEngine& engine) : engine_(engine) {}
   PrintOutcome print(const PrintRequest&, PrintJob&) override {
-    std::thread other([this] {
-      auto hold = lock_.tryHoldFor(std::chrono::milliseconds(200));
-      scoreFree = hold.owns_lock();
-    });
+    std::thread other(
+        [this] { scoreFree = engine_.tryRead(std::chrono::milliseconds(200), [](const ScoreDocument&) {}); });
     other.join();
     return PrintOutcome::kPrinted;
   }
@@ -165,11 +163,11 @@ class LockProbingPrinter final : public PrintService {
   std::atomic<bool> scoreFree{false};
 
  private:
-  ModelLock& lock_;
+  const ScoreEngine& engine_;
 };
 
 TEST_F(ExportStepTest, PrintingWaitsWithoutHoldingTheScore) {
-  LockProbingPrinter printer(engine_->modelLock);
+  LockProbingPrinter printer(*engine_);
   engine_->setPrintService(&printer);
   run(ScoreEngine::kExportCode, u"Print", u"");
   EXPECT_TRUE(printer.scoreFree.load());
@@ -181,7 +179,7 @@ TEST_F(ExportStepTest, PrintReachesTheCupsTestQueue) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   GtkMainThread::bindToCurrentThread();
   const std::string token = "EnginePrint" + std::to_string(getpid());
-  engine_->docTexts[0] = fromUtf8(token);
+  engine_->change([&token](ScoreDocument& doc) { doc.docTexts[0] = fromUtf8(token); });
   state_->printerName.set(fromUtf8(test_support::kCupsTestQueue));
   GtkPrintService service;
   engine_->setPrintService(&service);
@@ -238,10 +236,7 @@ class ImportStepTest : public ExportStepTest {
     overlay_.clear();
     recent_before_ = recentPaths();
   }
-  Text documentText() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->serialiseState();
-  }
+  Text documentText() { return engine_->serialiseState(); }
   std::vector<Text> recent_before_;
 };
 
@@ -264,7 +259,7 @@ TEST_F(ImportStepTest, AFailedImportLeavesTheDocumentAsItWas) {
     run(ScoreEngine::kImportCode, u"text", pathOf("in.txt"));
     EXPECT_EQ(documentText(), before);
     EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
-    EXPECT_FALSE(engine_->modified.load());
+    EXPECT_FALSE(engine_->isModified());
     EXPECT_EQ(overlay_.texts(), std::vector<Text>{texts::kImportFailedStatus});
     EXPECT_EQ(recentPaths(), recent_before_);
   }
@@ -275,12 +270,14 @@ TEST_F(ImportStepTest, AnImportedScoreHasNoPathSoSaveAsksForOne) {
   engine_->setImporter(ScoreImporter::Kind::kGuitarPro, importer);
   run(ScoreEngine::kImportCode, u"gpx", pathOf("in.gpx"));
   EXPECT_EQ(importer->seenPath, pathOf("in.gpx"));
-  EXPECT_EQ(engine_->rows.itemCount(), 4);
-  EXPECT_EQ(engine_->rows.getItem(0)->name, u"imported");
+  engine_->read([](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.itemCount(), 4);
+    EXPECT_EQ(doc.rows.getItem(0)->name, u"imported");
+  });
   EXPECT_TRUE(engine_->documentPath().empty());
   EXPECT_TRUE(state_->documentPath.get().empty());
-  EXPECT_TRUE(engine_->modified.load());
-  EXPECT_TRUE(engine_->midiStale.load());
+  EXPECT_TRUE(engine_->isModified());
+  EXPECT_TRUE(engine_->isMidiStale());
   EXPECT_TRUE(overlay_.texts().empty());
   EXPECT_EQ(window_.events().front(), ScoreEngine::kExportNotification);
   EXPECT_FALSE(engine_->saveDocument(Text())) << "no path to save to";
@@ -303,7 +300,7 @@ TEST_F(ImportStepTest, AScoreXmlImportOpensTheDocumentTextWithoutAPath) {
   engine_->newDocument();
   engine_->setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<DocumentTextImporter>(staged));
   ASSERT_TRUE(engine_->runImport(u"Xml", pathOf("in.musicxml")));
-  EXPECT_EQ(engine_->rows.itemCount(), 8);
+  EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.rows.itemCount(); }), 8);
   EXPECT_SAME_DOCUMENT(documentText(), staged);
   EXPECT_TRUE(engine_->documentPath().empty());
   EXPECT_EQ(recentPaths(), recent_before_);
@@ -333,7 +330,7 @@ TEST_F(ImportStepTest, AScoreXmlImportThatHandsOverNoDocumentLeavesTheScore) {
     EXPECT_FALSE(engine_->runImport(u"Xml", pathOf("in.musicxml")));
     EXPECT_SAME_DOCUMENT(documentText(), before);
     EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
-    EXPECT_FALSE(engine_->modified.load());
+    EXPECT_FALSE(engine_->isModified());
     EXPECT_EQ(overlay_.texts().back(), texts::kImportFailedStatus);
   }
 }
@@ -348,9 +345,11 @@ TEST_F(ImportStepTest, AKindWithoutAnImporterImportsNothing) {
 
 TEST_F(ImportStepTest, TheEmptyScoreOfAnImportHasOneBarAndNoRows) {
   engine_->applyDocumentSettings();
-  EXPECT_EQ(engine_->rows.itemCount(), 0);
-  EXPECT_EQ(engine_->root.getPartCount(), 1);
-  EXPECT_EQ(engine_->history.size(), 0);
+  engine_->read([](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.itemCount(), 0);
+    EXPECT_EQ(doc.root.getPartCount(), 1);
+    EXPECT_EQ(doc.history.size(), 0);
+  });
 }
 
 // ---- Grace note texts ----------------------------------------------------------------
@@ -363,20 +362,26 @@ class GraceTextTest : public test_support::EngineTest {
     bool grace;
   };
   void moved(const std::vector<Event>& events, std::vector<Text>& texts) {
-    ElementOps& bar = *engine_->root.getPart(0);
-    for (const Event& e : events) {
-      LayoutNode* node =
-          bar.addNodeDefault(1, ElementOps::kAppend, 1, 0, 0, 0, 0, e.text, Text(), engine_->rows);
-      ASSERT_NE(node, nullptr);
-      node->zeroDuration = e.grace ? 1 : 0;
-    }
-    // A member row, as the score XML import makes lyric rows.
-    engine_->rows.getItem(1)->type = 1;
+    const bool added = engine_->change([&events](ScoreDocument& doc) {
+      ElementOps& bar = *doc.root.getPart(0);
+      for (const Event& e : events) {
+        LayoutNode* node =
+            bar.addNodeDefault(1, ElementOps::kAppend, 1, 0, 0, 0, 0, e.text, Text(), doc.rows);
+        if (node == nullptr) return false;
+        node->zeroDuration = e.grace ? 1 : 0;
+      }
+      // A member row, as the score XML import makes lyric rows.
+      doc.rows.getItem(1)->type = 1;
+      return true;
+    });
+    ASSERT_TRUE(added);
     engine_->moveGraceTexts();
-    for (const auto& node : bar.getRecord(1)->events) {
-      node->findMainPart();
-      texts.push_back(node->mainPart != nullptr ? node->mainPart->nameText : Text(u"?"));
-    }
+    engine_->change([&texts](ScoreDocument& doc) {
+      for (const auto& node : doc.root.getPart(0)->getRecord(1)->events) {
+        node->findMainPart();
+        texts.push_back(node->mainPart != nullptr ? node->mainPart->nameText : Text(u"?"));
+      }
+    });
   }
 };
 

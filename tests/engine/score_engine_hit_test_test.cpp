@@ -52,51 +52,55 @@ class HitTestTest : public test_support::EngineTest {
       v.viewX = 0.0f;
       v.viewY = 0.0f;
     });
-    PageRenderer& renderer = engine_->renderer;
-    renderer.pages.assign(1, LayoutLineList());
-    for (int b = 0; b < 2; ++b) {
-      auto line = std::make_shared<LayoutLine>(b + 1);
-      line->firstIndex = b;
-      line->lastIndex = b;
-      renderer.pages[0].addLine(line);
-    }
-    renderer.shownPages = {0};
-    renderer.firstDrawnBar = 0;
-    renderer.lastDrawnBar = 1;
-    engine_->spanShapes.clear();
-    for (int i = 0; i < engine_->textBlocks.size(); ++i) engine_->textBlocks.at(i)->box.reset();
-    for (int b = 0; b < engine_->root.getPartCount(); ++b) {
-      ElementOps& bar = *engine_->root.getPart(b);
-      bar.box.reset();
-      // Bars past the first two are not on the page: a point box.
-      const float left = static_cast<float>(b * 400);
-      bar.secondBox.set(left, 0.0f, left + 400.0f, 200.0f);
-      for (ElementGroup* group : {&bar.openingGroup, &bar.closingGroup}) {
-        setFar(group->box);
-        group->glyphs.clear();
-        for (int k = 0; k < group->partCount(); ++k) setFar(group->part(k)->bounds);
+    engine_->change([](ScoreDocument& doc) {
+      PageRenderer& renderer = doc.renderer;
+      renderer.pages.assign(1, LayoutLineList());
+      for (int b = 0; b < 2; ++b) {
+        auto line = std::make_shared<LayoutLine>(b + 1);
+        line->firstIndex = b;
+        line->lastIndex = b;
+        renderer.pages[0].addLine(line);
       }
-      for (int r = 0; r < bar.cellCount(); ++r) {
-        ElementRecord& cell = *bar.getRecord(r);
-        cell.events.clear();
-        const float top = static_cast<float>(r * 100);
-        cell.box.set(left, top, left + 400.0f, top + 100.0f);
-        for (int k = 0; k < cell.headerNode->partCount(); ++k) setFar(cell.headerNode->getPart(k)->bounds);
+      renderer.shownPages = {0};
+      renderer.firstDrawnBar = 0;
+      renderer.lastDrawnBar = 1;
+      doc.spanShapes.clear();
+      for (int i = 0; i < doc.textBlocks.size(); ++i) doc.textBlocks.at(i)->box.reset();
+      for (int b = 0; b < doc.root.getPartCount(); ++b) {
+        ElementOps& bar = *doc.root.getPart(b);
+        bar.box.reset();
+        // Bars past the first two are not on the page: a point box.
+        const float left = static_cast<float>(b * 400);
+        bar.secondBox.set(left, 0.0f, left + 400.0f, 200.0f);
+        for (ElementGroup* group : {&bar.openingGroup, &bar.closingGroup}) {
+          setFar(group->box);
+          group->glyphs.clear();
+          for (int k = 0; k < group->partCount(); ++k) setFar(group->part(k)->bounds);
+        }
+        for (int r = 0; r < bar.cellCount(); ++r) {
+          ElementRecord& cell = *bar.getRecord(r);
+          cell.events.clear();
+          const float top = static_cast<float>(r * 100);
+          cell.box.set(left, top, left + 400.0f, top + 100.0f);
+          for (int k = 0; k < cell.headerNode->partCount(); ++k) setFar(cell.headerNode->getPart(k)->bounds);
+        }
       }
-    }
+    });
   }
 
   // An event in the cell whose main part has the box; its levels.
   Levels addEvent(int bar, int row, float x1, float y1, float x2, float y2) {
-    ElementOps& target = *engine_->root.getPart(bar);
-    LayoutNode* node =
-        target.addNodeDefault(row, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
-    EXPECT_NE(node, nullptr);
-    for (int k = 0; k < node->partCount(); ++k) setFar(node->getPart(k)->bounds);
-    const int main = node->findMainPart();
-    node->mainPart->bounds.set(x1, y1, x2, y2);
-    const int event = static_cast<int>(target.getRecord(row)->events.size()) - 1;
-    return {bar, row, event, main};
+    return engine_->change([&](ScoreDocument& doc) -> Levels {
+      ElementOps& target = *doc.root.getPart(bar);
+      LayoutNode* node =
+          target.addNodeDefault(row, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), doc.rows);
+      EXPECT_NE(node, nullptr);
+      for (int k = 0; k < node->partCount(); ++k) setFar(node->getPart(k)->bounds);
+      const int main = node->findMainPart();
+      node->mainPart->bounds.set(x1, y1, x2, y2);
+      const int event = static_cast<int>(target.getRecord(row)->events.size()) - 1;
+      return {bar, row, event, main};
+    });
   }
 
   std::optional<Levels> find(float x, float y) {
@@ -105,10 +109,18 @@ class HitTestTest : public test_support::EngineTest {
     return levelsOf(*hit);
   }
 
+  Text modeText() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.modeText; });
+  }
+  void clearSelection() {
+    engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
+  }
   std::vector<Levels> selected() const {
-    std::vector<Levels> out;
-    for (const PositionRecord& entry : engine_->selection.entries) out.push_back(levelsOf(entry));
-    return out;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::vector<Levels> out;
+      for (const PositionRecord& entry : doc.selection.entries) out.push_back(levelsOf(entry));
+      return out;
+    });
   }
 };
 
@@ -161,11 +173,13 @@ TEST_F(HitTestTest, AShapeOfKindTwoOrThreeEndsTheShapeSearch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.middleKind);
-    engine_->spanShapes.clear();
-    ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 5, start, end, 0, -100, 100, -90), nullptr);
-    ASSERT_NE(engine_->spanShapes.addShape(engine_->root, c.middleKind, start, end, 550, -60, 650, -40),
-              nullptr);
-    ASSERT_NE(engine_->spanShapes.addShape(engine_->root, 5, start, end, 560, -70, 640, -30), nullptr);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.spanShapes.clear();
+      ASSERT_NE(doc.spanShapes.addShape(doc.root, 5, start, end, 0, -100, 100, -90), nullptr);
+      ASSERT_NE(doc.spanShapes.addShape(doc.root, c.middleKind, start, end, 550, -60, 650, -40), nullptr);
+      ASSERT_NE(doc.spanShapes.addShape(doc.root, 5, start, end, 560, -70, 640, -30), nullptr);
+    });
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(find(600, -50), c.expected);
   }
 }
@@ -186,9 +200,11 @@ TEST_F(HitTestTest, AClickOnTheOnlySelectedElementKeepsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
-    engine_->selection.clear();
-    engine_->selection.toggle(a.bar, a.row, a.event, a.part, kUnset, kUnset, kUnset);
-    engine_->selection.entries.front().resolveBox(&engine_->root, &engine_->spanShapes, &engine_->textBlocks);
+    engine_->change([&a](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(a.bar, a.row, a.event, a.part, kUnset, kUnset, kUnset);
+      doc.selection.entries.front().resolveBox(&doc.root, &doc.spanShapes, &doc.textBlocks);
+    });
     window_.side = c.side;
     EXPECT_EQ(engine_->clickAt(c.x, c.y), c.selectedAnew);
     EXPECT_EQ(selected(), c.after);
@@ -229,17 +245,17 @@ TEST_F(HitTestTest, OverlappingSelectsCoveredPartsOfAnEmptySelection) {
   const Levels q = addEvent(0, 0, 200, 40, 220, 60);
   engine_->selectOverlapping(90, 30, 150, 70);
   EXPECT_EQ(selected(), std::vector<Levels>{p});
-  EXPECT_EQ(engine_->selection.modeText, texts::kAreaModeText);
+  EXPECT_EQ(modeText(), texts::kAreaModeText);
   // Only into an empty selection.
   engine_->selectOverlapping(190, 30, 230, 70);
   EXPECT_EQ(selected(), std::vector<Levels>{p});
-  engine_->selection.clear();
+  clearSelection();
   engine_->selectOverlapping(190, 30, 230, 70);
   EXPECT_EQ(selected(), std::vector<Levels>{q});
-  engine_->selection.clear();
+  clearSelection();
   engine_->selectOverlapping(300, 30, 330, 70);
   EXPECT_TRUE(selected().empty());
-  EXPECT_TRUE(engine_->selection.modeText.empty());
+  EXPECT_TRUE(modeText().empty());
 }
 
 }  // namespace

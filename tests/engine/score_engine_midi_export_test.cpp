@@ -11,8 +11,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/document_file_names.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
@@ -42,14 +44,25 @@ std::string readFile(const fs::path& file) {
 class MidiExportTest : public test_support::EngineTest {
  protected:
   // A quarter note ("1" to "7", "0" a rest) appended to the row's cell.
-  LayoutNode* addNote(int bar, int row, TextView text, int valueCode = 0, int zeroKind = 0) {
-    return engine_->root.getPart(bar)->addNodeDefault(row, ElementOps::kAppend, valueCode, 0, 0, 0, zeroKind,
-                                                      text, Text(), engine_->rows);
+  // The event is read only through the engine's doors.
+  const LayoutNode* addNote(int bar, int row, TextView text, int valueCode = 0, int zeroKind = 0) {
+    return engine_->change([&](ScoreDocument& doc) {
+      return doc.root.getPart(bar)->addNodeDefault(row, ElementOps::kAppend, valueCode, 0, 0, 0, zeroKind,
+                                                   text, Text(), doc.rows);
+    });
+  }
+  // The same note with a part of the kind and text added (a tie's end, a text mark).
+  void addNoteWithPart(int bar, int row, TextView text, int partKind, TextView partText, int valueCode = 0) {
+    engine_->change([&](ScoreDocument& doc) {
+      doc.root.getPart(bar)
+          ->addNodeDefault(row, ElementOps::kAppend, valueCode, 0, 0, 0, 0, text, Text(), doc.rows)
+          ->addPart(LayoutNode::kAppend, partKind, 0, 0, partText);
+    });
   }
   // Rows until the score has count rows, each with one note in bar 0.
   void makePlayableRows(int count) {
-    while (engine_->rows.itemCount() < count)
-      engine_->insertRowWithCells(engine_->rows.itemCount(), 0, 0, u"", u"", u"", 0, 0, u"");
+    while (test_support::documentRowCount(*engine_) < count)
+      engine_->insertRowWithCells(test_support::documentRowCount(*engine_), 0, 0, u"", u"", u"", 0, 0, u"");
     for (int row = 0; row < count; ++row) addNote(0, row, u"1");
     layOut();
   }
@@ -110,8 +123,8 @@ TEST_F(MidiExportTest, NotesKeepTheirOnsetsAndLengthsWithTiesAndGraceNotes) {
   // Bar 0: C, D tied to D, E. Bar 1: a grace G before G (a half), then A (a
   // half) followed by a grace B that sounds after it.
   addNote(0, 0, u"1");
-  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
-  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+  addNoteWithPart(0, 0, u"2", 1, u"");
+  addNoteWithPart(0, 0, u"2", -1, u"");
   addNote(0, 0, u"3");
   const LayoutNode* before = addNote(1, 0, u"5", 1, 1);
   addNote(1, 0, u"5", -1);
@@ -121,8 +134,11 @@ TEST_F(MidiExportTest, NotesKeepTheirOnsetsAndLengthsWithTiesAndGraceNotes) {
   const std::vector<Note> notes = notesOn(readBack(exported()), 1);
   const int c = notes.empty() ? 0 : notes.front().key;
   // Grace notes take their plain length from their neighbours.
-  const int graceBefore = LayoutNode::baseLength(before->valueCode) * 480 / 128;
-  const int graceAfter = LayoutNode::baseLength(after->valueCode) * 480 / 128;
+  const auto [beforeCode, afterCode] = engine_->read([&](const ScoreDocument&) {
+    return std::pair{before->valueCode, after->valueCode};
+  });
+  const int graceBefore = LayoutNode::baseLength(beforeCode) * 480 / 128;
+  const int graceAfter = LayoutNode::baseLength(afterCode) * 480 / 128;
   const std::vector<Note> expected = {
       {c, 0, 480},
       {c + 2, 480, 960},
@@ -137,8 +153,8 @@ TEST_F(MidiExportTest, NotesKeepTheirOnsetsAndLengthsWithTiesAndGraceNotes) {
 
 TEST_F(MidiExportTest, ATieOntoAnotherNoteWritesBoth) {
   REQUIRE_TOOL("midicsv", "midicsv");
-  addNote(0, 0, u"1")->addPart(LayoutNode::kAppend, 1, 0, 0, u"");
-  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, -1, 0, 0, u"");
+  addNoteWithPart(0, 0, u"1", 1, u"");
+  addNoteWithPart(0, 0, u"2", -1, u"");
   layOut();
   const std::vector<Note> notes = notesOn(readBack(exported()), 1);
   ASSERT_EQ(notes.size(), 2u);
@@ -148,12 +164,11 @@ TEST_F(MidiExportTest, ATieOntoAnotherNoteWritesBoth) {
 
 TEST_F(MidiExportTest, TempoTextOpensEveryTrackAndMarksComeBeforeTheirNotes) {
   REQUIRE_TOOL("midicsv", "midicsv");
-  engine_->docTexts[texts::kTempoTextIndex] = u"4=90";
+  engine_->change([](ScoreDocument& doc) { doc.docTexts[texts::kTempoTextIndex] = u"4=90"; });
   addNote(0, 0, u"1");
-  addNote(0, 0, u"2")->addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"tempo:4=60");
+  addNoteWithPart(0, 0, u"2", LayoutNode::kTextKind, u"tempo:4=60");
   // The row's last note: its mark would change nothing that follows.
-  addNote(kBarCount - 1, 0, u"3", -2)
-      ->addPart(LayoutNode::kAppend, LayoutNode::kTextKind, 0, 0, u"tempo:4=30");
+  addNoteWithPart(kBarCount - 1, 0, u"3", LayoutNode::kTextKind, u"tempo:4=30", -2);
   layOut();
   const std::vector<CsvRecord> records = readBack(exported());
   std::map<int, std::vector<std::pair<int, int>>> tempos;  // track -> (time, microseconds)
@@ -169,7 +184,7 @@ TEST_F(MidiExportTest, TheRowKeyAndTranspositionRaiseEveryPitch) {
   REQUIRE_TOOL("midicsv", "midicsv");
   addNote(0, 0, u"1");
   addNote(1, 0, u"1");
-  engine_->root.getPart(1)->getRecord(0)->numberText = u"2";
+  engine_->change([](ScoreDocument& doc) { doc.root.getPart(1)->getRecord(0)->numberText = u"2"; });
   layOut();
   const std::vector<Note> notes = notesOn(readBack(exported()), 1);
   ASSERT_EQ(notes.size(), 2u);
@@ -276,9 +291,10 @@ TEST_F(PlaybackFileTest, StartsAtTheAnchorsShareOfThePiece) {
   for (int bar = 0; bar < kBarCount; ++bar)
     for (int i = 0; i < 4; ++i) addNote(bar, 0, u"1");
   layOut();
-  const std::int64_t total = engine_->totalLength;
+  const std::int64_t total = engine_->read([](const ScoreDocument& doc) { return doc.totalLength; });
   ASSERT_GT(total, 0);
-  const std::int64_t barLength = engine_->root.getPart(0)->contentLength;
+  const std::int64_t barLength =
+      engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(0)->contentLength; });
   struct Case {
     int bar;
     int row;
@@ -295,11 +311,11 @@ TEST_F(PlaybackFileTest, StartsAtTheAnchorsShareOfThePiece) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar * 100 + c.event);
-    engine_->selection.clear();
+    engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
     if (c.bar >= 0) engine_->selectPosition(c.bar, c.row, c.event, -1, -1);
     EXPECT_EQ(engine_->playbackStartOfSelection(), c.start);
   }
-  engine_->totalLength = 0;
+  engine_->change([](ScoreDocument& doc) { doc.totalLength = 0; });
   EXPECT_EQ(engine_->playbackStartOfSelection(), 0) << "no length: the start";
 }
 

@@ -29,34 +29,39 @@ class PageBreakTest : public WholeScoreTest {
   }
   // Bars appended, each like bar 0, until the score has count bars.
   void growTo(int count) {
-    while (engine_->root.getPartCount() < count) {
-      const int at = engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-      ElementOps& bar = *engine_->root.getPart(at);
-      for (int i = 0; i < 4; ++i) {
-        bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), engine_->rows);
+    engine_->change([count](ScoreDocument& doc) {
+      while (doc.root.getPartCount() < count) {
+        const int at = doc.root.insertPart(ElementReader::kAppend, u"4/4");
+        ElementOps& bar = *doc.root.getPart(at);
+        for (int i = 0; i < 4; ++i) {
+          bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"a", Text(), doc.rows);
+        }
+        bar.layout(doc.rows);
       }
-      bar.layout(engine_->rows);
-    }
+    });
     layOut();
   }
   // The last bar of the last line of bars of every page.
   std::vector<int> pageEnds() {
-    std::vector<int> out;
-    for (int p = 0; p < engine_->renderer.getPageCount(); ++p) {
-      const LayoutLineList& page = *engine_->renderer.getPage(p);
-      for (auto line = page.lines.rbegin(); line != page.lines.rend(); ++line) {
-        if ((*line)->isTextLine != 0 || (*line)->lineKey == LayoutLine::kHeaderLineKey) continue;
-        out.push_back((*line)->lastIndex);
-        break;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::vector<int> out;
+      for (int p = 0; p < doc.renderer.getPageCount(); ++p) {
+        const LayoutLineList& page = *doc.renderer.getPage(p);
+        for (auto line = page.lines.rbegin(); line != page.lines.rend(); ++line) {
+          if ((*line)->isTextLine != 0 || (*line)->lineKey == LayoutLine::kHeaderLineKey) continue;
+          out.push_back((*line)->lastIndex);
+          break;
+        }
       }
-    }
-    return out;
+      return out;
+    });
   }
   std::vector<int> keyed() {
-    std::vector<int> out;
-    for (int b = 0; b < engine_->root.getPartCount(); ++b)
-      out.push_back(engine_->root.getPart(b)->getKeyedNumber());
-    return out;
+    return engine_->read([](const ScoreDocument& doc) {
+      std::vector<int> out;
+      for (int b = 0; b < doc.root.getPartCount(); ++b) out.push_back(doc.root.getPart(b)->getKeyedNumber());
+      return out;
+    });
   }
 };
 
@@ -68,9 +73,10 @@ TEST_F(PageBreakTest, FixedBreaksHoldWhenTheLinesMoveAndGoWhenCleared) {
   ASSERT_GE(ends.size(), 2u);
 
   post(texts::kFixPageBreaksOperation);
-  for (int b = 0; b < engine_->root.getPartCount(); ++b) {
+  const std::vector<int> keys = keyed();
+  for (int b = 0; b < static_cast<int>(keys.size()); ++b) {
     const bool fixed = std::find(ends.begin(), ends.end(), b) != ends.end();
-    EXPECT_EQ(engine_->root.getPart(b)->getKeyedNumber(), fixed ? ScoreEngine::kFixedPageBreak : 0) << b;
+    EXPECT_EQ(keys[b], fixed ? ScoreEngine::kFixedPageBreak : 0) << b;
   }
   // Lines broken by their widths would put the whole score on one page; the
   // fixed page ends stay.
@@ -90,11 +96,11 @@ TEST_F(PageBreakTest, EveryOperationShowsTheBusyTextAndAsksForALayout) {
     SCOPED_TRACE(toUtf8(name));
     restart();
     recordCodes({ScoreEngine::kRelayoutCode});
-    engine_->modified = false;
+    engine_->setModified(false);
     engine_->postMessage(ScoreEngine::kWholeScoreCode, name, Text());
     engine_->turn();
     EXPECT_EQ(overlay_.busyTexts(), std::vector<Text>{texts::kWholeScoreBusyText});
-    EXPECT_TRUE(engine_->modified.load());
+    EXPECT_TRUE(engine_->isModified());
     EXPECT_EQ(window_.events(), std::vector<int>{ScoreEngine::kInputNotification});
     engine_->turn();
     EXPECT_EQ(handledCodes(), std::vector<int>{ScoreEngine::kRelayoutCode});
@@ -107,12 +113,15 @@ TEST_F(PageBreakTest, ResetLayoutReturnsTheLayoutFieldsToTheirDefaults) {
   settings_->layoutPercent = 80;
   settings_->pagePercent = 90;
   setScalePercent(150);
-  engine_->indexTable.findOrAdd(210, 297, 0, 2);
-  IndexEntry& entry = *engine_->indexTable.allEntries().front();
-  entry.count = 3;
-  entry.setPieceText(u"5,");
-  entry.numberText = u"7";
-  engine_->root.getPart(1)->setKeyedNumber(2);
+  const IndexEntry* entry = engine_->change([](ScoreDocument& doc) {
+    doc.indexTable.findOrAdd(210, 297, 0, 2);
+    IndexEntry& added = *doc.indexTable.allEntries().front();
+    added.count = 3;
+    added.setPieceText(u"5,");
+    added.numberText = u"7";
+    doc.root.getPart(1)->setKeyedNumber(2);
+    return &added;
+  });
   post(texts::kResetLayoutOperation);
   EXPECT_EQ(settings_->paramList, u"");
   EXPECT_EQ(settings_->scalePercent, 100);
@@ -120,9 +129,11 @@ TEST_F(PageBreakTest, ResetLayoutReturnsTheLayoutFieldsToTheirDefaults) {
   EXPECT_EQ(settings_->value8, 75);
   EXPECT_EQ(settings_->layoutPercent, 100);
   EXPECT_EQ(settings_->pagePercent, 60);
-  EXPECT_EQ(entry.count, 0);
-  EXPECT_EQ(entry.pieceText, u"");
-  EXPECT_EQ(entry.numberText, u"0");
+  engine_->read([entry](const ScoreDocument&) {
+    EXPECT_EQ(entry->count, 0);
+    EXPECT_EQ(entry->pieceText, u"");
+    EXPECT_EQ(entry->numberText, u"0");
+  });
   EXPECT_EQ(keyed(), std::vector<int>(kBarCount, 0));
 }
 
@@ -138,18 +149,22 @@ TEST_F(PageBreakTest, OneUndoGivesBackTheDocument) {
       {"fixed page breaks", [] {}, texts::kFixPageBreaksOperation},
       {"cleared page breaks",
        [this] {
-         engine_->root.getPart(1)->setKeyedNumber(ScoreEngine::kFixedPageBreak);
-         engine_->root.getPart(2)->setKeyedNumber(ScoreEngine::kFixedPageBreak);
+         engine_->change([](ScoreDocument& doc) {
+           doc.root.getPart(1)->setKeyedNumber(ScoreEngine::kFixedPageBreak);
+           doc.root.getPart(2)->setKeyedNumber(ScoreEngine::kFixedPageBreak);
+         });
        },
        texts::kClearPageBreaksOperation},
       {"reset layout",
        [this] {
-         engine_->root.getPart(2)->setKeyedNumber(2);
-         engine_->indexTable.findOrAdd(210, 297, 0, 2);
-         IndexEntry& entry = *engine_->indexTable.allEntries().front();
-         entry.count = 3;
-         entry.setPieceText(u"5,");
-         entry.numberText = u"7";
+         engine_->change([](ScoreDocument& doc) {
+           doc.root.getPart(2)->setKeyedNumber(2);
+           doc.indexTable.findOrAdd(210, 297, 0, 2);
+           IndexEntry& entry = *doc.indexTable.allEntries().front();
+           entry.count = 3;
+           entry.setPieceText(u"5,");
+           entry.numberText = u"7";
+         });
        },
        texts::kResetLayoutOperation},
   };

@@ -116,9 +116,11 @@ TEST_F(PairedMarkTest, KindsAndSelections) {
        },
        texts::kBarRepeatKind, u"0", true,
        [this] {
-         EXPECT_EQ(engine_->root.getPart(0)->openingGroup.barStyle, 4);
-         EXPECT_EQ(engine_->root.getPart(2)->closingGroup.barStyle, 5);
-         EXPECT_EQ(engine_->root.getPart(0)->closingGroup.barStyle, 0);
+         engine_->read([](const ScoreDocument& doc) {
+           EXPECT_EQ(doc.root.getPart(0)->openingGroup.barStyle, 4);
+           EXPECT_EQ(doc.root.getPart(2)->closingGroup.barStyle, 5);
+           EXPECT_EQ(doc.root.getPart(0)->closingGroup.barStyle, 0);
+         });
        }},
       {"the end-text line carries its fixed texts",
        [this] {

@@ -24,23 +24,24 @@ class PageStripTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine_->pageWidth = 2000;
-    engine_->pageHeight = 1000;
-    engine_->renderer.pageWidth = 2000.0f;
-    engine_->renderer.pageHeight = 1000.0f;
-    engine_->layoutDirty = false;
-    // Page j holds one line of bar j and plays from j x 100 to j x 100 + 100.
-    engine_->renderer.pages.assign(kPageCount, LayoutLineList());
-    for (int j = 0; j < kPageCount; ++j) {
-      auto line = std::make_shared<LayoutLine>(j + 1);
-      line->firstIndex = j;
-      line->lastIndex = j;
-      LayoutLineList& page = engine_->renderer.pages[static_cast<std::size_t>(j)];
-      page.addLine(line);
-      page.startTime = j * 100;
-      page.endTime = j * 100 + 100;
-    }
-    engine_->totalLength = kPageCount * 100;
+    engine_->setPageSize(2000, 1000);
+    engine_->setLayoutDirty(false);
+    engine_->change([](ScoreDocument& doc) {
+      doc.renderer.pageWidth = 2000.0f;
+      doc.renderer.pageHeight = 1000.0f;
+      // Page j holds one line of bar j and plays from j x 100 to j x 100 + 100.
+      doc.renderer.pages.assign(kPageCount, LayoutLineList());
+      for (int j = 0; j < kPageCount; ++j) {
+        auto line = std::make_shared<LayoutLine>(j + 1);
+        line->firstIndex = j;
+        line->lastIndex = j;
+        LayoutLineList& page = doc.renderer.pages[static_cast<std::size_t>(j)];
+        page.addLine(line);
+        page.startTime = j * 100;
+        page.endTime = j * 100 + 100;
+      }
+      doc.totalLength = kPageCount * 100;
+    });
     state_->pageArrangement = 0;
     setView(0.0f, 0.0f, 1000, 1000);
   }
@@ -165,7 +166,7 @@ TEST_F(PageStripTest, FollowingScrollsOnlyToAPageNotOnTheScreen) {
     SCOPED_TRACE(c.progress);
     setView(0.0f, 0.0f, 200, 100);
     draw();
-    engine_->playbackProgress = c.progress;
+    engine_->setPlaybackPosition(c.progress);
     const auto frame = draw(true);
     EXPECT_EQ(frame->viewX != 0.0f, c.scrolls);
     EXPECT_EQ(frame->visiblePages, c.drawn);
@@ -202,7 +203,7 @@ TEST_F(PageStripTest, PageOfTheSelectionsAnchor) {
     PositionRecord anchor;
     anchor.barIndex = c.bar;
     anchor.rowIndex = 0;
-    engine_->selection.setAnchor(anchor);
+    engine_->change([&anchor](ScoreDocument& doc) { doc.selection.setAnchor(anchor); });
     EXPECT_EQ(engine_->pageIndexOfSelection(), c.page) << c.bar;
   }
 }
@@ -215,7 +216,7 @@ TEST_F(PageStripTest, RunLoopCodesRedrawShowAndStopFollowing) {
   EXPECT_EQ(window_.events(), std::vector<int>{ScoreEngine::kRepaintNotification});
 
   // Following while the window paints waits for the paint; without playback it stops.
-  engine_->playbackProgress = 7000;
+  engine_->setPlaybackPosition(7000);
   window_.playing = true;
   window_.painting = true;
   engine_->postCode(ScoreEngine::kFollowPlaybackCode);
@@ -225,7 +226,7 @@ TEST_F(PageStripTest, RunLoopCodesRedrawShowAndStopFollowing) {
   turns(1);
   EXPECT_EQ(engine_->frame()->visiblePages, (std::vector<int>{2, 3, 4}));
   window_.playing = false;
-  engine_->playbackProgress = 0;
+  engine_->setPlaybackPosition(0);
   engine_->postCode(ScoreEngine::kFollowPlaybackCode);
   turns(1);
   EXPECT_EQ(engine_->frame()->visiblePages, (std::vector<int>{2, 3, 4}));
@@ -234,7 +235,7 @@ TEST_F(PageStripTest, RunLoopCodesRedrawShowAndStopFollowing) {
   PositionRecord anchor;
   anchor.barIndex = 1;
   anchor.rowIndex = 0;
-  engine_->selection.setAnchor(anchor);
+  engine_->change([&anchor](ScoreDocument& doc) { doc.selection.setAnchor(anchor); });
   engine_->postCode(ScoreEngine::kRelayoutCode);
   turns(1);
   EXPECT_EQ(engine_->view().currentPage, 1);

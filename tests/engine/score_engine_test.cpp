@@ -86,7 +86,7 @@ TEST_F(EngineTest, TheStopCodeEndsTheLoopAtOnceAndLeavesLaterMessagesQueued) {
   engine_->run();
   EXPECT_EQ(handledCodes(), std::vector<int>{2});
   EXPECT_EQ(clock_.pauses.load(), 1);  // the stop turn has no pause
-  EXPECT_EQ(engine_->currentCode.load(), 100);
+  EXPECT_EQ(engine_->runningCode(), 100);
   EXPECT_TRUE(engine_->turn());
   EXPECT_EQ(handledCodes(), (std::vector<int>{2, 2}));
 }
@@ -99,7 +99,7 @@ TEST_F(EngineTest, ADeferredCommandRunsAtOnceOnlyWithoutUnsavedChanges) {
     SCOPED_TRACE(unsaved);
     TearDown();
     SetUp();
-    engine_->modified = unsaved;
+    engine_->setModified(unsaved);
     engine_->postMessage(106, u"open-next", Text());
     EXPECT_TRUE(engine_->turn());
     if (!unsaved) {
@@ -108,8 +108,8 @@ TEST_F(EngineTest, ADeferredCommandRunsAtOnceOnlyWithoutUnsavedChanges) {
     }
     EXPECT_TRUE(commands_.commands().empty());
     EXPECT_TRUE(engine_->turn());
-    EXPECT_EQ(engine_->currentCode.load(), 0) << "the command came round again";
-    engine_->modified = false;
+    EXPECT_EQ(engine_->runningCode(), 0) << "the command came round again";
+    engine_->setModified(false);
     turns(3);
     EXPECT_TRUE(commands_.commands().empty());
   }
@@ -127,11 +127,11 @@ TEST_F(EngineTest, AutosaveRunsOnceEveryLimitOfTurns) {
     TearDown();
     SetUp();
     int autosaves = 0;
-    engine_->autosaveLimit = c.limit;
+    engine_->setAutosaveLimit(c.limit);
     engine_->setAutosave([&autosaves] { ++autosaves; });
     turns(c.turns);
     EXPECT_EQ(autosaves, c.autosaves) << c.limit << " " << c.turns;
-    EXPECT_EQ(engine_->tickCount, c.tickCount) << c.limit << " " << c.turns;
+    EXPECT_EQ(engine_->autosaveTicks(), c.tickCount) << c.limit << " " << c.turns;
   }
 }
 
@@ -142,27 +142,31 @@ TEST_F(EngineTest, TheDefaultAutosaveComesAfterEighteenThousandIdleTurns) {
   EXPECT_EQ(autosaves, 0);
   engine_->turn();
   EXPECT_EQ(autosaves, 1);
-  EXPECT_EQ(engine_->tickCount, 0);
+  EXPECT_EQ(engine_->autosaveTicks(), 0);
 }
 
 TEST_F(EngineTest, UndoMarksTheDocumentChangedNotifiesAndAsksForALayout) {
   recordCodes({1});
-  ElementOps& bar = *engine_->root.getPart(2);
-  const Text before = bar.toPropertyText();
-  EditSlots slots;
-  EditSlots::addIndex(slots.barIndices, 2);
-  EditSlots::addItem(slots.barTexts, before);
-  engine_->history.record(EditKind::kBarsChanged, slots, engine_->selection);
-  bar.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), engine_->rows);
-  ASSERT_NE(bar.toPropertyText(), before);
-  engine_->midiStale = false;
+  const auto barText = [this] {
+    return engine_->read([](const ScoreDocument& doc) { return doc.root.getPart(2)->toPropertyText(); });
+  };
+  const Text before = barText();
+  engine_->change([&](ScoreDocument& doc) {
+    EditSlots slots;
+    EditSlots::addIndex(slots.barIndices, 2);
+    EditSlots::addItem(slots.barTexts, before);
+    doc.history.record(EditKind::kBarsChanged, slots, doc.selection);
+    doc.root.getPart(2)->addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, u"1", Text(), doc.rows);
+  });
+  ASSERT_NE(barText(), before);
+  engine_->setMidiStale(false);
 
   engine_->postCode(65);
   engine_->turn();
-  EXPECT_EQ(bar.toPropertyText(), before);
-  EXPECT_TRUE(engine_->modified.load());
-  EXPECT_TRUE(engine_->layoutDirty.load());
-  EXPECT_TRUE(engine_->midiStale.load());
+  EXPECT_EQ(barText(), before);
+  EXPECT_TRUE(engine_->isModified());
+  EXPECT_TRUE(engine_->isLayoutDirty());
+  EXPECT_TRUE(engine_->isMidiStale());
   EXPECT_EQ(window_.events(), std::vector<int>{65});
   engine_->turn();
   EXPECT_EQ(handledCodes(), std::vector<int>{1});
@@ -207,16 +211,20 @@ TEST_F(EngineTest, AFailingHandlerIsReportedAndTheLoopGoesOn) {
 }
 
 TEST_F(EngineTest, MarkChangedAndRelayoutOfAllBars) {
-  engine_->modified = false;
-  engine_->midiStale = false;
+  engine_->setModified(false);
+  engine_->setMidiStale(false);
   engine_->markChanged();
-  EXPECT_TRUE(engine_->modified.load());
-  EXPECT_TRUE(engine_->layoutDirty.load());
-  EXPECT_TRUE(engine_->midiStale.load());
+  EXPECT_TRUE(engine_->isModified());
+  EXPECT_TRUE(engine_->isLayoutDirty());
+  EXPECT_TRUE(engine_->isMidiStale());
 
-  for (int i = 0; i < kBarCount; ++i) engine_->root.getPart(i)->relaidOut = false;
+  engine_->change([](ScoreDocument& doc) {
+    for (int i = 0; i < kBarCount; ++i) doc.root.getPart(i)->relaidOut = false;
+  });
   engine_->relayoutAllBars();
-  for (int i = 0; i < kBarCount; ++i) EXPECT_TRUE(engine_->root.getPart(i)->relaidOut) << i;
+  engine_->read([](const ScoreDocument& doc) {
+    for (int i = 0; i < kBarCount; ++i) EXPECT_TRUE(doc.root.getPart(i)->relaidOut) << i;
+  });
 }
 
 TEST_F(EngineTest, TheThreadStartsOnlyWhenAskedAndStopsWithinTheBound) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/document_difference.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
@@ -30,40 +31,54 @@ class TextInsertTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < 3; ++i) {
-        const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
-        target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), engine_->rows);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < 3; ++i) {
+          const Text name = numbers::formatInt(bar) + u"." + numbers::formatInt(i);
+          target.addNodeDefault(0, ElementOps::kAppend, 0, 0, 0, 0, 0, name, Text(), doc.rows);
+        }
+        target.layout(doc.rows);
       }
-      target.layout(engine_->rows);
-    }
+    });
     layOut();
   }
-  ElementRecord& cell(int bar, int row = 0) { return *engine_->root.getPart(bar)->getRecord(row); }
+  static ElementRecord& cell(const ScoreDocument& doc, int bar, int row = 0) {
+    return *doc.root.getPart(bar)->getRecord(row);
+  }
+  int eventCount(int bar, int row) {
+    return engine_->read([&](const ScoreDocument& doc) { return cell(doc, bar, row).eventCount(); });
+  }
   std::string texts(int bar, int row = 0) {
-    std::string out;
-    for (int i = 0; i < cell(bar, row).eventCount(); ++i) {
-      if (i > 0) out += ' ';
-      out += toUtf8(cell(bar, row).getNode(i)->mainPart->nameText);
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::string out;
+      for (int i = 0; i < cell(doc, bar, row).eventCount(); ++i) {
+        if (i > 0) out += ' ';
+        out += toUtf8(cell(doc, bar, row).getNode(i)->mainPart->nameText);
+      }
+      return out;
+    });
   }
   std::vector<int> selected() {
-    if (engine_->selection.size() != 1) return {};
-    const PositionRecord& at = *engine_->selection.get(0);
-    return {at.barIndex, at.rowIndex, at.eventIndex};
+    return engine_->read([](const ScoreDocument& doc) -> std::vector<int> {
+      if (doc.selection.size() != 1) return {};
+      const PositionRecord& at = *doc.selection.get(0);
+      return {at.barIndex, at.rowIndex, at.eventIndex};
+    });
   }
   // A copy item of an event of row 0 with its main text renamed.
   Text eventItem(TextView name, int eventKind = 0) {
-    LayoutNode& source = *cell(0).getNode(0);
-    const Text kept = source.mainPart->nameText;
-    const int keptKind = source.eventKind;
-    source.mainPart->nameText = Text(name);
-    source.eventKind = eventKind;
-    Text item = source.toPropertyText();
-    source.mainPart->nameText = kept;
-    source.eventKind = keptKind;
+    const Text item = engine_->change([&](ScoreDocument& doc) {
+      LayoutNode& source = *cell(doc, 0).getNode(0);
+      const Text kept = source.mainPart->nameText;
+      const int keptKind = source.eventKind;
+      source.mainPart->nameText = Text(name);
+      source.eventKind = eventKind;
+      Text written = source.toPropertyText();
+      source.mainPart->nameText = kept;
+      source.eventKind = keptKind;
+      return written;
+    });
     return item + texts::kCopyEventSeparator;
   }
   static Text cellEnd() { return texts::kCopyCellSeparator; }
@@ -83,18 +98,18 @@ TEST_F(TextInsertTest, BarItemsGoAfterTheAnchorAndATakenCellGetsABarInFront) {
   select(0, 0, 2);
   paste(eventItem(u"x") + eventItem(u"y") + cellEnd() + barEnd() + eventItem(u"z") + cellEnd() + barEnd());
   EXPECT_EQ(texts(0), "0.0 0.1 0.2 x y");
-  EXPECT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  EXPECT_EQ(test_support::documentBarCount(*engine_), kBarCount + 1);
   EXPECT_EQ(texts(1), "z");
   EXPECT_EQ(texts(2), "1.0 1.1 1.2");
   EXPECT_EQ(selected(), (std::vector<int>{1, 0, 0}));
   expectOneUndoRestores();
-  EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+  EXPECT_EQ(test_support::documentBarCount(*engine_), kBarCount);
 }
 
 TEST_F(TextInsertTest, APastePastTheLastBarAppendsBars) {
   select(kBarCount - 1, 0, 0);
   paste(eventItem(u"x") + cellEnd() + barEnd() + eventItem(u"y") + cellEnd() + barEnd());
-  ASSERT_EQ(engine_->root.getPartCount(), kBarCount + 1);
+  ASSERT_EQ(test_support::documentBarCount(*engine_), kBarCount + 1);
   EXPECT_EQ(texts(kBarCount - 1), "3.0 x 3.1 3.2");
   EXPECT_EQ(texts(kBarCount), "y");
   expectOneUndoRestores();
@@ -107,10 +122,10 @@ TEST_F(TextInsertTest, OneUndoTakesBackAPasteOfMoreBarsThanTheHistoryHoldsSteps)
   for (int b = 0; b < kPastedBars; ++b)
     text += eventItem(u"p" + numbers::formatInt(b)) + cellEnd() + barEnd();
   paste(text);
-  ASSERT_GE(engine_->root.getPartCount(), kPastedBars);
+  ASSERT_GE(test_support::documentBarCount(*engine_), kPastedBars);
   expectOneUndoRestores();
-  EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(test_support::documentBarCount(*engine_), kBarCount);
+  EXPECT_EQ(test_support::documentHistorySize(*engine_), 0);
 }
 
 TEST_F(TextInsertTest, CellItemsGoDownTheShownRowsAndAnEmptyOneStillCounts) {
@@ -119,7 +134,7 @@ TEST_F(TextInsertTest, CellItemsGoDownTheShownRowsAndAnEmptyOneStillCounts) {
   select(0, 0, 2);
   paste(eventItem(u"x") + cellEnd() + cellEnd() + eventItem(u"z") + cellEnd() + barEnd());
   EXPECT_EQ(texts(0), "0.0 0.1 0.2 x");
-  EXPECT_EQ(cell(0, 1).eventCount(), 0);
+  EXPECT_EQ(eventCount(0, 1), 0);
   EXPECT_EQ(texts(0, 2), "z");
   expectOneUndoRestores();
 }
@@ -128,14 +143,16 @@ TEST_F(TextInsertTest, HiddenRowsOfTheLineArePassedOver) {
   engine_->insertRowWithCells(2, 0, 0, u"third", u"", u"", 12, 0, u"");
   // The row filter shows rows 0 and 2 only.
   const Text separator = texts::kIdListSeparator;
-  settings_->shownRows = separator + numbers::formatInt(engine_->rows.getItem(0)->id) + separator +
-                         numbers::formatInt(engine_->rows.getItem(2)->id) + separator;
+  settings_->shownRows = engine_->read([&separator](const ScoreDocument& doc) {
+    return separator + numbers::formatInt(doc.rows.getItem(0)->id) + separator +
+           numbers::formatInt(doc.rows.getItem(2)->id) + separator;
+  });
   engine_->clearPageLines();
   layOut();
   select(0, 0, 2);
   paste(eventItem(u"x") + cellEnd() + eventItem(u"y") + cellEnd() + barEnd());
   EXPECT_EQ(texts(0), "0.0 0.1 0.2 x");
-  EXPECT_EQ(cell(0, 1).eventCount(), 0);
+  EXPECT_EQ(eventCount(0, 1), 0);
   EXPECT_EQ(texts(0, 2), "y");
   expectOneUndoRestores();
 }
@@ -152,7 +169,7 @@ TEST_F(TextInsertTest, AnEmptyPasteSelectsTheEventAfterTheAnchor) {
   select(0, 0, 1);
   paste(u"");
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before_);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(test_support::documentHistorySize(*engine_), 0);
   EXPECT_EQ(selected(), (std::vector<int>{0, 0, 2}));
 }
 
@@ -169,20 +186,20 @@ TEST_F(TextInsertTest, ItemsThatAreNoEventsArePassedOver) {
     SCOPED_TRACE(toUtf8(text));
     paste(text);
     EXPECT_EQ(texts(0), "0.0 0.1 0.2");
-    EXPECT_EQ(engine_->root.getPartCount(), kBarCount);
+    EXPECT_EQ(test_support::documentBarCount(*engine_), kBarCount);
     expectOneUndoRestores();
   }
 }
 
 TEST_F(TextInsertTest, APartTextGoesIntoTheAnchorsEvent) {
   select(0, 0, 0, 0);
-  const Text copied = engine_->selection.toAttributeText();
+  const Text copied = engine_->read([](const ScoreDocument& doc) { return doc.selection.toAttributeText(); });
   ASSERT_FALSE(copied.empty());
-  engine_->selection.clear();
+  engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
   window_.side = SelectionList::kPartAfter;
   select(2, 0, 1, 0);
   paste(copied);
-  EXPECT_EQ(engine_->root.getPart(2)->getRecord(0)->getNode(1)->partCount(), 2);
+  EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return cell(doc, 2).getNode(1)->partCount(); }), 2);
   EXPECT_EQ(texts(2), "2.0 2.1 2.2");
   expectOneUndoRestores();
 }

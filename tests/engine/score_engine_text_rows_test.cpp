@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/document_difference.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
@@ -30,33 +31,38 @@ class TextRowTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_NE(engine_->findElementRecord(texts::kNumberedGroupKind, u""), nullptr);
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      ElementOps& target = *engine_->root.getPart(bar);
-      for (int i = 0; i < 4; ++i) {
-        const Text text = bar == 0 && i == 1 ? texts::kRhythmZeroText : u"1";
-        target.getRecord(0)->insertNode(0, ElementRecord::kAppend, 2, 1, 0, 0, 0, 0, text, u"", 1);
+    engine_->change([](ScoreDocument& doc) {
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        ElementOps& target = *doc.root.getPart(bar);
+        for (int i = 0; i < 4; ++i) {
+          const Text text = bar == 0 && i == 1 ? texts::kRhythmZeroText : u"1";
+          target.getRecord(0)->insertNode(0, ElementRecord::kAppend, 2, 1, 0, 0, 0, 0, text, u"", 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+          target.getRecord(kGroupHead)->insertNode(0, ElementRecord::kAppend, 1, 1, 0, 0, 0, 0, u"1", u"", 1);
+        }
+        target.layout(doc.rows);
       }
-      for (int i = 0; i < 2; ++i) {
-        target.getRecord(kGroupHead)->insertNode(0, ElementRecord::kAppend, 1, 1, 0, 0, 0, 0, u"1", u"", 1);
-      }
-      target.layout(engine_->rows);
-    }
+    });
   }
   // A fresh score for the next case of a table.
   // The document's body, written and read back into the emptied score,
   // gives the same document text.
   void expectReadsBack() {
     const Text written = engine_->serialiseState();
-    const Text body = DocumentBodyText::write(engine_->textBlocks, engine_->rows, engine_->root);
-    engine_->root.clearParts();
-    engine_->rows.clear();
-    engine_->textBlocks.clearBlocks();
-    DocumentBodyText(engine_->textBlocks, engine_->rows, engine_->root)
-        .read(body, texts::kProgramVersion, *state_, engine_->backHub, {});
+    GraphicsHub& surface = engine_->backSurface();
+    engine_->change([&](ScoreDocument& doc) {
+      const Text body = DocumentBodyText::write(doc.textBlocks, doc.rows, doc.root);
+      doc.root.clearParts();
+      doc.rows.clear();
+      doc.textBlocks.clearBlocks();
+      DocumentBodyText(doc.textBlocks, doc.rows, doc.root)
+          .read(body, texts::kProgramVersion, *state_, surface, {});
+    });
     EXPECT_SAME_DOCUMENT(engine_->serialiseState(), written);
   }
-  std::vector<Text> texts(int bar, int row) {
-    const ElementRecord& cell = *engine_->root.getPart(bar)->getRecord(row);
+  static std::vector<Text> texts(const ScoreDocument& doc, int bar, int row) {
+    const ElementRecord& cell = *doc.root.getPart(bar)->getRecord(row);
     std::vector<Text> out;
     for (int i = 0; i < cell.eventCount(); ++i) out.push_back(cell.getNode(i)->mainPart->nameText);
     return out;
@@ -93,26 +99,28 @@ TEST_F(TextRowTest, FillsTheRowBarByBarAndUndoesAtOnce) {
     SCOPED_TRACE(c.name);
     restart();
     const Text before = engine_->serialiseState();
-    const int rowsBefore = engine_->rows.itemCount();
-    const int records = engine_->history.size();
+    const int rowsBefore = test_support::documentRowCount(*engine_);
+    const int records = test_support::documentHistorySize(*engine_);
 
     const int at = engine_->buildTextElements(c.rowName, c.text, c.row);
     ASSERT_EQ(at, c.row + 1);
-    ASSERT_EQ(engine_->rows.itemCount(), rowsBefore + 1);
-    const ItemRecord& added = *engine_->rows.getItem(at);
-    EXPECT_EQ(added.type, 1);
-    EXPECT_EQ(added.kind, ItemRecord::kAttachedKind);
-    EXPECT_EQ(added.groupId, engine_->rows.getItem(c.head)->id);
-    EXPECT_EQ(added.name, c.rowName.empty() ? Text(texts::kDefaultRowName) : c.rowName);
-    for (int bar = 0; bar < kBarCount; ++bar) {
-      SCOPED_TRACE(bar);
-      EXPECT_EQ(engine_->root.getPart(bar)->cellCount(), engine_->rows.itemCount());
-      EXPECT_EQ(texts(bar, at), c.expected[static_cast<std::size_t>(bar)]);
-    }
-    // The row's name is the font of its events' texts.
-    const LayoutNode& first = *engine_->root.getPart(0)->getRecord(at)->getNode(0);
-    EXPECT_EQ(first.mainPart->fontSpec, added.name);
-    EXPECT_EQ(engine_->history.size(), records + 1);
+    ASSERT_EQ(test_support::documentRowCount(*engine_), rowsBefore + 1);
+    engine_->read([&](const ScoreDocument& doc) {
+      const ItemRecord& added = *doc.rows.getItem(at);
+      EXPECT_EQ(added.type, 1);
+      EXPECT_EQ(added.kind, ItemRecord::kAttachedKind);
+      EXPECT_EQ(added.groupId, doc.rows.getItem(c.head)->id);
+      EXPECT_EQ(added.name, c.rowName.empty() ? Text(texts::kDefaultRowName) : c.rowName);
+      for (int bar = 0; bar < kBarCount; ++bar) {
+        SCOPED_TRACE(bar);
+        EXPECT_EQ(doc.root.getPart(bar)->cellCount(), doc.rows.itemCount());
+        EXPECT_EQ(texts(doc, bar, at), c.expected[static_cast<std::size_t>(bar)]);
+      }
+      // The row's name is the font of its events' texts.
+      const LayoutNode& first = *doc.root.getPart(0)->getRecord(at)->getNode(0);
+      EXPECT_EQ(first.mainPart->fontSpec, added.name);
+      EXPECT_EQ(doc.history.size(), records + 1);
+    });
     expectReadsBack();
 
     engine_->postCode(ScoreEngine::kUndoCode);
@@ -123,10 +131,10 @@ TEST_F(TextRowTest, FillsTheRowBarByBarAndUndoesAtOnce) {
 
 TEST_F(TextRowTest, ARowOutOfRangeAddsNothing) {
   const Text before = engine_->serialiseState();
-  EXPECT_EQ(engine_->buildTextElements(u"x", u"[0]a", engine_->rows.itemCount()), -1);
+  EXPECT_EQ(engine_->buildTextElements(u"x", u"[0]a", test_support::documentRowCount(*engine_)), -1);
   EXPECT_EQ(engine_->buildTextElements(u"x", u"[0]a", -1), -1);
   EXPECT_EQ(engine_->serialiseState(), before);
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(test_support::documentHistorySize(*engine_), 0);
 }
 
 }  // namespace

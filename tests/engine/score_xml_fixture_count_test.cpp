@@ -77,23 +77,23 @@ bool isHead(const ElementPainter& part) {
 
 // The open score counted the same way: each head row with its voice rows is
 // one staff; a multi-bar rest stands for as many bars of the source.
-ScoreCounts documentCounts(ScoreEngine& engine, int sourceBars) {
+ScoreCounts documentCounts(const ScoreDocument& doc, int sourceBars) {
   ScoreCounts counts;
-  for (int b = 0; b < engine.root.getPartCount(); ++b)
-    counts.bars += std::max(engine.root.getPart(b)->restCount, 1);
-  for (int h = 0; h < engine.rows.itemCount(); ++h) {
-    const ItemRecord& head = *engine.rows.getItem(h);
+  for (int b = 0; b < doc.root.getPartCount(); ++b)
+    counts.bars += std::max(doc.root.getPart(b)->restCount, 1);
+  for (int h = 0; h < doc.rows.itemCount(); ++h) {
+    const ItemRecord& head = *doc.rows.getItem(h);
     if (head.kind != ItemRecord::kHeadKind) continue;
     std::vector<int> group{h};
-    for (int r = 0; r < engine.rows.itemCount(); ++r) {
-      const ItemRecord& row = *engine.rows.getItem(r);
+    for (int r = 0; r < doc.rows.itemCount(); ++r) {
+      const ItemRecord& row = *doc.rows.getItem(r);
       if (row.kind == ItemRecord::kSubRowKind && row.groupId == head.id) group.push_back(r);
     }
     const auto bars = static_cast<std::size_t>(std::max(sourceBars, 0));
     StaffCounts staff{std::vector<int>(bars), std::vector<int>(bars), std::vector<int>(bars)};
     std::size_t measure = 0;
-    for (int b = 0; b < engine.root.getPartCount() && measure < bars; ++b) {
-      const ElementOps& bar = *engine.root.getPart(b);
+    for (int b = 0; b < doc.root.getPartCount() && measure < bars; ++b) {
+      const ElementOps& bar = *doc.root.getPart(b);
       for (const int r : group) {
         const ElementRecord* cell = r < static_cast<int>(bar.cells.size()) ? bar.getRecord(r) : nullptr;
         if (cell == nullptr) continue;
@@ -132,7 +132,8 @@ TEST_F(ScoreXmlFixtureCountTest, EveryNoteOfEveryStaffReachesItsBar) {
     EXPECT_TRUE(overlay_.texts().empty()) << toUtf8(overlay_.texts().front());
     const ScoreCounts source = sourceCounts(file);
     ASSERT_GT(source.bars, 0);
-    const ScoreCounts imported = documentCounts(*engine_, source.bars);
+    const ScoreCounts imported =
+        engine_->read([&source](const ScoreDocument& doc) { return documentCounts(doc, source.bars); });
     EXPECT_EQ(imported.bars, source.bars);
     if (source.staves.empty()) {
       // A score of rests still opens with its rows.

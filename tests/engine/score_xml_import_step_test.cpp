@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/document_fixture.h"
 #include "engine/engine_texts.h"
 #include "engine/midi_csv_records.h"
@@ -85,10 +86,7 @@ class ScoreXmlImportStepTest : public test_support::DocumentTest {
     ASSERT_TRUE(engine_->saveDocument(pathOf("open.vxn")));
     overlay_.clear();
   }
-  Text documentText() {
-    const ModelLock::Hold hold = engine_->modelLock.hold();
-    return engine_->serialiseState();
-  }
+  Text documentText() { return engine_->serialiseState(); }
   // The import message as the window posts it, and the re-layout it asks for.
   void importFile(TextView path) {
     engine_->postMessage(ScoreEngine::kImportCode, u"XML", Text(path));
@@ -116,13 +114,15 @@ TEST_F(ScoreXmlImportStepTest, TheImportedScoreBecomesTheOpenScore) {
   importFile(fromPath(file));
   EXPECT_TRUE(overlay_.texts().empty()) << toUtf8(overlay_.texts().front());
   // Two staves, each a head row and three voice rows; eight bars.
-  ASSERT_EQ(engine_->rows.itemCount(), 8);
-  EXPECT_EQ(engine_->root.getPartCount(), 8);
-  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Piano");
-  EXPECT_EQ(engine_->docTexts[0], u"Synthetic 8");
+  ASSERT_EQ(test_support::documentRowCount(*engine_), 8);
+  engine_->read([](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.root.getPartCount(), 8);
+    EXPECT_EQ(doc.rows.getItem(0)->name, u"Piano");
+    EXPECT_EQ(doc.docTexts[0], u"Synthetic 8");
+  });
   EXPECT_TRUE(engine_->documentPath().empty());
-  EXPECT_TRUE(engine_->modified.load());
-  EXPECT_GT(engine_->renderer.getPageCount(), 0);
+  EXPECT_TRUE(engine_->isModified());
+  EXPECT_GT(engine_->read([](const ScoreDocument& doc) { return doc.renderer.getPageCount(); }), 0);
 
   // Saved and opened again, the score is the same.
   const Text imported = documentText();
@@ -282,12 +282,14 @@ TEST_F(ScoreXmlImportStepTest, AMultiBarRestStandsForItsBars) {
       score(measure(rest(4 * kQuarter), "<measure-style><multiple-rest>3</multiple-rest></measure-style>") +
             measure(rest(4 * kQuarter)) + measure(rest(4 * kQuarter)) + measure(note("A", 4, 4 * kQuarter))));
   ASSERT_TRUE(overlay_.texts().empty());
-  ASSERT_EQ(engine_->root.getPartCount(), 2);
-  EXPECT_EQ(engine_->root.getPart(0)->restCount, 3);
-  const ElementRecord& cell = *engine_->root.getPart(1)->getRecord(0);
-  ASSERT_GE(cell.eventCount(), 1);
-  cell.getNode(0)->findMainPart();
-  EXPECT_EQ(cell.getNode(0)->mainPart->nameText, u"6");
+  ASSERT_EQ(test_support::documentBarCount(*engine_), 2);
+  engine_->change([](ScoreDocument& doc) {
+    EXPECT_EQ(doc.root.getPart(0)->restCount, 3);
+    const ElementRecord& cell = *doc.root.getPart(1)->getRecord(0);
+    ASSERT_GE(cell.eventCount(), 1);
+    cell.getNode(0)->findMainPart();
+    EXPECT_EQ(cell.getNode(0)->mainPart->nameText, u"6");
+  });
 }
 
 TEST_F(ScoreXmlImportStepTest, LyricsGoToAVerseRowUnderTheirNotes) {
@@ -296,16 +298,21 @@ TEST_F(ScoreXmlImportStepTest, LyricsGoToAVerseRowUnderTheirNotes) {
       "<lyric number=\"1\"><syllabic>end</syllabic><text>lo &amp; \"bye\"</text></lyric>";
   importBytes(score(measure(note("C", 4, 2 * kQuarter, lyric1) + note("D", 4, 2 * kQuarter, lyric2))));
   ASSERT_TRUE(overlay_.texts().empty());
-  int verseRow = -1;
-  for (int r = 0; r < engine_->rows.itemCount(); ++r) {
-    if (engine_->rows.getItem(r)->kind == ItemRecord::kAttachedKind) verseRow = r;
-  }
+  const int verseRow = engine_->read([](const ScoreDocument& doc) {
+    int found = -1;
+    for (int r = 0; r < doc.rows.itemCount(); ++r) {
+      if (doc.rows.getItem(r)->kind == ItemRecord::kAttachedKind) found = r;
+    }
+    return found;
+  });
   ASSERT_GE(verseRow, 0);
   std::vector<Text> words;
-  for (const auto& event : engine_->root.getPart(0)->getRecord(verseRow)->events) {
-    event->findMainPart();
-    if (event->mainPart != nullptr) words.push_back(event->mainPart->nameText);
-  }
+  engine_->change([&](ScoreDocument& doc) {
+    for (const auto& event : doc.root.getPart(0)->getRecord(verseRow)->events) {
+      event->findMainPart();
+      if (event->mainPart != nullptr) words.push_back(event->mainPart->nameText);
+    }
+  });
   // Each half note is cut into a quarter and its extension, which takes the
   // verse placeholder.
   EXPECT_EQ(words, (std::vector<Text>{u"Hal-", u"_", u"lo & \"bye\"", u"_"}));
@@ -336,7 +343,7 @@ TEST_F(ScoreXmlImportStepTest, ARefusedFileKeepsTheOpenScoreAndSaysWhy) {
     importBytes(c.bytes);
     EXPECT_EQ(documentText(), before);
     EXPECT_EQ(engine_->documentPath(), pathOf("open.vxn"));
-    EXPECT_FALSE(engine_->modified.load());
+    EXPECT_FALSE(engine_->isModified());
     ASSERT_EQ(overlay_.texts().size(), 1u);
     EXPECT_NE(overlay_.texts().front(), texts::kImportFailedStatus);
   }
@@ -375,7 +382,7 @@ TEST_F(ScoreXmlImportStepTest, HostileFilesEndQuicklyAndReadNothingOutside) {
     const Text text = documentText();
     EXPECT_EQ(text.find(u"SECRET-CONTENT"), Text::npos);
     EXPECT_LT(text.size(), 1'000'000u);
-    EXPECT_GE(engine_->root.getPartCount(), 1);
+    EXPECT_GE(test_support::documentBarCount(*engine_), 1);
   }
 }
 

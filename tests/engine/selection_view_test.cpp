@@ -27,9 +27,11 @@ class SelectionViewTest : public test_support::ShippedFontPageTest {
     if (IsSkipped() || HasFatalFailure()) return;
     engine_ = test_support::makeMelodyViewEngine(*state_, *settings_, fonts_->registry, window_, kDpi, kBars);
     if (HasFailure()) return;
-    ItemRecord& row = *engine_->rows.getItem(0);
-    row.fontSpec = u"DejaVu Serif";
-    row.fontSize = 30.0f;
+    engine_->change([](ScoreDocument& doc) {
+      ItemRecord& row = *doc.rows.getItem(0);
+      row.fontSpec = u"DejaVu Serif";
+      row.fontSize = 30.0f;
+    });
     engine_->relayoutAndDraw(false);
   }
   void TearDown() override {
@@ -38,8 +40,10 @@ class SelectionViewTest : public test_support::ShippedFontPageTest {
   }
 
   void select(int bar, int event, int part) {
-    engine_->selection.clear();
-    engine_->selection.toggle(bar, 0, event, part, -1, -1, -1);
+    engine_->change([&](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, 0, event, part, -1, -1, -1);
+    });
   }
   // The frame the window's paint of the newest draw marks around the selection.
   BoxValue paintedFrame() {
@@ -49,7 +53,7 @@ class SelectionViewTest : public test_support::ShippedFontPageTest {
                                     test_support::kMelodyViewHeight * mmPerPixel));
     DragHandle handle(*state_);
     engine_->paintView(hub, handle);
-    return engine_->selection.firstBox;
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.firstBox; });
   }
 
   test_support::FakeEngineWindow window_;
@@ -72,7 +76,11 @@ TEST_F(SelectionViewTest, TheDrawPublishesTheMarkedFrameAndTheElementsFont) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int part = c.part;
-    if (part == -2) part = engine_->root.getPart(c.bar)->getRecord(0)->events.at(1)->findMainPart();
+    if (part == -2) {
+      part = engine_->change([&c](ScoreDocument& doc) {
+        return doc.root.getPart(c.bar)->getRecord(0)->events.at(1)->findMainPart();
+      });
+    }
     select(c.bar, c.event, part);
     engine_->relayoutAndDraw(false);
     const std::shared_ptr<const FrameSnapshot> frame = engine_->frame();
@@ -93,7 +101,7 @@ TEST_F(SelectionViewTest, TheDrawPublishesTheMarkedFrameAndTheElementsFont) {
 }
 
 TEST_F(SelectionViewTest, NothingSelectedPublishesNoSelection) {
-  engine_->selection.clear();
+  engine_->change([](ScoreDocument& doc) { doc.selection.clear(); });
   engine_->relayoutAndDraw(false);
   ASSERT_NE(engine_->frame(), nullptr);
   EXPECT_FALSE(engine_->frame()->selection.has_value());

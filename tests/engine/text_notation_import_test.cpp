@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
@@ -42,16 +43,25 @@ class TextImportTest : public EngineTest {
     TextNotationImporter importer(*engine_);
     return importer.importText(text, [this] {
       ++emptied_;
-      engine_->clearDocument();
-      engine_->textBlocks.createDefaultBlocks();
-      engine_->root.insertPart(ElementReader::kAppend, u"4/4");
+      emptyScore();
+    });
+  }
+  // The empty score an import starts from.
+  void emptyScore() {
+    engine_->clearDocument();
+    engine_->change([](ScoreDocument& doc) {
+      doc.textBlocks.createDefaultBlocks();
+      doc.root.insertPart(ElementReader::kAppend, u"4/4");
     });
   }
   // The events of a cell, each as text/code, a dot each, then the fields
   // that are set: @octave #accidental t tuplet g(race) k event kind and the
   // kinds of its other parts in order.
   std::string cell(int bar, int row) {
-    const ElementOps* ops = engine_->root.getPart(bar);
+    return engine_->read([&](const ScoreDocument& doc) { return cellText(doc, bar, row); });
+  }
+  static std::string cellText(const ScoreDocument& doc, int bar, int row) {
+    const ElementOps* ops = doc.root.getPart(bar);
     const ElementRecord* record = ops != nullptr ? ops->getRecord(row) : nullptr;
     if (record == nullptr) return "none";
     std::string out;
@@ -76,16 +86,24 @@ class TextImportTest : public EngineTest {
   }
   // The texts of a tablature event's heads, string 0 first.
   std::vector<Text> heads(int bar, int row, int event) {
-    std::vector<Text> out;
-    const LayoutNode& node = *engine_->root.getPart(bar)->getRecord(row)->getNode(event);
-    for (const auto& part : node.parts) {
-      if (LayoutNode::isHeadKind(part->kind)) out.push_back(part->nameText);
-    }
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<Text> out;
+      const LayoutNode& node = *doc.root.getPart(bar)->getRecord(row)->getNode(event);
+      for (const auto& part : node.parts) {
+        if (LayoutNode::isHeadKind(part->kind)) out.push_back(part->nameText);
+      }
+      return out;
+    });
   }
   Text blockText(TextView name) {
-    const TextBlock* block = engine_->textBlocks.findByName(name);
-    return block != nullptr ? block->templateText : Text(u"none");
+    return engine_->read([name](const ScoreDocument& doc) {
+      const TextBlock* block = doc.textBlocks.findByName(name);
+      return block != nullptr ? block->templateText : Text(u"none");
+    });
+  }
+  int firstCellEvents() {
+    return engine_->read(
+        [](const ScoreDocument& doc) { return doc.root.getPart(0)->getRecord(0)->eventCount(); });
   }
   int emptied_ = 0;
 };
@@ -154,7 +172,7 @@ TEST_F(TextImportTest, OneTokenLastsAtMostSixtyFourQuarters) {
   for (const Text body : {u"C999999999", u"C*999999999", u"C/0.000001", u"C*400*400*400"}) {
     SCOPED_TRACE(toUtf8(body));
     ASSERT_EQ(run(kStaffHead + body), Status::imported);
-    EXPECT_EQ(engine_->root.getPart(0)->getRecord(0)->eventCount(), 64);
+    EXPECT_EQ(firstCellEvents(), 64);
   }
 }
 
@@ -180,10 +198,12 @@ TEST_F(TextImportTest, TablatureTokensGiveChordsOfFretTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(run(kTabHead + c.body), Status::imported);
-    const LayoutNode& first = *engine_->root.getPart(0)->getRecord(0)->getNode(0);
-    EXPECT_EQ(first.mainPart->nameText, c.firstHeads.back()) << "the main head is the last string";
+    const Text firstMain = engine_->read([](const ScoreDocument& doc) {
+      return doc.root.getPart(0)->getRecord(0)->getNode(0)->mainPart->nameText;
+    });
+    EXPECT_EQ(firstMain, c.firstHeads.back()) << "the main head is the last string";
     EXPECT_EQ(heads(0, 0, 0), c.firstHeads);
-    EXPECT_EQ(engine_->root.getPart(0)->getRecord(0)->eventCount(), c.events);
+    EXPECT_EQ(firstCellEvents(), c.events);
   }
 }
 
@@ -197,8 +217,10 @@ TEST_F(TextImportTest, HeaderLinesFillTheTitleBlocks) {
   EXPECT_EQ(blockText(texts::kComposerBlockName), u"Composer");
   EXPECT_EQ(blockText(texts::kTempoBlockName), u"Allegro vivo");
   EXPECT_EQ(blockText(texts::kSourceBlockName), u"Book");
-  EXPECT_EQ(engine_->rows.getItem(0)->name, u"Flute");
-  EXPECT_EQ(engine_->settings.value2, 1);
+  engine_->read([](const ScoreDocument& doc) {
+    EXPECT_EQ(doc.rows.getItem(0)->name, u"Flute");
+    EXPECT_EQ(doc.settings.value2, 1);
+  });
 }
 
 TEST_F(TextImportTest, VoiceMarkersSelectVoicesAndTheirRest) {
@@ -229,25 +251,29 @@ TEST_F(TextImportTest, LyricLinesPutOneSyllablePerNote) {
             Status::imported);
   // The voice's group is rows 0 to 3; the two verses follow its head.
   const auto texts = [this](int bar, int row) {
-    std::vector<Text> out;
-    const ElementRecord& record = *engine_->root.getPart(bar)->getRecord(row);
-    for (int i = 0; i < record.eventCount(); ++i) out.push_back(record.getNode(i)->mainPart->nameText);
-    return out;
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::vector<Text> out;
+      const ElementRecord& record = *doc.root.getPart(bar)->getRecord(row);
+      for (int i = 0; i < record.eventCount(); ++i) out.push_back(record.getNode(i)->mainPart->nameText);
+      return out;
+    });
   };
-  EXPECT_EQ(engine_->rows.getItem(1)->type, 1);
+  EXPECT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(1)->type; }), 1);
   EXPECT_EQ(texts(0, 1), (std::vector<Text>{u"la", u"li", u"lo", u"lu"}));
   EXPECT_EQ(texts(1, 1), (std::vector<Text>{u"ma", u"mi"}));
   EXPECT_EQ(texts(0, 2), (std::vector<Text>{u"ra", u"ri", u"_", u"_"}));
   EXPECT_EQ(texts(1, 2), (std::vector<Text>{u"na", u"ni"}));
   // No undo step removes the lyric rows of a new import.
-  EXPECT_EQ(engine_->history.size(), 0);
+  EXPECT_EQ(test_support::documentHistorySize(*engine_), 0);
 }
 
 TEST_F(TextImportTest, LyricsOfNoteLinesInOneBarJoin) {
   ASSERT_EQ(run(Text(kStaffHead) + u"C D\nw: la li\nE F |\nw: lo lu\n"), Status::imported);
-  const ElementRecord& record = *engine_->root.getPart(0)->getRecord(1);
-  ASSERT_EQ(record.eventCount(), 4);
-  EXPECT_EQ(record.getNode(3)->mainPart->nameText, u"lu");
+  engine_->read([](const ScoreDocument& doc) {
+    const ElementRecord& record = *doc.root.getPart(0)->getRecord(1);
+    ASSERT_EQ(record.eventCount(), 4);
+    EXPECT_EQ(record.getNode(3)->mainPart->nameText, u"lu");
+  });
 }
 
 TEST_F(TextImportTest, RefusedTextsKeepTheOpenScore) {
@@ -386,15 +412,9 @@ TEST_F(TextImportTest, FixturesImportWithTheirVoicesAndVerses) {
     SCOPED_TRACE(c.file);
     TextNotationImporter importer(*engine_);
     const Text path = fromUtf8(std::string(VEXNOR_TEST_DATA) + "/textnotation/" + c.file);
-    ASSERT_EQ(importer.importFile(path,
-                                  [this] {
-                                    engine_->clearDocument();
-                                    engine_->textBlocks.createDefaultBlocks();
-                                    engine_->root.insertPart(ElementReader::kAppend, u"4/4");
-                                  }),
-              Status::imported);
-    EXPECT_EQ(engine_->rows.itemCount(), c.rows);
-    EXPECT_EQ(engine_->root.getPartCount(), c.bars);
+    ASSERT_EQ(importer.importFile(path, [this] { emptyScore(); }), Status::imported);
+    EXPECT_EQ(test_support::documentRowCount(*engine_), c.rows);
+    EXPECT_EQ(test_support::documentBarCount(*engine_), c.bars);
     if (!c.title.empty()) {
       EXPECT_EQ(blockText(texts::kTitleBlockName), c.title);
     }
@@ -428,7 +448,7 @@ TEST_F(TextImportTest, PublicCollectionsImportOrAreRefusedQuickly) {
     const auto start = std::chrono::steady_clock::now();
     const bool imported = engine_->runImport(texts::kTextNotationKind, fromUtf8(path));
     if (imported) {
-      EXPECT_GE(engine_->root.getPartCount(), 1);
+      EXPECT_GE(test_support::documentBarCount(*engine_), 1);
       layOut();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -460,13 +480,16 @@ TEST_F(TextImportTest, RowsWithoutAKeyShowNoKeyLabel) {
   const Text text = u"X:1\nL:1/4\nV:1 clef=treble\nV:2 clef=treble\n[V:1]\nC D E F |\n[V:2]\nE F G A |\n";
   ASSERT_EQ(importer.importText(text, [this] { engine_->applyDocumentSettings(); }), Status::imported);
   engine_->relayoutAndDraw(false);
-  ElementOps* bar = engine_->root.getPart(0);
-  ASSERT_NE(bar, nullptr);
-  for (const Text& key : CommonUtil::split(bar->label.oldKeys, texts::kKeyRowSeparator)) EXPECT_EQ(key, u"");
-  for (int row = 0; row < bar->cellCount(); ++row) {
-    ElementRecord& cell = *bar->getRecord(row);
-    EXPECT_FALSE(cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem).bounds.isSet) << "row " << row;
-  }
+  engine_->change([](ScoreDocument& doc) {
+    ElementOps* bar = doc.root.getPart(0);
+    ASSERT_NE(bar, nullptr);
+    for (const Text& key : CommonUtil::split(bar->label.oldKeys, texts::kKeyRowSeparator))
+      EXPECT_EQ(key, u"");
+    for (int row = 0; row < bar->cellCount(); ++row) {
+      ElementRecord& cell = *bar->getRecord(row);
+      EXPECT_FALSE(cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem).bounds.isSet) << "row " << row;
+    }
+  });
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ class ViewKeptLinesTest : public test_support::ShippedFontPageTest {
 
 Step selectEvent(int bar) {
   return [bar](ScoreEngine& e) {
-    e.selection.clear();
-    e.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    e.change([bar](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    });
   };
 }
 
@@ -80,24 +82,30 @@ void addBox(std::vector<float>& out, const BoxValue& box) {
 
 // Everything a hit test reads from the last draw: the drawn bars, the boxes of the bars,
 // cells, events and parts, and the span shapes.
-std::vector<float> hitState(ScoreEngine& e) {
-  std::vector<float> out = {static_cast<float>(e.renderer.firstDrawnBar),
-                            static_cast<float>(e.renderer.lastDrawnBar)};
-  for (int b = 0; b < e.root.getPartCount(); ++b) {
-    const ElementOps& bar = *e.root.getPart(b);
-    addBox(out, bar.secondBox);
-    for (int r = 0; r < bar.cellCount(); ++r) {
-      const ElementRecord& cell = *bar.getRecord(r);
-      addBox(out, cell.box);
-      for (const auto& node : cell.events) {
-        addBox(out, node->box);
-        for (const auto& part : node->parts) addBox(out, part->bounds);
+std::vector<float> hitState(const ScoreEngine& e) {
+  return e.read([](const ScoreDocument& doc) {
+    std::vector<float> out = {static_cast<float>(doc.renderer.firstDrawnBar),
+                              static_cast<float>(doc.renderer.lastDrawnBar)};
+    for (int b = 0; b < doc.root.getPartCount(); ++b) {
+      const ElementOps& bar = *doc.root.getPart(b);
+      addBox(out, bar.secondBox);
+      for (int r = 0; r < bar.cellCount(); ++r) {
+        const ElementRecord& cell = *bar.getRecord(r);
+        addBox(out, cell.box);
+        for (const auto& node : cell.events) {
+          addBox(out, node->box);
+          for (const auto& part : node->parts) addBox(out, part->bounds);
+        }
       }
     }
-  }
-  out.push_back(static_cast<float>(e.spanShapes.size()));
-  for (int s = 0; s < e.spanShapes.size(); ++s) addBox(out, e.spanShapes.getShape(s)->box);
-  return out;
+    out.push_back(static_cast<float>(doc.spanShapes.size()));
+    for (int s = 0; s < doc.spanShapes.size(); ++s) addBox(out, doc.spanShapes.getShape(s)->box);
+    return out;
+  });
+}
+
+std::uint64_t repeatedLines(const ScoreEngine& e) {
+  return e.read([](const ScoreDocument& doc) { return doc.renderer.lineDrawings.repeatCount(); });
 }
 
 std::vector<ArgbColor> pixelsOf(const RasterImage& image) {
@@ -146,22 +154,23 @@ TEST_F(ViewKeptLinesTest, RepeatedLinesGiveWhatAFullRedrawGives) {
     std::uint64_t repeatedBefore = 0;
     for (const Step& step : c.steps) {
       step(*e);
-      repeatedBefore = e->renderer.lineDrawings.repeatCount();
+      repeatedBefore = repeatedLines(*e);
       e->relayoutAndDraw(false);
     }
-    const bool repeated = e->renderer.lineDrawings.repeatCount() > repeatedBefore;
+    const bool repeated = repeatedLines(*e) > repeatedBefore;
     EXPECT_EQ(repeated, c.repeats);
     const auto kept = e->frame();
     ASSERT_TRUE(kept->image);
     const std::vector<ArgbColor> keptPixels = pixelsOf(*kept->image);
     const std::vector<float> keptHits = hitState(*e);
 
-    e->renderer.lineDrawings.clear();
-    e->backHub.retainedTarget()->invalidate();
+    e->change([](ScoreDocument& doc) { doc.renderer.lineDrawings.clear(); });
+    e->backSurface().retainedTarget()->invalidate();
     e->relayoutAndDraw(false);
     const auto full = e->frame();
     ASSERT_TRUE(full->image);
-    ASSERT_EQ(e->backHub.retainedTarget()->redrawnTiles(), e->backHub.retainedTarget()->tileCount());
+    ASSERT_EQ(e->backSurface().retainedTarget()->redrawnTiles(),
+              e->backSurface().retainedTarget()->tileCount());
     const std::vector<ArgbColor> fullPixels = pixelsOf(*full->image);
     EXPECT_TRUE(keptPixels == fullPixels)
         << "first difference at " << firstDifference(keptPixels, fullPixels, full->image->width());

@@ -53,31 +53,35 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
 
   // The first bar of the second page.
   int secondPageBar() const {
-    for (const auto& line : engine_->renderer.pages.at(1).lines) {
-      if (line->isTextLine == 0) return line->firstIndex;
-    }
-    return -1;
+    return engine_->read([](const ScoreDocument& doc) {
+      for (const auto& line : doc.renderer.pages.at(1).lines) {
+        if (line->isTextLine == 0) return line->firstIndex;
+      }
+      return -1;
+    });
   }
 
   // Events 0 to 2 of bar 1 selected, the anchor on a part of the second note of the second
   // page's second bar, painted with the cursor side.
   void paint(int side) {
-    engine_->selection.clear();
-    for (int e = 0; e < 3; ++e) engine_->selection.toggle(1, 0, e, -1, -1, -1, -1);
     const int bar = secondPageBar() + 1;
-    LayoutNode& node = *engine_->root.getPart(bar)->getRecord(0)->events.at(1);
-    PositionRecord anchor;
-    anchor.barIndex = bar;
-    anchor.rowIndex = 0;
-    anchor.eventIndex = 1;
-    // The event's widest part: a note head.
-    anchor.partIndex = node.findMainPart();
-    for (int k = 0; k < node.partCount(); ++k) {
-      const BoxValue& box = node.getPart(k)->bounds;
-      const BoxValue& best = node.getPart(anchor.partIndex)->bounds;
-      if (box.x2 - box.x1 > best.x2 - best.x1) anchor.partIndex = k;
-    }
-    engine_->selection.setAnchor(anchor);
+    engine_->change([bar](ScoreDocument& doc) {
+      doc.selection.clear();
+      for (int e = 0; e < 3; ++e) doc.selection.toggle(1, 0, e, -1, -1, -1, -1);
+      LayoutNode& node = *doc.root.getPart(bar)->getRecord(0)->events.at(1);
+      PositionRecord anchor;
+      anchor.barIndex = bar;
+      anchor.rowIndex = 0;
+      anchor.eventIndex = 1;
+      // The event's widest part: a note head.
+      anchor.partIndex = node.findMainPart();
+      for (int k = 0; k < node.partCount(); ++k) {
+        const BoxValue& box = node.getPart(k)->bounds;
+        const BoxValue& best = node.getPart(anchor.partIndex)->bounds;
+        if (box.x2 - box.x1 > best.x2 - best.x1) anchor.partIndex = k;
+      }
+      doc.selection.setAnchor(anchor);
+    });
     window_.side = side;
     hub_->setColor(0x888888);
     hub_->setPaintMode(0);
@@ -87,6 +91,10 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
     ASSERT_TRUE(handle.handleBox.isSet);
     const float zoom = engine_->view().drawnZoom / 100.0f;
     EXPECT_TRUE(tintedNear(handle.handleBox.x1 * zoom, handle.handleBox.centerY() * zoom, kBlue));
+  }
+
+  BoxValue selectionFrame() const {
+    return engine_->read([](const ScoreDocument& doc) { return doc.selection.firstBox; });
   }
 
   // Whether a pixel within two of (x, y) is tinted by the colour: its channel
@@ -118,11 +126,12 @@ class ViewPictureTest : public test_support::ShippedFontPageTest {
 TEST_F(ViewPictureTest, MarksAndTheAnchorCursorOnTheRightSide) {
   paint(2);
   // The marks are small against the picture's tolerance: each is looked for too.
-  const BoxValue& frame = engine_->selection.firstBox;
+  const BoxValue frame = selectionFrame();
   EXPECT_TRUE(tintedNear(frame.x2, (frame.y1 + frame.y2) / 2.0f, kRed));
   EXPECT_FALSE(tintedNear(frame.x1 - 4.0f, (frame.y1 + frame.y2) / 2.0f, kRed));
   const float zoom = engine_->view().drawnZoom / 100.0f;
-  const BoxValue& marked = engine_->selection.entries.front().box;
+  const BoxValue marked =
+      engine_->read([](const ScoreDocument& doc) { return doc.selection.entries.front().box; });
   EXPECT_TRUE(tintedNear(marked.centerX() * zoom, marked.centerY() * zoom, kBlue));
   test_support::expectLikeGolden(*hub_->image(),
                                  std::string(VEXNOR_TEST_DATA) + "/engine/golden_view_cursor_right.png");
@@ -130,7 +139,7 @@ TEST_F(ViewPictureTest, MarksAndTheAnchorCursorOnTheRightSide) {
 
 TEST_F(ViewPictureTest, MarksAndTheAnchorCursorWithItsTick) {
   paint(5);
-  const BoxValue& frame = engine_->selection.firstBox;
+  const BoxValue frame = selectionFrame();
   // The tick reaches 10 / 240 inch left of the frame's top-left corner.
   EXPECT_TRUE(tintedNear(frame.x1 - 3.0f, frame.y1, kRed));
   EXPECT_FALSE(tintedNear(frame.x2 + 3.0f, (frame.y1 + frame.y2) / 2.0f, kRed));

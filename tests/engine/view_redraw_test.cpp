@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_counts.h"
 #include "engine/engine_fixture.h"
 #include "engine/frame_snapshot.h"
 #include "engine/melody_view_score.h"
@@ -41,14 +42,16 @@ class ViewRedrawTest : public test_support::ShippedFontPageTest {
 // Dots on the second event of the bar, the anchor left on it.
 Step dotEvent(int bar, bool on) {
   return [bar, on](ScoreEngine& e) {
-    e.selection.clear();
-    e.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    e.change([bar](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    });
     e.applyInput(u"event;", on ? u"dots=1" : u"dots=0", true);
   };
 }
 
 Step lastBarDots() {
-  return [](ScoreEngine& e) { dotEvent(e.root.getPartCount() - 1, true)(e); };
+  return [](ScoreEngine& e) { dotEvent(test_support::documentBarCount(e) - 1, true)(e); };
 }
 
 Step zoomTo(float zoom) {
@@ -100,14 +103,15 @@ TEST_F(ViewRedrawTest, TheReusedPictureIsTheOneDrawnFromNothing) {
       step(*live);
       live->relayoutAndDraw(false);
     }
-    const RetainedDrawSurface* retained = live->backHub.retainedTarget();
+    const RetainedDrawSurface* retained = live->backSurface().retainedTarget();
     ASSERT_NE(retained, nullptr);
     EXPECT_LE(retained->redrawnTiles() * 100, retained->tileCount() * c.mostRedrawnPercent);
 
     std::unique_ptr<ScoreEngine> fresh = makeEngine();
     for (const Step& step : c.steps) step(*fresh);
     fresh->relayoutAndDraw(false);
-    ASSERT_EQ(fresh->backHub.retainedTarget()->redrawnTiles(), fresh->backHub.retainedTarget()->tileCount());
+    ASSERT_EQ(fresh->backSurface().retainedTarget()->redrawnTiles(),
+              fresh->backSurface().retainedTarget()->tileCount());
 
     const auto liveFrame = live->frame();
     const auto freshFrame = fresh->frame();
