@@ -25,6 +25,8 @@
 // and autosave; score_engine_relayout.cpp the re-layout, the page strip and
 // the published frame, score_engine_paint.cpp the marks painted over the
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
+// Edit families are classes of their own in edits/ (one file each, the
+// operation's facade and handler beside its class): element deletion.
 #pragma once
 
 #include <array>
@@ -496,7 +498,7 @@ class ScoreEngine {
   std::atomic<int> graceEntry{0};
   std::atomic<int> autoAdvance{0};
 
-  // ---- Element deletion (score_engine_element_delete.cpp) ----
+  // ---- Element deletion (edits/element_delete_edit.cpp) ----
   // Deletes what the selection addresses inside bars: events, parts,
   // sub-list items, bar group elements and glyph marks, span shapes and the
   // bar's break code. The mode says where the caret stands (0 on the
