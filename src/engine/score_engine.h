@@ -26,7 +26,8 @@
 // the published frame, score_engine_paint.cpp the marks painted over the
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
 // Edit families are classes of their own in edits/ (one file each, the
-// operation's facade and handler beside its class): element deletion.
+// operation's facade and handler beside its class): element deletion and
+// insertion.
 #pragma once
 
 #include <array>
@@ -478,7 +479,7 @@ class ScoreEngine {
   // event. One undo.
   void enterEventChars(TextView text);
 
-  // ---- Element insertion (score_engine_element_insert.cpp) ----
+  // ---- Element insertion (edits/element_insert_edit.cpp) ----
   // Applies one element (class 0-10: a part's text, an event, a part, a
   // sub-list item, a zero-duration event) at every selected position; short
   // font texts take the anchor row's. Every touched bar is recorded once,
@@ -812,6 +813,8 @@ class ScoreEngine {
   void markEntries(PaintPass& pass);
   void paintAnchorCursor(PaintPass& pass);
   void paintRowHandle(PaintPass& pass);
+  // The edit families that use the engine's own steps below.
+  friend class ElementInsertEdit;
   // The cursor side the window keeps; 0 without a window.
   int windowCursorSide() const;
   void setWindowCursorSide(int side);
