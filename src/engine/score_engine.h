@@ -27,7 +27,7 @@
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
 // Edit families are classes of their own in edits/ (one file each, the
 // operation's facade and handler beside its class): element deletion and
-// insertion.
+// insertion, align.
 #pragma once
 
 #include <array>
@@ -616,7 +616,7 @@ class ScoreEngine {
   // Selects the row alone (bar 0) and deletes it as deleteRows does.
   void deleteRowAt(int row);
 
-  // ---- Aligning selected parts (score_engine_align.cpp) ----
+  // ---- Aligning selected parts (edits/align_edit.cpp) ----
   static constexpr int kAlignCode = 101;
   // Moves every selected part that was drawn so that its drawn top edge is
   // the topmost one's; one undo restores the bars.
