@@ -19,15 +19,14 @@
 // commands; score_engine_queries.cpp the selection queries and row texts;
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
 // typed text; score_engine_properties.cpp the property edits,
-// score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
-// lists, rhythms and event characters, score_engine_lyrics.cpp lyric text
+// score_engine_row_groups.cpp row groups, score_engine_lyrics.cpp lyric text
 // over a member row, score_engine_documents.cpp new, open, save, reload
 // and autosave; score_engine_relayout.cpp the re-layout, the page strip and
 // the published frame, score_engine_paint.cpp the marks painted over the
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
 // Edit families are classes of their own in edits/ (one file each, the
 // operation's facade and handler beside its class): element deletion and
-// insertion, align.
+// insertion, align, event entry (event lists, rhythms and event characters).
 #pragma once
 
 #include <array>
@@ -44,7 +43,6 @@
 #include "engine/anchor_values.h"
 #include "engine/edit_history.h"
 #include "engine/frame_snapshot.h"
-#include "engine/listed_event.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
 #include "engine/score_document.h"
@@ -452,7 +450,7 @@ class ScoreEngine {
   // following its group head's events. Records the bars it changes.
   void distributeSubRowText(TextView text);
 
-  // ---- Event entry (score_engine_event_entry.cpp) ----
+  // ---- Event entry (edits/event_entry_edit.cpp) ----
   // Inserts the listed events (items split at the history's piece
   // separator, fields at its item separator: value code, main value, dots,
   // unused, zero-duration flag, text) into the anchor's cell, in list order
@@ -815,6 +813,7 @@ class ScoreEngine {
   void paintRowHandle(PaintPass& pass);
   // The edit families that use the engine's own steps below.
   friend class ElementInsertEdit;
+  friend class EventEntryEdit;
   // The cursor side the window keeps; 0 without a window.
   int windowCursorSide() const;
   void setWindowCursorSide(int side);
@@ -852,10 +851,6 @@ class ScoreEngine {
   bool insertElementFromValue(TextView value);
   // Takes the row out with its cell in every bar, recorded as deleted.
   void deleteRowRecorded(int row);
-  // The events of insertEventList and enterInputRecords, entered at the anchor's cell in order
-  // after its event, or (without keepOrder) each in front of the one before; false when none
-  // went in.
-  bool insertListedEvents(const std::vector<ListedEvent>& events, bool keepOrder);
 
   void registerMidiHandlers();
   // The playback file as last written, and the one handed to the controller.
