@@ -26,7 +26,8 @@
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
 // Edit families are classes of their own in edits/ (one file each, the
 // operation's facade and handler beside its class): element deletion and
-// insertion, align, event entry (event lists, rhythms and event characters).
+// insertion, align, event entry (event lists, rhythms and event characters),
+// paired marks.
 #pragma once
 
 #include <array>
@@ -560,7 +561,7 @@ class ScoreEngine {
   // import lays the new score out once, with no undo steps).
   int buildTextElements(TextView name, TextView rowText, int row, bool forImport = false);
 
-  // ---- Paired marks (score_engine_paired_marks.cpp) ----
+  // ---- Paired marks (edits/paired_mark_edit.cpp) ----
   static constexpr int kPairedMarkCode = 20;
   // The kind name (engine_texts.h), optionally followed by the pair
   // separator and an extra text, over the selected events of the anchor's
