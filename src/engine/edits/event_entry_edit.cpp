@@ -167,6 +167,14 @@ void EventEntryEdit::enterListed(const ListedEvent& listed, bool keepOrder) {
     engine_.selectPosition(bar_ + 1, row_, PositionRecord::kUnset, PositionRecord::kUnset,
                            PositionRecord::kUnset);
   } else {
+    // The bar goes in after the anchor's: a shifting insertion leaves the
+    // anchor where it was, on a bar filled earlier.
+    const PositionRecord* anchor = doc_.selection.getAnchor();
+    if (anchor == nullptr || anchor->barIndex != bar_) {
+      doc_.selection.clearEntries(true);
+      engine_.selectPosition(bar_, row_, PositionRecord::kUnset, PositionRecord::kUnset,
+                             PositionRecord::kUnset);
+    }
     engine_.insertBar(1);
   }
   ++bar_;
