@@ -19,12 +19,15 @@
 // commands; score_engine_queries.cpp the selection queries and row texts;
 // score_engine_bar_insert.cpp bar insertion; score_engine_typed_text.cpp
 // typed text; score_engine_properties.cpp the property edits,
-// score_engine_row_groups.cpp row groups, score_engine_event_entry.cpp event
-// lists, rhythms and event characters, score_engine_lyrics.cpp lyric text
+// score_engine_row_groups.cpp row groups, score_engine_lyrics.cpp lyric text
 // over a member row, score_engine_documents.cpp new, open, save, reload
 // and autosave; score_engine_relayout.cpp the re-layout, the page strip and
 // the published frame, score_engine_paint.cpp the marks painted over the
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
+// Edit families are classes of their own in edits/ (one file each, the
+// operation's facade and handler beside its class): element deletion and
+// insertion, align, event entry (event lists, rhythms and event characters),
+// paired marks.
 #pragma once
 
 #include <array>
@@ -41,7 +44,6 @@
 #include "engine/anchor_values.h"
 #include "engine/edit_history.h"
 #include "engine/frame_snapshot.h"
-#include "engine/listed_event.h"
 #include "engine/message_handler_table.h"
 #include "engine/model_lock.h"
 #include "engine/score_document.h"
@@ -449,7 +451,7 @@ class ScoreEngine {
   // following its group head's events. Records the bars it changes.
   void distributeSubRowText(TextView text);
 
-  // ---- Event entry (score_engine_event_entry.cpp) ----
+  // ---- Event entry (edits/event_entry_edit.cpp) ----
   // Inserts the listed events (items split at the history's piece
   // separator, fields at its item separator: value code, main value, dots,
   // unused, zero-duration flag, text) into the anchor's cell, in list order
@@ -476,7 +478,7 @@ class ScoreEngine {
   // event. One undo.
   void enterEventChars(TextView text);
 
-  // ---- Element insertion (score_engine_element_insert.cpp) ----
+  // ---- Element insertion (edits/element_insert_edit.cpp) ----
   // Applies one element (class 0-10: a part's text, an event, a part, a
   // sub-list item, a zero-duration event) at every selected position; short
   // font texts take the anchor row's. Every touched bar is recorded once,
@@ -496,7 +498,7 @@ class ScoreEngine {
   std::atomic<int> graceEntry{0};
   std::atomic<int> autoAdvance{0};
 
-  // ---- Element deletion (score_engine_element_delete.cpp) ----
+  // ---- Element deletion (edits/element_delete_edit.cpp) ----
   // Deletes what the selection addresses inside bars: events, parts,
   // sub-list items, bar group elements and glyph marks, span shapes and the
   // bar's break code. The mode says where the caret stands (0 on the
@@ -559,7 +561,7 @@ class ScoreEngine {
   // import lays the new score out once, with no undo steps).
   int buildTextElements(TextView name, TextView rowText, int row, bool forImport = false);
 
-  // ---- Paired marks (score_engine_paired_marks.cpp) ----
+  // ---- Paired marks (edits/paired_mark_edit.cpp) ----
   static constexpr int kPairedMarkCode = 20;
   // The kind name (engine_texts.h), optionally followed by the pair
   // separator and an extra text, over the selected events of the anchor's
@@ -613,7 +615,7 @@ class ScoreEngine {
   // Selects the row alone (bar 0) and deletes it as deleteRows does.
   void deleteRowAt(int row);
 
-  // ---- Aligning selected parts (score_engine_align.cpp) ----
+  // ---- Aligning selected parts (edits/align_edit.cpp) ----
   static constexpr int kAlignCode = 101;
   // Moves every selected part that was drawn so that its drawn top edge is
   // the topmost one's; one undo restores the bars.
@@ -810,6 +812,9 @@ class ScoreEngine {
   void markEntries(PaintPass& pass);
   void paintAnchorCursor(PaintPass& pass);
   void paintRowHandle(PaintPass& pass);
+  // The edit families that use the engine's own steps below.
+  friend class ElementInsertEdit;
+  friend class EventEntryEdit;
   // The cursor side the window keeps; 0 without a window.
   int windowCursorSide() const;
   void setWindowCursorSide(int side);
@@ -847,10 +852,6 @@ class ScoreEngine {
   bool insertElementFromValue(TextView value);
   // Takes the row out with its cell in every bar, recorded as deleted.
   void deleteRowRecorded(int row);
-  // The events of insertEventList and enterInputRecords, entered at the anchor's cell in order
-  // after its event, or (without keepOrder) each in front of the one before; false when none
-  // went in.
-  bool insertListedEvents(const std::vector<ListedEvent>& events, bool keepOrder);
 
   void registerMidiHandlers();
   // The playback file as last written, and the one handed to the controller.

@@ -386,6 +386,28 @@ TEST_F(EventListTest, FullCellsRunOnIntoTheNextBarsAndUndoAtOnce) {
   }
 }
 
+// With a shift-group list each appended bar opens room after the bar being
+// filled, however many bars the list runs into.
+TEST_F(EventListTest, AShiftGroupListAppendsEachBarAfterTheOneFilled) {
+  window_.side = 2;
+  const std::int64_t group =
+      engine_->read([](const ScoreDocument& doc) { return doc.rows.getItem(1)->getGroupId(); });
+  settings_->shiftGroups =
+      Text(texts::kShiftGroupSeparator) + numbers::formatInt(group) + texts::kShiftGroupSeparator;
+  selectEvent(kBarCount - 1, 1, -1);
+  const Text before = engine_->serialiseState();
+  Text list;
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"})
+    list += listItem(text);
+  engine_->applyProperty(texts::kInsertEventListKey, list);
+  ASSERT_EQ(engine_->read([](const ScoreDocument& doc) { return doc.root.getPartCount(); }), kBarCount + 2);
+  EXPECT_EQ(texts(kBarCount - 1, 1), (std::vector<Text>{u"a", u"b", u"c", u"d"}));
+  EXPECT_EQ(texts(kBarCount, 1), (std::vector<Text>{u"e", u"f", u"g", u"h"}));
+  EXPECT_EQ(texts(kBarCount + 1, 1), (std::vector<Text>{u"i", u"j"}));
+  undo();
+  EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
+}
+
 // Committed input-method text as the input field posts it: one event per record, entered
 // through the engine's queue like every property edit.
 TEST_F(EventListTest, InputRecordsEnterOneEventPerRecordUndoneAtOnce) {
