@@ -317,7 +317,6 @@ Text PanelRefreshPass::nameGroups() {
 }
 
 AreaRecord PanelRefreshPass::paperArea(int widthMm, int heightMm) {
-  // The lookup makes the paper's record when the document has none yet, as the page setup does.
   return engine_.change(
       [&](ScoreDocument& document) { return document.areas.getOrCreateArea(widthMm, heightMm); });
 }

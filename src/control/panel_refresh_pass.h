@@ -122,7 +122,8 @@ class PanelRefreshPass {
   Text fontItems(TextView kind, bool lightSize);
   Text selectedEntryOr(TextView fallbackKey);
   Text documentText(TextView key);
-  // The page areas of the paper size, read while the score is held.
+  // A copy of the paper size's page-area record; the document gets one with the default
+  // margins when it has none, as the page setup gives it.
   AreaRecord paperArea(int widthMm, int heightMm);
   // A list refill, only while the entry list is marked for one.
   void fillNamedValues(Text names, Text values);

@@ -19,4 +19,8 @@ int count(const ScoreEngine& engine) {
   return engine.read([](const ScoreDocument& doc) { return doc.selection.size(); });
 }
 
+int scope(const ScoreEngine& engine) {
+  return engine.read([](const ScoreDocument& doc) { return doc.selection.selectionKind; });
+}
+
 }  // namespace vexnor::selection_reads

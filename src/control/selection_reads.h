@@ -19,6 +19,8 @@ std::optional<PositionRecord> anchor(const ScoreEngine& engine);
 Text anchorDescription(const ScoreEngine& engine);
 // How many entries are selected.
 int count(const ScoreEngine& engine);
+// The selection's scope: whole rows, whole bars, everything or single objects.
+int scope(const ScoreEngine& engine);
 
 }  // namespace selection_reads
 }  // namespace vexnor

@@ -317,7 +317,7 @@ class EngineRun {
 
   bool toRows() const {
     if (call_.layoutKey == et::kRowLayoutKey) return true;
-    const int scope = engine_.read([](const ScoreDocument& doc) { return doc.selection.selectionKind; });
+    const int scope = selection_reads::scope(engine_);
     return scope == kRowScope || scope == kAllScope;
   }
 

@@ -25,9 +25,7 @@ BoxValue ScoreEngineInput::selectionBox() {
 
 Text ScoreEngineInput::describeAnchor() { return selection_reads::anchorDescription(engine_); }
 
-int ScoreEngineInput::selectionScope() {
-  return engine_.read([](const ScoreDocument& doc) { return doc.selection.selectionKind; });
-}
+int ScoreEngineInput::selectionScope() { return selection_reads::scope(engine_); }
 
 void ScoreEngineInput::postTypedText(TextView text) { engine_.postTypedText(text); }
 
