@@ -1,6 +1,7 @@
 #include "document_file_stage.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -110,16 +111,18 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
   ScoreEngine engine(state, settings, registry, {});
   engine.newDocument();
   {
-    ScoreXmlImporter importer(engine.backHub, state);
+    ScoreXmlImporter importer(engine.backSurface(), state);
     if (!importer.importFile(fromUtf8(scorePath)).converted()) {
       std::fprintf(stderr, "vexnor_bench: %s did not import\n", scorePath.c_str());
       return false;
     }
     importer.buildElementGroups();
     engine.clearDocument();
-    DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
-        .read(importer.documentText(), texts::kProgramVersion, state, engine.backHub,
-              DocumentBodyText::Limits{.bars = 1'000'000});
+    engine.change([&](ScoreDocument& doc) {
+      DocumentBodyText(doc.textBlocks, doc.rows, doc.root)
+          .read(importer.documentText(), texts::kProgramVersion, state, engine.backSurface(),
+                DocumentBodyText::Limits{.bars = 1'000'000});
+    });
   }
   const Text path = state.userDataDir + u"bench-document.vxd";
 
@@ -132,8 +135,9 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     }
     saves.push_back(msSince(start));
   }
-  const int barCount = engine.root.getPartCount();
-  const int rowCount = engine.rows.itemCount();
+  const auto [barCount, rowCount] = engine.read([](const ScoreDocument& doc) {
+    return std::array<int, 2>{doc.root.getPartCount(), doc.rows.itemCount()};
+  });
   std::vector<double> loads;
   for (int round = 0; round < kRounds; ++round) {
     // The engine frees the score an open replaced in its next idle turn.
@@ -147,10 +151,12 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     loads.push_back(msSince(start));
   }
   // The body: the settings text ahead of it numbers the document from the clock.
+  const auto [bodyDigest, barsDigest] = engine.read([](const ScoreDocument& doc) {
+    return std::array<std::uint64_t, 2>{
+        textDigest(DocumentBodyText::write(doc.textBlocks, doc.rows, doc.root)), layoutDigest(doc.root)};
+  });
   std::printf("opened document: body digest %016llx, layout digest %016llx\n",
-              static_cast<unsigned long long>(
-                  textDigest(DocumentBodyText::write(engine.textBlocks, engine.rows, engine.root))),
-              static_cast<unsigned long long>(layoutDigest(engine.root)));
+              static_cast<unsigned long long>(bodyDigest), static_cast<unsigned long long>(barsDigest));
   // Where the time goes: the steps the save and the open are made of.
   std::vector<double> checks, serialising, writes, copies, clears, frees;
   for (int round = 0; round < kRounds; ++round) {

@@ -146,7 +146,7 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
   ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
   openBenchView(engine, state);
   PlatformVectorTargets targets;
-  engine.backHub.setVectorTargets(&targets);
+  engine.backSurface().setVectorTargets(&targets);
   const ImportKind kind = kindOf(scorePath);
   auto importer = std::make_shared<TimedImporter>(importerOf(kind.kind, engine));
   engine.setImporter(kind.kind, importer);
@@ -164,7 +164,7 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
     std::printf("%s import: %s\n", kind.name, toUtf8(notice).c_str());
   // The re-layout the import step asks for when it is done.
   const Start layoutStart;
-  engine.layoutDirty = true;
+  engine.setLayoutDirty(true);
   engine.relayoutAndDraw(false);
   const Spent layout = since(layoutStart);
 
@@ -182,21 +182,29 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
 
   // A check that a faster import lays out the same score: every bar's width and every event's
   // place in it, summed.
+  struct Counts {
+    int bars = 0;
+    int rows = 0;
+    int pages = 0;
+  };
   double layoutSum = 0.0;
-  for (int b = 0; b < engine.root.getPartCount(); ++b) {
-    const ElementOps& bar = *engine.root.getPart(b);
-    layoutSum += bar.width;
-    for (const auto& cell : bar.cells) {
-      for (const auto& event : cell->events)
-        layoutSum += (event->width + event->columnOffset) * static_cast<double>(b % 97 + 1);
+  const Counts counts = engine.read([&](const ScoreDocument& doc) {
+    for (int b = 0; b < doc.root.getPartCount(); ++b) {
+      const ElementOps& bar = *doc.root.getPart(b);
+      layoutSum += bar.width;
+      for (const auto& cell : bar.cells) {
+        for (const auto& event : cell->events)
+          layoutSum += (event->width + event->columnOffset) * static_cast<double>(b % 97 + 1);
+      }
     }
-  }
+    return Counts{doc.root.getPartCount(), doc.rows.itemCount(), doc.renderer.getPageCount()};
+  });
 
   std::error_code error;
   const auto bytes = std::filesystem::file_size(pdf, error);
-  std::printf("%s import: %d bars, %d rows, %d pages; PDF %.1f MB%s\n", kind.name, engine.root.getPartCount(),
-              engine.rows.itemCount(), engine.renderer.getPageCount(),
-              error ? 0.0 : static_cast<double>(bytes) / 1.0e6, exported ? "" : " (export failed)");
+  std::printf("%s import: %d bars, %d rows, %d pages; PDF %.1f MB%s\n", kind.name, counts.bars, counts.rows,
+              counts.pages, error ? 0.0 : static_cast<double>(bytes) / 1.0e6,
+              exported ? "" : " (export failed)");
   std::printf("  layout check: %.3f\n", layoutSum);
   printStage("the importer", importer->spent);
   printStage("the rest of the import step",

@@ -37,7 +37,7 @@ bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& setti
 }
 
 bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
-  const Text path = engine.appState.userDataDir + u"score.mid";
+  const Text path = engine.applicationState().userDataDir + u"score.mid";
   std::vector<double> ms;
   std::vector<double> cpu;
   for (int round = 0; round < kRounds; ++round) {

@@ -119,8 +119,10 @@ void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& set
     // A late bar, so the queries walk past most of the score.
     const int bar = firstBar ? 0 : std::max(barCount - 10, 0);
     layouts.showLayout(layout, panel);
-    engine.selection.clear();
-    engine.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    engine.change([&](ScoreDocument& doc) {
+      doc.selection.clear();
+      doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    });
     // Each round edits the selected event and lays the score out again, untimed, then times
     // the refreshes that the edit's notification runs.
     std::vector<double> afterEdit;

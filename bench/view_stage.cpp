@@ -43,34 +43,39 @@ double medianMs(const std::function<void()>& step, int rounds) {
 }
 
 void addStaff(ScoreEngine& engine, const char16_t* clef) {
-  const int index = engine.rows.insertDefaultItem(ElementBuilder::kAppend, engine.textBlocks);
-  ItemRecord& row = *engine.rows.getItem(index);
-  row.type = ItemRecord::kStaffType;
-  row.clef = clef;
-  engine.rows.renumberItems();
-  row.applyFont(&engine.backHub);
+  engine.change([&](ScoreDocument& doc) {
+    const int index = doc.rows.insertDefaultItem(ElementBuilder::kAppend, doc.textBlocks);
+    ItemRecord& row = *doc.rows.getItem(index);
+    row.type = ItemRecord::kStaffType;
+    row.clef = clef;
+    doc.rows.renumberItems();
+    row.applyFont(&engine.backSurface());
+  });
 }
 
 // The centres of the main parts of the events of the bars on the drawn page, in pixels.
 std::vector<std::array<float, 2>> pointsOnPage(ScoreEngine& engine, int page) {
   std::vector<std::array<float, 2>> points;
-  const LayoutLineList* lines = engine.renderer.getPage(page);
   const float zoom = engine.view().drawnZoom / 100.0f;
-  if (lines == nullptr) return points;
-  for (const auto& line : lines->lines) {
-    if (line->isTextLine != 0) continue;
-    for (int b = line->firstIndex; b <= line->lastIndex; ++b) {
-      ElementOps& bar = *engine.root.getPart(b);
-      for (int r = 0; r < bar.cellCount(); ++r) {
-        for (const auto& node : bar.getRecord(r)->events) {
-          node->findMainPart();
-          if (node->mainPart == nullptr) continue;
-          const BoxValue& box = node->mainPart->bounds;
-          points.push_back({box.centerX() * zoom, box.centerY() * zoom});
+  // Finding an event's main part keeps it on the event: a change of the score.
+  engine.change([&](ScoreDocument& doc) {
+    const LayoutLineList* lines = doc.renderer.getPage(page);
+    if (lines == nullptr) return;
+    for (const auto& line : lines->lines) {
+      if (line->isTextLine != 0) continue;
+      for (int b = line->firstIndex; b <= line->lastIndex; ++b) {
+        ElementOps& bar = *doc.root.getPart(b);
+        for (int r = 0; r < bar.cellCount(); ++r) {
+          for (const auto& node : bar.getRecord(r)->events) {
+            node->findMainPart();
+            if (node->mainPart == nullptr) continue;
+            const BoxValue& box = node->mainPart->bounds;
+            points.push_back({box.centerX() * zoom, box.centerY() * zoom});
+          }
         }
       }
     }
-  }
+  });
   return points;
 }
 
@@ -85,16 +90,17 @@ std::vector<std::array<float, 2>> pointsOnPage(ScoreEngine& engine, int page) {
 void timePage(ScoreEngine& engine, int page, const char* name) {
   engine.showPage(page);
   engine.relayoutAndDraw(false);
-  const LayoutLineList* lines = engine.renderer.getPage(page);
-  int bar = 0;
-  for (const auto& line : lines->lines) {
-    if (line->isTextLine == 0) {
-      bar = line->firstIndex;
-      break;
+  engine.change([&](ScoreDocument& doc) {
+    int bar = 0;
+    for (const auto& line : doc.renderer.getPage(page)->lines) {
+      if (line->isTextLine == 0) {
+        bar = line->firstIndex;
+        break;
+      }
     }
-  }
-  engine.selection.clear();
-  engine.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+    doc.selection.clear();
+    doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+  });
   int round = 0;
   const double edit = medianMs([&] { editAndRedraw(engine, round++); }, kRounds);
 
@@ -105,7 +111,7 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
   const double drawOnly = medianMs([&] { engine.relayoutAndDraw(false); }, kRounds);
   const double layoutOnly = medianMs(
                                 [&] {
-                                  engine.layoutDirty = true;
+                                  engine.setLayoutDirty(true);
                                   engine.relayoutAndDraw(false);
                                 },
                                 kRounds) -
@@ -144,26 +150,28 @@ void fillPianoScore(ScoreEngine& engine, int barCount) {
   engine.clearDocument();
   addStaff(engine, texts::kClefTreble);
   addStaff(engine, texts::kClefBass);
-  for (int b = 0; b < barCount; ++b) {
-    engine.root.insertPart(ElementReader::kAppend, u"4/4");
-    ElementOps& bar = *engine.root.getPart(b);
-    for (int i = 0; i < 8; ++i) {
-      bar.addNode(0, ElementOps::kAppend, kEighth, 0, 0, 0, 0, kRightHandChords[(b + i) % 2], Text(),
-                  engine.rows, kStaffHeads);
+  engine.change([&](ScoreDocument& doc) {
+    for (int b = 0; b < barCount; ++b) {
+      doc.root.insertPart(ElementReader::kAppend, u"4/4");
+      ElementOps& bar = *doc.root.getPart(b);
+      for (int i = 0; i < 8; ++i) {
+        bar.addNode(0, ElementOps::kAppend, kEighth, 0, 0, 0, 0, kRightHandChords[(b + i) % 2], Text(),
+                    doc.rows, kStaffHeads);
+      }
+      for (int i = 0; i < 4; ++i) {
+        bar.addNode(1, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, kLeftHandChord, Text(), doc.rows,
+                    kStaffHeads);
+      }
+      bar.layout(doc.rows);
     }
-    for (int i = 0; i < 4; ++i) {
-      bar.addNode(1, ElementOps::kAppend, kQuarter, 0, 0, 0, 0, kLeftHandChord, Text(), engine.rows,
-                  kStaffHeads);
-    }
-    bar.layout(engine.rows);
-  }
+  });
 }
 
 void openBenchView(ScoreEngine& engine, CommonUtil& state) {
   state.viewWidth = kViewWidth;
   state.viewHeight = kViewHeight;
   const float mmPerPixel = 25.4f / static_cast<float>(state.dpi.load());
-  engine.backHub.setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
+  engine.backSurface().setSizeForState(state, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel);
   engine.initZoom();
 }
 
@@ -177,7 +185,7 @@ void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, c
   const auto start = Clock::now();
   engine.relayoutAndDraw(false);
   const double cold = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  const int pages = engine.renderer.getPageCount();
+  const int pages = engine.read([](const ScoreDocument& doc) { return doc.renderer.getPageCount(); });
   std::printf("view: %d bars, %d pages; first layout and draw %.1f ms\n", barCount, pages, cold);
   timePage(engine, 0, "early");
   timePage(engine, std::max(pages - 2, 0), "late");

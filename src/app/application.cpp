@@ -212,7 +212,7 @@ void Application::Parts::link() {
   state.fontFolder = &fontFolder;
   state.glyphNames = &glyphNames;
   documentSettings.attach();
-  engine.backHub.setVectorTargets(&vectorTargets);
+  engine.backSurface().setVectorTargets(&vectorTargets);
   windowHub.setSizeForState(state, UnitHelpers::pixelsToMm(state, kInitialContentPixels),
                             UnitHelpers::pixelsToMm(state, kInitialContentPixels));
   panel.attach(state, windowHub);
@@ -304,7 +304,7 @@ void Application::Parts::paint(cairo_t* cr, int width, int height) {
     cairo_paint(cr);
   }
   const std::string title =
-      toUtf8(WindowTitle::compose(state.documentPath.get(), engine.modified.load(), account.userName.get()));
+      toUtf8(WindowTitle::compose(state.documentPath.get(), engine.isModified(), account.userName.get()));
   if (title != shownTitle) gtk_window_set_title(window->window(), title.c_str());
   shownTitle = title;
 }

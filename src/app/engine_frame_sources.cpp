@@ -22,6 +22,8 @@ std::optional<SelectionView> EngineFrameSources::selection() {
   return publishedSelection(engine_.frame().get());
 }
 
-int EngineFrameSources::scalePercent() const { return UnitHelpers::scalePercentOrDefault(engine_.appState); }
+int EngineFrameSources::scalePercent() const {
+  return UnitHelpers::scalePercentOrDefault(engine_.applicationState());
+}
 
 }  // namespace vexnor

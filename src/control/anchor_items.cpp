@@ -5,6 +5,7 @@
 #include "control/command_words.h"
 #include "control/panel_item_changes.h"
 #include "control/panel_refresh_texts.h"
+#include "control/selection_reads.h"
 #include "engine/score_engine.h"
 #include "engine/selector_words.h"
 #include "foundation/common_util.h"
@@ -29,7 +30,7 @@ Text lightFont(ScoreEngine& engine, PanelItemChanges& changes, TextView kind, bo
 }
 
 Text lightAnchorFont(ScoreEngine& engine, PanelItemChanges& changes) {
-  Text kind = engine.selection.describeAnchor();
+  Text kind = selection_reads::anchorDescription(engine);
   for (const char16_t* word : {texts::kAnchorWordFirst, texts::kAnchorWordSecond}) {
     kind = CommonUtil::replaceAll(kind, word, TextView());
   }
@@ -37,7 +38,7 @@ Text lightAnchorFont(ScoreEngine& engine, PanelItemChanges& changes) {
 }
 
 Text lightPercent(ScoreEngine& engine, PanelItemChanges& changes, int wholeLineSwitch) {
-  const Text description = engine.selection.describeAnchor();
+  const Text description = selection_reads::anchorDescription(engine);
   Text value;
   if (selector_words::has(description, texts::kSelectedTextBlock)) {
     value = engine.querySelection(texts::kTextBlockQueryKind, texts::kRowTextKey);

@@ -40,7 +40,7 @@ void CommandController::postRenderRequestRowC(TextView text) {
 }
 
 bool CommandController::checkSaved(TextView name) {
-  if (!links_.engine.modified.load()) return true;
+  if (!links_.engine.isModified()) return true;
   Text itemText(words::kDocumentSave);
   itemText.append(texts::kUnsavedPiece1);
   itemText.append(name);

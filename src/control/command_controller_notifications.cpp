@@ -71,7 +71,7 @@ void CommandController::handleNotification(int code) {
       break;
     case kPlaying:
       links_.window.setPlaying(true);
-      engine.playbackProgress = links_.playback.progress();
+      engine.setPlaybackPosition(links_.playback.progress());
       engine.postCode(ScoreEngine::kFollowPlaybackCode);
       break;
     case kPlaybackEnded:

@@ -70,21 +70,22 @@ bool PanelRefreshPass::read() {
   panel_.firstScaleItem = links_.panel.indexOfItem(words::kScaleModeFirst) >= 0;
   panel_.secondScaleItem = links_.panel.indexOfItem(words::kScaleModeSecond) >= 0;
 
-  const ModelLock::Hold hold = engine_.modelLock.tryHoldFor(kScoreWait);
-  if (!hold.owns_lock()) return false;
-  documentSettings();
-  selectionOff();
-  selectedEvent();
-  stateItems();
-  selectedBar();
-  changes_.lightGroup(words::kInsertNumberedSecond, setting(6));
-  groupRowAndCell();
-  clickMode();
-  selectedTextBlock();
-  viewItems();
-  rowPair();
-  textBar();
-  return true;
+  return engine_.tryRead(kScoreWait, [this](const ScoreDocument& doc) {
+    doc_ = &doc;
+    documentSettings();
+    selectionOff();
+    selectedEvent();
+    stateItems();
+    selectedBar();
+    changes_.lightGroup(words::kInsertNumberedSecond, setting(6));
+    groupRowAndCell();
+    clickMode();
+    selectedTextBlock();
+    viewItems();
+    rowPair();
+    textBar();
+    doc_ = nullptr;
+  });
 }
 
 void PanelRefreshPass::documentSettings() {
@@ -128,8 +129,8 @@ void PanelRefreshPass::selectionOff() {
 }
 
 void PanelRefreshPass::selectedEvent() {
-  const PositionRecord* anchor = engine_.selection.getAnchor();
-  const LayoutNode* event = anchor != nullptr ? engine_.root.resolveNode(*anchor) : nullptr;
+  const PositionRecord* anchor = doc().selection.getAnchor();
+  const LayoutNode* event = anchor != nullptr ? doc().root.resolveNode(*anchor) : nullptr;
   if (event == nullptr) return;
   changes_.set(words::kEventSwitch, event->switchFlag == 1 ? 1 : 0);
   changes_.lightGroup(words::kEventSetSecond, event->switchFlag);
@@ -241,12 +242,12 @@ void PanelRefreshPass::selectedTextBlock() {
   changes_.switchOffGroup(words::kBlockNumber);
   changes_.switchOffGroup(words::kBlockNumberSecond);
   changes_.set(words::kTextBlockPreset, 0);
-  const PositionRecord* anchor = engine_.selection.getAnchor();
+  const PositionRecord* anchor = doc().selection.getAnchor();
   if (anchor == nullptr ||
-      !selector_words::has(engine_.selection.describeAnchor(), texts::kSelectedTextBlock)) {
+      !selector_words::has(doc().selection.describeAnchor(), texts::kSelectedTextBlock)) {
     return;
   }
-  const TextBlock* block = engine_.textBlocks.at(anchor->textBlockIndex);
+  const TextBlock* block = doc().textBlocks.at(anchor->textBlockIndex);
   if (block == nullptr) return;
   changes_.lightGroup(words::kBlockNumber, numbers::roundToInt(block->fontSize));
   changes_.lightGroup(words::kBlockNumberSecond, block->alignment);

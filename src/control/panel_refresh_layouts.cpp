@@ -134,7 +134,7 @@ Text PanelRefreshPass::rowTokens() { return engine_.rowTextOfSelection(); }
 
 Text PanelRefreshPass::selectionMode() {
   // Switched off with the other selection items.
-  for (const Text& word : listParts(engine_.selection.modeText, texts::kPropertyItemSeparator)) {
+  for (const Text& word : listParts(doc().selection.modeText, texts::kPropertyItemSeparator)) {
     changes_.lightGroup(words::kSelectionModeToggle, word);
   }
   return Text();
@@ -145,9 +145,9 @@ Text PanelRefreshPass::flagTexts() {
   for (std::size_t i = 0; i < std::size(texts::kFlagWords); ++i) {
     changes_.set(texts::kFlagTextItems[i], flags.find(texts::kFlagWords[i]) != Text::npos ? 1 : 0);
   }
-  const PositionRecord* anchor = engine_.selection.getAnchor();
+  const PositionRecord* anchor = doc().selection.getAnchor();
   changes_.switchOffGroup(words::kEventNumberSecond);
-  if (const ElementPainter* part = anchor != nullptr ? engine_.root.findElement(*anchor) : nullptr) {
+  if (const ElementPainter* part = anchor != nullptr ? doc().root.findElement(*anchor) : nullptr) {
     changes_.lightGroup(words::kEventNumberSecond, part->level);
   }
   return Text();
@@ -222,7 +222,7 @@ Text PanelRefreshPass::lineNumber() {
 
 Text PanelRefreshPass::pageLines() {
   changes_.switchOffGroup(words::kInsertNumbered);
-  changes_.lightGroup(words::kInsertNumbered, engine_.renderer.barsPerLine);
+  changes_.lightGroup(words::kInsertNumbered, doc().renderer.barsPerLine);
   return Text();
 }
 
@@ -316,9 +316,14 @@ Text PanelRefreshPass::nameGroups() {
   return selectedEntry();
 }
 
+AreaRecord PanelRefreshPass::paperArea(int widthMm, int heightMm) {
+  return engine_.change(
+      [&](ScoreDocument& document) { return document.areas.getOrCreateArea(widthMm, heightMm); });
+}
+
 Text PanelRefreshPass::pageRules() {
   if (panel_.entryMarked) {
-    const AreaRecord& area = engine_.areas.getOrCreateArea(engine_.paperWidthMm, engine_.paperHeightMm);
+    const AreaRecord area = paperArea(doc().paperWidthMm, doc().paperHeightMm);
     fillNamedValues(CommonUtil::replaceAll(area.subAreaNames(), Text(1, texts::kSubAreaNamesTerminator),
                                            texts::kEntryListSeparator),
                     area.subAreaSizes());
@@ -328,11 +333,11 @@ Text PanelRefreshPass::pageRules() {
 
 Text PanelRefreshPass::rowList() {
   changes_.switchOffGroup(words::kShiftGroupToggle);
-  const Text listed = engine_.settings.shownRows;
+  const Text listed = doc().settings.shownRows;
   const Text prefix = PanelItemChanges::groupPrefix(words::kShiftGroupToggle);
   int head = 0;
   for (int r = 0;; ++r) {
-    const ItemRecord* row = engine_.rows.getItem(r);
+    const ItemRecord* row = doc().rows.getItem(r);
     if (row == nullptr) break;
     if (row->groupId != 0) continue;
     const Text name = prefix + PanelItemChanges::valueText(head++);
@@ -353,10 +358,10 @@ Text PanelRefreshPass::rowList() {
 }
 
 Text PanelRefreshPass::pageSize() {
-  const int width = engine_.paperWidthMm;
-  const int height = engine_.paperHeightMm;
+  const int width = doc().paperWidthMm;
+  const int height = doc().paperHeightMm;
   if (panel_.entryMarked) {
-    const AreaRecord& area = engine_.areas.getOrCreateArea(width, height);
+    const AreaRecord area = paperArea(width, height);
     const std::array<const char16_t*, 6> entryNames = {ps::kWidthEntry, ps::kHeightEntry, ps::kLeftEntry,
                                                        ps::kRightEntry, ps::kTopEntry,    ps::kBottomEntry};
     const std::array<Text, 6> entryValues = {

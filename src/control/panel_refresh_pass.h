@@ -11,6 +11,7 @@
 #include "control/panel_item_changes.h"
 #include "engine/score_engine.h"
 #include "foundation/text.h"
+#include "layout/area_record.h"
 #include "model/document_settings.h"
 
 namespace vexnor {
@@ -52,7 +53,9 @@ class PanelRefreshPass {
 
   // The text's value as an int when it is a number, else the fallback.
   static int intOr(TextView text, int fallback);
-  int setting(int position) const { return engine_.settings.intAt(position); }
+  int setting(int position) const { return doc().settings.intAt(position); }
+  // The score, while read() holds it.
+  const ScoreDocument& doc() const { return *doc_; }
   // The values of the selected object of a kind; unfilled slots keep their presets.
   template <std::size_t N>
   void query(TextView kind, TextView names, std::array<Text, N>& values) {
@@ -119,12 +122,17 @@ class PanelRefreshPass {
   Text fontItems(TextView kind, bool lightSize);
   Text selectedEntryOr(TextView fallbackKey);
   Text documentText(TextView key);
+  // A copy of the paper size's page-area record; the document gets one with the default
+  // margins when it has none, as the page setup gives it.
+  AreaRecord paperArea(int widthMm, int heightMm);
   // A list refill, only while the entry list is marked for one.
   void fillNamedValues(Text names, Text values);
 
   CommandController& controller_;
   const CommandController::Links& links_;
   ScoreEngine& engine_;
+  // Set only while read() holds the score.
+  const ScoreDocument* doc_ = nullptr;
   CommonUtil& state_;
   PanelItemChanges changes_;
   PanelReads panel_;

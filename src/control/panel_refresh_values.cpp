@@ -40,12 +40,11 @@ void CommandController::refreshPanelValues() {
   // and let go before the table's own lock is taken.
   std::optional<DocumentSettingsInts> read;
   bool nothingToUndo = false;
-  {
-    const ModelLock::Hold hold = engine.modelLock.tryHoldFor(kScoreWait);
-    if (!hold.owns_lock()) return;
-    read = DocumentSettingsInts{engine.settings};
-    nothingToUndo = engine.history.size() == 0;
-  }
+  const bool held = engine.tryRead(kScoreWait, [&](const ScoreDocument& doc) {
+    read = DocumentSettingsInts{doc.settings};
+    nothingToUndo = doc.history.size() == 0;
+  });
+  if (!held) return;
   const DocumentSettingsInts& settings = *read;
   // The switches are kept in the window panel's items that flip them.
   const int switchFourth = links_.panel.getItemState(texts::kSwitchFourthItem);

@@ -1,6 +1,7 @@
 // The pointer release: what the button was released on (an overlay button, a menu entry, the
 // window panel, a settings box or the page) and the command, answer or hint it becomes.
 #include <cmath>
+#include <optional>
 
 #include "control/command_controller.h"
 #include "control/command_words.h"
@@ -107,7 +108,7 @@ void CommandController::releaseOnOverlay(float x, float y) {
     name.resize(at);
   } else if (hit.requestText == texts::kUnsavedNotice) {
     // The notice's discard answer; a button of any other request never drops the changes.
-    links_.engine.modified = false;
+    links_.engine.setModified(false);
   }
   runReleased(keyed(words::kCommandKey, name), 0);
 }
@@ -165,32 +166,32 @@ void CommandController::releaseOnPanels(int modifier, int button, float x, float
 void CommandController::styleClick() {
   ScoreEngine& engine = links_.engine;
   const Text style = links_.appState.currentStyle.get();
-  Text input;
-  {
-    const ModelLock::Hold hold = engine.modelLock.tryHoldFor(kStyleClickWait);
-    if (!hold.owns_lock()) return;
-    const PositionRecord* anchor = engine.selection.getAnchor();
+  // None when the click styles nothing.
+  std::optional<Text> input;
+  engine.tryRead(kStyleClickWait, [&](const ScoreDocument& doc) {
+    const PositionRecord* anchor = doc.selection.getAnchor();
     if (anchor == nullptr || anchor->barIndex < 0 || anchor->rowIndex < 0 || anchor->eventIndex < 0 ||
         style.empty()) {
       links_.appState.currentStyle.set(Text());
       return;
     }
-    const ItemRecord* row = engine.rows.getItem(anchor->rowIndex);
-    const ElementPainter* part = engine.root.findElement(*anchor);
+    const ItemRecord* row = doc.rows.getItem(anchor->rowIndex);
+    const ElementPainter* part = doc.root.findElement(*anchor);
     if (row == nullptr || !ItemRecord::isNegativeType(row->type) || part == nullptr ||
-        !isStyledKind(part->kind) || engine.selection.size() != 1 || anchor->partIndex < 0) {
+        !isStyledKind(part->kind) || doc.selection.size() != 1 || anchor->partIndex < 0) {
       return;
     }
     const Text& glyph = part->glyphText;
     const bool toggle = style == texts::kStyleToggleWord;
     const bool reset = !glyph.empty() && (glyph == style || (glyph != texts::kStyleResetValue && toggle));
-    input = texts::kStyleInputPrefix;
-    input += toggle ? texts::kStyleToggleDigit : texts::kStylePlainDigit;
-    input += texts::kStyleInputSeparator;
-    input += reset ? TextView(texts::kStyleResetValue) : TextView(style);
-  }
+    input = Text(texts::kStyleInputPrefix);
+    *input += toggle ? texts::kStyleToggleDigit : texts::kStylePlainDigit;
+    *input += texts::kStyleInputSeparator;
+    *input += reset ? TextView(texts::kStyleResetValue) : TextView(style);
+  });
+  if (!input) return;
   // Posted after the lock is let go: posting never waits, but the input is the engine's work.
-  engine.postApplyInput(Text(texts::kEventSelector), std::move(input));
+  engine.postApplyInput(Text(texts::kEventSelector), std::move(*input));
 }
 
 }  // namespace vexnor

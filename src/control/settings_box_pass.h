@@ -18,6 +18,7 @@
 namespace vexnor {
 
 class SettingsEntry;
+struct ScoreDocument;
 
 class SettingsBoxPass {
  public:
@@ -36,6 +37,10 @@ class SettingsBoxPass {
   // The changes of the open box of that name; none when it is not open.
   PanelItemChanges* box(const char16_t* name);
   int setting(int position) const;
+  // The score, while read() holds it.
+  const ScoreDocument& doc() const { return *doc_; }
+  // The boxes' reads, with the score held.
+  void readBoxes();
 
   // ---- settings_box_selection.cpp ----
   void readAnchor();
@@ -65,6 +70,8 @@ class SettingsBoxPass {
   CommandController& controller_;
   const CommandController::Links& links_;
   ScoreEngine& engine_;
+  // Set only while read() holds the score.
+  const ScoreDocument* doc_ = nullptr;
   const CommonUtil& state_;
   // Switches kept in window panel items, read before the score is held.
   int switchFirst_ = 0;

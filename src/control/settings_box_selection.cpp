@@ -21,7 +21,7 @@
 namespace vexnor {
 
 void SettingsBoxPass::readAnchor() {
-  anchored_ = engine_.selection.getAnchor() != nullptr;
+  anchored_ = doc().selection.getAnchor() != nullptr;
   event_ = engine_.anchorEvent();
   part_ = engine_.anchorPart();
   if (event_) links_.window.setPlacementX(event_->valueCode);

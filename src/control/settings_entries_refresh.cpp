@@ -44,7 +44,7 @@ PanelItemChanges* SettingsBoxPass::box(const char16_t* name) {
   return nullptr;
 }
 
-int SettingsBoxPass::setting(int position) const { return engine_.settings.intAt(position); }
+int SettingsBoxPass::setting(int position) const { return doc().settings.intAt(position); }
 
 bool SettingsBoxPass::read() {
   // Read from the panel before the score is held: the panel's lock is never taken under it.
@@ -54,10 +54,15 @@ bool SettingsBoxPass::read() {
     switchSecond_ = panel.getItemState(words::kAppSwitchSecond);
     switchFifth_ = panel.getItemState(texts::kAppSwitchFifth);
   }
-  const ModelLock::Hold hold = engine_.modelLock.tryHoldFor(kScoreWait);
-  if (!hold.owns_lock()) return false;
-  readAnchor();
-  if (boxes_.empty()) return true;
+  return engine_.tryRead(kScoreWait, [this](const ScoreDocument& doc) {
+    doc_ = &doc;
+    readAnchor();
+    if (!boxes_.empty()) readBoxes();
+    doc_ = nullptr;
+  });
+}
+
+void SettingsBoxPass::readBoxes() {
   partBox();
   selectionModeBox();
   rowFontBox();
@@ -74,7 +79,6 @@ bool SettingsBoxPass::read() {
   pageBox();
   textSizeBox();
   overviewBox();
-  return true;
 }
 
 void SettingsBoxPass::apply() const {
@@ -85,7 +89,7 @@ void SettingsBoxPass::selectionModeBox() {
   PanelItemChanges* items = box(texts::kSelectionModeBox);
   if (items == nullptr) return;
   items->switchOffGroup(words::kSelectionModeToggle);
-  for (const Text& piece : CommonUtil::split(engine_.selection.modeText, texts::kPropertyItemSeparator)) {
+  for (const Text& piece : CommonUtil::split(doc().selection.modeText, texts::kPropertyItemSeparator)) {
     if (!piece.empty()) items->lightGroup(words::kSelectionModeToggle, piece);
   }
 }
@@ -128,8 +132,8 @@ void SettingsBoxPass::pageBox() {
   items->lightGroup(words::kTextScale, CommonUtil::unscaleUi(state_, setting(3)));
   items->switchOffGroup(words::kZoomTo);
   items->lightGroup(words::kZoomTo, PanelItemChanges::valueText(engine_.getDisplayScale()));
-  const int width = engine_.paperWidthMm;
-  const int height = engine_.paperHeightMm;
+  const int width = doc().paperWidthMm;
+  const int height = doc().paperHeightMm;
   const bool landscape = pageOrientation(width, height) == kLandscapeOrientation;
   // The short side first, whichever way the paper lies; a box has no item for other sizes.
   items->switchOffGroup(words::kPageSizeSet);

@@ -223,43 +223,44 @@ void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlN
   const Text widthText = root.getAttribute(texts::kPaperWidthAttribute);
   const Text heightText = root.getAttribute(texts::kPaperHeightAttribute);
 
-  const ModelLock::Hold hold = engine.modelLock.hold();
-  engine.clearDocument();
-  emptied_ = true;
-  auto [width, height] = engine.defaultPaperSize();
-  if (FileUtil::sizeReadSwitch == 1) {
-    width = paperSizeOf(widthText).value_or(width);
-    height = paperSizeOf(heightText).value_or(height);
-  }
-  if (widthOverride >= 1) width = widthOverride;
-  if (heightOverride >= 1) height = heightOverride;
-  engine.paperWidthMm = width;
-  engine.paperHeightMm = height;
-
-  engine.applySettingsText(settingsText, settingsFlag);
-  // Without both sizes the document's page areas may not name this paper.
-  if (widthText.empty() || heightText.empty()) {
-    engine.setPageAreaFromRecord(static_cast<float>(width), static_cast<float>(height),
-                                 engine.areas.getOrCreateArea(width, height));
-  }
-  const float pageSpan = static_cast<float>(engine.pageWidth) * engine.view().zoom / 100.0f;
-  const float viewWidth = static_cast<float>(appState_.viewWidth.load());
-  engine.editView([&](ScoreEngine::ViewState& view) { view.viewX = (viewWidth - pageSpan) / 2.0f; });
-
-  if (indexSection) {
-    while (const std::optional<XmlNode> entry = indexSection->nextChildNode(texts::kIndexEntryTag)) {
-      const int at = engine.indexTable.appendUnreadEntry();
-      engine.indexTable.readEntryXml(at, *entry, version);
+  engine.change([&](ScoreDocument& doc) {
+    engine.clearDocument();
+    emptied_ = true;
+    auto [width, height] = engine.defaultPaperSize();
+    if (FileUtil::sizeReadSwitch == 1) {
+      width = paperSizeOf(widthText).value_or(width);
+      height = paperSizeOf(heightText).value_or(height);
     }
-  }
-  DocumentBodyText(engine.textBlocks, engine.rows, engine.root)
-      .read(root, version, appState_, engine.backHub, DocumentBodyText::Limits{});
+    if (widthOverride >= 1) width = widthOverride;
+    if (heightOverride >= 1) height = heightOverride;
+    doc.paperWidthMm = width;
+    doc.paperHeightMm = height;
 
-  // Now that the rows and bars exist, the settings that apply to them.
-  engine.applySettingsText(settingsText, settingsFlag);
-  engine.renderer.pages.clear();
-  engine.renderer.resetPages();
-  engine.clearPageLines();
+    engine.applySettingsText(settingsText, settingsFlag);
+    // Without both sizes the document's page areas may not name this paper.
+    if (widthText.empty() || heightText.empty()) {
+      engine.setPageAreaFromRecord(static_cast<float>(width), static_cast<float>(height),
+                                   doc.areas.getOrCreateArea(width, height));
+    }
+    const float pageSpan = static_cast<float>(engine.pageSize()[0]) * engine.view().zoom / 100.0f;
+    const float viewWidth = static_cast<float>(appState_.viewWidth.load());
+    engine.editView([&](ScoreEngine::ViewState& view) { view.viewX = (viewWidth - pageSpan) / 2.0f; });
+
+    if (indexSection) {
+      while (const std::optional<XmlNode> entry = indexSection->nextChildNode(texts::kIndexEntryTag)) {
+        const int at = doc.indexTable.appendUnreadEntry();
+        doc.indexTable.readEntryXml(at, *entry, version);
+      }
+    }
+    DocumentBodyText(doc.textBlocks, doc.rows, doc.root)
+        .read(root, version, appState_, engine.backSurface(), DocumentBodyText::Limits{});
+
+    // Now that the rows and bars exist, the settings that apply to them.
+    engine.applySettingsText(settingsText, settingsFlag);
+    doc.renderer.pages.clear();
+    doc.renderer.resetPages();
+    engine.clearPageLines();
+  });
 }
 
 }  // namespace vexnor

@@ -12,7 +12,7 @@ ScoreImporter::Status ScoreXmlScoreImporter::importFile(TextView path) {
   // Built on the engine thread with its own drawing context; the score is
   // untouched until the step opens the document text.
   documentText_.reset();
-  ScoreXmlImporter importer(engine_.backHub, engine_.appState);
+  ScoreXmlImporter importer(engine_.backSurface(), engine_.applicationState());
   const ImportResult result = importer.importFile(path);
   if (result.converted()) {
     importer.buildElementGroups();

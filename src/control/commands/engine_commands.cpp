@@ -16,6 +16,7 @@
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
 #include "control/panel_item_changes.h"
+#include "control/selection_reads.h"
 #include "engine/score_engine.h"
 #include "engine/zoom_step.h"
 #include "foundation/common_util.h"
@@ -178,18 +179,13 @@ class EngineRun {
       case EngineRule::kShiftGroupToggle:
         shiftGroupToggle(argument);
         break;
-      case EngineRule::kShiftGroupClear: {
-        const ModelLock::Hold hold = engine_.modelLock.hold();
-        engine_.settings.shiftGroups = et::kShiftSeparator;
-      }
+      case EngineRule::kShiftGroupClear:
+        engine_.change([](ScoreDocument& doc) { doc.settings.shiftGroups = et::kShiftSeparator; });
         refreshAllRows(engine_);
         break;
       case EngineRule::kShiftAmount:
         if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
-          {
-            const ModelLock::Hold hold = engine_.modelLock.hold();
-            engine_.settings.value5 = row_.kind * *amount;
-          }
+          engine_.change([&](ScoreDocument& doc) { doc.settings.value5 = row_.kind * *amount; });
           refreshAllRows(engine_);
         }
         break;
@@ -235,13 +231,9 @@ class EngineRun {
   }
 
   void pairedMarksText(TextView argument) {
-    std::optional<int> shape;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      if (const PositionRecord* anchor = engine_.selection.getAnchor()) shape = anchor->shapeIndex;
-    }
-    if (!shape) return;
-    if (*shape < 0) {
+    const std::optional<PositionRecord> anchor = selection_reads::anchor(engine_);
+    if (!anchor) return;
+    if (anchor->shapeIndex < 0) {
       engine_.postMessage(ScoreEngine::kPairedMarkCode, numbers::formatInt(call_.number),
                           Text(texts::kTextLineKind) + texts::kPairSeparator + Text(argument));
     } else {
@@ -325,18 +317,13 @@ class EngineRun {
 
   bool toRows() const {
     if (call_.layoutKey == et::kRowLayoutKey) return true;
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    const int scope = engine_.selection.selectionKind;
+    const int scope = selection_reads::scope(engine_);
     return scope == kRowScope || scope == kAllScope;
   }
 
   // The anchor's description without the words that name no kind.
   Text anchorSelector() const {
-    Text description;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      description = engine_.selection.describeAnchor();
-    }
+    Text description = selection_reads::anchorDescription(engine_);
     description = TextHelpers::replaceAll(description, et::kAnchorWordFirst, u"");
     return TextHelpers::replaceAll(description, et::kAnchorWordSecond, u"");
   }
@@ -379,11 +366,9 @@ class EngineRun {
       z = numbers::formatFloat(ZoomStep::after(engine_.getDisplayScale(), notches));
     } else {
       CommonUtil& state = controller_.links().appState;
-      int widthMm = 0;
-      {
-        const ModelLock::Hold hold = engine_.modelLock.hold();
-        widthMm = engine_.paperWidthMm > 0 ? engine_.paperWidthMm : engine_.defaultPaperSize()[0];
-      }
+      const int widthMm = engine_.read([&](const ScoreDocument& doc) {
+        return doc.paperWidthMm > 0 ? doc.paperWidthMm : engine_.defaultPaperSize()[0];
+      });
       const float paperPixels = UnitHelpers::mmToPixels(state, static_cast<float>(widthMm));
       if (paperPixels <= 0.0f) return;
       z = numbers::formatInt(
@@ -412,9 +397,8 @@ class EngineRun {
     while (ids.starts_with(et::kShiftSeparator)) ids.remove_prefix(1);
     while (ids.ends_with(et::kShiftSeparator)) ids.remove_suffix(1);
     if (ids.empty()) return;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      Text list = engine_.settings.shiftGroups;
+    engine_.change([&](ScoreDocument& doc) {
+      Text list = doc.settings.shiftGroups;
       if (list.empty()) list = et::kShiftSeparator;
       const Text framed = Text(et::kShiftSeparator) + Text(ids) + et::kShiftSeparator;
       if (const std::size_t at = list.find(framed); at == Text::npos) {
@@ -422,11 +406,11 @@ class EngineRun {
       } else {
         list.replace(at, framed.size(), et::kShiftSeparator);
       }
-      engine_.settings.shiftGroups = engine_.rows.filterIds(list);
-      if (TextBlock* block = engine_.textBlocks.findByName(et::kShiftBlockName)) {
+      doc.settings.shiftGroups = doc.rows.filterIds(list);
+      if (TextBlock* block = doc.textBlocks.findByName(et::kShiftBlockName)) {
         if (block->mainText.find(et::kShiftMarker) == Text::npos) block->mainText = et::kShiftMarker;
       }
-    }
+    });
     engine_.applySettingsItems(et::kShiftSettings);
     refreshAllRows(engine_);
   }
@@ -454,12 +438,10 @@ class EngineRun {
     if (!ItemRecord::isTypeOneOrThree(type)) return;
     int count = 0;
     if (side() == 2) {
-      bool onEvent = false;
-      {
-        const ModelLock::Hold hold = engine_.modelLock.hold();
-        const PositionRecord* first = engine_.selection.get(0);
-        onEvent = first != nullptr && first->eventIndex >= 0;
-      }
+      const bool onEvent = engine_.read([](const ScoreDocument& doc) {
+        const PositionRecord* first = doc.selection.get(0);
+        return first != nullptr && first->eventIndex >= 0;
+      });
       if (onEvent) engine_.advanceSelection(1);
       count -= 1;
     }
@@ -482,10 +464,7 @@ void EngineCommands::applyTextScale(CommandController& controller, int size) {
   if (size < 1) return;
   ScoreEngine& engine = controller.links().engine;
   const int scaled = UnitHelpers::scaleUi(controller.links().appState, size);
-  {
-    const ModelLock::Hold hold = engine.modelLock.hold();
-    engine.settings.setScalePercent(scaled);
-  }
+  engine.change([&](ScoreDocument& doc) { doc.settings.setScalePercent(scaled); });
   refreshAllRows(engine);
 }
 

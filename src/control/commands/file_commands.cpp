@@ -167,11 +167,7 @@ void entrySave(CommandController& controller, const CommandCall& call) {
     RequestWorker* worker = controller.requestWorker();
     if (worker == nullptr) return;
     ScoreEngine& engine = controller.links().engine;
-    Text document;
-    {
-      const ModelLock::Hold hold = engine.modelLock.hold();
-      document = engine.serialiseState();
-    }
+    Text document = engine.serialiseState();
     controller.postRenderRequest(texts::kUploadStatus);
     worker->setNameText(selectedDocument(controller));
     worker->setTitleText(controller.links().textEntry.text());
@@ -264,7 +260,7 @@ void quitChecked(CommandController& controller, const CommandCall& call) {
 void quit(CommandController& controller, const CommandCall&) {
   // The unchecked quit keeps unsaved work in an autosave slot rather than dropping it.
   ScoreEngine& engine = controller.links().engine;
-  if (engine.modified.load()) engine.writeAutosave();
+  if (engine.isModified()) engine.writeAutosave();
   controller.shutdown();
 }
 

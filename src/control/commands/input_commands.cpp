@@ -15,6 +15,7 @@
 #include "control/panel/text_bar.h"
 #include "control/panel/window_panel.h"
 #include "control/render/render_worker.h"
+#include "control/selection_reads.h"
 #include "engine/score_engine.h"
 #include "engine/selector_words.h"
 #include "foundation/common_util.h"
@@ -181,13 +182,14 @@ class InputRun {
 
   // The on-off flag of the event the anchor addresses; none when it addresses no event.
   std::optional<int> anchoredEventFlag() {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    const PositionRecord* anchor = engine_.selection.getAnchor();
-    if (anchor == nullptr || anchor->eventIndex < 0) return std::nullopt;
-    std::array<int, PositionRecord::kLevelCount> levels{};
-    anchor->toArray(levels);
-    const LayoutNode* node = engine_.root.resolveNodeByPath(levels);
-    return node != nullptr ? std::optional<int>(node->switchFlag) : std::nullopt;
+    return engine_.read([](const ScoreDocument& doc) -> std::optional<int> {
+      const PositionRecord* anchor = doc.selection.getAnchor();
+      if (anchor == nullptr || anchor->eventIndex < 0) return std::nullopt;
+      std::array<int, PositionRecord::kLevelCount> levels{};
+      anchor->toArray(levels);
+      const LayoutNode* node = doc.root.resolveNodeByPath(levels);
+      return node != nullptr ? std::optional<int>(node->switchFlag) : std::nullopt;
+    });
   }
   // The selected row's type; 0 when it is not an integer.
   int rowType() {
@@ -197,14 +199,12 @@ class InputRun {
     return CommonUtil::integerValue(values[0]).value_or(0);
   }
   int anchorBar() {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    const PositionRecord* anchor = engine_.selection.getAnchor();
-    return anchor != nullptr ? anchor->barIndex : -1;
+    const std::optional<PositionRecord> anchor = selection_reads::anchor(engine_);
+    return anchor ? anchor->barIndex : -1;
   }
   // Only the one flag setting is read here.
   int documentSetting() {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    return engine_.settings.value28;
+    return engine_.read([](const ScoreDocument& doc) { return doc.settings.value28; });
   }
 
   // Needs an event at the anchor; giving its own value code again clears it.
@@ -225,7 +225,7 @@ class InputRun {
     const Text second = items.size() < 2 || items[1].empty() ? Text(in::kPlacementDefaultText) : items[1];
     ControllerWindow& window = controller_.links().window;
     const int side = window.cursorSide();
-    if (side != 0 && selectionSize() <= 1) {
+    if (side != 0 && selection_reads::count(engine_) <= 1) {
       if (const auto x = CommonUtil::integerValue(first)) window.setPlacementX(*x);
       ElementInsertion{.elementClass = side,
                        .valueCode = window.placementX(),
@@ -242,10 +242,6 @@ class InputRun {
     } else {
       applyPrefixed(first);
     }
-  }
-  int selectionSize() {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    return engine_.selection.size();
   }
 
   // The style is the application's current one until given again; the selected elements take
@@ -299,11 +295,7 @@ void InputCommands::applyRowScale(CommandController& controller, TextView value)
 
 void InputCommands::applyPercentByAnchor(CommandController& controller, TextView percent) {
   ScoreEngine& engine = controller.links().engine;
-  Text description;
-  {
-    const ModelLock::Hold hold = engine.modelLock.hold();
-    description = engine.selection.describeAnchor();
-  }
+  const Text description = selection_reads::anchorDescription(engine);
   const Text input = in::kLinePercentPrefix + Text(percent);
   if (selector_words::has(description, texts::kSelectedTextBlock)) {
     engine.postApplyInput(in::kTextBlock, input);

@@ -219,11 +219,10 @@ class PanelRun {
     const std::array<int, 2> paper = links_.engine.defaultPaperSize();
     Text names;
     Text sizes;
-    {
-      const ModelLock::Hold hold = links_.engine.modelLock.hold();
-      const int width = links_.engine.paperWidthMm > 0 ? links_.engine.paperWidthMm : paper[0];
-      const int height = links_.engine.paperHeightMm > 0 ? links_.engine.paperHeightMm : paper[1];
-      AreaRecord& area = links_.engine.areas.getOrCreateArea(width, height);
+    links_.engine.change([&](ScoreDocument& doc) {
+      const int width = doc.paperWidthMm > 0 ? doc.paperWidthMm : paper[0];
+      const int height = doc.paperHeightMm > 0 ? doc.paperHeightMm : paper[1];
+      AreaRecord& area = doc.areas.getOrCreateArea(width, height);
       if (name == pt::kRemovalWord) {
         area.removeSubArea(selected);
       } else {
@@ -231,7 +230,7 @@ class PanelRun {
       }
       names = area.subAreaNames();
       sizes = area.subAreaSizes();
-    }
+    });
     // The names end with their own terminator; the list takes one entry per list item.
     std::ranges::replace(names, texts::kSubAreaNamesTerminator, texts::kEntryListSeparator[0]);
     links_.panel.entryList().setEntriesFromText(names, sizes, true);
@@ -254,8 +253,8 @@ class PanelRun {
   }
 
   AreaRecord areaOf(int width, int height) {
-    const ModelLock::Hold hold = links_.engine.modelLock.hold();
-    return links_.engine.areas.getOrCreateArea(width, height);
+    return links_.engine.change(
+        [&](ScoreDocument& doc) -> AreaRecord { return doc.areas.getOrCreateArea(width, height); });
   }
 
   // "width_height" in whole millimetres; a size that is no integer takes the default paper's.

@@ -10,6 +10,7 @@
 #include "control/commands/selection_command_texts.h"
 #include "control/control_texts.h"
 #include "control/panel/window_panel.h"
+#include "control/selection_reads.h"
 #include "control/workers/playback_control.h"
 #include "engine/document_file_names.h"
 #include "engine/score_engine.h"
@@ -75,8 +76,7 @@ class SelectionRun {
         break;
       case SelectionRule::kSelectionStep: {
         controller_.commandState().selectionStep = CommonUtil::integerValue(call_.argument()).value_or(0);
-        const ModelLock::Hold hold = engine_.modelLock.hold();
-        engine_.selection.clear();
+        engine_.change([](ScoreDocument& doc) { doc.selection.clear(); });
         break;
       }
       case SelectionRule::kPageFirst:
@@ -104,12 +104,7 @@ class SelectionRun {
 
  private:
   int pageCount() const {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    return engine_.renderer.getPageCount();
-  }
-  int selectedCount() const {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    return engine_.selection.size();
+    return engine_.read([](const ScoreDocument& doc) { return doc.renderer.getPageCount(); });
   }
 
   // The view shows on the window's thread; the selection changes here, and only for a single
@@ -120,7 +115,7 @@ class SelectionRun {
     const Text view = items[0];
     WindowPanel& panel = panel_;
     controller_.links().mainThread.invoke([&panel, view] { panel.showView(view); });
-    if (selectedCount() != 1) return;
+    if (selection_reads::count(engine_) != 1) return;
     if (view == st::kEventView) {
       engine_.selectAnchorEvent();
     } else if (view == st::kRowCellsView) {
@@ -132,14 +127,15 @@ class SelectionRun {
 
   void modeToggle() {
     const Text word = Text(st::kModeWordFrame) + Text(call_.argument()) + st::kModeWordFrame;
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    Text mode = engine_.selection.modeText;
-    if (mode.find(word) != Text::npos) {
-      mode = TextHelpers::replaceAll(mode, word, u"");
-    } else {
-      mode += word;
-    }
-    engine_.selection.setMode(mode);
+    engine_.change([&](ScoreDocument& doc) {
+      Text mode = doc.selection.modeText;
+      if (mode.find(word) != Text::npos) {
+        mode = TextHelpers::replaceAll(mode, word, u"");
+      } else {
+        mode += word;
+      }
+      doc.selection.setMode(mode);
+    });
   }
 
   // A paused piece resumes; otherwise the engine writes the playback file at the path the

@@ -17,6 +17,7 @@
 #include "control/panel/text_bar.h"
 #include "control/panel/text_entry_area.h"
 #include "control/panel/window_panel.h"
+#include "control/selection_reads.h"
 #include "control/web/request_worker.h"
 #include "control/web/web_account.h"
 #include "control/web/web_texts.h"
@@ -64,13 +65,8 @@ class Commit {
 
   // A sub-part of a part takes the text through the suffix path; anything else as typed text.
   void typing() {
-    bool onSubPart = false;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      const PositionRecord* anchor = engine_.selection.getAnchor();
-      onSubPart = anchor != nullptr && anchor->subPartCode >= 0;
-    }
-    if (onSubPart) {
+    const std::optional<PositionRecord> anchor = selection_reads::anchor(engine_);
+    if (anchor && anchor->subPartCode >= 0) {
       engine_.applyInputWithSuffix(text());
     } else {
       engine_.postTypedText(text());
@@ -154,15 +150,17 @@ class Commit {
 
   // Margins for pages of the current paper: the selected sub-area, or one the text names.
   void area() {
+    // The panel's texts are read before the score is held: its locks are never taken under it.
+    const Text entry = selectedEntry();
+    const Text typed = text();
     Text names;
     Text sizes;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      AreaRecord& record = engine_.areas.getOrCreateArea(engine_.paperWidthMm, engine_.paperHeightMm);
-      record.parseSubArea(selectedEntry(), text());
+    engine_.change([&](ScoreDocument& doc) {
+      AreaRecord& record = doc.areas.getOrCreateArea(doc.paperWidthMm, doc.paperHeightMm);
+      record.parseSubArea(entry, typed);
       names = record.subAreaNames();
       sizes = record.subAreaSizes();
-    }
+    });
     panel_.entryList().setEntriesFromText(
         CommonUtil::replaceAll(names, Text(1, texts::kSubAreaNamesTerminator), texts::kEntryListSeparator),
         sizes, true);
@@ -213,11 +211,7 @@ class Commit {
   // The anchor's kinds without its bar and row, so that a size reaches the element, text
   // block or span shape the anchor addresses and not the bar or row holding it.
   Text anchorSelector() {
-    Text description;
-    {
-      const ModelLock::Hold hold = engine_.modelLock.hold();
-      description = engine_.selection.describeAnchor();
-    }
+    const Text description = selection_reads::anchorDescription(engine_);
     Text selector;
     for (const Text& word : CommonUtil::split(description, texts::kPropertyItemSeparator)) {
       if (word.empty() || word == texts::kSelectedBar || word == texts::kSelectedRow) continue;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "control/selection_reads.h"
 #include "engine/score_engine.h"
 
 namespace vexnor {
@@ -19,19 +20,12 @@ void ScoreEngineInput::applyInput(TextView selector, TextView input, bool record
 }
 
 BoxValue ScoreEngineInput::selectionBox() {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  return engine_.selection.firstBox;
+  return engine_.read([](const ScoreDocument& doc) { return doc.selection.firstBox; });
 }
 
-Text ScoreEngineInput::describeAnchor() {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  return engine_.selection.describeAnchor();
-}
+Text ScoreEngineInput::describeAnchor() { return selection_reads::anchorDescription(engine_); }
 
-int ScoreEngineInput::selectionScope() {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  return engine_.selection.selectionKind;
-}
+int ScoreEngineInput::selectionScope() { return selection_reads::scope(engine_); }
 
 void ScoreEngineInput::postTypedText(TextView text) { engine_.postTypedText(text); }
 

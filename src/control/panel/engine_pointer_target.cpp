@@ -1,5 +1,6 @@
 #include "control/panel/engine_pointer_target.h"
 
+#include "control/selection_reads.h"
 #include "engine/score_engine.h"
 #include "model/document_settings.h"
 
@@ -13,28 +14,25 @@ constexpr float kWholeScale = 100.0f;
 float EnginePointerTarget::zoom() const { return engine_.view().zoom; }
 
 float EnginePointerTarget::documentScale() const {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  const int percent = engine_.settings.scalePercent;
+  const int percent = engine_.read([](const ScoreDocument& doc) { return doc.settings.scalePercent; });
   return percent > 0 ? static_cast<float>(percent) : kWholeScale;
 }
 
 bool EnginePointerTarget::hitsSelection(float x, float y) { return engine_.hitsSelection(x, y); }
 
-int EnginePointerTarget::selectionCount() const {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  return static_cast<int>(engine_.selection.entries.size());
-}
+int EnginePointerTarget::selectionCount() const { return selection_reads::count(engine_); }
 
 std::optional<PanelPointerEngine::DraggedSelection> EnginePointerTarget::draggedSelection() {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  const SelectionList& selection = engine_.selection;
-  const PositionRecord* anchor = selection.getAnchor();
-  if (anchor == nullptr) return std::nullopt;
-  DraggedSelection dragged;
-  dragged.kind = selection.describeAnchor();
-  dragged.box = selection.firstBox;
-  dragged.anchor = *anchor;
-  return dragged;
+  return engine_.read([](const ScoreDocument& doc) -> std::optional<DraggedSelection> {
+    const SelectionList& selection = doc.selection;
+    const PositionRecord* anchor = selection.getAnchor();
+    if (anchor == nullptr) return std::nullopt;
+    DraggedSelection dragged;
+    dragged.kind = selection.describeAnchor();
+    dragged.box = selection.firstBox;
+    dragged.anchor = *anchor;
+    return dragged;
+  });
 }
 
 void EnginePointerTarget::targetAt(float x, float y) {
@@ -49,8 +47,7 @@ std::optional<PositionRecord> EnginePointerTarget::target() const {
 }
 
 bool EnginePointerTarget::replacesOnDrop() const {
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  return engine_.selection.stateFlag;
+  return engine_.read([](const ScoreDocument& doc) { return doc.selection.stateFlag; });
 }
 
 void EnginePointerTarget::selectInArea(float x1, float y1, float x2, float y2, float startX, float endX) {

@@ -151,15 +151,16 @@ GpxImportStatus GpxImporter::importScore(const GpxScoreData& data, const EmptySc
 
   // Emptying may show a status or a page: not under the model lock.
   if (emptyScore) emptyScore();
-  const ModelLock::Hold hold = engine_.modelLock.hold();
-  engine_.settings.value2 = 0;
-  engine_.settings.value8 = kLineFillPercent;
-  engine_.settings.layoutPercent = kLayoutPercent;
-  applyTitle(data.getHeader());
-  const bool built = buildRows(data) && buildBars(data);
-  finish();
-  silentTracks_ = gpxSilentTracks(data);
-  return built ? GpxImportStatus::imported : GpxImportStatus::failed;
+  return engine_.change([&](ScoreDocument& doc) {
+    doc.settings.value2 = 0;
+    doc.settings.value8 = kLineFillPercent;
+    doc.settings.layoutPercent = kLayoutPercent;
+    applyTitle(data.getHeader());
+    const bool built = buildRows(doc, data) && buildBars(doc, data);
+    finish(doc);
+    silentTracks_ = gpxSilentTracks(data);
+    return built ? GpxImportStatus::imported : GpxImportStatus::failed;
+  });
 }
 
 void GpxImporter::applyTitle(const GpxScoreInfo& header) {
@@ -173,13 +174,13 @@ void GpxImporter::applyTitle(const GpxScoreInfo& header) {
   engine_.applySettingsTextPlain(text);
 }
 
-bool GpxImporter::buildRows(const GpxScoreData& data) {
+bool GpxImporter::buildRows(ScoreDocument& doc, const GpxScoreData& data) {
   const auto& tracks = data.getTracks();
   for (std::size_t t = 0; t < tracks.size(); ++t) {
     const GpxTrack& track = tracks[t];
     const int strings = GpxScoreCheck::rowStrings(track);
     const Text name = track.name.value_or(Text());
-    const int first = engine_.rows.itemCount();
+    const int first = doc.rows.itemCount();
     ItemRecord* tablature =
         engine_.findElementRecord(strings == 4 ? git::kFourStringKind : git::kSixStringKind, name);
     if (tablature == nullptr) return false;
@@ -187,34 +188,34 @@ bool GpxImporter::buildRows(const GpxScoreData& data) {
     tablature->program = Text(git::kProgramKey) + numbers::formatInt(track.program);
     tablature->syncName = 1;
     // The rows play the tuning the notation's pitches were worked out with.
-    for (int r = first; r < engine_.rows.itemCount(); ++r)
-      engine_.rows.getItem(r)->tuning = Text(GpxBeatBuilder::tuningText(strings));
+    for (int r = first; r < doc.rows.itemCount(); ++r)
+      doc.rows.getItem(r)->tuning = Text(GpxBeatBuilder::tuningText(strings));
 
     const int highest = highestVoice(data, t);
     ItemRecord* notation = engine_.findElementRecord(git::kNotationKind, name);
     if (notation == nullptr) return false;
     notation->syncName = 1;
     if (highest > 0) {
-      if (ItemRecord* row = engine_.rows.getItem(first + GpxScoreCheck::kVoiceSlots + highest))
+      if (ItemRecord* row = doc.rows.getItem(first + GpxScoreCheck::kVoiceSlots + highest))
         row->layoutCodeA = kCloseTrackMark;
     }
   }
-  if (static_cast<int>(tracks.size()) > kTracksShownWhole) engine_.settings.value2 = kRowHidingMode;
-  engine_.rows.renumberItems();
+  if (static_cast<int>(tracks.size()) > kTracksShownWhole) doc.settings.value2 = kRowHidingMode;
+  doc.rows.renumberItems();
   engine_.resetSelection(false);
   return true;
 }
 
-bool GpxImporter::buildBars(const GpxScoreData& data) {
+bool GpxImporter::buildBars(ScoreDocument& doc, const GpxScoreData& data) {
   const int trackCount = static_cast<int>(data.getTracks().size());
-  GpxBeatBuilder beats(data, engine_.rows);
+  GpxBeatBuilder beats(data, doc.rows);
   const auto& masterBars = data.getMasterBars();
   for (std::size_t m = 0; m < masterBars.size(); ++m) {
     const int index = static_cast<int>(m);
-    ElementOps* bar = engine_.root.getPart(index);
+    ElementOps* bar = doc.root.getPart(index);
     if (bar == nullptr) {
-      engine_.root.insertPartLike(index);
-      bar = engine_.root.getPart(index);
+      doc.root.insertPartLike(index);
+      bar = doc.root.getPart(index);
     }
     if (bar == nullptr) return false;
     const GpxMasterBar& masterBar = masterBars[m];
@@ -239,7 +240,7 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
         if (voiceId < 0) continue;
         highest = v;
         const int notationRow = first + GpxScoreCheck::kVoiceSlots + v;
-        const ItemRecord* tablatureRow = engine_.rows.getItem(first + v);
+        const ItemRecord* tablatureRow = doc.rows.getItem(first + v);
         if (bar->getRecord(notationRow) == nullptr || tablatureRow == nullptr) continue;
         const GpxVoiceTarget target{*bar, notationRow, first + v, tablatureRow->type == -2 ? 4 : 6};
         beats.addVoice(target, data.getVoices()[static_cast<std::size_t>(voiceId)],
@@ -247,7 +248,7 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
       }
       if (highest == 0) continue;
       for (int v = 0; v < GpxScoreCheck::kVoiceSlots; ++v) {
-        if (ItemRecord* row = engine_.rows.getItem(first + v))
+        if (ItemRecord* row = doc.rows.getItem(first + v))
           row->subRowCode = kVoicePlacements[static_cast<std::size_t>(v)];
       }
     }
@@ -255,23 +256,23 @@ bool GpxImporter::buildBars(const GpxScoreData& data) {
   return true;
 }
 
-void GpxImporter::finish() {
-  engine_.selection.clear();
-  engine_.root.clearFillerCells();
-  engine_.root.addImportConnectors();
+void GpxImporter::finish(ScoreDocument& doc) {
+  doc.selection.clear();
+  doc.root.clearFillerCells();
+  doc.root.addImportConnectors();
   Text listed = git::kListedRowSeparator;
-  const int looked = std::min(engine_.rows.itemCount(), kListedRowsLooked);
+  const int looked = std::min(doc.rows.itemCount(), kListedRowsLooked);
   for (int r = 0; r < looked; ++r) {
-    const ItemRecord* row = engine_.rows.getItem(r);
+    const ItemRecord* row = doc.rows.getItem(r);
     if (row->groupId != 0) continue;
     listed.append(numbers::formatInt(row->id)).append(git::kListedRowSeparator);
   }
-  engine_.settings.shownRows = listed;
+  doc.settings.shownRows = listed;
   engine_.clearPageLines();
   // The import is the document's starting point, not a list of undo steps.
-  engine_.history.clear();
+  doc.history.clear();
   engine_.markChanged();
-  engine_.layoutDirty = true;
+  engine_.setLayoutDirty(true);
 }
 
 }  // namespace vexnor

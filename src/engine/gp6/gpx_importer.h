@@ -22,6 +22,7 @@
 namespace vexnor {
 
 class ScoreEngine;
+struct ScoreDocument;
 
 class GpxImporter {
  public:
@@ -48,10 +49,10 @@ class GpxImporter {
 
  private:
   // Each false when the emptied score lacks what it should hold.
-  bool buildRows(const GpxScoreData& data);
-  bool buildBars(const GpxScoreData& data);
+  bool buildRows(ScoreDocument& doc, const GpxScoreData& data);
+  bool buildBars(ScoreDocument& doc, const GpxScoreData& data);
   void applyTitle(const GpxScoreInfo& header);
-  void finish();
+  void finish(ScoreDocument& doc);
 
   ScoreEngine& engine_;
   std::vector<Text> silentTracks_;

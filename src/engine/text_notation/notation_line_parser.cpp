@@ -104,14 +104,14 @@ NotationLineParser::NotationLineParser(TextNotationImporter& importer, Text id, 
     : importer_(importer),
       id_(std::move(id)),
       rowId_(row.id),
-      rowIndex_(importer.engine().rows.indexOfItem(&row)),
+      rowIndex_(importer.document().rows.indexOfItem(&row)),
       rowType_(row.type),
       rowFont_(row.fontSpec),
       rowFontSize_(row.fontSize),
       unitLength_(unitLength) {}
 
 int NotationLineParser::currentRowIndex() const {
-  const ElementBuilder& rows = importer_.engine().rows;
+  const ElementBuilder& rows = importer_.document().rows;
   for (int i = 0; i < rows.itemCount(); ++i) {
     if (rows.getItem(i)->id == rowId_) return i;
   }
@@ -141,7 +141,7 @@ void NotationLineParser::handleItem(TextView item) {
     const Text value = inlineValue(q, nt::kInlineBarPropertyKey);
     // The value is file text: one holding an item separator would set other
     // properties of the bar.
-    ElementReader& root = importer_.engine().root;
+    ElementReader& root = importer_.document().root;
     ElementOps* last = root.getPart(root.getPartCount() - 1);
     if (last != nullptr && value.find(nt::kPropertySeparator) != Text::npos &&
         value.find(texts::kPropertyItemSeparator) == Text::npos) {
@@ -201,7 +201,7 @@ void NotationLineParser::finishLyrics() {
 
 void NotationLineParser::barLine() {
   if (barHasNotes_) {
-    bar_ = std::min(bar_ + 1, importer_.engine().root.getPartCount());
+    bar_ = std::min(bar_ + 1, importer_.document().root.getPartCount());
     event_ = 0;
     barHasNotes_ = false;
   }
@@ -210,7 +210,7 @@ void NotationLineParser::barLine() {
 }
 
 ElementOps* NotationLineParser::currentBar() {
-  ElementReader& root = importer_.engine().root;
+  ElementReader& root = importer_.document().root;
   if (ElementOps* bar = root.getPart(bar_)) return bar;
   if (!importer_.countBar()) return nullptr;
   root.insertPartLike(bar_);
@@ -387,7 +387,7 @@ void NotationLineParser::emitNote(ElementOps& bar, LayoutNode*& first, TextView 
     return;
   }
   float v = capLength(brokenRhythm_ == 2 ? length / 2.0f : length);
-  const ElementBuilder& rows = importer_.engine().rows;
+  const ElementBuilder& rows = importer_.document().rows;
   const Text font = fontText();
   bool firstPiece = true;
   while (v > 0.0f && !importer_.stopped()) {
@@ -524,7 +524,7 @@ void NotationLineParser::readTabToken(Chars token, TextView annotation) {
   for (int s = nt::kStringCount - 1; s >= 0; --s)
     chord += slots[static_cast<std::size_t>(s)] + nt::kSlotSeparator;
 
-  const ElementBuilder& rows = importer_.engine().rows;
+  const ElementBuilder& rows = importer_.document().rows;
   const Text font = fontText();
   LayoutNode* first = nullptr;
   float h = capLength(length);

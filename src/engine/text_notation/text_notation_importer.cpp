@@ -163,22 +163,23 @@ TextImportStatus TextNotationImporter::importText(TextView text, const EmptyScor
 
   // Emptying may show a status or a page: not under the model lock.
   if (emptyScore) emptyScore();
-  {
-    const ModelLock::Hold hold = engine_.modelLock.hold();
-    engine_.settings.value2 = 1;
-    engine_.settings.value8 = 75;
+  engine_.change([&](ScoreDocument& doc) {
+    doc_ = &doc;
+    doc.settings.value2 = 1;
+    doc.settings.value8 = 75;
     importLines(lines);
     for (const auto& voice : voices_) {
       if (!stopped_) voice->finishLyrics();
     }
-    engine_.root.addImportPageMarks();
-    engine_.selection.clear();
+    doc.root.addImportPageMarks();
+    doc.selection.clear();
     engine_.clearPageLines();
     // The import is the document's starting point, not a list of undo steps.
-    engine_.history.clear();
+    doc.history.clear();
     engine_.markChanged();
-    engine_.layoutDirty = true;
-  }
+    engine_.setLayoutDirty(true);
+    doc_ = nullptr;
+  });
   return stopped_ ? TextImportStatus::tooMuch : TextImportStatus::imported;
 }
 
@@ -282,7 +283,7 @@ void TextNotationImporter::handleNoteLine(NotationLineParser& voice, TextView li
 }
 
 bool TextNotationImporter::countBar() {
-  cells_ += engine_.rows.itemCount();
+  cells_ += document().rows.itemCount();
   if (++bars_ > kMaxBars || cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }
@@ -298,7 +299,7 @@ bool TextNotationImporter::countVerse() {
 }
 
 bool TextNotationImporter::countTextRow() {
-  cells_ += engine_.root.getPartCount();
+  cells_ += document().root.getPartCount();
   if (cells_ > kMaxCells) stopped_ = true;
   return !stopped_;
 }

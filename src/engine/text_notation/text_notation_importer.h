@@ -20,6 +20,7 @@
 namespace vexnor {
 
 class ScoreEngine;
+struct ScoreDocument;
 
 enum class TextImportStatus {
   imported,
@@ -76,6 +77,8 @@ class TextNotationImporter {
 
   // ---- For the voices ----
   ScoreEngine& engine() { return engine_; }
+  // The score being built; only while the import holds it.
+  ScoreDocument& document() { return *doc_; }
   // Counts what the import adds; false, and the import stops, past a cap.
   // A bar brings a cell per row, a text row a cell per bar.
   bool countBar();
@@ -112,6 +115,8 @@ class TextNotationImporter {
   void handleNoteLine(NotationLineParser& voice, TextView line);
 
   ScoreEngine& engine_;
+  // Set only while importText holds the score.
+  ScoreDocument* doc_ = nullptr;
   std::vector<std::unique_ptr<NotationLineParser>> voices_;
   float unitLength_ = 1.0f;
   // Lines seen of the two counted header keys (titles, composers).
