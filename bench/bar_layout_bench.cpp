@@ -18,10 +18,12 @@
 // (panel_refresh_stage.cpp), and one whole window frame composed at full HD (frame_compose_stage.cpp).
 //
 // Without a stage argument each stage runs in a process of its own (the program starts
-// itself with the stage argument), so that each stage's peak memory is its own.
-#include <spawn.h>
-#include <sys/wait.h>
-
+// itself with the stage argument), so that each stage's peak memory is its own; each stage ends
+// with its wall and processor time, the process's peak memory and its minor page faults. The
+// document file stage also opens the saved document in a fresh process (the cold open).
+//
+// vexnor_bench --sizes=500,1000,2000,4000,8000: the growth table instead (growth_sweep.cpp), one
+// fresh process per length of the generated piano score.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_stages.h"
+#include "cold_open_stage.h"
 #include "document_file_stage.h"
 #include "document_text_stages.h"
 #include "engine_import_stage.h"
@@ -43,6 +47,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
+#include "growth_sweep.h"
 #include "midi_export_stage.h"
 #include "model/document_settings.h"
 #include "model/element_builder.h"
@@ -54,6 +59,8 @@
 #include "panel_refresh_stage.h"
 #include "pdf_export_stage.h"
 #include "platform/graphics/system_font_source.h"
+#include "self_process.h"
+#include "stage_meter.h"
 #include "view_stage.h"
 
 namespace {
@@ -107,8 +114,11 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
   }
 }
 
-constexpr std::string_view kStageFlag = "--stage=";
+using vexnor::bench::kColdOpenStage;
+using vexnor::bench::kStageFlag;
+using vexnor::bench::kSweepRowStage;
 constexpr std::string_view kPdfFlag = "--pdf=";
+constexpr std::string_view kSizesFlag = "--sizes=";
 constexpr const char* kImportStage = "import";
 constexpr const char* kTextStage = "text";
 constexpr const char* kDocumentStage = "documents";
@@ -127,6 +137,9 @@ struct Arguments {
   std::string pdfPath;
   // Empty: every stage, each in a process of its own.
   std::string stage;
+  // The lengths of the growth sweep; empty for none.
+  std::vector<int> sizes;
+  bool sizesRead = true;
 };
 
 Arguments readArguments(int argc, char** argv) {
@@ -136,6 +149,9 @@ Arguments readArguments(int argc, char** argv) {
     const std::string_view arg(argv[i]);
     if (arg.starts_with(kStageFlag)) {
       out.stage = std::string(arg.substr(kStageFlag.size()));
+    } else if (arg.starts_with(kSizesFlag)) {
+      out.sizes = vexnor::bench::readSizes(std::string(arg.substr(kSizesFlag.size())), kMostBars);
+      out.sizesRead = !out.sizes.empty();
     } else if (arg.starts_with(kPdfFlag)) {
       out.pdfPath = std::string(arg.substr(kPdfFlag.size()));
     } else if (positional++ == 0) {
@@ -150,24 +166,13 @@ Arguments readArguments(int argc, char** argv) {
 
 // Runs this program again for one stage and waits for it; true when it exited with 0.
 bool runStageProcess(const Arguments& args, const char* stage) {
-  std::fflush(stdout);
-  std::string bars = std::to_string(args.barCount);
-  std::string stageArg = std::string(kStageFlag) + stage;
-  std::string self = "/proc/self/exe";
-  std::vector<char*> argv{self.data(), bars.data()};
-  if (!args.scorePath.empty()) argv.push_back(const_cast<char*>(args.scorePath.c_str()));
-  std::string pdfArg = std::string(kPdfFlag) + args.pdfPath;
-  if (!args.pdfPath.empty()) argv.push_back(pdfArg.data());
-  argv.push_back(stageArg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "vexnor_bench: could not start the %s stage\n", stage);
-    return false;
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::vector<std::string> arguments{std::to_string(args.barCount)};
+  if (!args.scorePath.empty()) arguments.push_back(args.scorePath);
+  if (!args.pdfPath.empty()) arguments.push_back(std::string(kPdfFlag) + args.pdfPath);
+  arguments.push_back(std::string(kStageFlag) + stage);
+  if (vexnor::bench::runSelf(arguments)) return true;
+  std::fprintf(stderr, "vexnor_bench: the %s stage failed\n", stage);
+  return false;
 }
 
 int runStage(const Arguments& args);
@@ -180,7 +185,12 @@ int main(int argc, char** argv) {
   vexnor::tuneHeapForDocuments();
   const Arguments args = readArguments(argc, argv);
   if (!args.stage.empty()) return runStage(args);
+  if (!args.sizesRead) {
+    std::fprintf(stderr, "vexnor_bench: --sizes= takes bar counts between commas, 1 to %d\n", kMostBars);
+    return 1;
+  }
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
+  if (!args.sizes.empty()) return vexnor::bench::runGrowthSweep(args.sizes) ? 0 : 1;
   std::vector<const char*> stages;
   const bool scoreXml = !args.scorePath.empty() && !vexnor::bench::isGuitarProFile(args.scorePath) &&
                         !vexnor::bench::isTextNotationFile(args.scorePath);
@@ -209,7 +219,7 @@ int runStage(const Arguments& args) {
   if (args.stage != kImportStage && args.stage != kTextStage && args.stage != kDocumentStage &&
       args.stage != kExportStage && args.stage != kBarsStage && args.stage != kPagesStage &&
       args.stage != kViewStage && args.stage != kMidiStage && args.stage != kPanelStage &&
-      args.stage != kWindowStage) {
+      args.stage != kWindowStage && args.stage != kColdOpenStage && args.stage != kSweepRowStage) {
     std::fprintf(stderr,
                  "vexnor_bench: unknown stage %s (import, text, documents, export, bars, pages, view, midi, "
                  "panels or window)\n",
@@ -236,8 +246,13 @@ int runStage(const Arguments& args) {
   vexnor::UnitDrawing::initFontScale(state, hub);
   hub.setSizeForState(state, 297.0f, 210.0f);
 
+  const vexnor::bench::StageMeter meter;
   int result = 0;
-  if (args.stage == kImportStage) {
+  if (args.stage == kColdOpenStage) {
+    result = vexnor::bench::runColdOpenStage(args.scorePath, state, settings, registry) ? 0 : 1;
+  } else if (args.stage == kSweepRowStage) {
+    result = vexnor::bench::runGrowthRow(barCount, args.scorePath, state, settings, registry, hub) ? 0 : 1;
+  } else if (args.stage == kImportStage) {
     result =
         vexnor::bench::runEngineImportStage(args.scorePath, args.pdfPath, state, settings, registry) ? 0 : 1;
   } else if (args.stage == kTextStage) {
@@ -259,6 +274,10 @@ int runStage(const Arguments& args) {
     vexnor::bench::runFrameComposeStage(barCount, state, settings, registry);
   } else {
     result = vexnor::bench::runMidiExportStage(barCount, state, settings, registry) ? 0 : 1;
+  }
+  // The hidden stages print records their parent reads; the others end with their whole cost.
+  if (args.stage != kColdOpenStage && args.stage != kSweepRowStage) {
+    std::printf("stage %s: %s\n", args.stage.c_str(), vexnor::bench::figuresText(meter.figures()).c_str());
   }
   std::filesystem::remove_all(userFolder);
   return result;

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
+#include "cold_open_stage.h"
 #include "document_text_stages.h"
 #include "engine/document_loader.h"
 #include "engine/score_engine.h"
@@ -135,6 +137,12 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
     }
     saves.push_back(msSince(start));
   }
+  // The open a user meets: a fresh process whose heap has never held a document.
+  const std::optional<StageFigures> coldOpen = measureColdOpen(toUtf8(path));
+  if (!coldOpen) {
+    std::fprintf(stderr, "vexnor_bench: the document did not open in a fresh process\n");
+    return false;
+  }
   const auto [barCount, rowCount] = engine.read([](const ScoreDocument& doc) {
     return std::array<int, 2>{doc.root.getPartCount(), doc.rows.itemCount()};
   });
@@ -196,6 +204,7 @@ bool runDocumentFileStage(const std::string& scorePath, CommonUtil& state, Docum
               static_cast<double>(bytes) / (1024.0 * 1024.0));
   printTimes("save (backup, write)", saves);
   printTimes("open (the load alone)", loads);
+  std::printf("cold open (fresh process)  %s\n", figuresText(*coldOpen).c_str());
   std::printf("peak memory after the document file stage: %.1f MB\n", peakMemoryMb());
   return true;
 }

@@ -1,10 +1,7 @@
 #include "engine_import_stage.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,39 +22,21 @@
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
+#include "stage_meter.h"
 #include "view_stage.h"
 
 namespace vexnor::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// This thread's processor time: on a loaded machine the wall clock also counts the time other
-// processes held the core.
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+// Parts of a stage that the meters of its start and end do not give directly: the rest of
+// the import step besides the importer.
+StageFigures without(const StageFigures& whole, const StageFigures& part) {
+  return {whole.wallMs - part.wallMs, whole.cpuMs - part.cpuMs, whole.peakRssMb,
+          whole.minorFaults - part.minorFaults};
 }
 
-// A stage's start on the clock and in processor time.
-struct Start {
-  Clock::time_point wall = Clock::now();
-  double cpu = threadCpuMs();
-};
-
-struct Spent {
-  double wall = 0.0;
-  double cpu = 0.0;
-};
-
-Spent since(const Start& start) {
-  return {std::chrono::duration<double, std::milli>(Clock::now() - start.wall).count(),
-          threadCpuMs() - start.cpu};
-}
-
-void printStage(const char* stage, Spent spent) {
-  std::printf("  %-34s %8.1f ms (processor %8.1f ms)\n", stage, spent.wall, spent.cpu);
+void printStage(const char* stage, const StageFigures& figures) {
+  std::printf("  %-34s %s\n", stage, figuresText(figures).c_str());
 }
 
 constexpr std::string_view kTextNotationExtension = ".abc";
@@ -85,16 +64,16 @@ class TimedImporter final : public ScoreImporter {
  public:
   explicit TimedImporter(std::shared_ptr<ScoreImporter> inner) : inner_(std::move(inner)) {}
   Status importFile(TextView path) override {
-    const Start start;
+    const StageMeter meter;
     status = inner_->importFile(path);
-    spent = since(start);
+    spent = meter.figures();
     return status;
   }
   Text failureText() const override { return inner_->failureText(); }
   Text outcomeText() const override { return inner_->outcomeText(); }
   std::optional<Text> takeDocumentText() override { return inner_->takeDocumentText(); }
 
-  Spent spent;
+  StageFigures spent;
   Status status = Status::kFailed;
 
  private:
@@ -151,9 +130,12 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
   auto importer = std::make_shared<TimedImporter>(importerOf(kind.kind, engine));
   engine.setImporter(kind.kind, importer);
 
-  const Start importStart;
+  // The import step, its layout and the PDF export measured as one too: this stage runs in a
+  // process of its own, so that is the cold import a user meets.
+  const StageMeter wholeMeter;
+  const StageMeter importMeter;
   const bool imported = engine.runImport(kind.text, fromUtf8(scorePath));
-  const Spent importing = since(importStart);
+  const StageFigures importing = importMeter.figures();
   if (!imported) {
     const bool refused = importer->status == ScoreImporter::Status::kRefused;
     std::printf("%s import: %s was %s: %s\n", kind.name, scorePath.c_str(),
@@ -163,22 +145,23 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
   if (const Text notice = importer->outcomeText(); !notice.empty())
     std::printf("%s import: %s\n", kind.name, toUtf8(notice).c_str());
   // The re-layout the import step asks for when it is done.
-  const Start layoutStart;
+  const StageMeter layoutMeter;
   engine.setLayoutDirty(true);
   engine.relayoutAndDraw(false);
-  const Spent layout = since(layoutStart);
+  const StageFigures layout = layoutMeter.figures();
 
   const std::string pdf =
       pdfPath.empty() ? (std::filesystem::path(toUtf8(state.userDataDir)) / "bench-import.pdf").string()
                       : pdfPath;
-  const Start pdfStart;
+  const StageMeter pdfMeter;
   const bool exported = engine.runExport(u"PDF", fromUtf8(pdf));
-  const Spent pdfExport = since(pdfStart);
+  const StageFigures pdfExport = pdfMeter.figures();
+  const StageFigures whole = wholeMeter.figures();
 
   const Text midi = state.userDataDir + u"bench-import.mid";
-  const Start midiStart;
+  const StageMeter midiMeter;
   const bool midiWritten = engine.exportMidi(midi);
-  const Spent midiExport = since(midiStart);
+  const StageFigures midiExport = midiMeter.figures();
 
   // A check that a faster import lays out the same score: every bar's width and every event's
   // place in it, summed.
@@ -207,13 +190,11 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
               exported ? "" : " (export failed)");
   std::printf("  layout check: %.3f\n", layoutSum);
   printStage("the importer", importer->spent);
-  printStage("the rest of the import step",
-             {importing.wall - importer->spent.wall, importing.cpu - importer->spent.cpu});
+  printStage("the rest of the import step", without(importing, importer->spent));
   printStage("import step", importing);
   printStage("page layout and first draw", layout);
   printStage("PDF export", pdfExport);
-  printStage("import + layout + PDF",
-             {importing.wall + layout.wall + pdfExport.wall, importing.cpu + layout.cpu + pdfExport.cpu});
+  printStage("cold import + layout + PDF", whole);
   printStage("MIDI export", midiExport);
   std::printf("  peak memory: %.1f MB\n", peakMemoryMb());
   if (pdfPath.empty()) std::filesystem::remove(pdf, error);

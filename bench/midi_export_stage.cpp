@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ bool runMidiExportStage(int barCount, CommonUtil& state, DocumentSettings& setti
   return timeMidiExport(engine, std::to_string(barCount) + " bars of two staves");
 }
 
-bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
+std::optional<MidiExportTimes> measureMidiExport(ScoreEngine& engine) {
   const Text path = engine.applicationState().userDataDir + u"score.mid";
   std::vector<double> ms;
   std::vector<double> cpu;
@@ -45,7 +46,7 @@ bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
     if (!engine.exportMidi(path)) {
       std::fprintf(stderr, "vexnor_bench: the MIDI file was not written\n");
-      return false;
+      return std::nullopt;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpu.push_back(threadCpuMs() - cpuStart);
@@ -54,11 +55,17 @@ bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
   std::sort(cpu.begin(), cpu.end());
   std::error_code error;
   const auto bytes = std::filesystem::file_size(toUtf8(path), error);
+  return MidiExportTimes{ms.front(), ms[ms.size() / 2], cpu[cpu.size() / 2],
+                         error ? 0.0 : static_cast<double>(bytes) / 1024.0};
+}
+
+bool timeMidiExport(ScoreEngine& engine, const std::string& what) {
+  const std::optional<MidiExportTimes> times = measureMidiExport(engine);
+  if (!times) return false;
   std::printf(
       "MIDI export: %s, %.1f KB; best %.2f ms, median %.2f ms over %d rounds "
       "(processor time: median %.2f ms)\n",
-      what.c_str(), static_cast<double>(bytes) / 1024.0, ms.front(), ms[ms.size() / 2], kRounds,
-      cpu[cpu.size() / 2]);
+      what.c_str(), times->kilobytes, times->bestMs, times->medianMs, kRounds, times->medianCpuMs);
   return true;
 }
 

@@ -67,12 +67,7 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, std::mt19937& random) 
   bar.layout(rows);
 }
 
-struct Timing {
-  double medianMs = 0.0;
-  int linesMeasured = 0;
-};
-
-Timing timePasses(PageRenderer& renderer, const std::function<void()>& before) {
+LayoutPasses::Timing timePasses(PageRenderer& renderer, const std::function<void()>& before) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
   int lines = 0;
@@ -90,7 +85,7 @@ Timing timePasses(PageRenderer& renderer, const std::function<void()>& before) {
 
 }  // namespace
 
-void runPageLayoutStage(int barCount, CommonUtil& state, GraphicsHub& hub) {
+LayoutPasses timeLayoutPasses(int barCount, CommonUtil& state, GraphicsHub& hub) {
   TextBlockList blocks;
   blocks.setContext(&state, &hub);
   ElementBuilder rows;
@@ -108,16 +103,25 @@ void runPageLayoutStage(int barCount, CommonUtil& state, GraphicsHub& hub) {
   A4Pages pages(state, hub, root, rows, blocks);
   PageRenderer& renderer = pages.renderer;
 
-  const Timing cold = timePasses(renderer, [&] { renderer.invalidateLines(); });
-  const Timing unchanged = timePasses(renderer, [] {});
+  LayoutPasses passes;
+  passes.cold = timePasses(renderer, [&] { renderer.invalidateLines(); });
+  passes.unchanged = timePasses(renderer, [] {});
   ElementOps& middle = *root.getPart(barCount / 2);
   // A pitch in the middle bar: the bar is laid out again, which marks it changed.
-  const Timing edited = timePasses(renderer, [&] {
+  passes.edited = timePasses(renderer, [&] {
     middle.resetNodeText(0, 0);
     middle.layout(rows);
   });
+  passes.pageCount = renderer.getPageCount();
+  return passes;
+}
 
-  std::printf("page layout: %d bars on %d pages\n", barCount, renderer.getPageCount());
+void runPageLayoutStage(int barCount, CommonUtil& state, GraphicsHub& hub) {
+  const LayoutPasses passes = timeLayoutPasses(barCount, state, hub);
+  const LayoutPasses::Timing& cold = passes.cold;
+  const LayoutPasses::Timing& unchanged = passes.unchanged;
+  const LayoutPasses::Timing& edited = passes.edited;
+  std::printf("page layout: %d bars on %d pages\n", barCount, passes.pageCount);
   std::printf("  cold pass:      median %8.2f ms, %d lines measured\n", cold.medianMs, cold.linesMeasured);
   std::printf("  unchanged pass: median %8.2f ms, %d lines measured\n", unchanged.medianMs,
               unchanged.linesMeasured);

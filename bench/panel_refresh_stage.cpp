@@ -82,14 +82,10 @@ double medianMs(const std::function<void()>& step) {
 
 }  // namespace
 
-void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& settings,
-                          const FontRegistry& fonts) {
-  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
-  openBenchView(engine, state);
-  fillPianoScore(engine, barCount);
-  engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
-  engine.relayoutAndDraw(false);
-
+std::vector<PanelRefreshTimes> timePanelRefreshes(ScoreEngine& engine, CommonUtil& state,
+                                                  const FontRegistry& fonts) {
+  const int barCount = engine.read([](const ScoreDocument& doc) { return doc.root.getPartCount(); });
+  std::vector<PanelRefreshTimes> times;
   QuietWindow window;
   NoPlayback playback;
   NoEntryBox entryBox;
@@ -138,10 +134,24 @@ void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& set
     const double panelOnly = medianMs([&] { controller.refreshPanel(); });
     const double boxesOnly = medianMs([&] { controller.refreshSettingsEntries(); });
     const double tableOnly = medianMs([&] { controller.refreshPanelValues(); });
+    times.push_back({layout, bar, all, panelOnly, boxesOnly, tableOnly, panel.items().size()});
+  }
+  return times;
+}
+
+void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& settings,
+                          const FontRegistry& fonts) {
+  ScoreEngine engine(state, settings, fonts, ScoreEngine::Links{});
+  openBenchView(engine, state);
+  fillPianoScore(engine, barCount);
+  engine.setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);
+  engine.relayoutAndDraw(false);
+  for (const PanelRefreshTimes& time : timePanelRefreshes(engine, state, fonts)) {
     std::printf(
         "panels, layout %s, %d bars, event of bar %d selected: the three refreshes after one edit %.3f ms "
         "(panel %.3f, settings boxes %.3f, item table %.3f; %zu panel items)\n",
-        toUtf8(layout).c_str(), barCount, bar, all, panelOnly, boxesOnly, tableOnly, panel.items().size());
+        toUtf8(time.layout).c_str(), barCount, time.bar, time.allMs, time.panelMs, time.boxesMs, time.tableMs,
+        time.panelItems);
   }
 }
 

@@ -88,21 +88,8 @@ std::vector<std::array<float, 2>> pointsOnPage(ScoreEngine& engine, int page) {
 }
 
 void timePage(ScoreEngine& engine, int page, const char* name) {
-  engine.showPage(page);
-  engine.relayoutAndDraw(false);
-  engine.change([&](ScoreDocument& doc) {
-    int bar = 0;
-    for (const auto& line : doc.renderer.getPage(page)->lines) {
-      if (line->isTextLine == 0) {
-        bar = line->firstIndex;
-        break;
-      }
-    }
-    doc.selection.clear();
-    doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
-  });
   int round = 0;
-  const double edit = medianMs([&] { editAndRedraw(engine, round++); }, kRounds);
+  const double edit = medianEditAndRedrawMs(engine, page, round);
 
   // Where the time goes: the edit alone, the draw alone (nothing to lay out), the layout pass.
   const double editOnly = medianMs(
@@ -145,6 +132,25 @@ void timePage(ScoreEngine& engine, int page, const char* name) {
 }
 
 }  // namespace
+
+double medianEditAndRedrawMs(ScoreEngine& engine, int page, int& round) {
+  engine.showPage(page);
+  engine.relayoutAndDraw(false);
+  engine.change([&](ScoreDocument& doc) {
+    int bar = 0;
+    const LayoutLineList* lines = doc.renderer.getPage(page);
+    if (lines == nullptr) return;
+    for (const auto& line : lines->lines) {
+      if (line->isTextLine == 0) {
+        bar = line->firstIndex;
+        break;
+      }
+    }
+    doc.selection.clear();
+    doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
+  });
+  return medianMs([&] { editAndRedraw(engine, round++); }, kRounds);
+}
 
 void fillPianoScore(ScoreEngine& engine, int barCount) {
   engine.clearDocument();

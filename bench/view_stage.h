@@ -19,6 +19,10 @@ void fillPianoScore(ScoreEngine& engine, int barCount);
 // Gives the engine the benchmark's view: its size in pixels and the zoom that fits it.
 void openBenchView(ScoreEngine& engine, CommonUtil& state);
 
+// Selects the first event of the page's first bar and gives the median time of one edit of it with
+// the re-layout and draw that follow; round counts the edits made, which alternate.
+double medianEditAndRedrawMs(ScoreEngine& engine, int page, int& round);
+
 // Prints the median times.
 void runViewStage(int barCount, CommonUtil& state, DocumentSettings& settings, const FontRegistry& fonts);
 
