@@ -68,18 +68,15 @@ else
   step "unit tests" unit_tests
 fi
 
-# The engine's threads under ThreadSanitizer, in a build folder of their own (it cannot share one
-# with AddressSanitizer): only what the engine tests need is built. scripts/tsan.sh runs every test
-# program so; both leave out the libraries' own reports (scripts/tsan.supp).
+# The threads of the engine, the control layer and the window under ThreadSanitizer, in a build
+# folder of their own (it cannot share one with AddressSanitizer), through scripts/tsan.sh, which
+# leaves out the libraries' own reports (scripts/tsan.supp). The 2000-bar history case runs on
+# the engine thread alone and takes three minutes under the checker, half this step: the
+# AddressSanitizer run above keeps covering it.
 thread_tests() {
-  local tsan=build/tsan
-  cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DVEXNOR_TSAN=ON -DVEXNOR_BENCH=OFF -DVEXNOR_WERROR=ON >/dev/null &&
-    cmake --build "$tsan" -j "$jobs" --target engine_tests &&
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
-      "$tsan/tests/engine/engine_tests"
+  GTEST_FILTER="-LongScoreHistoryTest.*" TSAN_JOBS=$jobs scripts/tsan.sh engine_tests control_tests app_tests
 }
-step "engine threads (ThreadSanitizer)" thread_tests
+step "threads (ThreadSanitizer)" thread_tests
 
 # The benchmark is never timed here: a few bars show that it still runs.
 if [[ -x "$build/bench/vexnor_bench" ]]; then

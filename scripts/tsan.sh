@@ -3,6 +3,7 @@
 # that lie wholly inside the libraries we call (GLib, GTK, fontconfig, FluidSynth, libgomp) are
 # suppressed by scripts/tsan.supp, each entry with its reason. Any other report fails the run.
 #   scripts/tsan.sh [test-program...]    # e.g. scripts/tsan.sh engine_tests control_tests
+# A GTEST_FILTER in the environment applies to every program run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh || exit 1

@@ -44,8 +44,20 @@ class SpanDrawPass {
   void drawPointPart(const SpanRecord& span, const Ends& ends);
   // Kinds 2, 3 and 17, with their three sub-boxes registered.
   void drawNoteName(const SpanRecord& span, const Ends& ends);
-  // Every other kind (span_shape_drawing.cpp).
+  // Every other kind (span_shape_drawing.cpp), in the steps below.
   void drawSpanningShape(const SpanRecord& span, const Ends& ends);
+  struct ShapeGeometry;
+  // The two ends' places, parts and texts; false when an end is gone.
+  bool placeShapeEnds(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const;
+  // A span carried in or out of the line runs from or to the line's edge columns.
+  void fitShapeToLine(const Ends& ends, ShapeGeometry& g) const;
+  // Offsets by the end parts and the slant between two events.
+  void alignShapeEnds(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const;
+  void drawShapeEndMarks(ShapeGeometry& g);
+  // The line width and which way the shape bows.
+  void chooseShapeDirection(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const;
+  void placeShapeBow(ShapeGeometry& g) const;
+  void drawShape(const SpanRecord& span, const ShapeGeometry& g);
 
   // The top of a part of the event at the span's offset in the band.
   float partTop(const LayoutNode& event, const ElementPainter& part, float offset) const;

@@ -38,6 +38,73 @@ struct SpanPlace {
   LayoutNode* event = nullptr;
 };
 
+// What the fitting of one band reads and registers into.
+struct FitContext {
+  ElementReader& reader;
+  SpanShapeList& shapes;
+  std::span<const float> rowBaseY;
+  std::array<float, 2>& extents;
+  const Text& filler;
+  int firstBar;
+  float baseY;
+  bool above;
+  // The clearance kept around every box.
+  float gap;
+
+  // The top of a part of the event at the span's offset.
+  float topOf(const LayoutNode& event, const ElementPainter& part, float offset) const {
+    return above ? baseY + event.box.y1 - offset : baseY + event.box.y1 + offset - part.bottomExtent;
+  }
+};
+
+// How far right the event's parts (the band's spans from `first` on that start at it) must
+// move so that each clears the shapes registered on the line; a filler part's box is
+// registered at once.
+float eventShift(const FitContext& c, const SpanLayout::Band& band, std::size_t first, LayoutNode& event,
+                 const SpanPlace& place, float x, float carried) {
+  const SpanRecord& span = band[first];
+  const ItemRecord& item = *place.item;
+  const int row = span.startPos.rowIndex;
+  float shift = 0.0f;
+  for (std::size_t j = first; j < band.size(); ++j) {
+    const SpanRecord& member = band[j];
+    if (!sameEvent(member.startPos, span.startPos) || member.startPos.partIndex < 0) break;
+    const ElementPainter* q = event.getPart(member.startPos.partIndex);
+    if (q == nullptr) continue;
+    const float a = q->links0Top(c.topOf(event, *q, member.offset));
+    const float reach =
+        std::max(kLeftLinkShare * q->links(2).totalWidth, q->links(0).totalWidth) + q->leftWidth;
+    float left = x - reach;
+    const float boxTop = a + c.gap;
+    const float bottom = a + q->bottomExtent + q->links(0).totalHeight + q->links(2).totalHeight;
+    float sum = 0.0f;
+    float g = 0.0f;
+    for (;;) {
+      g = c.shapes.overhangInBox(row, left, boxTop, left + reach - c.gap, bottom - c.gap, c.extents);
+      if (!(g > 0.0f)) break;
+      const float moved = left + g;
+      sum += g;
+      // A step too small to move the box right would repeat for ever.
+      if (!(moved > left)) break;
+      left = moved;
+    }
+    float candidate = g;
+    const bool inRowBase = row < static_cast<int>(c.rowBaseY.size());
+    if ((item.type <= 0 || member.startPos.barIndex == c.firstBar) && inRowBase) {
+      const float h = item.lineHeight;
+      const float limit = place.cell->box.y2 - c.rowBaseY[static_cast<std::size_t>(row)] -
+                          place.cell->spacing2 - h + h / 4.0f + place.cell->verticalOffset;
+      if (bottom - c.gap >= limit && boxTop <= limit + h) {
+        candidate = std::max(carried + place.cell->box.x1 - (x - reach), 0.0f);
+      }
+    }
+    shift = std::max(shift, std::max(candidate, sum));
+    if (q->nameText == c.filler)
+      c.shapes.addShape(c.reader, span.kind, span.startPos, span.endPos, x, a, x + reach, bottom);
+  }
+  return shift;
+}
+
 }  // namespace
 
 void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> widthByColumn,
@@ -53,10 +120,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
   const LayoutNode* previousEvent = nullptr;
   bool newEvent = true;
 
-  // The top of a part of the event at the span's offset.
-  auto topOf = [&](const LayoutNode& event, const ElementPainter& part, float offset) {
-    return above ? baseY + event.box.y1 - offset : baseY + event.box.y1 + offset - part.bottomExtent;
-  };
+  const FitContext context{reader, shapes, rowBaseY, extents, filler, firstBar, baseY, above, gap};
 
   for (std::size_t i = 0; i < band.size(); ++i) {
     const SpanRecord& span = band[i];
@@ -93,54 +157,15 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
 
     float x0 = event.box.x1;
     if (event.alignment == 0) x0 += (event.width - part->mainWidth) / 2.0f;
-    const float top = topOf(event, *part, span.offset);
+    const float top = context.topOf(event, *part, span.offset);
     if (&event != previousEvent) {
       carried += lastShift;
       newEvent = true;
     }
     const float x = x0 + carried;
 
-    float eventShift = 0.0f;
-    if (newEvent) {
-      for (std::size_t j = i; j < band.size(); ++j) {
-        const SpanRecord& member = band[j];
-        if (!sameEvent(member.startPos, span.startPos) || member.startPos.partIndex < 0) break;
-        const ElementPainter* q = event.getPart(member.startPos.partIndex);
-        if (q == nullptr) continue;
-        const float a = q->links0Top(topOf(event, *q, member.offset));
-        const float reach =
-            std::max(kLeftLinkShare * q->links(2).totalWidth, q->links(0).totalWidth) + q->leftWidth;
-        float left = x - reach;
-        const float boxTop = a + gap;
-        const float bottom = a + q->bottomExtent + q->links(0).totalHeight + q->links(2).totalHeight;
-        float sum = 0.0f;
-        float g = 0.0f;
-        for (;;) {
-          g = shapes.overhangInBox(row, left, boxTop, left + reach - gap, bottom - gap, extents);
-          if (!(g > 0.0f)) break;
-          const float moved = left + g;
-          sum += g;
-          // A step too small to move the box right would repeat for ever.
-          if (!(moved > left)) break;
-          left = moved;
-        }
-        float candidate = g;
-        const bool inRowBase = row < static_cast<int>(rowBaseY.size());
-        if ((item.type <= 0 || member.startPos.barIndex == firstBar) && inRowBase) {
-          const float h = item.lineHeight;
-          const float limit = place.cell->box.y2 - rowBaseY[static_cast<std::size_t>(row)] -
-                              place.cell->spacing2 - h + h / 4.0f + place.cell->verticalOffset;
-          if (bottom - gap >= limit && boxTop <= limit + h) {
-            candidate = std::max(carried + place.cell->box.x1 - (x - reach), 0.0f);
-          }
-        }
-        eventShift = std::max(eventShift, std::max(candidate, sum));
-        if (q->nameText == filler)
-          shapes.addShape(reader, span.kind, span.startPos, span.endPos, x, a, x + reach, bottom);
-      }
-    }
-
-    float xu = x + eventShift;
+    const float shift = newEvent ? eventShift(context, band, i, event, place, x, carried) : 0.0f;
+    float xu = x + shift;
     const float w = shapes.overhangInBox(row, xu + gap, top + gap, xu + part->mainWidth - gap,
                                          top + part->bottomExtent - gap, extents);
     if (!(part->kind != LayoutNode::kMainKind && part->nameText == filler)) {
@@ -161,8 +186,8 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
                     ty + rightHeight);
 
     lastShift = xu - x;
-    float& shift = shiftByColumn[static_cast<std::size_t>(column)];
-    shift = std::max(shift, lastShift);
+    float& columnShift = shiftByColumn[static_cast<std::size_t>(column)];
+    columnShift = std::max(columnShift, lastShift);
     if (part->kind == LayoutNode::kMainKind && item.type != 1) {
       widthByColumn[static_cast<std::size_t>(column)] += part->getScaledWidth();
     }

@@ -60,224 +60,279 @@ float SpanLayout::bowHeight(float length, float h) {
   return std::max(bow, h);
 }
 
+// Where a spanning shape runs and how it is drawn, filled in step by step.
+struct SpanDrawPass::ShapeGeometry {
+  // The parts at the span's two ends, where they are on this line.
+  ElementPainter* startPart = nullptr;
+  ElementPainter* endPart = nullptr;
+  bool startSet = false;
+  bool endSet = false;
+  // The start is a cell's line node rather than an event.
+  bool startAtLineNode = false;
+  bool samePart = false;
+  bool negativeRow = false;
+  bool bowed = false;
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  float x2 = 0.0f;
+  float y2 = 0.0f;
+  float h = 0.0f;
+  float size = -1.0f;
+  float angle = 0.0f;
+  float widthValue = 0.0f;
+  float bow = 0.0f;
+  int kind = 0;
+  int direction = 0;
+  Text fontSpec;
+  Text startText{texts::kSpanContinuationText};
+  Text endText{texts::kSpanContinuationText};
+};
+
 void SpanDrawPass::drawSpanningShape(const SpanRecord& span, const Ends& ends) {
   const SpanDrawing& r = request_;
-  const bool negativeRow = ends.item != nullptr && ItemRecord::isNegativeType(ends.item->type);
+  ShapeGeometry g;
+  g.negativeRow = ends.item != nullptr && ItemRecord::isNegativeType(ends.item->type);
   const ElementPainter* startElement = ends.startElement;
   if (startElement != nullptr && startElement->kind == kTupletKind &&
-      startElement->accidental != kNaturalPlacement && negativeRow) {
+      startElement->accidental != kNaturalPlacement && g.negativeRow) {
     return;
   }
   hub_.setPaintMode(kOutlineMode);
   hub_.setColor(entryColour_);
   hub_.setStrokeWidth(CommonUtil::thinLineWidth(*r.appState));
 
-  const float rightEdge = r.lineLeft + r.lineWidth;
-  bool startSet = span.hasStart();
-  bool endSet = span.hasEnd();
-  bool startAtLineNode = false;
-  ElementPainter* p = nullptr;
-  ElementPainter* q = nullptr;
-  float x1 = r.lineLeft;
-  float y1 = r.baseY;
-  float x2 = rightEdge;
-  float y2 = r.baseY;
-  float h = 0.0f;
-  float size = -1.0f;
-  Text fontSpec;
-  Text startText(texts::kSpanContinuationText);
-  Text endText(texts::kSpanContinuationText);
+  if (!placeShapeEnds(span, ends, g)) return;
+  fitShapeToLine(ends, g);
+  alignShapeEnds(span, ends, g);
+  drawShapeEndMarks(g);
+  hub_.setStrokeWidth(CommonUtil::hairLineWidth(*r.appState));
+  chooseShapeDirection(span, ends, g);
+  placeShapeBow(g);
+  drawShape(span, g);
+}
+
+bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const {
+  const SpanDrawing& r = request_;
+  g.startSet = span.hasStart();
+  g.endSet = span.hasEnd();
+  g.x1 = r.lineLeft;
+  g.y1 = r.baseY;
+  g.x2 = r.lineLeft + r.lineWidth;
+  g.y2 = r.baseY;
   auto yAt = [&](float top, float height) {
     return r.above ? top + r.baseY - span.offset : top + r.baseY + span.offset - height;
   };
 
-  if (startSet) {
+  if (g.startSet) {
     float top = 0.0f;
     if (span.startPos.eventIndex < 0) {
-      if (ends.startCell == nullptr) return;
-      p = ends.startCell->firstNode->getPart(span.startPos.partIndex);
-      if (p == nullptr) return;
-      x1 = ends.startCell->box.x1;
+      if (ends.startCell == nullptr) return false;
+      g.startPart = ends.startCell->firstNode->getPart(span.startPos.partIndex);
+      if (g.startPart == nullptr) return false;
+      g.x1 = ends.startCell->box.x1;
       top = ends.startCell->box.y1;
-      startSet = false;
-      startAtLineNode = true;
+      g.startSet = false;
+      g.startAtLineNode = true;
     } else {
-      if (ends.startEvent == nullptr) return;
-      p = ends.startEvent->getPart(span.startPos.partIndex);
-      if (p == nullptr) return;
-      x1 = ends.startEvent->box.x1 + ends.startEvent->width / 2.0f;
+      if (ends.startEvent == nullptr) return false;
+      g.startPart = ends.startEvent->getPart(span.startPos.partIndex);
+      if (g.startPart == nullptr) return false;
+      g.x1 = ends.startEvent->box.x1 + ends.startEvent->width / 2.0f;
       top = ends.startEvent->box.y1;
     }
-    h = p->bottomExtent;
-    startText = p->nameText;
-    size = p->size;
-    fontSpec = p->fontSpec;
-    y1 = yAt(top, h);
+    const ElementPainter& p = *g.startPart;
+    g.h = p.bottomExtent;
+    g.startText = p.nameText;
+    g.size = p.size;
+    g.fontSpec = p.fontSpec;
+    g.y1 = yAt(top, g.h);
   }
-  if (endSet) {
+  if (g.endSet) {
     float top = 0.0f;
     if (span.endPos.eventIndex < 0) {
-      if (ends.endCell == nullptr) return;
-      q = ends.endCell->secondNode->getPart(span.endPos.partIndex);
-      if (q == nullptr) return;
-      x2 = ends.endCell->box.x2;
+      if (ends.endCell == nullptr) return false;
+      g.endPart = ends.endCell->secondNode->getPart(span.endPos.partIndex);
+      if (g.endPart == nullptr) return false;
+      g.x2 = ends.endCell->box.x2;
       top = ends.endCell->box.y1;
     } else {
-      if (ends.endEvent == nullptr) return;
-      q = ends.endEvent->getPart(span.endPos.partIndex);
-      if (q == nullptr) return;
-      x2 = ends.endEvent->box.x1 + ends.endEvent->width / 2.0f;
+      if (ends.endEvent == nullptr) return false;
+      g.endPart = ends.endEvent->getPart(span.endPos.partIndex);
+      if (g.endPart == nullptr) return false;
+      g.x2 = ends.endEvent->box.x1 + ends.endEvent->width / 2.0f;
       top = ends.endEvent->box.y1;
     }
-    h = q->bottomExtent;
-    endText = q->nameText;
-    y2 = yAt(top, h);
+    g.h = g.endPart->bottomExtent;
+    g.endText = g.endPart->nameText;
+    g.y2 = yAt(top, g.h);
   }
+  return true;
+}
 
-  if (!startSet && endSet) {
+void SpanDrawPass::fitShapeToLine(const Ends& ends, ShapeGeometry& g) const {
+  const SpanDrawing& r = request_;
+  if (!g.startSet && g.endSet) {
     if (const ElementOps* first = r.reader->getPart(r.firstBar)) {
       // The line's first bar shows the clef and time signature in its header columns; a span
       // carried in starts after them, not through them.
-      x1 = r.lineLeft + first->leadGap + first->nameColumn + first->timeSignatureColumn;
+      g.x1 = r.lineLeft + first->leadGap + first->nameColumn + first->timeSignatureColumn;
       const ElementGroup& group = first->openingGroup;
-      if (group.effectiveStyle > 0) x1 += group.width - group.tail;
+      if (group.effectiveStyle > 0) g.x1 += group.width - group.tail;
     }
-  } else if (startSet && !endSet && ends.startBar != nullptr) {
+  } else if (g.startSet && !g.endSet && ends.startBar != nullptr) {
     const ElementGroup& group = ends.startBar->closingGroup;
-    x2 = rightEdge - group.width + group.leadIn;
+    g.x2 = r.lineLeft + r.lineWidth - group.width + group.leadIn;
   }
 
-  if (negativeRow) {
-    if (p != nullptr && p->partner != nullptr) y1 = p->partner->bounds.y1;
-    if (q != nullptr && q->partner != nullptr) y2 = q->partner->bounds.y1;
+  if (g.negativeRow) {
+    if (g.startPart != nullptr && g.startPart->partner != nullptr) g.y1 = g.startPart->partner->bounds.y1;
+    if (g.endPart != nullptr && g.endPart->partner != nullptr) g.y2 = g.endPart->partner->bounds.y1;
   }
+}
 
-  int kind = span.kind;
-  float angle = 0.0f;
-  int direction = 0;
-  float widthValue = 0.0f;
-  const bool samePart = p != nullptr && p == q;
-  if (samePart) {
-    widthValue = p->size;
-    if (kind == kRunToCellEndKind) {
-      x1 += p->getScaledWidth();
-      y1 += p->getScaledHeight();
-      y2 = y1;
-      x2 = ends.startCell != nullptr ? ends.startCell->box.x2 : x2;
-      kind = kCurveKind;
-      endSet = false;
-    } else if (kind == kRunFromCellStartKind) {
-      x2 += p->getScaledWidth();
-      y2 += p->getScaledHeight();
-      y1 = y2;
-      x1 = ends.startCell != nullptr ? ends.startCell->box.x1 : x1;
-      kind = kCurveKind;
-      startSet = false;
+void SpanDrawPass::alignShapeEnds(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const {
+  ElementPainter* const p = g.startPart;
+  ElementPainter* const q = g.endPart;
+  g.kind = span.kind;
+  g.samePart = p != nullptr && p == q;
+  if (g.samePart) {
+    g.widthValue = p->size;
+    if (g.kind == kRunToCellEndKind) {
+      g.x1 += p->getScaledWidth();
+      g.y1 += p->getScaledHeight();
+      g.y2 = g.y1;
+      g.x2 = ends.startCell != nullptr ? ends.startCell->box.x2 : g.x2;
+      g.kind = kCurveKind;
+      g.endSet = false;
+    } else if (g.kind == kRunFromCellStartKind) {
+      g.x2 += p->getScaledWidth();
+      g.y2 += p->getScaledHeight();
+      g.y1 = g.y2;
+      g.x1 = ends.startCell != nullptr ? ends.startCell->box.x1 : g.x1;
+      g.kind = kCurveKind;
+      g.startSet = false;
     }
-  } else {
-    if (p != nullptr) {
-      x1 += p->getScaledWidth();
-      y1 += p->getScaledHeight();
-    }
-    if (q != nullptr) {
-      x2 += q->getScaledWidth();
-      y2 += q->getScaledHeight();
-    }
-    if (p != nullptr && q != nullptr && ends.startEvent != nullptr && p->style == 0 && !negativeRow) {
-      y1 = y2 = std::min(y1, y2);
-    }
-    if (p == nullptr || startAtLineNode) y1 = y2;
-    if (x2 != x1 && ends.startEvent != nullptr && ends.endEvent != nullptr) {
-      angle = static_cast<float>(std::atan((y2 - y1) / (x2 - x1)) * 180.0 / std::numbers::pi);
-    }
+    return;
   }
-
   if (p != nullptr) {
-    p->bounds.set(x1 - p->mainWidth / 2.0f, y1, x1 + p->mainWidth / 2.0f, y1 + h);
+    g.x1 += p->getScaledWidth();
+    g.y1 += p->getScaledHeight();
+  }
+  if (q != nullptr) {
+    g.x2 += q->getScaledWidth();
+    g.y2 += q->getScaledHeight();
+  }
+  if (p != nullptr && q != nullptr && ends.startEvent != nullptr && p->style == 0 && !g.negativeRow) {
+    g.y1 = g.y2 = std::min(g.y1, g.y2);
+  }
+  if (p == nullptr || g.startAtLineNode) g.y1 = g.y2;
+  if (g.x2 != g.x1 && ends.startEvent != nullptr && ends.endEvent != nullptr) {
+    g.angle = static_cast<float>(std::atan((g.y2 - g.y1) / (g.x2 - g.x1)) * 180.0 / std::numbers::pi);
+  }
+}
+
+void SpanDrawPass::drawShapeEndMarks(ShapeGeometry& g) {
+  const SpanDrawing& r = request_;
+  ElementPainter* const p = g.startPart;
+  ElementPainter* const q = g.endPart;
+  if (p != nullptr) {
+    p->bounds.set(g.x1 - p->mainWidth / 2.0f, g.y1, g.x1 + p->mainWidth / 2.0f, g.y1 + g.h);
     if (isEndMarkKind(p->kind)) {
       hub_.setPaintMode(kFillMode);
-      p->drawMarkRotated(hub_, p->bounds.x1, p->bounds.y1, angle, r.showHidden);
-      if (p->nameText != texts::kSpanEndMarkText) x1 += p->mainWidth / 2.0f + 6.0f * hub_.strokeWidth();
+      p->drawMarkRotated(hub_, p->bounds.x1, p->bounds.y1, g.angle, r.showHidden);
+      if (p->nameText != texts::kSpanEndMarkText) g.x1 += p->mainWidth / 2.0f + 6.0f * hub_.strokeWidth();
     }
   }
-  if (q != nullptr && !samePart) {
-    q->bounds.set(x2 - q->mainWidth / 2.0f, y2, x2 + q->mainWidth / 2.0f, y2 + h);
+  if (q != nullptr && !g.samePart) {
+    q->bounds.set(g.x2 - q->mainWidth / 2.0f, g.y2, g.x2 + q->mainWidth / 2.0f, g.y2 + g.h);
     if (isEndMarkKind(-q->kind)) {
       hub_.setPaintMode(kFillMode);
-      q->drawMarkRotated(hub_, q->bounds.x1, q->bounds.y1, angle, r.showHidden);
-      if (q->nameText != texts::kSpanEndMarkText) x2 -= q->mainWidth / 2.0f + 6.0f * hub_.strokeWidth();
+      q->drawMarkRotated(hub_, q->bounds.x1, q->bounds.y1, g.angle, r.showHidden);
+      if (q->nameText != texts::kSpanEndMarkText) g.x2 -= q->mainWidth / 2.0f + 6.0f * hub_.strokeWidth();
     }
   }
-  if (size < 0.0f && q != nullptr) {
-    size = q->size;
-    fontSpec = q->fontSpec;
+  if (g.size < 0.0f && q != nullptr) {
+    g.size = q->size;
+    g.fontSpec = q->fontSpec;
   }
+}
 
-  hub_.setStrokeWidth(CommonUtil::hairLineWidth(*r.appState));
-  if (!samePart)
-    widthValue = r.lineSetting >= 0.0f ? r.lineSetting : -(size * r.scale) * r.lineSetting / 100.0f;
+void SpanDrawPass::chooseShapeDirection(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const {
+  const SpanDrawing& r = request_;
+  const ElementPainter* const p = g.startPart;
+  const ElementPainter* const q = g.endPart;
+  if (!g.samePart)
+    g.widthValue = r.lineSetting >= 0.0f ? r.lineSetting : -(g.size * r.scale) * r.lineSetting / 100.0f;
 
-  direction = p != nullptr ? p->accidental : q != nullptr ? q->accidental : 0;
+  int direction = p != nullptr ? p->accidental : q != nullptr ? q->accidental : 0;
   if (!r.above) direction = -direction - 1;
-  if (negativeRow && (span.kind == kCurveKind || span.kind == kTupletKind || span.kind == -kCurveKind ||
-                      span.kind == kRunToCellEndKind)) {
-    y1 += h;
+  if (g.negativeRow && (span.kind == kCurveKind || span.kind == kTupletKind || span.kind == -kCurveKind ||
+                        span.kind == kRunToCellEndKind)) {
+    g.y1 += g.h;
     const int setting = ends.item->directionSetting;
     direction = setting == 2 ? 1 : (setting == 0 && q != nullptr) ? q->accidental : -1;
     if (const LayoutNode* event = ends.startEvent != nullptr ? ends.startEvent : ends.endEvent) {
       direction = event->stemUp ? -1 : 1;
     }
-    if (startText.empty()) startText = texts::kSpanBowText;
+    if (g.startText.empty()) g.startText = texts::kSpanBowText;
   }
   if (ends.startCell != nullptr && p != nullptr) {
     if (p->accidental == kNaturalPlacement && p->kind != kTupletKind) direction = flipped(direction);
   } else if (q != nullptr) {
     if (q->accidental == kNaturalPlacement && q->kind != kTupletKind) direction = flipped(direction);
-    y1 += h;
+    g.y1 += g.h;
   }
-  if (direction >= 1 && negativeRow) y1 -= 1.5f * h;
+  if (direction >= 1 && g.negativeRow) g.y1 -= 1.5f * g.h;
+  g.direction = direction;
+}
 
-  const bool bowed = contains(startText, texts::kSpanBowText);
-  const float bow = bowed ? SpanLayout::bowHeight(x2 - x1, h) : h;
+void SpanDrawPass::placeShapeBow(ShapeGeometry& g) const {
+  const ElementPainter* const p = g.startPart;
+  const ElementPainter* const q = g.endPart;
+  g.bowed = contains(g.startText, texts::kSpanBowText);
+  g.bow = g.bowed ? SpanLayout::bowHeight(g.x2 - g.x1, g.h) : g.h;
 
-  if (q != nullptr && !samePart) {
-    x2 = q->bounds.x1;
+  if (q != nullptr && !g.samePart) {
+    g.x2 = q->bounds.x1;
     if (q->nameText.empty() || q->nameText == texts::kFillerText || q->nameText == texts::kSpanEndMarkText) {
-      x2 += q->mainWidth / 2.0f;
+      g.x2 += q->mainWidth / 2.0f;
     }
-    y2 = q->bounds.y1;
-    if (p == nullptr || startAtLineNode) y2 += bow;
-    if (angle != 0.0f) y2 = CommonUtil::rotateY(-angle, y2, x2, y1, x1);
+    g.y2 = q->bounds.y1;
+    if (p == nullptr || g.startAtLineNode) g.y2 += g.bow;
+    if (g.angle != 0.0f) g.y2 = CommonUtil::rotateY(-g.angle, g.y2, g.x2, g.y1, g.x1);
   } else if (q == nullptr) {
-    y2 = y1 + bow;
+    g.y2 = g.y1 + g.bow;
   }
+}
 
-  const float top = std::min(y1, y2);
-  const float bottom = std::max(y1, y2) + bow;
-  ShapeTextPainter* shape = r.shapes->addShape(*r.reader, kind, span.startPos, span.endPos, std::min(x1, x2),
-                                               top, std::max(x1, x2), bottom);
+void SpanDrawPass::drawShape(const SpanRecord& span, const ShapeGeometry& g) {
+  const SpanDrawing& r = request_;
+  const float top = std::min(g.y1, g.y2);
+  const float bottom = std::max(g.y1, g.y2) + g.bow;
+  ShapeTextPainter* shape = r.shapes->addShape(*r.reader, g.kind, span.startPos, span.endPos,
+                                               std::min(g.x1, g.x2), top, std::max(g.x1, g.x2), bottom);
   if (shape == nullptr) return;
-  if (bowed && direction >= 0) {
-    shape->box.set(x1, y2 - bow, x2, y2);
-    shape->box.rotation = angle;
+  if (g.bowed && g.direction >= 0) {
+    shape->box.set(g.x1, g.y2 - g.bow, g.x2, g.y2);
+    shape->box.rotation = g.angle;
   }
 
   ShapeDrawing drawing;
   drawing.rowType = r.rowType;
-  drawing.kind = kind;
-  drawing.startBar = startSet ? span.startPos.barIndex : -1;
-  drawing.endBar = endSet ? span.endPos.barIndex : -1;
-  drawing.x1 = x1;
-  drawing.y1 = y1;
-  drawing.x2 = x2;
-  drawing.y2 = y2;
-  drawing.label = replaceAll(startText, texts::kSpanEndTextPlaceholder, endText);
-  drawing.fontSpec = fontSpec;
-  drawing.size = widthValue;
+  drawing.kind = g.kind;
+  drawing.startBar = g.startSet ? span.startPos.barIndex : -1;
+  drawing.endBar = g.endSet ? span.endPos.barIndex : -1;
+  drawing.x1 = g.x1;
+  drawing.y1 = g.y1;
+  drawing.x2 = g.x2;
+  drawing.y2 = g.y2;
+  drawing.label = replaceAll(g.startText, texts::kSpanEndTextPlaceholder, g.endText);
+  drawing.fontSpec = g.fontSpec;
+  drawing.size = g.widthValue;
   drawing.offset = span.offset;
-  drawing.bow = bow;
-  drawing.direction = direction;
-  drawing.angle = angle;
+  drawing.bow = g.bow;
+  drawing.direction = g.direction;
+  drawing.angle = g.angle;
   shape->layoutAndDraw(hub_, drawing);
 }
 

@@ -26,12 +26,11 @@
 
 #include "foundation/text.h"
 #include "platform/registry/registry_codes.h"
+#include "registry/reg_entry_iterator.h"
 #include "registry/reg_handle_list.h"
 #include "registry/reg_last_write_time.h"
 #include "registry/reg_native_results.h"
-#include "registry/reg_subkey_iterator.h"
 #include "registry/reg_tracking_entry.h"
-#include "registry/reg_value_iterator.h"
 
 namespace vexnor {
 
@@ -336,7 +335,7 @@ class RegKey : public std::enable_shared_from_this<RegKey> {
   ~RegKey();
 
  private:
-  friend class RegSubkeyIterator;  // makes the children it walks
+  friend struct RegSubkeyEntries;  // makes the children a walk visits
 
   static constexpr int kView64 = 256;
 

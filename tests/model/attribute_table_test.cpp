@@ -7,11 +7,18 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace vexnor {
 namespace {
 
 struct Sample {
+  // Built by a constructor rather than as a nested aggregate: GCC 12's optimiser takes the text
+  // of an aggregate nested in the case table for one that may be left uninitialised.
+  Sample() = default;
+  Sample(int count, std::int64_t id, float size, Text name)
+      : count(count), id(id), size(size), name(std::move(name)) {}
+
   int count = 0;
   std::int64_t id = 0;
   float size = 0.0f;

@@ -146,7 +146,7 @@ TEST_F(RegKeyQueriesTest, IteratorsWalkInIndexOrderAndEnd) {
   while (it->hasNext()) {
     const RegValueIterator::Step step = it->next();
     ASSERT_EQ(step.status, RegIteratorStatus::kOk);
-    EXPECT_EQ(step.value, nullptr);
+    EXPECT_EQ(step.entry, nullptr);
     seen.push_back(step.name);
   }
   EXPECT_EQ(seen, (std::vector<Text>{u"one", u"two", u"three"}));
@@ -154,8 +154,8 @@ TEST_F(RegKeyQueriesTest, IteratorsWalkInIndexOrderAndEnd) {
 
   auto values = key->valueIterator();
   const RegValueIterator::Step first = values->next();
-  ASSERT_NE(first.value, nullptr);
-  EXPECT_EQ(first.value->getName(), u"one");
+  ASSERT_NE(first.entry, nullptr);
+  EXPECT_EQ(first.entry->getName(), u"one");
   EXPECT_EQ(values->remove(), RegIteratorStatus::kOk);
   EXPECT_EQ(values->remove(), RegIteratorStatus::kInvalidState);
   EXPECT_EQ(values->next().name, u"two");
@@ -185,8 +185,8 @@ TEST_F(RegKeyQueriesTest, RemovingWhileIteratingEmptiesTheKey) {
   while (subkeys->hasNext()) {
     const RegSubkeyIterator::Step step = subkeys->next();
     ASSERT_EQ(step.status, RegIteratorStatus::kOk);
-    ASSERT_NE(step.key, nullptr);
-    EXPECT_EQ(step.key->getParent(), key);
+    ASSERT_NE(step.entry, nullptr);
+    EXPECT_EQ(step.entry->getParent(), key);
     ASSERT_EQ(subkeys->remove(), RegIteratorStatus::kOk);
     ++removed;
   }

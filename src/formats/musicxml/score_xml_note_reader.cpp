@@ -98,6 +98,122 @@ int graceValueCode(TextView type) {
 // their own.
 void notationItems(const pugi::xml_node& note, std::vector<ScoreXmlImporter::MarkItem>& items);
 
+// The step a note is written on, as our event text, with its octave and mark.
+struct NotePitch {
+  Text text{texts::kRestText};
+  int octave = 0;
+  int accidental = 0;
+};
+
+// The text of a written step, "1" for C to "7" for B, "0" for none.
+Text stepText(std::string_view step) {
+  const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
+  return numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
+}
+
+NotePitch readPitch(const NoteChildren& children) {
+  NotePitch out;
+  if (const pugi::xml_node& pitch = children.pitch) {
+    out.text = stepText(pitch.child(t::kStep).text().get());
+    // Only a single sharp or flat has a mark of its own: a note altered
+    // further is spelled as the step it sounds on.
+    const int alter = childNumber(pitch, t::kAlter).value_or(0);
+    out.accidental = alter == 1 ? 1 : (alter == -1 ? 2 : 0);
+    if (const auto written = childNumber(pitch, t::kOctave)) out.octave = *written - 4;
+    if (alter > 1 || alter < -1) respell(out.text, out.octave, out.accidental, std::clamp(alter, -12, 12));
+  } else if (const pugi::xml_node& unpitched = children.unpitched) {
+    // An unpitched note (a drum) keeps its rhythm at the step it is drawn on.
+    out.text = stepText(unpitched.child(t::kDisplayStep).text().get());
+    if (const auto written = childNumber(unpitched, t::kDisplayOctave)) out.octave = *written - 4;
+  }
+  if (textIs(children.notehead, t::kCrossHeadValue)) {
+    out.text = texts::kKind4HeadLabel;
+    out.octave = 0;
+    out.accidental = 0;
+  }
+  return out;
+}
+
+// The lyrics: one slot per verse number.
+std::vector<Text> readVerses(const pugi::xml_node& note) {
+  std::vector<Text> verses;
+  std::map<Text, std::size_t> slotOfNumber;
+  for (const pugi::xml_node& lyric : note.children(t::kLyric)) {
+    const Text number = attributeText(lyric, t::kNumberAttribute);
+    std::optional<std::size_t> slot;
+    if (const auto whole = wholeNumber(number)) {
+      if (*whole >= 1 && *whole <= ScoreXmlImporter::kVerseSlots) slot = static_cast<std::size_t>(*whole - 1);
+    } else if (const auto seen = slotOfNumber.find(number); seen != slotOfNumber.end()) {
+      slot = seen->second;
+    } else if (verses.size() < static_cast<std::size_t>(ScoreXmlImporter::kVerseSlots)) {
+      slot = verses.size();
+      slotOfNumber[number] = *slot;
+    }
+    // A verse number past the slots has no place; its text is left out.
+    if (!slot) continue;
+    if (verses.size() <= *slot) verses.resize(*slot + 1);
+    Text verse = childText(lyric, t::kText);
+    const Text syllabic = childText(lyric, t::kSyllabic);
+    if (syllabic == fromUtf8(t::kSyllableBegin) || syllabic == fromUtf8(t::kSyllableMiddle))
+      verse += t::kHyphen;
+    verses[*slot] = verse;
+  }
+  return verses;
+}
+
+// The timing of the next piece a note is cut into, taken off what remains of its duration.
+ImportedEvent::Timing nextPiece(const ImportedEvent::Timing& timing, std::int64_t divisions,
+                                std::int64_t& remaining, int dots, int actual, int normal) {
+  int n = 0;
+  for (int i = 0; i <= kMostValueCode; ++i) {
+    if (static_cast<double>(divisions) / static_cast<double>(remaining) <= std::ldexp(1.0, i)) {
+      n = i;
+      break;
+    }
+  }
+  if (actual >= 1 && actual >= normal) n = std::max(n - 1, 0);
+  int tupletCode = 0;
+  if (normal >= 1)
+    tupletCode =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{normal} * 1000 + actual, 1'000'000'000));
+  const std::int64_t plain = numbers::divide(divisions, std::int64_t{n + 1});
+  std::int64_t value = plain;
+  int pieceDots = dots;
+  if (n == 0 && remaining - 2 * value >= 1) pieceDots = 0;
+  if (pieceDots >= 1) {
+    double growth = static_cast<double>(value) / 2.0;
+    double grown = static_cast<double>(value) + growth;
+    for (int d = 1; d < pieceDots && d < ElementPainter::kMostDots; ++d) {
+      growth /= 2.0;
+      grown += growth;
+    }
+    value = numbers::toLong(grown);
+  }
+  remaining -= std::max<std::int64_t>(value, 1);
+  if (remaining * 10 < divisions) remaining = 0;
+  if (dots == 0 && remaining >= 1 && remaining * 2 == plain) {
+    pieceDots = 1;
+    remaining = 0;
+  }
+  ImportedEvent::Timing piece = timing;
+  piece.valueCode = n;
+  piece.dots = pieceDots;
+  piece.tupletCode = tupletCode;
+  return piece;
+}
+
+// A dotted extension at the end is held from the first event: a tie.
+void tieDottedExtension(ImportedEvent& first, ImportedEvent& last) {
+  if (&last == &first || last.mainText() != texts::kContinuationText || last.timing.dots < 1) return;
+  if (NoteRecord* lastMain = last.mainPart(); lastMain != nullptr && first.mainPart() != nullptr) {
+    lastMain->text = first.mainPart()->text;
+    lastMain->octave = first.mainPart()->octave;
+    lastMain->accidental = first.mainPart()->accidental;
+  }
+  first.addPart(kTieKind, Text(), 0, 1, 0, kPartSize, kNoteFont);
+  last.addPart(-kTieKind, Text(), 0, 1, 0, kPartSize, kNoteFont);
+}
+
 }  // namespace
 
 ImportedEvent* ScoreXmlImporter::makeEvent(MeasureRecord& record, const ImportedEvent::Timing& timing,
@@ -126,63 +242,17 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
     measure.secondCounter = 0;
   }
 
-  // Pitch.
-  Text text = texts::kRestText;
-  int octave = 0;
-  int accidental = 0;
-  if (const pugi::xml_node& pitch = children.pitch) {
-    const std::string_view step = pitch.child(t::kStep).text().get();
-    const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
-    text = numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
-    // Only a single sharp or flat has a mark of its own: a note altered
-    // further is spelled as the step it sounds on.
-    const int alter = childNumber(pitch, t::kAlter).value_or(0);
-    accidental = alter == 1 ? 1 : (alter == -1 ? 2 : 0);
-    if (const auto written = childNumber(pitch, t::kOctave)) octave = *written - 4;
-    if (alter > 1 || alter < -1) respell(text, octave, accidental, std::clamp(alter, -12, 12));
-  } else if (const pugi::xml_node& unpitched = children.unpitched) {
-    // An unpitched note (a drum) keeps its rhythm at the step it is drawn on.
-    const std::string_view step = unpitched.child(t::kDisplayStep).text().get();
-    const char* found = step.size() == 1 ? std::strchr(t::kSteps, step[0]) : nullptr;
-    text = numbers::formatInt(found != nullptr && *found != '\0' ? found - t::kSteps + 1 : 0);
-    if (const auto written = childNumber(unpitched, t::kDisplayOctave)) octave = *written - 4;
-  }
-  if (textIs(children.notehead, t::kCrossHeadValue)) {
-    text = texts::kKind4HeadLabel;
-    octave = 0;
-    accidental = 0;
-  }
+  const NotePitch pitch = readPitch(children);
+  const Text& text = pitch.text;
+  const int octave = pitch.octave;
+  const int accidental = pitch.accidental;
   std::int64_t duration = source.moveRest ? source.restDuration : numberOf(children.duration).value_or(0);
   if (duration < 0) duration = 0;
   const pugi::xml_node& modification = children.timeModification;
   const int actual = std::max(childNumber(modification, t::kActualNotes).value_or(0), 0);
   const int normal = std::max(childNumber(modification, t::kNormalNotes).value_or(0), 0);
 
-  // Lyrics: one slot per verse number.
-  std::vector<Text> verses;
-  if (!source.moveRest) {
-    std::map<Text, std::size_t> slotOfNumber;
-    for (const pugi::xml_node& lyric : note.children(t::kLyric)) {
-      const Text number = attributeText(lyric, t::kNumberAttribute);
-      std::optional<std::size_t> slot;
-      if (const auto whole = wholeNumber(number)) {
-        if (*whole >= 1 && *whole <= kVerseSlots) slot = static_cast<std::size_t>(*whole - 1);
-      } else if (const auto seen = slotOfNumber.find(number); seen != slotOfNumber.end()) {
-        slot = seen->second;
-      } else if (verses.size() < static_cast<std::size_t>(kVerseSlots)) {
-        slot = verses.size();
-        slotOfNumber[number] = *slot;
-      }
-      // A verse number past the slots has no place; its text is left out.
-      if (!slot) continue;
-      if (verses.size() <= *slot) verses.resize(*slot + 1);
-      Text verse = childText(lyric, t::kText);
-      const Text syllabic = childText(lyric, t::kSyllabic);
-      if (syllabic == fromUtf8(t::kSyllableBegin) || syllabic == fromUtf8(t::kSyllableMiddle))
-        verse += t::kHyphen;
-      verses[*slot] = verse;
-    }
-  }
+  const std::vector<Text> verses = source.moveRest ? std::vector<Text>() : readVerses(note);
 
   ImportedRow& mainRow = *part.mainRow;
   if (chord && measure.headDropped) {
@@ -237,41 +307,7 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
   ImportedEvent* last = nullptr;
   std::int64_t remaining = duration;
   for (int pass = 0; remaining >= 1 && pass < kMostPiecesPerNote; ++pass) {
-    int n = 0;
-    for (int i = 0; i <= kMostValueCode; ++i) {
-      if (static_cast<double>(divisions) / static_cast<double>(remaining) <= std::ldexp(1.0, i)) {
-        n = i;
-        break;
-      }
-    }
-    if (actual >= 1 && actual >= normal) n = std::max(n - 1, 0);
-    int tupletCode = 0;
-    if (normal >= 1)
-      tupletCode =
-          static_cast<int>(std::min<std::int64_t>(std::int64_t{normal} * 1000 + actual, 1'000'000'000));
-    const std::int64_t plain = numbers::divide(divisions, std::int64_t{n + 1});
-    std::int64_t value = plain;
-    int pieceDots = dots;
-    if (n == 0 && remaining - 2 * value >= 1) pieceDots = 0;
-    if (pieceDots >= 1) {
-      double growth = static_cast<double>(value) / 2.0;
-      double grown = static_cast<double>(value) + growth;
-      for (int d = 1; d < pieceDots && d < ElementPainter::kMostDots; ++d) {
-        growth /= 2.0;
-        grown += growth;
-      }
-      value = numbers::toLong(grown);
-    }
-    remaining -= std::max<std::int64_t>(value, 1);
-    if (remaining * 10 < divisions) remaining = 0;
-    if (dots == 0 && remaining >= 1 && remaining * 2 == plain) {
-      pieceDots = 1;
-      remaining = 0;
-    }
-    ImportedEvent::Timing piece = timing;
-    piece.valueCode = n;
-    piece.dots = pieceDots;
-    piece.tupletCode = tupletCode;
+    const ImportedEvent::Timing piece = nextPiece(timing, divisions, remaining, dots, actual, normal);
     const bool firstPass = first == nullptr;
     const Text pieceText = firstPass || rest ? text : Text(texts::kContinuationText);
     ImportedEvent* event =
@@ -287,16 +323,7 @@ ImportedEvent* ScoreXmlImporter::readNote(ImportedPart& part, const NoteSource& 
     if (normal >= 1) break;
   }
   if (first == nullptr) return previous;
-  // A dotted extension at the end is held from the first event: a tie.
-  if (last != first && last->mainText() == texts::kContinuationText && last->timing.dots >= 1) {
-    if (NoteRecord* lastMain = last->mainPart(); lastMain != nullptr && first->mainPart() != nullptr) {
-      lastMain->text = first->mainPart()->text;
-      lastMain->octave = first->mainPart()->octave;
-      lastMain->accidental = first->mainPart()->accidental;
-    }
-    first->addPart(kTieKind, Text(), 0, 1, 0, kPartSize, kNoteFont);
-    last->addPart(-kTieKind, Text(), 0, 1, 0, kPartSize, kNoteFont);
-  }
+  tieDottedExtension(*first, *last);
   if (!source.moveRest) {
     addMarks(lineRow, *first, note, pending);
     addSpans(lineRow, *first, note, false, actual, normal);

@@ -169,9 +169,7 @@ void PdfGraphics::closePage() {
   out += "<</Type/Page/Parent ";
   PdfObjectWriter::appendReference(out, pagesObject_);
   out += "/MediaBox[0 0 ";
-  pdf::appendNumber(out, page.size.width, kColorDecimals);
-  out += ' ';
-  pdf::appendNumber(out, page.size.height, kColorDecimals);
+  pdf::appendNumbers(out, {page.size.width, page.size.height}, kColorDecimals);
   out += "]/Resources ";
   PdfObjectWriter::appendReference(out, resourcesObject_);
   out += "/Contents ";
@@ -382,22 +380,7 @@ void PdfGraphics::writeFont(const EmbeddedFont& font, int number) {
   PdfObjectWriter::appendReference(cid, descriptor);
   if (!cff) cid += "/CIDToGIDMap/Identity";
   cid += "/DW 0/W[";
-  // Runs of consecutive glyph ids share one array.
-  GlyphId next = 0;
-  bool inRun = false;
-  for (const auto& [glyph, use] : font.glyphs) {
-    if (!inRun || glyph != next) {
-      if (inRun) cid += ']';
-      pdf::appendInt(cid, glyph);
-      cid += '[';
-      inRun = true;
-    } else {
-      cid += ' ';
-    }
-    pdf::appendNumber(cid, use.width, kWidthDecimals);
-    next = glyph + 1;
-  }
-  if (inRun) cid += ']';
+  appendGlyphWidths(cid, font);
   cid += "]>>";
   writer_->end();
 
@@ -409,13 +392,10 @@ void PdfGraphics::writeFont(const EmbeddedFont& font, int number) {
   // Symbolic: the glyphs are chosen by id, not through a standard encoding.
   fd += "/Flags 4/FontBBox[";
   if (program) {
-    scaled(program->boxLeft);
-    fd += ' ';
-    scaled(program->boxBottom);
-    fd += ' ';
-    scaled(program->boxRight);
-    fd += ' ';
-    scaled(program->boxTop);
+    pdf::appendNumbers(fd,
+                       {program->boxLeft * unit, program->boxBottom * unit, program->boxRight * unit,
+                        program->boxTop * unit},
+                       0);
     fd += "]/ItalicAngle 0/Ascent ";
     scaled(program->ascent);
     fd += "/Descent ";
@@ -443,6 +423,30 @@ void PdfGraphics::writeFont(const EmbeddedFont& font, int number) {
     writer_->writeStream(fontFile, dictionary, program->bytes, true);
   }
 
+  writer_->writeStream(toUnicode, "", toUnicodeMap(font), true);
+}
+
+// Runs of consecutive glyph ids share one array of widths.
+void PdfGraphics::appendGlyphWidths(std::string& out, const EmbeddedFont& font) {
+  GlyphId next = 0;
+  bool inRun = false;
+  for (const auto& [glyph, use] : font.glyphs) {
+    if (!inRun || glyph != next) {
+      if (inRun) out += ']';
+      pdf::appendInt(out, glyph);
+      out += '[';
+      inRun = true;
+    } else {
+      out += ' ';
+    }
+    pdf::appendNumber(out, use.width, kWidthDecimals);
+    next = glyph + 1;
+  }
+  if (inRun) out += ']';
+}
+
+// The CMap that maps the glyphs back to the characters they were drawn for.
+std::string PdfGraphics::toUnicodeMap(const EmbeddedFont& font) {
   std::string cmap =
       "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo<</Registry(Adobe)"
       "/Ordering(UCS)/Supplement 0>>def\n/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -465,7 +469,7 @@ void PdfGraphics::writeFont(const EmbeddedFont& font, int number) {
     cmap += "endbfchar\n";
   }
   cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-  writer_->writeStream(toUnicode, "", cmap, true);
+  return cmap;
 }
 
 // --- state ---
@@ -503,17 +507,9 @@ void PdfGraphics::useTransform() {
   content_ += "q\n";
   const AffineTransform& t = state_.transform;
   if (!t.isIdentity()) {
-    pdf::appendNumber(content_, t.xx, kMatrixDecimals);
+    pdf::appendNumbers(content_, {t.xx, t.yx, t.xy, t.yy}, kMatrixDecimals);
     content_ += ' ';
-    pdf::appendNumber(content_, t.yx, kMatrixDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, t.xy, kMatrixDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, t.yy, kMatrixDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, t.x0, kColorDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, t.y0, kColorDecimals);
+    pdf::appendNumbers(content_, {t.x0, t.y0}, kColorDecimals);
     content_ += " cm\n";
   }
   groupOpen_ = true;
@@ -531,11 +527,7 @@ void PdfGraphics::useColor(ArgbColor color) {
   const int g = argb::green(color);
   const int b = argb::blue(color);
   for (const char* op : {" rg\n", " RG\n"}) {
-    pdf::appendNumber(content_, colorComponent(r), kColorDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, colorComponent(g), kColorDecimals);
-    content_ += ' ';
-    pdf::appendNumber(content_, colorComponent(b), kColorDecimals);
+    pdf::appendNumbers(content_, {colorComponent(r), colorComponent(g), colorComponent(b)}, kColorDecimals);
     content_ += op;
   }
 }
@@ -596,12 +588,8 @@ bool PdfGraphics::useStroke() {
   return true;
 }
 
-void PdfGraphics::appendCoordinate(double value) { pdf::appendNumber(content_, value, decimals_); }
-
 void PdfGraphics::appendPoint(float x, float y) {
-  appendCoordinate(x);
-  content_ += ' ';
-  appendCoordinate(y);
+  pdf::appendNumbers(content_, {x, y}, decimals_);
   content_ += ' ';
 }
 
@@ -644,9 +632,7 @@ void PdfGraphics::appendPath(const VectorPath& path, bool forFill) {
   // Strokes keep their own start corner, where dashes begin.
   if (const std::optional<RectF> box = forFill ? asRectangle(path) : std::nullopt) {
     appendPoint(box->left, box->top);
-    appendCoordinate(box->width());
-    content_ += ' ';
-    appendCoordinate(box->height());
+    pdf::appendNumbers(content_, {box->width(), box->height()}, decimals_);
     content_ += " re\n";
     return;
   }
@@ -685,13 +671,10 @@ void PdfGraphics::appendPath(const VectorPath& path, bool forFill) {
         }
         const double x0 = current.x;
         const double y0 = current.y;
-        appendCoordinate(x0 + 2.0 / 3.0 * (q.x - x0));
-        content_ += ' ';
-        appendCoordinate(y0 + 2.0 / 3.0 * (q.y - y0));
-        content_ += ' ';
-        appendCoordinate(end.x + 2.0 / 3.0 * (q.x - end.x));
-        content_ += ' ';
-        appendCoordinate(end.y + 2.0 / 3.0 * (q.y - end.y));
+        pdf::appendNumbers(content_,
+                           {x0 + 2.0 / 3.0 * (q.x - x0), y0 + 2.0 / 3.0 * (q.y - y0),
+                            end.x + 2.0 / 3.0 * (q.x - end.x), end.y + 2.0 / 3.0 * (q.y - end.y)},
+                           decimals_);
         content_ += ' ';
         appendPoint(end.x, end.y);
         content_ += "c\n";

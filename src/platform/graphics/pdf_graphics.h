@@ -139,7 +139,6 @@ class PdfGraphics final : public DrawSurface {
   void useAlpha(int alpha);
   // False when the stroke draws nothing (zero or no width).
   bool useStroke();
-  void appendCoordinate(double value);
   void appendPoint(float x, float y);
   // `forFill`: segments that only a stroke would show may be left out.
   void appendPath(const VectorPath& path, bool forFill);
@@ -149,6 +148,8 @@ class PdfGraphics final : public DrawSurface {
 
   void writeFonts();
   void writeFont(const EmbeddedFont& font, int number);
+  static void appendGlyphWidths(std::string& out, const EmbeddedFont& font);
+  static std::string toUnicodeMap(const EmbeddedFont& font);
   void writeDocument();
   bool closeStream();
 

@@ -26,6 +26,15 @@ char* putDigits(char* end, unsigned long long magnitude) {
 
 }  // namespace
 
+void appendNumbers(std::string& out, std::initializer_list<double> values, int decimals) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) out += ' ';
+    first = false;
+    appendNumber(out, value, decimals);
+  }
+}
+
 void appendInt(std::string& out, long long value) {
   char text[24];
   char* const end = text + sizeof text;

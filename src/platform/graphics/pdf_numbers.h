@@ -2,6 +2,7 @@
 // appended to a buffer without allocating. Every coordinate of every page goes through here.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace vexnor::pdf {
@@ -13,6 +14,9 @@ inline constexpr int kMostDecimals = 8;
 // Values that are not finite write 0; magnitudes are capped at 1e9, far beyond any page.
 void appendNumber(std::string& out, double value, int decimals);
 void appendInt(std::string& out, long long value);
+// The values, each as appendNumber writes it, with one space between them (a matrix, a colour,
+// a box's size): no space before the first or after the last.
+void appendNumbers(std::string& out, std::initializer_list<double> values, int decimals);
 
 // Decimals that keep a coordinate drawn under `scale` (device points per user unit) within
 // a thousandth of a point.
