@@ -108,6 +108,14 @@ void SelectionDeleteEdit::deleteBars() {
 
 void SelectionDeleteEdit::deleteRows() {
   const Remembered at = rememberAnchor(doc_.selection);
+  const std::vector<int> going = rowsGoing(at.bar);
+  if (!going.empty()) removeRows(going);
+  doc_.selection.clearEntries(true);
+  engine_.selectPosition(at.bar, at.row, at.event, kUnset, kUnset);
+  engine_.markChanged();
+}
+
+std::vector<int> SelectionDeleteEdit::rowsGoing(int anchorBar) const {
   int ungrouped = 0;
   for (int r = 0; r < doc_.rows.itemCount(); ++r) {
     if (doc_.rows.getItem(r)->groupId == 0) ++ungrouped;
@@ -115,7 +123,7 @@ void SelectionDeleteEdit::deleteRows() {
   std::vector<bool> listed(static_cast<std::size_t>(doc_.rows.itemCount()), false);
   for (int r = doc_.rows.itemCount() - 1; r >= 0; --r) {
     const ItemRecord& row = *doc_.rows.getItem(r);
-    if (doc_.selection.indexOf(at.bar, r, kUnset, kUnset, kUnset) < 0 || row.id <= 0) continue;
+    if (doc_.selection.indexOf(anchorBar, r, kUnset, kUnset, kUnset) < 0 || row.id <= 0) continue;
     std::int64_t key = row.id;
     bool member = false;
     if (row.kind == ItemRecord::kSubRowKind && row.groupId > 0) {
@@ -129,51 +137,50 @@ void SelectionDeleteEdit::deleteRows() {
     }
   }
 
-  // The rows that go, highest first (never the last row), and their blocks.
+  // The rows that go, highest first (never the last row).
   std::vector<int> going;
   for (int r = doc_.rows.itemCount() - 1; r >= 0; --r) {
     if (!listed[static_cast<std::size_t>(r)]) continue;
     if (doc_.rows.itemCount() - static_cast<int>(going.size()) <= 1) break;
     going.push_back(r);
   }
-  if (!going.empty()) {
-    Text rowIndices;
-    Text rowTexts;
-    std::vector<int> blocks;
-    for (int r : going) {
-      EditSlots::addIndex(rowIndices, r);
-      EditSlots::addItem(rowTexts, doc_.rows.getItem(r)->toAttributeText());
-      const int block = doc_.textBlocks.findBlockIndex(doc_.rows.getItem(r)->id);
-      if (block >= 0) blocks.push_back(block);
-    }
-    // Highest first, as the rows: undo re-inserts each at its index, lowest first.
-    std::sort(blocks.begin(), blocks.end(), std::greater<>());
-    Text blockIndices;
-    Text blockTexts;
-    for (int block : blocks) {
-      EditSlots::addIndex(blockIndices, block);
-      EditSlots::addItem(blockTexts, doc_.textBlocks.at(block)->toAttributeText());
-    }
-    doc_.history.recordWithAllBars(EditKind::kRowsDeleted, doc_.root, rowIndices, rowTexts, blockIndices,
-                                   blockTexts, doc_.selection);
-    for (int r : going) {
-      doc_.textBlocks.removeBlock(doc_.textBlocks.findBlockIndex(doc_.rows.getItem(r)->id));
-      doc_.rows.removeItem(r);
-      for (int b = 0; b < doc_.root.getPartCount(); ++b) {
-        ElementOps& bar = *doc_.root.getPart(b);
-        if (r >= bar.cellCount()) continue;
-        for (const auto& event : bar.cells[static_cast<std::size_t>(r)]->events) {
-          for (const auto& part : event->parts) part->clearLinks();
-        }
-        bar.cells.erase(bar.cells.begin() + r);
-      }
-    }
-    doc_.rows.renumberItems();
-    for (int b = 0; b < doc_.root.getPartCount(); ++b) doc_.root.getPart(b)->layout(doc_.rows);
+  return going;
+}
+
+void SelectionDeleteEdit::removeRows(const std::vector<int>& going) {
+  Text rowIndices;
+  Text rowTexts;
+  std::vector<int> blocks;
+  for (int r : going) {
+    EditSlots::addIndex(rowIndices, r);
+    EditSlots::addItem(rowTexts, doc_.rows.getItem(r)->toAttributeText());
+    const int block = doc_.textBlocks.findBlockIndex(doc_.rows.getItem(r)->id);
+    if (block >= 0) blocks.push_back(block);
   }
-  doc_.selection.clearEntries(true);
-  engine_.selectPosition(at.bar, at.row, at.event, kUnset, kUnset);
-  engine_.markChanged();
+  // Highest first, as the rows: undo re-inserts each at its index, lowest first.
+  std::sort(blocks.begin(), blocks.end(), std::greater<>());
+  Text blockIndices;
+  Text blockTexts;
+  for (int block : blocks) {
+    EditSlots::addIndex(blockIndices, block);
+    EditSlots::addItem(blockTexts, doc_.textBlocks.at(block)->toAttributeText());
+  }
+  doc_.history.recordWithAllBars(EditKind::kRowsDeleted, doc_.root, rowIndices, rowTexts, blockIndices,
+                                 blockTexts, doc_.selection);
+  for (int r : going) {
+    doc_.textBlocks.removeBlock(doc_.textBlocks.findBlockIndex(doc_.rows.getItem(r)->id));
+    doc_.rows.removeItem(r);
+    for (int b = 0; b < doc_.root.getPartCount(); ++b) {
+      ElementOps& bar = *doc_.root.getPart(b);
+      if (r >= bar.cellCount()) continue;
+      for (const auto& event : bar.cells[static_cast<std::size_t>(r)]->events) {
+        for (const auto& part : event->parts) part->clearLinks();
+      }
+      bar.cells.erase(bar.cells.begin() + r);
+    }
+  }
+  doc_.rows.renumberItems();
+  for (int b = 0; b < doc_.root.getPartCount(); ++b) doc_.root.getPart(b)->layout(doc_.rows);
 }
 
 void SelectionDeleteEdit::deleteRowAt(int row) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "foundation/text.h"
 
@@ -28,6 +29,11 @@ class SelectionDeleteEdit {
  private:
   // With a shift-group list: the listed groups' cells move one bar back.
   void shiftBarsBack();
+  // The rows with an entry in the anchor's bar with the rest of their
+  // groups, highest first, never the last row.
+  std::vector<int> rowsGoing(int anchorBar) const;
+  // Takes the rows (highest first) out, recorded with the blocks they own.
+  void removeRows(const std::vector<int>& going);
 
   ScoreEngine& engine_;
   ScoreDocument& doc_;
