@@ -24,10 +24,15 @@
 // and autosave; score_engine_relayout.cpp the re-layout, the page strip and
 // the published frame, score_engine_paint.cpp the marks painted over the
 // frame, and score_engine_hit_test.cpp the pointer's hit tests.
-// Edit families are classes of their own in edits/ (one file each, the
-// operation's facade and handler beside its class): element deletion and
-// insertion, align, event entry (event lists, rhythms and event characters),
-// paired marks.
+//
+// The recorded edits are classes of their own in edits/, one per family,
+// which the family's operations run on the stack under the model lock:
+// ElementDeleteEdit, ElementInsertEdit, AlignEdit, EventEntryEdit (event
+// lists, rhythms and event characters) and PairedMarkEdit, each with its
+// operation's facade and handler beside it; SelectionDeleteEdit (bars, rows
+// and text blocks), BarInsertEdit, InputEdit, PropertyEdit, RowGroupEdit,
+// TextInsertEdit (paste), LyricEdit, TextRowEdit and PageBreakEdit (the
+// whole-score operations), run from the score_engine_*.cpp files above.
 #pragma once
 
 #include <array>
@@ -74,9 +79,7 @@ class DocumentSettings;
 class DragHandle;
 class EngineWindow;
 class FontRegistry;
-class InputEditLists;
 class ItemRecord;
-class LyricTokens;
 class ElementOps;
 class ElementRecord;
 class LayoutNode;
@@ -164,6 +167,8 @@ class ScoreEngine {
   void setModified(bool value) { modified.store(value); }
   bool isLayoutDirty() const { return layoutDirty.load(); }
   void setLayoutDirty(bool value) { layoutDirty.store(value); }
+  // Clears the flag; whether it was set.
+  bool takeLayoutDirty() { return layoutDirty.exchange(false); }
   bool isMidiStale() const { return midiStale.load(); }
   void setMidiStale(bool value) { midiStale.store(value); }
   // Where playback stands, in 1/10000 of the piece.
@@ -441,12 +446,6 @@ class ScoreEngine {
   static bool isRowGroupKind(TextView kindKey);
 
   // ---- Lyric distribution (score_engine_lyrics.cpp) ----
-  // Fills the sub-row cell with one event per event of the head cell, each
-  // taking the next token after the position (events inside an open mark,
-  // without duration or showing a rhythm dash or zero take the placeholder).
-  // open carries a mark opened in one bar into the next. The new position.
-  int distributeText(ElementOps& bar, const ElementRecord* headCell, ElementRecord* subCell,
-                     const LyricTokens& tokens, int position, TextView defaultText, bool& open);
   // Spreads the text over the anchor's sub-row from its bar to the last,
   // following its group head's events. Records the bars it changes.
   void distributeSubRowText(TextView text);
@@ -768,6 +767,13 @@ class ScoreEngine {
   std::atomic<int> pageHeight{0};
 
  private:
+  // The edits run on the document and call the engine's own steps.
+  friend class BarInsertEdit;
+  friend class InputEdit;
+  friend class PageBreakEdit;
+  friend class SelectionDeleteEdit;
+  friend class TextInsertEdit;
+
   void registerOwnHandlers();
   void runHandler(const WorkMessage& message);
   void tick();
@@ -825,33 +831,11 @@ class ScoreEngine {
   void registerAlignHandler();
   // The cells of a shifting bar edit: whether the row's group is listed.
   bool isShiftedRow(int row) const;
-  // One selected entry of applyInput (score_engine_input.cpp).
-  struct InputPass;
-  void applyInputToEntry(InputPass& pass, int entry);
-  void applyRowInput(InputPass& pass, int row);
-  void applyLineEntryInput(InputPass& pass);
-  void applyGroupInput(InputPass& pass);
-  void applyEventInput(InputPass& pass);
-  // Records, in the input edit's group, the line entries it added and the
-  // bars its time signatures added or removed.
-  void recordInputAddedOrRemoved(const InputEditLists& lists, int barsBefore, int barsAfter);
-  // Steps of insertBar.
-  void insertBarShifting(int mode);
-  void insertWholeBar(int mode);
   // selectNextBar's move, for callers that checked the anchor themselves.
   void moveToNextBar(int bar, int row);
   // The default time signature of new bars.
   Text defaultTimeSignature() const;
   void applySettingsItem(TextView key, TextView value, int sizeOverride);
-  // Steps of applyProperty.
-  void insertRowAtAnchor(TextView modeText);
-  void insertRowGroupAtAnchor(TextView style);
-  void insertTextBlock(TextView value);
-  // Reads the insert-element fields; false, with nothing changed, for a
-  // value short of fields or a decimal field that does not read.
-  bool insertElementFromValue(TextView value);
-  // Takes the row out with its cell in every bar, recorded as deleted.
-  void deleteRowRecorded(int row);
 
   void registerMidiHandlers();
   // The playback file as last written, and the one handed to the controller.
