@@ -4,8 +4,8 @@
 # library); a test folder sits at the layer of the code it tests, and the shared test helpers
 # (tests/support) at the drawing layer. The registry is a leaf beside the layers: it stands on the
 # platform, and only its user, the app, includes it.
-#   VEXNOR_CHECK_ENGINE_DOOR=1 also fails when code outside the engine reaches past its doors: the
-#   model lock, or a document field named through an engine.
+# It also fails when code outside the engine reaches past its doors: the model lock, or a document
+# field named through an engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -102,7 +102,7 @@ fi
 # The engine's document is read and changed only through its doors: outside src/engine/ nothing takes
 # its lock or names a document field through an engine (a name with "engine" in it, or one declared
 # as a ScoreEngine in the same file).
-if [[ "${VEXNOR_CHECK_ENGINE_DOOR:-0}" == 1 ]]; then
+{
   fields=$(sed -nE 's/^  [A-Za-z_:<>, 0-9]+[&]? ([a-zA-Z]+)( = [^;]*)?;$/\1/p' src/engine/score_document.h |
     grep -vx settings | paste -sd'|')
   reaching=$(
@@ -123,5 +123,5 @@ if [[ "${VEXNOR_CHECK_ENGINE_DOOR:-0}" == 1 ]]; then
     echo "$reaching" >&2
     status=1
   fi
-fi
+}
 exit $status

@@ -19,15 +19,14 @@ namespace vexnor {
 
 ScoreEngine::ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const FontRegistry& fonts,
                          Links links, const WorkerClock& clock)
-    : appState(appState),
-      settings(settings),
-      backHub(fonts),
-      frontHub(fonts),
-      doc_(appState, settings, backHub),
+    : appState_(appState),
+      backHub_(fonts),
+      frontHub_(fonts),
+      doc_(appState, settings, backHub_),
       links_(links),
       clock_(clock) {
   // The view redraws only what changed since its last frame.
-  backHub.setRetainedScreen(true);
+  backHub_.setRetainedScreen(true);
   registerOwnHandlers();
   // Every kind of file the import step knows imports into this engine.
   setImporter(ScoreImporter::Kind::kScoreXml, std::make_shared<ScoreXmlScoreImporter>(*this));
@@ -68,30 +67,30 @@ void ScoreEngine::registerOwnHandlers() {
 }
 
 void ScoreEngine::markChanged() {
-  ++editCount;
-  layoutDirty = true;
-  modified = true;
-  midiStale = true;
+  ++editCount_;
+  layoutDirty_ = true;
+  modified_ = true;
+  midiStale_ = true;
 }
 
 void ScoreEngine::relayoutAllBars() {
-  const ModelLock::Hold hold = modelLock.hold();
-  for (int i = 0; i < root.getPartCount(); ++i) root.getPart(i)->layout(rows);
+  const ModelLock::Hold hold = modelLock_.hold();
+  for (int i = 0; i < doc_.root.getPartCount(); ++i) doc_.root.getPart(i)->layout(doc_.rows);
 }
 
 void ScoreEngine::applyFonts() {
-  const ModelLock::Hold hold = modelLock.hold();
-  for (int i = 0; i < textBlocks.size(); ++i) {
-    TextBlock& block = *textBlocks.at(i);
+  const ModelLock::Hold hold = modelLock_.hold();
+  for (int i = 0; i < doc_.textBlocks.size(); ++i) {
+    TextBlock& block = *doc_.textBlocks.at(i);
     block.applyFont();
     block.applyScaledFont();
   }
-  rows.renumberItems();
-  for (int i = 0; i < rows.itemCount(); ++i) rows.getItem(i)->applyFont(&backHub);
+  doc_.rows.renumberItems();
+  for (int i = 0; i < doc_.rows.itemCount(); ++i) doc_.rows.getItem(i)->applyFont(&backHub_);
 }
 
 Text ScoreEngine::documentPath() const {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   return documentPath_;
 }
 
@@ -101,8 +100,9 @@ void ScoreEngine::notify(int code) {
 
 void ScoreEngine::undoNewestGroup() {
   {
-    const ModelLock::Hold hold = modelLock.hold();
-    history.undo(root, rows, selection, textBlocks, indexTable, &settings.shiftGroups);
+    const ModelLock::Hold hold = modelLock_.hold();
+    doc_.history.undo(doc_.root, doc_.rows, doc_.selection, doc_.textBlocks, doc_.indexTable,
+                      &doc_.settings.shiftGroups);
     markChanged();
   }
   notify(kUndoNotification);
@@ -110,7 +110,7 @@ void ScoreEngine::undoNewestGroup() {
 }
 
 void ScoreEngine::runDeferredCommand(const WorkMessage& message) {
-  if (!modified) {
+  if (!modified_) {
     dispatchDeferredCommand(message.value);
     return;
   }

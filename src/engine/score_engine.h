@@ -127,7 +127,7 @@ class ScoreEngine {
   // Makes the model on the state and the settings (shared with the window,
   // which made them) and both drawing surfaces on the font registry. Starts
   // nothing.
-  ScoreEngine(CommonUtil& appState, DocumentSettings& settings, const FontRegistry& fonts, Links links,
+  ScoreEngine(CommonUtil& appState_, DocumentSettings& settings, const FontRegistry& fonts, Links links,
               const WorkerClock& clock = WorkerClock::system());
   // A running thread is asked to stop and waited for.
   ~ScoreEngine();
@@ -139,7 +139,7 @@ class ScoreEngine {
   // Queries of other threads and of the tests go through here.
   template <class F>
   decltype(auto) read(F&& f) const {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     return std::forward<F>(f)(std::as_const(doc_));
   }
   // The same, waiting at most the bound for the lock: a painter or panel
@@ -147,7 +147,7 @@ class ScoreEngine {
   // the engine held the lock past the bound.
   template <class F>
   bool tryRead(std::chrono::milliseconds bound, F&& f) const {
-    const ModelLock::Hold hold = modelLock.tryHoldFor(bound);
+    const ModelLock::Hold hold = modelLock_.tryHoldFor(bound);
     if (!hold.owns_lock()) return false;
     std::forward<F>(f)(std::as_const(doc_));
     return true;
@@ -158,41 +158,41 @@ class ScoreEngine {
   // postProperty, postMessage) or run through the operations below.
   template <class F>
   decltype(auto) change(F&& f) {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     return std::forward<F>(f)(doc_);
   }
 
   // ---- The engine's own state, for the window, control and tests ----
-  bool isModified() const { return modified.load(); }
-  void setModified(bool value) { modified.store(value); }
-  bool isLayoutDirty() const { return layoutDirty.load(); }
-  void setLayoutDirty(bool value) { layoutDirty.store(value); }
+  bool isModified() const { return modified_.load(); }
+  void setModified(bool value) { modified_.store(value); }
+  bool isLayoutDirty() const { return layoutDirty_.load(); }
+  void setLayoutDirty(bool value) { layoutDirty_.store(value); }
   // Clears the flag; whether it was set.
-  bool takeLayoutDirty() { return layoutDirty.exchange(false); }
-  bool isMidiStale() const { return midiStale.load(); }
-  void setMidiStale(bool value) { midiStale.store(value); }
+  bool takeLayoutDirty() { return layoutDirty_.exchange(false); }
+  bool isMidiStale() const { return midiStale_.load(); }
+  void setMidiStale(bool value) { midiStale_.store(value); }
   // Where playback stands, in 1/10000 of the piece.
-  std::int64_t playbackPosition() const { return playbackProgress.load(); }
-  void setPlaybackPosition(std::int64_t value) { playbackProgress.store(value); }
+  std::int64_t playbackPosition() const { return playbackProgress_.load(); }
+  void setPlaybackPosition(std::int64_t value) { playbackProgress_.store(value); }
   // The code of the message being handled; 0 between messages.
-  int runningCode() const { return currentCode.load(); }
+  int runningCode() const { return currentCode_.load(); }
   // Engine thread (or before start): idle turns since the last autosave, and
   // how many make one.
-  std::int64_t autosaveTicks() const { return tickCount; }
-  void setAutosaveTicks(std::int64_t ticks) { tickCount = ticks; }
-  void setAutosaveLimit(std::int64_t limit) { autosaveLimit = limit; }
+  std::int64_t autosaveTicks() const { return tickCount_; }
+  void setAutosaveTicks(std::int64_t ticks) { tickCount_ = ticks; }
+  void setAutosaveLimit(std::int64_t limit) { autosaveLimit_ = limit; }
   // The size of one page at the last layout, pixels.
-  std::array<int, 2> pageSize() const { return {pageWidth.load(), pageHeight.load()}; }
+  std::array<int, 2> pageSize() const { return {pageWidth_.load(), pageHeight_.load()}; }
   void setPageSize(int width, int height) {
-    pageWidth.store(width);
-    pageHeight.store(height);
+    pageWidth_.store(width);
+    pageHeight_.store(height);
   }
-  void setGraceEntry(int value) { graceEntry.store(value); }
-  void setAutoAdvance(int value) { autoAdvance.store(value); }
-  CommonUtil& applicationState() const { return appState; }
+  void setGraceEntry(int value) { graceEntry_.store(value); }
+  void setAutoAdvance(int value) { autoAdvance_.store(value); }
+  CommonUtil& applicationState() const { return appState_; }
   // The surface the layout measures and pages draw on, and the window's.
-  GraphicsHub& backSurface() { return backHub; }
-  GraphicsHub& frontSurface() { return frontHub; }
+  GraphicsHub& backSurface() { return backHub_; }
+  GraphicsHub& frontSurface() { return frontHub_; }
 
   // ---- The thread (score_engine_loop.cpp) ----
   void start();
@@ -491,11 +491,6 @@ class ScoreEngine {
   // the others) to the bar's cell of the row; none when the cell has no room.
   LayoutNode* addTypedEvent(int rowType, TextView defaultPartText, TextView text, int zeroDuration, int dots,
                             int valueCode, int event, int row, int bar);
-  // Entry switches of element insertion: grace entry makes new events of a
-  // filled cell zero-duration; automatic advance 1 keeps the selection on a
-  // full bar.
-  std::atomic<int> graceEntry{0};
-  std::atomic<int> autoAdvance{0};
 
   // ---- Element deletion (edits/element_delete_edit.cpp) ----
   // Deletes what the selection addresses inside bars: events, parts,
@@ -716,57 +711,41 @@ class ScoreEngine {
   // the score out again when relayout is set.
   void resetSelection(bool relayout);
 
+ private:
   // ---- Fields ----
   // Read and written on several threads.
-  std::atomic<bool> layoutDirty{false};
-  std::atomic<std::int64_t> playbackProgress{0};
-  std::atomic<int> currentCode{0};
-  std::atomic<bool> modified{false};
-  std::atomic<bool> midiStale{true};
+  std::atomic<bool> layoutDirty_{false};
+  std::atomic<std::int64_t> playbackProgress_{0};
+  std::atomic<int> currentCode_{0};
+  std::atomic<bool> modified_{false};
+  std::atomic<bool> midiStale_{true};
   // Counts markChanged calls: a save clears modified only when it did not
   // move while the document text was written.
-  std::atomic<std::uint64_t> editCount{0};
+  std::atomic<std::uint64_t> editCount_{0};
 
   // The engine thread's.
-  std::int64_t tickCount = 0;
-  std::int64_t autosaveLimit = kDefaultAutosaveLimit;
+  std::int64_t tickCount_ = 0;
+  std::int64_t autosaveLimit_ = kDefaultAutosaveLimit;
 
-  CommonUtil& appState;
-  DocumentSettings& settings;
-  GraphicsHub backHub;
-  GraphicsHub frontHub;
+  CommonUtil& appState_;
+  GraphicsHub backHub_;
+  GraphicsHub frontHub_;
 
-  // The document and its lock. Transitional names: code outside the engine
-  // moves to read() and change() and these go private.
-  mutable ModelLock modelLock;
-
- private:
+  // The one lock over the document, and the document: reached from outside
+  // only through read(), tryRead() and change().
+  mutable ModelLock modelLock_;
   ScoreDocument doc_;
 
- public:
-  ElementBuilder& rows = doc_.rows;
-  TextBlockList& textBlocks = doc_.textBlocks;
-  SpanShapeList& spanShapes = doc_.spanShapes;
-  IndexTable& indexTable = doc_.indexTable;
-  ElementReader& root = doc_.root;
-  SelectionList& selection = doc_.selection;
-  EditHistory& history = doc_.history;
-  PageRenderer& renderer = doc_.renderer;
-  std::array<Text, 9>& docTexts = doc_.docTexts;
-  Text& settingsTextCache = doc_.settingsTextCache;
-  AreaList& areas = doc_.areas;
-  int& paperWidthMm = doc_.paperWidthMm;
-  int& paperHeightMm = doc_.paperHeightMm;
-  int& totalLength = doc_.totalLength;
-  BoxValue& drawnExtent = doc_.drawnExtent;
+  // The size of one page at the last layout; read by showPage on any thread.
+  std::atomic<int> pageWidth_{0};
+  std::atomic<int> pageHeight_{0};
 
-  // View state of the engine thread (the offsets, zoom and current page are
-  // in the view below).
-  // Read by showPage on any thread.
-  std::atomic<int> pageWidth{0};
-  std::atomic<int> pageHeight{0};
+  // Entry switches of element insertion: grace entry makes new events of a
+  // filled cell zero-duration; automatic advance 1 keeps the selection on a
+  // full bar.
+  std::atomic<int> graceEntry_{0};
+  std::atomic<int> autoAdvance_{0};
 
- private:
   // The edits run on the document and call the engine's own steps.
   friend class BarInsertEdit;
   friend class InputEdit;

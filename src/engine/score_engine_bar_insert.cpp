@@ -21,7 +21,7 @@ bool ScoreEngine::isShiftedRow(int row) const {
 }
 
 void ScoreEngine::insertBar(int mode) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   BarInsertEdit(*this, doc_).run(mode);
 }
 

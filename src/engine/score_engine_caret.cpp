@@ -26,10 +26,10 @@ constexpr std::array<int, 4> kSideOfStep = {3, 4, 1, 2};
 
 void ScoreEngine::moveSelection(int step) {
   if (step < kUp || step > kNextPart) return;
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  selection.getAnchorPath(path);
-  selection.clear();
+  doc_.selection.getAnchorPath(path);
+  doc_.selection.clear();
   int& bar = path[0];
   int& row = path[1];
   int& event = path[2];
@@ -50,7 +50,7 @@ void ScoreEngine::moveSelection(int step) {
     selectPosition(bar, row, event, part, subPart);
     return;
   }
-  const ElementOps* ops = root.getPart(bar);
+  const ElementOps* ops = doc_.root.getPart(bar);
   const ElementRecord* cell = ops != nullptr ? ops->getRecord(row) : nullptr;
   LayoutNode* node = cell != nullptr ? cell->getNode(event) : nullptr;
   switch (step) {
@@ -110,18 +110,18 @@ void ScoreEngine::moveSelection(int step) {
 }
 
 Text ScoreEngine::selectionAsText() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   std::array<int, 2> range = {kUnset, kUnset};
-  selection.findFirstAndLast(range);
-  Text out = selection.toAttributeText();
+  doc_.selection.findFirstAndLast(range);
+  Text out = doc_.selection.toAttributeText();
   if (!out.empty() || range[0] < 0) return out;
   for (int b = range[0]; b <= range[1]; ++b) {
-    const ElementOps* ops = root.getPart(b);
+    const ElementOps* ops = doc_.root.getPart(b);
     for (int r = 0; ops != nullptr && r < ops->cellCount(); ++r) {
       const ElementRecord& cell = *ops->getRecord(r);
       bool selected = false;
       for (int e = 0; e < cell.eventCount(); ++e) {
-        if (selection.indexOf(b, r, e, kUnset, kUnset) < 0) continue;
+        if (doc_.selection.indexOf(b, r, e, kUnset, kUnset) < 0) continue;
         selected = true;
         // A cell of placeholders gives only its separator.
         if (cell.isEmpty) break;

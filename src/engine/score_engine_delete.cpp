@@ -26,33 +26,33 @@ void ScoreEngine::registerDeleteHandlers() {
 }
 
 void ScoreEngine::deleteSelection(TextView kind, TextView key, std::optional<int> mode) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionDeleteEdit(*this, doc_).run(kind, key, mode);
 }
 
 void ScoreEngine::deleteBackward(std::optional<int> mode) {
   if (!mode) return;
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   deleteSelectedElements(*mode, texts::kDeleteBackwardKey);
 }
 
 void ScoreEngine::deleteBars() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionDeleteEdit(*this, doc_).deleteBars();
 }
 
 void ScoreEngine::deleteRows() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionDeleteEdit(*this, doc_).deleteRows();
 }
 
 void ScoreEngine::deleteRowAt(int row) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionDeleteEdit(*this, doc_).deleteRowAt(row);
 }
 
 void ScoreEngine::deleteBlocks() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionDeleteEdit(*this, doc_).deleteBlocks();
 }
 

@@ -85,7 +85,7 @@ class LoadingScope {
 void ScoreEngine::registerDocumentHandlers() {
   setHandler(kNewDocumentCode, [this](const WorkMessage&) {
     // The document is closed: the controller asked about unsaved changes first.
-    removeAutosaves(settings.documentId);
+    removeAutosaves(doc_.settings.documentId);
     newDocument();
     postCode(kRelayoutCode);
   });
@@ -110,8 +110,8 @@ void ScoreEngine::registerDocumentHandlers() {
       saved = saveDocument(message.value, afterFailure);
     }
     notify(kSaveNotification);
-    currentCode = 0;
-    if (waiting && saved && !modified) dispatchDeferredCommand(waiting->value);
+    currentCode_ = 0;
+    if (waiting && saved && !modified_) dispatchDeferredCommand(waiting->value);
   });
   setHandler(kReloadCode, [this](const WorkMessage& message) {
     reloadDocument(message.value, message.a);
@@ -122,63 +122,63 @@ void ScoreEngine::registerDocumentHandlers() {
 }
 
 std::array<int, 2> ScoreEngine::defaultPaperSize() const {
-  const int width = appState.pageWidthMm.load();
-  const int height = appState.pageHeightMm.load();
+  const int width = appState_.pageWidthMm.load();
+  const int height = appState_.pageHeightMm.load();
   if (width <= 0 || height <= 0) return {kDefaultPaperWidthMm, kDefaultPaperHeightMm};
   return {width, height};
 }
 
 void ScoreEngine::clearDocument() {
-  const ModelLock::Hold hold = modelLock.hold();
-  textBlocks.clearBlocks();
-  rows.clear();
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.textBlocks.clearBlocks();
+  doc_.rows.clear();
   // The bars are taken out, unreachable from then on, and freed when the
   // engine is idle; bars still waiting from an earlier clear go now, so at
   // most one replaced document waits.
-  replacedBars_ = std::make_shared<std::vector<std::unique_ptr<ElementOps>>>(root.takeParts());
-  indexTable.clear();
-  selection.clear();
-  history.clear();
-  history.setByteLimit(static_cast<std::size_t>(std::max(1, appState.historyMegabytes.load())) << 20);
-  settings.paramList = texts::kPropertyFieldSeparator;
-  appState.barSerial = 0;
+  replacedBars_ = std::make_shared<std::vector<std::unique_ptr<ElementOps>>>(doc_.root.takeParts());
+  doc_.indexTable.clear();
+  doc_.selection.clear();
+  doc_.history.clear();
+  doc_.history.setByteLimit(static_cast<std::size_t>(std::max(1, appState_.historyMegabytes.load())) << 20);
+  doc_.settings.paramList = texts::kPropertyFieldSeparator;
+  appState_.barSerial = 0;
 }
 
 void ScoreEngine::releaseReplacedDocument() {
   std::shared_ptr<void> replaced;
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     replaced = std::move(replacedBars_);
   }
 }
 
 void ScoreEngine::newDocument() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   // Saving the new document must not write over the one it replaced.
   documentPath_.clear();
-  appState.documentPath.set(Text());
+  appState_.documentPath.set(Text());
   clearDocument();
-  settings.parse(FileUtil::defaultPercent, true, TextView());
-  areas.clear();
+  doc_.settings.parse(FileUtil::defaultPercent, true, TextView());
+  doc_.areas.clear();
   const auto [width, height] = defaultPaperSize();
-  paperWidthMm = width;
-  paperHeightMm = height;
+  doc_.paperWidthMm = width;
+  doc_.paperHeightMm = height;
   insertRowGroup(0, Text(texts::kGroupBeforePrefix) + texts::kNewDocumentGroupKind, TextView());
-  textBlocks.createDefaultBlocks();
+  doc_.textBlocks.createDefaultBlocks();
   applySettingsText(newDocumentSettingsText(), 0);
-  setPageAreaFromRecord(static_cast<float>(paperWidthMm), static_cast<float>(paperHeightMm),
-                        areas.getOrCreateArea(paperWidthMm, paperHeightMm));
-  renderer.pages.clear();
-  renderer.resetPages();
+  setPageAreaFromRecord(static_cast<float>(doc_.paperWidthMm), static_cast<float>(doc_.paperHeightMm),
+                        doc_.areas.getOrCreateArea(doc_.paperWidthMm, doc_.paperHeightMm));
+  doc_.renderer.pages.clear();
+  doc_.renderer.resetPages();
   clearPageLines();
-  tickCount = 0;
-  selection.selectionEnabled = true;
+  tickCount_ = 0;
+  doc_.selection.selectionEnabled = true;
   insertBar(0);
   showPage(0);
-  history.clear();
+  doc_.history.clear();
   markChanged();
   // Nothing in a new document is the user's yet: opening or dropping a file over it asks nothing.
-  modified = false;
+  modified_ = false;
 }
 
 int ScoreEngine::loadDocument(TextView path) {
@@ -202,12 +202,12 @@ int ScoreEngine::loadText(Text text) {
 int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, TextView path, bool relayout,
                            bool asNew) {
   // Whatever the load leaves, the playback file no longer shows it.
-  midiStale = true;
-  DocumentLoader loader(appState);
+  midiStale_ = true;
+  DocumentLoader loader(appState_);
   int result = DocumentLoader::kNotDocument;
-  const std::int64_t closingId = settings.documentId;
+  const std::int64_t closingId = doc_.settings.documentId;
   {
-    const LoadingScope loading(appState);
+    const LoadingScope loading(appState_);
     try {
       result = read(loader);
     } catch (const std::exception& failure) {
@@ -218,23 +218,23 @@ int ScoreEngine::runLoader(const std::function<int(DocumentLoader&)>& read, Text
       return DocumentLoader::kNotDocument;
     }
     if (result == DocumentLoader::kLoaded) {
-      const ModelLock::Hold hold = modelLock.hold();
-      indexTable.selectGroup(paperWidthMm, paperHeightMm);
+      const ModelLock::Hold hold = modelLock_.hold();
+      doc_.indexTable.selectGroup(doc_.paperWidthMm, doc_.paperHeightMm);
       showPage(0);
       if (relayout) {
         relayoutAllBars();
         markChanged();
       }
       documentPath_ = asNew ? Text() : Text(path);
-      appState.documentPath.set(documentPath_);
-      tickCount = 0;
-      modified = false;
+      appState_.documentPath.set(documentPath_);
+      tickCount_ = 0;
+      modified_ = false;
       keepUserFile(path);
     }
   }
   // The replaced document is closed; the same document opened again (one
   // of its autosaves, to recover work) keeps its other slots.
-  if (result == DocumentLoader::kLoaded && settings.documentId != closingId) removeAutosaves(closingId);
+  if (result == DocumentLoader::kLoaded && doc_.settings.documentId != closingId) removeAutosaves(closingId);
   if (result != DocumentLoader::kLoaded) showStatus(refusalStatus(loader.reason()));
   return result;
 }
@@ -257,24 +257,24 @@ bool ScoreEngine::saveDocument(TextView requested, TextView afterFailure) {
   // copy the save still goes on.
   const bool backupFailed =
       TextFileUtil::fileExists(path) &&
-      !TextFileUtil::keepBeforeReplacing(path, DocumentFileNames::backupPath(appState.userDataDir, path));
+      !TextFileUtil::keepBeforeReplacing(path, DocumentFileNames::backupPath(appState_.userDataDir, path));
   Text text;
   std::uint64_t editsWritten = 0;
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     text = serialiseState();
-    editsWritten = editCount;
+    editsWritten = editCount_;
   }
   if (!TextFileUtil::writeTextFile(text, path)) return fail(saveFailureNotice(path));
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     documentPath_ = path;
-    appState.documentPath.set(path);
-    if (editCount == editsWritten) modified = false;
+    appState_.documentPath.set(path);
+    if (editCount_ == editsWritten) modified_ = false;
   }
   keepUserFile(path);
   // The file holds the document now.
-  removeAutosaves(settings.documentId);
+  removeAutosaves(doc_.settings.documentId);
   if (links_.recent != nullptr) links_.recent->moveToFront(path);
   if (backupFailed) showStatus(texts::kBackupFailedStatus);
   return true;
@@ -292,13 +292,13 @@ bool ScoreEngine::writeAutosave() {
   Text text;
   std::int64_t documentId = 0;
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     text = serialiseState();
-    documentId = settings.documentId;
+    documentId = doc_.settings.documentId;
   }
   const std::vector<Text> kept = userFiles();
-  AutosaveFiles::removeStale(appState.userDataDir, kept);
-  const std::optional<Text> slot = AutosaveFiles::nextSlot(appState.userDataDir, documentId, kept);
+  AutosaveFiles::removeStale(appState_.userDataDir, kept);
+  const std::optional<Text> slot = AutosaveFiles::nextSlot(appState_.userDataDir, documentId, kept);
   if (slot && TextFileUtil::writeTextFile(text, *slot)) return true;
   showStatus(texts::kAutosaveFailedStatus);
   return false;
@@ -318,7 +318,7 @@ void ScoreEngine::keepUserFile(TextView path) {
 }
 
 void ScoreEngine::removeAutosaves(std::int64_t documentId) {
-  AutosaveFiles::remove(appState.userDataDir, documentId, userFiles());
+  AutosaveFiles::remove(appState_.userDataDir, documentId, userFiles());
 }
 
 void ScoreEngine::showStatus(TextView text) {

@@ -58,24 +58,27 @@ bool isImageKind(TextView kind) {
 // step puts the whole view back when it ends.
 class EngineExportSide final : public ExportEngine {
  public:
-  explicit EngineExportSide(ScoreEngine& engine) : engine_(engine) {}
-  CommonUtil& appState() override { return engine_.appState; }
-  GraphicsHub& backHub() override { return engine_.backHub; }
-  PageRenderer& pageRenderer() override { return engine_.renderer; }
+  // Under the model lock, for as long as the export runs.
+  EngineExportSide(ScoreEngine& engine, ScoreDocument& doc) : engine_(engine), doc_(doc) {}
+  CommonUtil& appState() override { return engine_.applicationState(); }
+  GraphicsHub& backHub() override { return engine_.backSurface(); }
+  PageRenderer& pageRenderer() override { return doc_.renderer; }
   ExportPaper paper() const override {
-    return {engine_.paperWidthMm, engine_.paperHeightMm, engine_.pageWidth.load(), engine_.pageHeight.load()};
+    const auto [pageWidth, pageHeight] = engine_.pageSize();
+    return {doc_.paperWidthMm, doc_.paperHeightMm, pageWidth, pageHeight};
   }
-  Text firstTextField() const override { return engine_.docTexts[0]; }
+  Text firstTextField() const override { return doc_.docTexts[0]; }
   float zoom() const override { return engine_.view().zoom; }
   void applyZoom(float zoom) override {
     engine_.editView([zoom](ScoreEngine::ViewState& v) { v.zoom = zoom; });
-    engine_.backHub.undoZoom();
-    engine_.backHub.setZoom(zoom);
-    engine_.renderer.zoomPercent = zoom;
+    engine_.backSurface().undoZoom();
+    engine_.backSurface().setZoom(zoom);
+    doc_.renderer.zoomPercent = zoom;
   }
 
  private:
   ScoreEngine& engine_;
+  ScoreDocument& doc_;
 };
 
 // Pages that a print draws on the GTK thread are drawn with the score held,
@@ -126,7 +129,7 @@ void ScoreEngine::registerExportHandlers() {
   setHandler(kExportCode, [this](const WorkMessage& message) {
     runExport(message.value, message.a);
     notify(kExportNotification);
-    currentCode = 0;
+    currentCode_ = 0;
   });
   setHandler(kImportCode, [this](const WorkMessage& message) {
     runImport(message.value, message.a);
@@ -154,8 +157,8 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
       // Built with the score held, written without it.
       done = exportMidi(target);
     } else {
-      const ModelLock::Hold hold = modelLock.hold();
-      EngineExportSide side(*this);
+      const ModelLock::Hold hold = modelLock_.hold();
+      EngineExportSide side(*this, doc_);
       NoPrintService noPrinter;
       PrintExporter exporter(side, noPrinter);
       if (kind == texts::kPdfKind) {
@@ -174,13 +177,13 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
     done = false;
   }
   {
-    const ModelLock::Hold hold = modelLock.hold();
-    if (!done) backHub.openTargetDefault(0, 0.0f, 0.0f);
+    const ModelLock::Hold hold = modelLock_.hold();
+    if (!done) backHub_.openTargetDefault(0, 0.0f, 0.0f);
     // The zoom and the scroll offsets as the user left them, exactly.
     editView([&before](ViewState& v) { v = before; });
-    backHub.undoZoom();
-    backHub.setZoom(before.zoom);
-    renderer.zoomPercent = before.zoom;
+    backHub_.undoZoom();
+    backHub_.setZoom(before.zoom);
+    doc_.renderer.zoomPercent = before.zoom;
   }
   if (!done) showStatus(failure.empty() ? exportFailureNotice(target) : failure);
   return done;
@@ -188,10 +191,10 @@ bool ScoreEngine::runExport(TextView kindText, TextView target) {
 
 Text ScoreEngine::printPages() {
   NoPrintService noPrinter;
-  ScoreHoldingPrintService service(printService_ != nullptr ? *printService_ : noPrinter, modelLock);
-  EngineExportSide side(*this);
+  ScoreHoldingPrintService service(printService_ != nullptr ? *printService_ : noPrinter, modelLock_);
+  EngineExportSide side(*this, doc_);
   PrintExporter exporter(side, service);
-  const Text printer = appState.printerName.get();
+  const Text printer = appState_.printerName.get();
   switch (exporter.print().status) {
     case ExportStatus::kDone:
     case ExportStatus::kCancelled:
@@ -213,27 +216,27 @@ bool ScoreEngine::exportViewArea(TextView viewAreaText) {
 
   const ViewState shown = view();
   const float s = 100.0f / shown.zoom;
-  const int page = renderer.findPageAtRect(x1 * s, y1 * s, x2 * s, y2 * s);
+  const int page = doc_.renderer.findPageAtRect(x1 * s, y1 * s, x2 * s, y2 * s);
   float x = shown.viewX;
   float y = shown.viewY;
-  if (const LayoutLineList* found = renderer.getPage(page); found != nullptr) {
+  if (const LayoutLineList* found = doc_.renderer.getPage(page); found != nullptr) {
     x = found->box.x1 / s;
     y = found->box.y1 / s;
   }
   const float k = getDisplayScale() / 100.0f;
   if (!(k > 0.0f)) return false;
-  const float width = UnitHelpers::pixelsToMm(appState, (x2 - x1) / k);
-  const float height = UnitHelpers::pixelsToMm(appState, (y2 - y1) / k);
-  const float dpi = static_cast<float>(appState.dpi);
+  const float width = UnitHelpers::pixelsToMm(appState_, (x2 - x1) / k);
+  const float height = UnitHelpers::pixelsToMm(appState_, (y2 - y1) / k);
+  const float dpi = static_cast<float>(appState_.dpi);
   const float q = kEmfUnitsPerInch / dpi;
   setZoom(static_cast<float>(numbers::roundToInt(kEmfUnitsPerInch * 100.0f / dpi)), -1, 0.0f, 0.0f);
 
-  const Text file = DocumentFileNames::viewAreaEmfPath(appState.userDataDir);
-  if (!backHub.openTarget(kEmfTarget, width * q, height * q, file)) return false;
+  const Text file = DocumentFileNames::viewAreaEmfPath(appState_.userDataDir);
+  if (!backHub_.openTarget(kEmfTarget, width * q, height * q, file)) return false;
   std::array<float, 2> extent{0.0f, 0.0f};
-  renderer.drawPage(page, -1, (x - x1) * q / k, (y - y1) * q / k, extent, false);
-  const bool finished = backHub.finishEmf();
-  backHub.openTargetDefault(0, 0.0f, 0.0f);
+  doc_.renderer.drawPage(page, -1, (x - x1) * q / k, (y - y1) * q / k, extent, false);
+  const bool finished = backHub_.finishEmf();
+  backHub_.openTargetDefault(0, 0.0f, 0.0f);
   if (!finished) return false;
   FileUtil::copyFileToClipboard(file);
   return true;
@@ -260,9 +263,9 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   // Taken whole, so that an import that fails half way can be undone.
   Text documentBefore;
   const Text pathBefore = documentPath();
-  const bool modifiedBefore = modified;
+  const bool modifiedBefore = modified_;
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     documentBefore = serialiseState();
   }
   ScoreImporter::Status status = ScoreImporter::Status::kFailed;
@@ -296,9 +299,9 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   {
     // Save must ask where the imported score goes: the imported file is not
     // its document.
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     documentPath_.clear();
-    appState.documentPath.set(Text());
+    appState_.documentPath.set(Text());
   }
   markChanged();
   if (const Text outcome = importer->outcomeText(); !outcome.empty()) showStatus(outcome);
@@ -309,20 +312,20 @@ void ScoreEngine::restoreBeforeImport(TextView documentText, TextView path, bool
   if (loadText(Text(documentText)) != DocumentLoader::kLoaded) {
     diagnostics::report("the document from before the failed import could not be brought back");
   }
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   documentPath_ = Text(path);
-  appState.documentPath.set(Text(path));
-  modified = wasModified;
+  appState_.documentPath.set(Text(path));
+  modified_ = wasModified;
 }
 
 void ScoreEngine::moveGraceTexts() {
-  const ModelLock::Hold hold = modelLock.hold();
-  for (int b = 0; b < root.getPartCount(); ++b) {
-    ElementOps& bar = *root.getPart(b);
+  const ModelLock::Hold hold = modelLock_.hold();
+  for (int b = 0; b < doc_.root.getPartCount(); ++b) {
+    ElementOps& bar = *doc_.root.getPart(b);
     // The load laid every bar out; only a bar whose texts moved needs it again.
     bool moved = false;
-    for (int r = 0; r < rows.itemCount(); ++r) {
-      const ItemRecord* row = rows.getItem(r);
+    for (int r = 0; r < doc_.rows.itemCount(); ++r) {
+      const ItemRecord* row = doc_.rows.getItem(r);
       ElementRecord* cell = bar.getRecord(r);
       if (row == nullptr || cell == nullptr || !ItemRecord::isTypeOneOrThree(row->type)) continue;
       Text carried;
@@ -342,7 +345,7 @@ void ScoreEngine::moveGraceTexts() {
         }
       }
     }
-    if (moved) bar.layout(rows);
+    if (moved) bar.layout(doc_.rows);
   }
   markChanged();
 }
@@ -350,29 +353,29 @@ void ScoreEngine::moveGraceTexts() {
 // ---- The empty score of an import ------------------------------------------------
 
 void ScoreEngine::applyDocumentSettings() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   newDocument();
   // The importer brings its own rows: the new document's row group goes.
-  while (rows.itemCount() > 0) {
-    const int last = rows.itemCount() - 1;
-    for (int b = 0; b < root.getPartCount(); ++b) {
-      ElementOps& bar = *root.getPart(b);
+  while (doc_.rows.itemCount() > 0) {
+    const int last = doc_.rows.itemCount() - 1;
+    for (int b = 0; b < doc_.root.getPartCount(); ++b) {
+      ElementOps& bar = *doc_.root.getPart(b);
       if (last < bar.cellCount()) bar.cells.erase(bar.cells.begin() + last);
     }
-    rows.removeItem(last);
+    doc_.rows.removeItem(last);
   }
-  while (root.getPartCount() > 1) root.removePart(root.getPartCount() - 1);
-  selection.clear();
-  history.clear();
+  while (doc_.root.getPartCount() > 1) doc_.root.removePart(doc_.root.getPartCount() - 1);
+  doc_.selection.clear();
+  doc_.history.clear();
   clearPageLines();
   markChanged();
 }
 
 void ScoreEngine::resetSelection(bool relayout) {
-  const ModelLock::Hold hold = modelLock.hold();
-  selection.clear();
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.selection.clear();
   clearPageLines();
-  if (relayout) layoutDirty = true;
+  if (relayout) layoutDirty_ = true;
 }
 
 }  // namespace vexnor

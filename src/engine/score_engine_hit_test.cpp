@@ -57,25 +57,25 @@ bool overlaps(const BoxValue& box, const BoxValue& area) {
 }  // namespace
 
 bool ScoreEngine::clickAt(float x, float y) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   const float zoom = view().zoom;
   const float u = numbers::divideFloat(x, zoom) * 100.0f;
   const float v = numbers::divideFloat(y, zoom) * 100.0f;
   if (hitsSelection(u, v)) return false;
 
-  const PositionRecord* anchor = selection.getAnchor();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
   const PositionRecord previous = anchor != nullptr ? *anchor : PositionRecord();
-  selection.clearEntries(true);
+  doc_.selection.clearEntries(true);
 
   bool blockHit = false;
-  for (const int pageIndex : renderer.shownPages) {
-    const LayoutLineList* page = renderer.getPage(pageIndex);
+  for (const int pageIndex : doc_.renderer.shownPages) {
+    const LayoutLineList* page = doc_.renderer.getPage(pageIndex);
     if (page == nullptr) continue;
     for (std::size_t slot = 0; slot < page->hitBoxes.size(); ++slot) {
       const BoxHolder& placed = page->hitBoxes[slot];
-      TextBlock* block = textBlocks.at(placed.id);
+      TextBlock* block = doc_.textBlocks.at(placed.id);
       if (block == nullptr || !placed.box.hitTest(u, v)) continue;
-      selection.toggle(kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, placed.id);
+      doc_.selection.toggle(kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, placed.id);
       block->box = placed.box;
       block->box.isSet = true;
       block->placedPage = pageIndex;
@@ -88,13 +88,13 @@ bool ScoreEngine::clickAt(float x, float y) {
     return true;
   }
 
-  if (const ShapeTextPainter* shape = spanShapes.getShape(previous.shapeIndex)) {
+  if (const ShapeTextPainter* shape = doc_.spanShapes.getShape(previous.shapeIndex)) {
     for (PositionRecord end : {shape->startPos, shape->endPos}) {
-      const BoxValue* box = root.resolveBox(end);
+      const BoxValue* box = doc_.root.resolveBox(end);
       if (box == nullptr || !box->hitTest(u, v)) continue;
       end.shapeIndex = kUnset;
-      selection.toggle(end.barIndex, end.rowIndex, end.eventIndex, end.partIndex, end.subPartCode,
-                       end.shapeIndex, end.textBlockIndex);
+      doc_.selection.toggle(end.barIndex, end.rowIndex, end.eventIndex, end.partIndex, end.subPartCode,
+                            end.shapeIndex, end.textBlockIndex);
       setWindowCursorSide(kNoSide);
       return true;
     }
@@ -102,21 +102,21 @@ bool ScoreEngine::clickAt(float x, float y) {
 
   const std::optional<PositionRecord> hit = findAt(u, v);
   if (!hit) return false;
-  selection.toggle(hit->barIndex, hit->rowIndex, hit->eventIndex, hit->partIndex, hit->subPartCode,
-                   hit->shapeIndex, hit->textBlockIndex);
-  const PositionRecord* first = selection.get(0);
-  const ItemRecord* row = first != nullptr ? rows.getItem(first->rowIndex) : nullptr;
-  selection.currentRowType = row != nullptr ? row->type : 0;
+  doc_.selection.toggle(hit->barIndex, hit->rowIndex, hit->eventIndex, hit->partIndex, hit->subPartCode,
+                        hit->shapeIndex, hit->textBlockIndex);
+  const PositionRecord* first = doc_.selection.get(0);
+  const ItemRecord* row = first != nullptr ? doc_.rows.getItem(first->rowIndex) : nullptr;
+  doc_.selection.currentRowType = row != nullptr ? row->type : 0;
   return true;
 }
 
 bool ScoreEngine::hitsSelection(float x, float y) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   const float xi = static_cast<float>(numbers::toInt(x));
   const float yi = static_cast<float>(numbers::toInt(y));
   bool hit = false;
   const PositionRecord* examined = nullptr;
-  for (const PositionRecord& entry : selection.entries) {
+  for (const PositionRecord& entry : doc_.selection.entries) {
     if (entry.barIndex == kUnset && entry.shapeIndex == kUnset && entry.textBlockIndex == kUnset) continue;
     examined = &entry;
     BoxValue box = entry.box;
@@ -127,9 +127,10 @@ bool ScoreEngine::hitsSelection(float x, float y) {
       break;
     }
   }
-  const int handle = examined != nullptr ? selection.hitPart(examined, xi, yi) : SelectionList::kCentreHandle;
-  if (selection.size() == 1) {
-    const PositionRecord& only = selection.entries.front();
+  const int handle =
+      examined != nullptr ? doc_.selection.hitPart(examined, xi, yi) : SelectionList::kCentreHandle;
+  if (doc_.selection.size() == 1) {
+    const PositionRecord& only = doc_.selection.entries.front();
     const bool plain =
         only.shapeIndex == kUnset && only.textBlockIndex == kUnset && only.subPartCode == kUnset;
     // A handle of a single element is grabbed, not the element.
@@ -139,21 +140,21 @@ bool ScoreEngine::hitsSelection(float x, float y) {
 }
 
 std::optional<PositionRecord> ScoreEngine::findAt(float x, float y) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PositionRecord best;
-  for (const int pageIndex : renderer.shownPages) {
-    const LayoutLineList* page = renderer.getPage(pageIndex);
+  for (const int pageIndex : doc_.renderer.shownPages) {
+    const LayoutLineList* page = doc_.renderer.getPage(pageIndex);
     if (page == nullptr) break;
     for (const auto& line : page->lines) {
       if (line->isTextLine != 0) continue;
       for (int b = line->firstIndex; b <= line->lastIndex; ++b) {
-        ElementOps* bar = root.getPart(b);
+        ElementOps* bar = doc_.root.getPart(b);
         if (bar == nullptr) break;
         int priority = -1;
         for (int i = 0; i < bar->cellCount(); ++i) {
           ElementRecord& cell = *bar->getRecord(i);
           if (cell.box.hitTest(x, y)) priority = 0;
-          const ItemRecord* row = rows.getItem(i);
+          const ItemRecord* row = doc_.rows.getItem(i);
           if (isPoint(cell.box) || row == nullptr || !row->isShownFor(true)) continue;
           const float edgeDistance = squaredDistance(x - cell.box.x1, y - (cell.box.y1 + cell.box.y2) / 2.0f);
           best.offer(x == cell.box.x1 ? 1 : priority, edgeDistance, b, i, kUnset, kUnset, kUnset, kUnset,
@@ -183,8 +184,8 @@ std::optional<PositionRecord> ScoreEngine::findAt(float x, float y) {
                      kUnset, kUnset, kUnset, bar->box);
         }
         // A certain hit on something with a place on the page ends the search.
-        if (best.priority == 1 && best.barIndex != kUnset && root.hasExtent(best)) {
-          setWindowCursorSide(selection.hitPart(&best, x, y));
+        if (best.priority == 1 && best.barIndex != kUnset && doc_.root.hasExtent(best)) {
+          setWindowCursorSide(doc_.selection.hitPart(&best, x, y));
           return best;
         }
       }
@@ -192,8 +193,8 @@ std::optional<PositionRecord> ScoreEngine::findAt(float x, float y) {
   }
 
   std::optional<PositionRecord> result;
-  for (int s = 0; s < spanShapes.size(); ++s) {
-    const ShapeTextPainter& shape = *spanShapes.getShape(s);
+  for (int s = 0; s < doc_.spanShapes.size(); ++s) {
+    const ShapeTextPainter& shape = *doc_.spanShapes.getShape(s);
     if (!shape.box.hitTest(x, y)) continue;
     const PositionRecord& joined = shape.startPos.barIndex != kUnset ? shape.startPos : shape.endPos;
     const int kind = std::abs(shape.kind);
@@ -206,27 +207,27 @@ std::optional<PositionRecord> ScoreEngine::findAt(float x, float y) {
     setWindowCursorSide(kNoSide);
     return result;
   }
-  if (std::optional<PositionRecord> block = textBlocks.hitTest(x, y)) {
+  if (std::optional<PositionRecord> block = doc_.textBlocks.hitTest(x, y)) {
     setWindowCursorSide(kNoSide);
     return block;
   }
 
   const float tolerance =
-      static_cast<float>(numbers::divide(appState.uiScaleBase * kToleranceAtBase, kBaseScale));
+      static_cast<float>(numbers::divide(appState_.uiScaleBase * kToleranceAtBase, kBaseScale));
   if (best.priority < 0 && !(best.distance < tolerance)) return std::nullopt;
   if (best.barIndex == kUnset || best.rowIndex == kUnset) {
     setWindowCursorSide(kNoSide);
   } else if (best.eventIndex == kUnset) {
     setWindowCursorSide(kRightSide);
   } else {
-    setWindowCursorSide(selection.hitPart(&best, x, y));
+    setWindowCursorSide(doc_.selection.hitPart(&best, x, y));
   }
   return best;
 }
 
 void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float startX, float endX) {
-  const ModelLock::Hold hold = modelLock.hold();
-  selection.clearEntries(true);
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.selection.clearEntries(true);
   const float t = numbers::divideFloat(100.0f, view().zoom);
   BoxValue area;
   area.set(x1 * t + 1.0f, y1 * t + 1.0f, x2 * t - 1.0f, y2 * t - 1.0f);
@@ -234,9 +235,9 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
   const float end = endX * t;
 
   bool blockToggled = false;
-  for (int i = 0; i < textBlocks.size(); ++i) {
-    if (!overlaps(textBlocks.at(i)->box, area)) continue;
-    selection.toggle(kUnset, kUnset, kAreaBlockEvent, kUnset, kUnset, kUnset, i);
+  for (int i = 0; i < doc_.textBlocks.size(); ++i) {
+    if (!overlaps(doc_.textBlocks.at(i)->box, area)) continue;
+    doc_.selection.toggle(kUnset, kUnset, kAreaBlockEvent, kUnset, kUnset, kUnset, i);
     blockToggled = true;
   }
   if (blockToggled) return;
@@ -245,14 +246,14 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
   // centre the rectangle covers.
   const LayoutLine* firstLine = nullptr;
   const LayoutLine* lastLine = nullptr;
-  for (const int pageIndex : renderer.shownPages) {
-    const LayoutLineList* page = renderer.getPage(pageIndex);
+  for (const int pageIndex : doc_.renderer.shownPages) {
+    const LayoutLineList* page = doc_.renderer.getPage(pageIndex);
     if (page == nullptr) break;
     for (const auto& line : page->lines) {
       if (line->isTextLine != 0) continue;
       bool counts = false;
       for (int b = line->firstIndex; b <= line->lastIndex && !counts; ++b) {
-        ElementOps* bar = root.getPart(b);
+        ElementOps* bar = doc_.root.getPart(b);
         if (bar == nullptr) break;
         if (!overlaps(bar->secondBox, area)) continue;
         for (int r = 0; r < bar->cellCount() && !counts; ++r) {
@@ -276,7 +277,7 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
 
   int topRow = -1;
   for (int b = firstLine->firstIndex; b <= firstLine->lastIndex && topRow < 0; ++b) {
-    const ElementOps* bar = root.getPart(b);
+    const ElementOps* bar = doc_.root.getPart(b);
     if (bar == nullptr) break;
     if (!overlaps(bar->secondBox, area)) continue;
     for (int r = 0; r < bar->cellCount(); ++r) {
@@ -288,7 +289,7 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
   }
   int bottomRow = -1;
   for (int b = lastLine->firstIndex; b <= lastLine->lastIndex; ++b) {
-    const ElementOps* bar = root.getPart(b);
+    const ElementOps* bar = doc_.root.getPart(b);
     if (bar == nullptr) break;
     if (!overlaps(bar->secondBox, area)) continue;
     for (int r = 0; r < bar->cellCount(); ++r) {
@@ -299,7 +300,7 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
   const bool oneLine = firstLine == lastLine;
   for (int key = firstLine->lineKey; key <= lastLine->lineKey; ++key) {
     const LayoutLine* line = nullptr;
-    for (const LayoutLineList& page : renderer.pages) {
+    for (const LayoutLineList& page : doc_.renderer.pages) {
       for (const auto& candidate : page.lines) {
         if (candidate->isTextLine == 0 && candidate->lineKey == key) {
           line = candidate.get();
@@ -310,7 +311,7 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
     }
     if (line == nullptr) continue;
     for (int b = line->firstIndex; b <= line->lastIndex; ++b) {
-      ElementOps* bar = root.getPart(b);
+      ElementOps* bar = doc_.root.getPart(b);
       if (bar == nullptr) break;
       for (int r = topRow; r <= bottomRow; ++r) {
         ElementRecord* cell = bar->getRecord(r);
@@ -327,7 +328,7 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
           } else if (key == lastLine->lineKey) {
             take = box.x1 < end;
           }
-          if (take) selection.toggle(b, r, e, kUnset, kUnset, kUnset, kUnset);
+          if (take) doc_.selection.toggle(b, r, e, kUnset, kUnset, kUnset, kUnset);
         }
       }
     }
@@ -335,28 +336,29 @@ void ScoreEngine::selectInArea(float x1, float y1, float x2, float y2, float sta
 }
 
 void ScoreEngine::selectOverlapping(float x1, float y1, float x2, float y2) {
-  const ModelLock::Hold hold = modelLock.hold();
-  if (selection.size() > 0) return;
+  const ModelLock::Hold hold = modelLock_.hold();
+  if (doc_.selection.size() > 0) return;
   const float t = numbers::divideFloat(100.0f, view().zoom);
   BoxValue area;
   area.set(x1 * t + 1.0f, y1 * t + 1.0f, x2 * t - 1.0f, y2 * t - 1.0f);
-  selection.modeText = texts::kAreaModeText;
-  for (int b = 0; b < root.getPartCount(); ++b) {
-    const ElementOps& bar = *root.getPart(b);
+  doc_.selection.modeText = texts::kAreaModeText;
+  for (int b = 0; b < doc_.root.getPartCount(); ++b) {
+    const ElementOps& bar = *doc_.root.getPart(b);
     if (!overlaps(bar.secondBox, area)) continue;
     for (int r = 0; r < bar.cellCount(); ++r) {
-      const ItemRecord* row = rows.getItem(r);
+      const ItemRecord* row = doc_.rows.getItem(r);
       const ElementRecord& cell = *bar.getRecord(r);
       if (row == nullptr || !row->isShownFor(true) || !overlaps(cell.box, area)) continue;
       for (int e = 0; e < static_cast<int>(cell.events.size()); ++e) {
         const LayoutNode& node = *cell.events[static_cast<std::size_t>(e)];
         for (int k = 0; k < node.partCount(); ++k) {
-          if (centreIn(area, node.getPart(k)->bounds)) selection.toggle(b, r, e, k, kUnset, kUnset, kUnset);
+          if (centreIn(area, node.getPart(k)->bounds))
+            doc_.selection.toggle(b, r, e, k, kUnset, kUnset, kUnset);
         }
       }
     }
   }
-  if (selection.size() == 0) selection.modeText.clear();
+  if (doc_.selection.size() == 0) doc_.selection.modeText.clear();
 }
 
 }  // namespace vexnor

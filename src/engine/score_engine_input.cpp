@@ -45,15 +45,15 @@ void ScoreEngine::registerInputHandlers() {
 }
 
 void ScoreEngine::applyInput(TextView selector, TextView input, bool record) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   InputEdit(*this, doc_).run(selector, input, record);
 }
 
 void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subPart) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   // Each round moves one bar back (event -2 or lower), so the rounds end.
   while (true) {
-    const int barCount = root.getPartCount();
+    const int barCount = doc_.root.getPartCount();
     if (barCount == 0) break;
     bool clamped = false;
     if (bar >= barCount) {
@@ -61,24 +61,24 @@ void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subP
       clamped = true;
     }
     bar = std::max(bar, 0);
-    if (row >= rows.itemCount()) row = rows.itemCount() - 1;
+    if (row >= doc_.rows.itemCount()) row = doc_.rows.itemCount() - 1;
     if (row < 0) {
-      const LayoutLine* line = renderer.findLineOfElement(bar);
+      const LayoutLine* line = doc_.renderer.findLineOfElement(bar);
       row = line != nullptr && line->firstVisibleRow >= 0 ? line->firstVisibleRow : 0;
     }
-    const ElementOps* target = root.getPart(bar);
+    const ElementOps* target = doc_.root.getPart(bar);
     const ElementRecord* cell = target->getRecord(row);
     const int events = cell != nullptr ? cell->eventCount() : 0;
     if (event >= events) event = events - 1;
     if (clamped) event = events - 1;
     if (event < 0) {
       if (event == PositionRecord::kUnset || bar == 0) {
-        selection.toggle(bar, row, PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset,
-                         PositionRecord::kUnset, PositionRecord::kUnset);
+        doc_.selection.toggle(bar, row, PositionRecord::kUnset, PositionRecord::kUnset,
+                              PositionRecord::kUnset, PositionRecord::kUnset, PositionRecord::kUnset);
         break;
       }
       --bar;
-      const ElementRecord* before = root.getPart(bar)->getRecord(row);
+      const ElementRecord* before = doc_.root.getPart(bar)->getRecord(row);
       event = (before != nullptr ? before->eventCount() : 0) - 1;
       // The previous bar's cell may be empty: then its cell is selected.
       if (event < 0) event = PositionRecord::kUnset;
@@ -90,30 +90,30 @@ void ScoreEngine::selectPosition(int bar, int row, int event, int part, int subP
     } else {
       part = node->findMainPart();
     }
-    selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
+    doc_.selection.toggle(bar, row, event, part, subPart, PositionRecord::kUnset, PositionRecord::kUnset);
     break;
   }
   const ItemRecord* firstRow =
-      selection.entries.empty() ? nullptr : rows.getItem(selection.entries.front().rowIndex);
-  selection.currentRowType = firstRow != nullptr ? firstRow->type : 0;
+      doc_.selection.entries.empty() ? nullptr : doc_.rows.getItem(doc_.selection.entries.front().rowIndex);
+  doc_.selection.currentRowType = firstRow != nullptr ? firstRow->type : 0;
 }
 
 void ScoreEngine::clearPageLines() {
-  const ModelLock::Hold hold = modelLock.hold();
-  renderer.invalidateLines();
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.renderer.invalidateLines();
 }
 
 Text ScoreEngine::defaultBarLabel() const {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   std::array<Text, 2> items;
-  const int count = TextHelpers::splitOnChar(docTexts[texts::kBarDefaultsIndex], texts::kBarDefaultsSeparator,
-                                             items, false);
+  const int count = TextHelpers::splitOnChar(doc_.docTexts[texts::kBarDefaultsIndex],
+                                             texts::kBarDefaultsSeparator, items, false);
   return count >= 2 ? items[1] : Text(texts::kDefaultFraction);
 }
 
 Text ScoreEngine::defaultTimeSignature() const {
-  const ModelLock::Hold hold = modelLock.hold();
-  return TextHelpers::normalizeFraction(docTexts[texts::kTimeSignatureIndex]);
+  const ModelLock::Hold hold = modelLock_.hold();
+  return TextHelpers::normalizeFraction(doc_.docTexts[texts::kTimeSignatureIndex]);
 }
 
 }  // namespace vexnor

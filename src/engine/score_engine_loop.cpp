@@ -15,7 +15,7 @@ void ScoreEngine::start() {
 bool ScoreEngine::stop(std::chrono::milliseconds bound) {
   postCode(kStopCode);
   if (!thread_.joinWithin(bound)) return false;
-  if (!modified) removeAutosaves(settings.documentId);
+  if (!modified_) removeAutosaves(doc_.settings.documentId);
   return true;
 }
 
@@ -26,7 +26,7 @@ void ScoreEngine::run() {
 
 bool ScoreEngine::turn() {
   const int code = queue_.poll(holder_);
-  currentCode = code;
+  currentCode_ = code;
   if (code == kStopCode) return false;
   if (code != 0) {
     runHandler(WorkMessage(code, std::move(holder_[1]), std::move(holder_[0])));
@@ -58,8 +58,8 @@ void ScoreEngine::runHandler(const WorkMessage& message) {
 
 void ScoreEngine::tick() {
   clock_.sleepMillis(kTurnPauseMillis);
-  if (++tickCount < autosaveLimit) return;
-  tickCount = 0;
+  if (++tickCount_ < autosaveLimit_) return;
+  tickCount_ = 0;
   if (!autosave_) return;
   try {
     autosave_();

@@ -5,7 +5,7 @@
 namespace vexnor {
 
 void ScoreEngine::distributeSubRowText(TextView text) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   LyricEdit(*this, doc_).run(text);
 }
 

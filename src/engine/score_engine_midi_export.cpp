@@ -28,7 +28,7 @@ constexpr std::size_t kKeyedBarDefaultsLength = 3;
 void ScoreEngine::registerMidiHandlers() {
   setHandler(kPlaybackCode, [this](const WorkMessage& message) {
     const Text path =
-        message.value.empty() ? DocumentFileNames::playbackPath(appState.userDataDir) : message.value;
+        message.value.empty() ? DocumentFileNames::playbackPath(appState_.userDataDir) : message.value;
     if (!writePlaybackFile(path)) {
       showStatus(texts::kExportFailedStatus);
       return;
@@ -43,13 +43,14 @@ void ScoreEngine::registerMidiHandlers() {
 
 namespace {
 
-MidiFileWriter buildScoreFile(ScoreEngine& engine) {
-  const ModelLock::Hold hold = engine.modelLock.hold();
-  int startKey = 0;
-  if (engine.docTexts[texts::kBarDefaultsIndex].size() >= kKeyedBarDefaultsLength)
-    startKey = ScoreMidiBuilder::tonicOffsetOr(engine.defaultBarLabel(), 0);
-  ScoreMidiBuilder builder(engine.rows, engine.root, engine.docTexts[texts::kTempoTextIndex], startKey);
-  return builder.build();
+MidiFileWriter buildScoreFile(const ScoreEngine& engine) {
+  return engine.read([&engine](const ScoreDocument& doc) {
+    int startKey = 0;
+    if (doc.docTexts[texts::kBarDefaultsIndex].size() >= kKeyedBarDefaultsLength)
+      startKey = ScoreMidiBuilder::tonicOffsetOr(engine.defaultBarLabel(), 0);
+    ScoreMidiBuilder builder(doc.rows, doc.root, doc.docTexts[texts::kTempoTextIndex], startKey);
+    return builder.build();
+  });
 }
 
 }  // namespace
@@ -57,16 +58,16 @@ MidiFileWriter buildScoreFile(ScoreEngine& engine) {
 bool ScoreEngine::exportMidi(TextView path) { return buildScoreFile(*this).writeToFile(path); }
 
 bool ScoreEngine::writePlaybackFile(TextView path) {
-  if (!midiStale && path == playbackWritten_ && TextFileUtil::fileExists(path)) return true;
+  if (!midiStale_ && path == playbackWritten_ && TextFileUtil::fileExists(path)) return true;
   MidiFileWriter writer;
   {
     // Cleared with the score held: an edit after the build marks the file stale again.
-    const ModelLock::Hold hold = modelLock.hold();
-    midiStale = false;
+    const ModelLock::Hold hold = modelLock_.hold();
+    midiStale_ = false;
     writer = buildScoreFile(*this);
   }
   if (!writer.writeToFile(path)) {
-    midiStale = true;
+    midiStale_ = true;
     return false;
   }
   playbackWritten_ = Text(path);
@@ -79,21 +80,21 @@ ScoreEngine::PlaybackFile ScoreEngine::playbackFile() const {
 }
 
 std::int64_t ScoreEngine::playbackStartOfSelection() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   std::array<int, 5> path{-1, -1, -1, -1, -1};
-  if (selection.getAnchorPath(path) < 1 || totalLength <= 0) return 0;
+  if (doc_.selection.getAnchorPath(path) < 1 || doc_.totalLength <= 0) return 0;
   std::int64_t before = 0;
-  const int lastBar = std::min(path[0], root.getPartCount());
-  for (int b = 0; b < lastBar; ++b) before += root.getPart(b)->contentLength;
+  const int lastBar = std::min(path[0], doc_.root.getPartCount());
+  for (int b = 0; b < lastBar; ++b) before += doc_.root.getPart(b)->contentLength;
   if (path[1] >= 0 && path[2] > 0) {
-    const ElementOps* bar = root.getPart(path[0]);
+    const ElementOps* bar = doc_.root.getPart(path[0]);
     const ElementRecord* cell = bar != nullptr ? bar->getRecord(path[1]) : nullptr;
     if (cell != nullptr) {
       const int end = std::min(path[2], static_cast<int>(cell->events.size()));
       for (int i = 0; i < end; ++i) before += cell->events[static_cast<std::size_t>(i)]->effectiveDuration;
     }
   }
-  return std::clamp<std::int64_t>(numbers::divide(before * kPlaybackScale, std::int64_t{totalLength}), 0,
+  return std::clamp<std::int64_t>(numbers::divide(before * kPlaybackScale, std::int64_t{doc_.totalLength}), 0,
                                   kPlaybackScale);
 }
 

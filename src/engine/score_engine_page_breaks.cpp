@@ -10,7 +10,7 @@ namespace vexnor {
 void ScoreEngine::registerWholeScoreHandler() {
   setHandler(kWholeScoreCode, [this](const WorkMessage& message) {
     {
-      const ModelLock::Hold hold = modelLock.hold();
+      const ModelLock::Hold hold = modelLock_.hold();
       // Without the overlay's pause: the model lock is held.
       if (links_.overlay != nullptr) links_.overlay->postBusyText(texts::kWholeScoreBusyText);
       runWholeScoreOperation(message.value);
@@ -22,22 +22,22 @@ void ScoreEngine::registerWholeScoreHandler() {
 }
 
 void ScoreEngine::runWholeScoreOperation(TextView name) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PageBreakEdit(*this, doc_).run(name);
 }
 
 void ScoreEngine::clearPageBreaks() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PageBreakEdit(*this, doc_).clearPageBreaks();
 }
 
 void ScoreEngine::fixPageBreaks() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PageBreakEdit(*this, doc_).fixPageBreaks();
 }
 
 void ScoreEngine::resetLayout() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PageBreakEdit(*this, doc_).resetLayout();
 }
 

@@ -127,7 +127,7 @@ void ScoreEngine::setWindowCursorSide(int side) {
 void ScoreEngine::paintView(GraphicsHub& hub, DragHandle& handle) {
   // The frame is taken under the lock when the lock comes, so that the marks
   // are of the same draw as the image.
-  ModelLock::Hold hold = modelLock.tryHoldFor(kModelWait);
+  ModelLock::Hold hold = modelLock_.tryHoldFor(kModelWait);
   const std::shared_ptr<const FrameSnapshot> shown = frame();
   if (shown && shown->image && hub.target() != nullptr) hub.target()->drawImage(*shown->image, 0, 0);
   if (!hold.owns_lock()) {
@@ -136,12 +136,12 @@ void ScoreEngine::paintView(GraphicsHub& hub, DragHandle& handle) {
   }
   const int panel = links_.window != nullptr ? links_.window->panelHeight() : 0;
   editView([&](ViewState& v) {
-    v.viewRectangle.set(static_cast<float>(appState.viewLeft.load()),
-                        static_cast<float>(appState.viewTop.load()),
-                        static_cast<float>(appState.viewWidth.load()),
-                        static_cast<float>(appState.viewHeight.load() - panel));
+    v.viewRectangle.set(static_cast<float>(appState_.viewLeft.load()),
+                        static_cast<float>(appState_.viewTop.load()),
+                        static_cast<float>(appState_.viewWidth.load()),
+                        static_cast<float>(appState_.viewHeight.load() - panel));
   });
-  const int dpi = appState.dpi.load();
+  const int dpi = appState_.dpi.load();
   PaintPass pass{hub,
                  handle,
                  shown ? shown->drawnZoom : view().drawnZoom,
@@ -154,17 +154,17 @@ void ScoreEngine::paintView(GraphicsHub& hub, DragHandle& handle) {
   if (followPlayback(pass)) return;
 
   const ViewState v = view();
-  if (handle.drawDragged(hub, selection, numbers::toInt(v.viewX), numbers::toInt(v.viewY), pass.zoom,
+  if (handle.drawDragged(hub, doc_.selection, numbers::toInt(v.viewX), numbers::toInt(v.viewY), pass.zoom,
                          getDisplayScale())) {
     pass.dragged = handle.getPosition();
   }
   if (!handle.isFreeKind()) return;
 
-  if (static_cast<int>(selection.modeText.size()) > SelectionList::kCriteriaMinLength) {
+  if (static_cast<int>(doc_.selection.modeText.size()) > SelectionList::kCriteriaMinLength) {
     hub.setColor(kMagenta);
     hub.setPaintMode(kOutlineMode);
-    for (const PositionRecord& entry : selection.entries) {
-      const ElementPainter* element = root.findElement(entry);
+    for (const PositionRecord& entry : doc_.selection.entries) {
+      const ElementPainter* element = doc_.root.findElement(entry);
       if (element != nullptr && pass.barDrawn(entry.barIndex))
         element->bounds.drawScaled(hub, 0, 0, pass.zoom);
     }
@@ -177,7 +177,7 @@ void ScoreEngine::paintView(GraphicsHub& hub, DragHandle& handle) {
 
 bool ScoreEngine::followPlayback(PaintPass& pass) {
   if (links_.window == nullptr || !links_.window->isPlaying()) return false;
-  const BoxValue f = selection.firstBox;
+  const BoxValue f = doc_.selection.firstBox;
   const BoxValue r = view().viewRectangle;
   const auto allZero = [](const BoxValue& b) { return b.x1 == 0 && b.y1 == 0 && b.x2 == 0 && b.y2 == 0; };
   if (allZero(f) || allZero(r)) return true;
@@ -208,7 +208,7 @@ bool ScoreEngine::followPlayback(PaintPass& pass) {
   static_cast<void>(pass);
   if (moved) {
     if (links_.window->isPlaying()) {
-      selection.firstBox.set(0.0f, 0.0f, 0.0f, 0.0f);
+      doc_.selection.firstBox.set(0.0f, 0.0f, 0.0f, 0.0f);
       postCode(kFollowPlaybackCode);
     } else {
       postCode(kRelayoutCode);
@@ -220,17 +220,17 @@ bool ScoreEngine::followPlayback(PaintPass& pass) {
 void ScoreEngine::markEntries(PaintPass& pass) {
   GraphicsHub& hub = pass.hub;
   const float zoom = pass.zoom;
-  if (const PositionRecord* anchor = selection.getAnchor()) {
+  if (const PositionRecord* anchor = doc_.selection.getAnchor()) {
     PositionRecord resolved = *anchor;
-    resolved.resolveBox(&root, &spanShapes, &textBlocks);
-    selection.setAnchor(resolved);
+    resolved.resolveBox(&doc_.root, &doc_.spanShapes, &doc_.textBlocks);
+    doc_.selection.setAnchor(resolved);
   }
-  BoxValue& all = selection.secondBox;
+  BoxValue& all = doc_.selection.secondBox;
   all.set(BoxValue::kUnsetEdge, BoxValue::kUnsetEdge, BoxValue::kUnsetEdge, BoxValue::kUnsetEdge);
-  for (PositionRecord& entry : selection.entries) {
+  for (PositionRecord& entry : doc_.selection.entries) {
     // Whole events are marked unless the selection is of single parts.
-    if (!selection.singleEvent) entry.partIndex = PositionRecord::kUnset;
-    entry.resolveBox(&root, &spanShapes, &textBlocks);
+    if (!doc_.selection.singleEvent) entry.partIndex = PositionRecord::kUnset;
+    entry.resolveBox(&doc_.root, &doc_.spanShapes, &doc_.textBlocks);
     const BoxValue& b = entry.box;
     const bool fresh = all.x1 == BoxValue::kUnsetEdge;
     if (fresh || b.x1 < all.x1) all.x1 = b.x1;
@@ -242,33 +242,33 @@ void ScoreEngine::markEntries(PaintPass& pass) {
   hub.setStrokeWidth(pass.markWidth);
   hub.setColor(kBlue);
   hub.setPaintMode(kOutlineMode);
-  const PositionRecord* anchor = selection.getAnchor();
-  const bool single = selection.size() == 1;
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  const bool single = doc_.selection.size() == 1;
   std::vector<BoxValue> marks;
-  for (int i = 0; i < selection.size(); ++i) {
-    const PositionRecord& entry = selection.entries[static_cast<std::size_t>(i)];
+  for (int i = 0; i < doc_.selection.size(); ++i) {
+    const PositionRecord& entry = doc_.selection.entries[static_cast<std::size_t>(i)];
     if (sameLevels(entry, pass.dragged)) continue;
-    const Text description = selection.describeEntry(i);
+    const Text description = doc_.selection.describeEntry(i);
     if (words::has(description, texts::kSelectedTextBlock)) {
-      TextBlock* block = textBlocks.at(entry.textBlockIndex);
+      TextBlock* block = doc_.textBlocks.at(entry.textBlockIndex);
       if (block == nullptr) continue;
       if (block->anchorId > 0) {
         if (!marksAnchoredBlock(block->anchorId)) continue;
         block->box.drawScaled(hub, 0, 0, zoom);
-        selection.firstBox.setScaled(block->box.x1, block->box.y1, block->box.x2, block->box.y2, zoom);
+        doc_.selection.firstBox.setScaled(block->box.x1, block->box.y1, block->box.x2, block->box.y2, zoom);
       } else {
         hub.setColor(kMagenta);
         {
           const ZoomedHub zoomed(hub, zoom);
           block->draw(hub, false, 0.0f, 0.0f);
         }
-        selection.firstBox.setScaled(block->box.x1, block->box.y1, block->box.x2, block->box.y2, zoom);
+        doc_.selection.firstBox.setScaled(block->box.x1, block->box.y1, block->box.x2, block->box.y2, zoom);
       }
       continue;
     }
     if (words::has(description, texts::kSelectedShape)) {
       hub.setColor(kMagenta);
-      const ShapeTextPainter* shape = spanShapes.getShape(entry.shapeIndex);
+      const ShapeTextPainter* shape = doc_.spanShapes.getShape(entry.shapeIndex);
       if (shape == nullptr) continue;
       hub.setPaintMode(kOutlineMode);
       {
@@ -278,9 +278,9 @@ void ScoreEngine::markEntries(PaintPass& pass) {
       hub.setColor(kGrey);
       hub.setPaintMode(kOutlineMode);
       for (const PositionRecord* end : {&shape->startPos, &shape->endPos}) {
-        if (const BoxValue* joined = root.resolveBox(*end)) joined->drawScaled(hub, 0, 0, zoom);
+        if (const BoxValue* joined = doc_.root.resolveBox(*end)) joined->drawScaled(hub, 0, 0, zoom);
       }
-      selection.firstBox.setScaled(shape->box.x1, shape->box.y1, shape->box.x2, shape->box.y2, zoom);
+      doc_.selection.firstBox.setScaled(shape->box.x1, shape->box.y1, shape->box.x2, shape->box.y2, zoom);
       continue;
     }
     if (single) {
@@ -292,7 +292,7 @@ void ScoreEngine::markEntries(PaintPass& pass) {
       }
     }
     if (anchor != nullptr && sameLevels(entry, *anchor)) pass.anchorSeen = true;
-    if (pass.barDrawn(entry.barIndex) && root.hasExtent(entry) && entry.eventIndex >= 0) {
+    if (pass.barDrawn(entry.barIndex) && doc_.root.hasExtent(entry) && entry.eventIndex >= 0) {
       const float cx = entry.box.centerX();
       const float cy = entry.box.centerY();
       bool covered = false;
@@ -300,7 +300,7 @@ void ScoreEngine::markEntries(PaintPass& pass) {
       if (!covered) marks.push_back(entry.box);
     }
     if (PositionRecord::isGroupRow(entry.rowIndex) && pass.barDrawn(entry.barIndex)) {
-      if (const ElementOps* bar = root.getPart(entry.barIndex)) {
+      if (const ElementOps* bar = doc_.root.getPart(entry.barIndex)) {
         const ZoomedHub zoomed(hub, zoom);
         drawGroupGlyphs(hub, *groupOf(*bar, entry.rowIndex), entry.eventIndex, entry.partIndex);
       }
@@ -313,7 +313,7 @@ void ScoreEngine::markEntries(PaintPass& pass) {
 }
 
 void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
-  const PositionRecord* anchorPointer = selection.getAnchor();
+  const PositionRecord* anchorPointer = doc_.selection.getAnchor();
   if (anchorPointer == nullptr || pass.anchorSeen || anchorPointer->shapeIndex >= 0 ||
       anchorPointer->textBlockIndex >= 0) {
     return;
@@ -322,10 +322,10 @@ void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
   GraphicsHub& hub = pass.hub;
   const float zoom = pass.zoom;
   const float w1 = pass.markWidth;
-  ElementPainter* element = root.findElement(anchor);
+  ElementPainter* element = doc_.root.findElement(anchor);
 
   const BoxValue box = anchorMarkBox(anchor);
-  BoxValue& frame = selection.firstBox;
+  BoxValue& frame = doc_.selection.firstBox;
   frame.setScaled(box.x1, box.y1, box.x2, box.y2, zoom);
   if (anchor.eventIndex >= 0 && anchor.partIndex >= 0 && anchor.subPartCode >= 0 && element != nullptr) {
     ConnectorPainter* list = element->linkList(anchor.subPartCode);
@@ -351,7 +351,7 @@ void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
     const ZoomedHub zoomed(hub, zoom);
     if (anchor.eventIndex >= 0) {
       if (element != nullptr) element->paintAtOrigin(hub);
-    } else if (const ElementOps* bar = root.getPart(anchor.barIndex)) {
+    } else if (const ElementOps* bar = doc_.root.getPart(anchor.barIndex)) {
       if (const ElementGroup* group = groupOf(*bar, anchor.rowIndex)) {
         drawGroupGlyphs(hub, *group, anchor.eventIndex, anchor.partIndex);
         const ElementRecord* cell = bar->getRecord(anchor.partIndex);
@@ -367,7 +367,7 @@ void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
       }
     }
   } else if (anchor.eventIndex < 0) {
-    if (!words::has(selection.describeAnchor(), texts::kSelectedPart)) {
+    if (!words::has(doc_.selection.describeAnchor(), texts::kSelectedPart)) {
       // An insertion caret at the cell's left edge.
       frame.x2 = frame.x1;
       hub.drawLine(frame.x1, frame.y1, frame.x1, frame.y2);
@@ -419,15 +419,15 @@ void ScoreEngine::paintAnchorCursor(PaintPass& pass) {
 }
 
 void ScoreEngine::paintRowHandle(PaintPass& pass) {
-  const PositionRecord* anchor = selection.getAnchor();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
   if (anchor == nullptr || anchor->barIndex < 0 || anchor->rowIndex < 0) return;
-  const LayoutLine* line = renderer.findLineOfElement(anchor->barIndex);
-  const ElementOps* firstBar = line != nullptr ? root.getPart(line->firstIndex) : nullptr;
+  const LayoutLine* line = doc_.renderer.findLineOfElement(anchor->barIndex);
+  const ElementOps* firstBar = line != nullptr ? doc_.root.getPart(line->firstIndex) : nullptr;
   const ElementRecord* cell = firstBar != nullptr ? firstBar->getRecord(anchor->rowIndex) : nullptr;
-  const ItemRecord* row = rows.getItem(anchor->rowIndex);
+  const ItemRecord* row = doc_.rows.getItem(anchor->rowIndex);
   if (cell == nullptr || row == nullptr || links_.window == nullptr || links_.window->viewMode() != 0) return;
   const float reach = numbers::divideFloat(
-      UnitHelpers::mmToPixelsAt(static_cast<float>(kRowHandleMm), appState.dpi.load()) * 100.0f, pass.zoom);
+      UnitHelpers::mmToPixelsAt(static_cast<float>(kRowHandleMm), appState_.dpi.load()) * 100.0f, pass.zoom);
   DragHandle& handle = pass.handle;
   handle.handleBox.set(cell->box.x1 - reach, cell->box.y1 - reach, cell->box.x1, cell->box.y1);
   handle.handleScale = row->fontSize;

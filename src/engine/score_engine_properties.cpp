@@ -13,7 +13,7 @@ void ScoreEngine::applyProperty(TextView key, TextView value) {
     applyProperty(value.substr(0, cut), value.substr(cut + TextView(texts::kPropertyFieldSeparator).size()));
     return;
   }
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PropertyEdit(*this, doc_).run(key, value);
 }
 

@@ -80,17 +80,17 @@ void copyInto(const std::vector<Text>& values, std::span<Text> result) {
 }  // namespace
 
 ItemRecord* ScoreEngine::selectedRecord() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  return anchor != nullptr ? rows.getItem(anchor->rowIndex) : nullptr;
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  return anchor != nullptr ? doc_.rows.getItem(anchor->rowIndex) : nullptr;
 }
 
 int ScoreEngine::selectionOffset() {
   const int side = links_.window != nullptr ? links_.window->cursorSide() : 0;
-  const ModelLock::Hold hold = modelLock.hold();
-  const SelectionPath path = pathOf(nullptr, selection);
+  const ModelLock::Hold hold = modelLock_.hold();
+  const SelectionPath path = pathOf(nullptr, doc_.selection);
   if (path[0] < 0 || path[1] < 0 || path[2] < 0) return 0;
-  const ElementOps* bar = root.getPart(path[0]);
+  const ElementOps* bar = doc_.root.getPart(path[0]);
   const ElementRecord* cell = bar != nullptr ? bar->getRecord(path[1]) : nullptr;
   if (cell == nullptr) return 0;
   const int count = cell->eventCount();
@@ -102,53 +102,57 @@ int ScoreEngine::selectionOffset() {
 }
 
 Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> result) {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
   if (anchor == nullptr || result.empty()) return result.empty() ? Text() : result[0];
-  const Text d = selection.describeAnchor();
+  const Text d = doc_.selection.describeAnchor();
   const bool groupHead = kind.starts_with(texts::kGroupHeadPrefix);
   if (groupHead) kind.remove_prefix(TextView(texts::kGroupHeadPrefix).size());
-  const PositionRecord* first = selection.get(0);
+  const PositionRecord* first = doc_.selection.get(0);
 
   if (words::both(d, kind, texts::kSelectedTextBlock)) {
-    if (first != nullptr) textBlocks.getBlockValues(first->textBlockIndex, names, result);
+    if (first != nullptr) doc_.textBlocks.getBlockValues(first->textBlockIndex, names, result);
   } else if (words::both(d, kind, texts::kSelectedShape)) {
     result[0].clear();
-    const ShapeTextPainter* shape = first != nullptr ? spanShapes.getShape(first->shapeIndex) : nullptr;
+    const ShapeTextPainter* shape = first != nullptr ? doc_.spanShapes.getShape(first->shapeIndex) : nullptr;
     if (shape != nullptr && shape->startPos.barIndex >= 0) {
       const PositionRecord& start = shape->startPos;
       if (PositionRecord::isGroupRow(start.rowIndex) && start.eventIndex >= 0) {
-        result[0] = groupPartValue(groupAt(root, start.barIndex, start.rowIndex), start.eventIndex, names);
-      } else if (const ElementPainter* part = root.findElement(start)) {
+        result[0] =
+            groupPartValue(groupAt(doc_.root, start.barIndex, start.rowIndex), start.eventIndex, names);
+      } else if (const ElementPainter* part = doc_.root.findElement(start)) {
         result[0] = part->setGlyphByName(texts::kDefaultNoteText, names, -1);
       }
     }
   } else if (words::both(d, kind, texts::kSelectedRow)) {
-    const ItemRecord* row = first != nullptr ? rows.getItem(first->rowIndex) : nullptr;
-    if (row != nullptr && groupHead) row = rows.groupHead(first->rowIndex);
+    const ItemRecord* row = first != nullptr ? doc_.rows.getItem(first->rowIndex) : nullptr;
+    if (row != nullptr && groupHead) row = doc_.rows.groupHead(first->rowIndex);
     if (row != nullptr) row->getAttributeValues(names, result);
   } else if (words::has(d, texts::kSelectedRow) && words::has(kind, texts::kIndexEntryKind)) {
     if (first != nullptr) {
-      const SelectionPath path = pathOf(first, selection);
-      const int page = renderer.findPageOfElement(first->barIndex);
-      const int key = renderer.findBlockOfPosition(page, path);
-      copyInto(indexTable.getValues(paperWidthMm, paperHeightMm, page, key, first->rowIndex, names), result);
+      const SelectionPath path = pathOf(first, doc_.selection);
+      const int page = doc_.renderer.findPageOfElement(first->barIndex);
+      const int key = doc_.renderer.findBlockOfPosition(page, path);
+      copyInto(
+          doc_.indexTable.getValues(doc_.paperWidthMm, doc_.paperHeightMm, page, key, first->rowIndex, names),
+          result);
     }
   } else if (words::has(d, texts::kSelectedRow) && words::has(kind, texts::kCellKind)) {
-    const ElementOps* bar = first != nullptr ? root.getPart(first->barIndex) : nullptr;
+    const ElementOps* bar = first != nullptr ? doc_.root.getPart(first->barIndex) : nullptr;
     if (ElementRecord* cell = bar != nullptr ? bar->getRecord(first->rowIndex) : nullptr) {
-      cell->getAttributeValues(names, result, rows.getItemType(first->rowIndex) != 0);
+      cell->getAttributeValues(names, result, doc_.rows.getItemType(first->rowIndex) != 0);
     }
   } else if (words::both(d, kind, texts::kSelectedBar)) {
     if (first != nullptr) {
       int barIndex = first->barIndex;
       const bool groupEntry = words::has(d, texts::kSelectedPart) || words::has(d, texts::kSelectedGroup);
       if (groupEntry && first->rowIndex == PositionRecord::kOpeningGroup && barIndex > 0) --barIndex;
-      if (ElementOps* bar = root.getPart(barIndex)) bar->getPropertyValues(names, result);
+      if (ElementOps* bar = doc_.root.getPart(barIndex)) bar->getPropertyValues(names, result);
     }
   } else if ((words::has(d, texts::kSelectedPart) || words::has(d, texts::kSelectedGroup)) &&
              words::has(kind, texts::kGroupValueKind)) {
-    const ElementGroup* group = first != nullptr ? groupAt(root, first->barIndex, first->rowIndex) : nullptr;
+    const ElementGroup* group =
+        first != nullptr ? groupAt(doc_.root, first->barIndex, first->rowIndex) : nullptr;
     if (group != nullptr && first->eventIndex < 0) {
       group->getAttributeValues(names, result);
     } else if (group != nullptr) {
@@ -158,7 +162,7 @@ Text ScoreEngine::visitSelection(TextView kind, TextView names, std::span<Text> 
     if (first != nullptr) {
       std::array<int, PositionRecord::kLevelCount> levels{};
       first->toArray(levels);
-      if (const LayoutNode* node = root.resolveNodeByPath(levels)) {
+      if (const LayoutNode* node = doc_.root.resolveNodeByPath(levels)) {
         node->getPropertyValues(first->partIndex, first->subPartCode, names, result);
       }
     }
@@ -172,9 +176,9 @@ Text ScoreEngine::querySelection(TextView kind, TextView names) {
 }
 
 std::optional<AnchorEventValues> ScoreEngine::anchorEvent() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  const LayoutNode* event = anchor != nullptr ? root.resolveNode(*anchor) : nullptr;
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  const LayoutNode* event = anchor != nullptr ? doc_.root.resolveNode(*anchor) : nullptr;
   if (event == nullptr) return std::nullopt;
   return AnchorEventValues{.valueCode = event->valueCode,
                            .groupEndMark = event->groupEndMark,
@@ -183,10 +187,10 @@ std::optional<AnchorEventValues> ScoreEngine::anchorEvent() {
 }
 
 std::optional<AnchorPartValues> ScoreEngine::anchorPart() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
   // Found, never made: a group part past its group's list is no part to show.
-  const ElementPainter* part = anchor != nullptr ? root.findElement(*anchor) : nullptr;
+  const ElementPainter* part = anchor != nullptr ? doc_.root.findElement(*anchor) : nullptr;
   if (part == nullptr) return std::nullopt;
   return AnchorPartValues{.kind = part->kind,
                           .drawFlag = part->drawFlag,
@@ -198,9 +202,9 @@ std::optional<AnchorPartValues> ScoreEngine::anchorPart() {
 }
 
 std::optional<AnchorBarValues> ScoreEngine::anchorBar() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  ElementOps* bar = anchor != nullptr ? root.getPart(anchor->barIndex) : nullptr;
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  ElementOps* bar = anchor != nullptr ? doc_.root.getPart(anchor->barIndex) : nullptr;
   if (bar == nullptr) return std::nullopt;
   return AnchorBarValues{.keyedNumber = bar->getKeyedNumber(),
                          .showNumber = bar->showNumber,
@@ -211,28 +215,28 @@ std::optional<AnchorBarValues> ScoreEngine::anchorBar() {
 }
 
 std::optional<AnchorCellValues> ScoreEngine::anchorCell() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  const ElementOps* bar = anchor != nullptr ? root.getPart(anchor->barIndex) : nullptr;
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  const ElementOps* bar = anchor != nullptr ? doc_.root.getPart(anchor->barIndex) : nullptr;
   const ElementRecord* cell = bar != nullptr ? bar->getRecord(anchor->rowIndex) : nullptr;
   if (cell == nullptr) return std::nullopt;
   return AnchorCellValues{.flag = cell->flagValue, .number = cell->number, .keyText = cell->extraText};
 }
 
 std::optional<AnchorRowValues> ScoreEngine::anchorRow() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  const ItemRecord* row = anchor != nullptr ? rows.getItem(anchor->rowIndex) : nullptr;
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  const ItemRecord* row = anchor != nullptr ? doc_.rows.getItem(anchor->rowIndex) : nullptr;
   if (row == nullptr) return std::nullopt;
   return AnchorRowValues{
       .type = row->type, .syncName = row->syncName, .fontSpec = row->fontSpec, .fontSize = row->fontSize};
 }
 
 std::optional<int> ScoreEngine::anchorPageLineCount() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
   if (anchor == nullptr || anchor->barIndex < 0) return std::nullopt;
-  return indexTable.lookupValue(renderer.findPageOfElement(anchor->barIndex), texts::kIndexPageKey);
+  return doc_.indexTable.lookupValue(doc_.renderer.findPageOfElement(anchor->barIndex), texts::kIndexPageKey);
 }
 
 Text ScoreEngine::querySelectionDefault() {
@@ -241,28 +245,28 @@ Text ScoreEngine::querySelectionDefault() {
 }
 
 Text ScoreEngine::subRowOfSelection(TextView key, TextView kind) {
-  const ModelLock::Hold hold = modelLock.hold();
-  if (key != texts::kSubRowKey || !words::both(selection.describeAnchor(), kind, texts::kSelectedRow)) {
+  const ModelLock::Hold hold = modelLock_.hold();
+  if (key != texts::kSubRowKey || !words::both(doc_.selection.describeAnchor(), kind, texts::kSelectedRow)) {
     return Text();
   }
-  const int row = selection.getAnchor()->rowIndex;
-  const ItemRecord* item = rows.getItem(row);
+  const int row = doc_.selection.getAnchor()->rowIndex;
+  const ItemRecord* item = doc_.rows.getItem(row);
   if (item == nullptr) return Text();
   if (item->groupId != 0) return numbers::formatInt(-1);
-  return numbers::formatInt(rows.nextSubRow(row));
+  return numbers::formatInt(doc_.rows.nextSubRow(row));
 }
 
 Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* position) {
-  const ModelLock::Hold hold = modelLock.hold();
-  const SelectionPath path = pathOf(position, selection);
+  const ModelLock::Hold hold = modelLock_.hold();
+  const SelectionPath path = pathOf(position, doc_.selection);
   const int anchorBar = path[0];
   const int row = path[1];
   if (anchorBar < 0 || row < 0) return Text();
-  const bool tokenizerFlag = rows.getItemType(row) != ItemRecord::kNumberedType;
-  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
+  const bool tokenizerFlag = doc_.rows.getItemType(row) != ItemRecord::kNumberedType;
+  const BarRange range = barRange(mode, anchorBar, doc_.root.getPartCount());
   Text text;
   for (int b = range.first; b <= range.last; ++b) {
-    const ElementOps* bar = root.getPart(b);
+    const ElementOps* bar = doc_.root.getPart(b);
     const ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
     if (cell == nullptr) continue;
     // The offset counts from the anchor's event, in the anchor's bar only.
@@ -277,36 +281,36 @@ Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* p
 }
 
 void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, TextView text, int advance) {
-  const ModelLock::Hold hold = modelLock.hold();
-  const SelectionPath path = pathOf(position, selection);
+  const ModelLock::Hold hold = modelLock_.hold();
+  const SelectionPath path = pathOf(position, doc_.selection);
   const int anchorBar = path[0];
   const int row = path[1];
   if (anchorBar < 0 || row < 0) return;
   // Mode 0 fills the anchor's bar: the bar collectRowTextAt reads in mode 0.
-  const BarRange range = barRange(mode, anchorBar, root.getPartCount());
+  const BarRange range = barRange(mode, anchorBar, doc_.root.getPartCount());
   EditSlots slots;
   EditSlots::addIndex(slots.rowIndices, row);
-  EditSlots::addItem(slots.rowTexts, root.collectRowText(row));
+  EditSlots::addItem(slots.rowTexts, doc_.root.collectRowText(row));
   // The row text alone does not spread back onto every cell it was read from (a bar's filler
   // rest takes no token): the bars it may reach are saved whole for the undo.
   for (int b = range.first; b <= range.last; ++b) {
-    if (const ElementOps* bar = root.getPart(b)) {
+    if (const ElementOps* bar = doc_.root.getPart(b)) {
       EditSlots::addIndex(slots.barIndices, b);
       EditSlots::addItem(slots.barTexts, bar->toPropertyText());
     }
   }
-  history.record(EditKind::kRowTextChanged, std::move(slots), selection);
+  doc_.history.record(EditKind::kRowTextChanged, std::move(slots), doc_.selection);
 
-  const bool tokenizerFlag = rows.getItemType(row) != ItemRecord::kNumberedType;
+  const bool tokenizerFlag = doc_.rows.getItemType(row) != ItemRecord::kNumberedType;
   Text rest(text);
   for (int b = range.first; b <= range.last && !TextHelpers::trim(rest).empty(); ++b) {
-    ElementOps* bar = root.getPart(b);
+    ElementOps* bar = doc_.root.getPart(b);
     ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
     if (cell == nullptr) continue;
     rest = cell->assignTokens(rest, b == anchorBar ? std::max(path[2], 0) : 0, tokenizerFlag);
-    bar->layout(rows);
+    bar->layout(doc_.rows);
   }
-  if (range.last == root.getPartCount() - 1) appendBarsForText(row, rest, tokenizerFlag);
+  if (range.last == doc_.root.getPartCount() - 1) appendBarsForText(row, rest, tokenizerFlag);
   advanceSelection(advance);
   markChanged();
 }
@@ -320,35 +324,35 @@ void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, Te
 void ScoreEngine::appendBarsForText(int row, Text& rest, bool tokenizerFlag) {
   const int rhythmBar = lastBarWithContent(row);
   while (!TextHelpers::trim(rest).empty()) {
-    const int index = root.insertPartLike(root.getPartCount());
-    ElementOps* bar = root.getPart(index);
+    const int index = doc_.root.insertPartLike(doc_.root.getPartCount());
+    ElementOps* bar = doc_.root.getPart(index);
     ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
-    const ElementOps* rhythm = root.getPart(rhythmBar);
+    const ElementOps* rhythm = doc_.root.getPart(rhythmBar);
     if (cell != nullptr && rhythm != nullptr && rhythm->measureLength == bar->measureLength) {
       cell->copyEventsOf(*rhythm->getRecord(row));
     }
     if (cell == nullptr || cell->events.empty()) {
-      root.removePart(index);
+      doc_.root.removePart(index);
       return;
     }
     const std::size_t before = TextHelpers::trim(rest).size();
     Text left = cell->assignTokens(rest, 0, tokenizerFlag);
     cell->updateEmptyFlag();
     if (cell->eventCount() == 0 || TextHelpers::trim(left).size() >= before) {
-      root.removePart(index);
+      doc_.root.removePart(index);
       return;
     }
     rest = std::move(left);
-    bar->layout(rows);
+    bar->layout(doc_.rows);
     EditSlots slots;
     EditSlots::addIndex(slots.barIndices, index);
-    history.record(EditKind::kBarsInserted, std::move(slots), selection);
+    doc_.history.record(EditKind::kBarsInserted, std::move(slots), doc_.selection);
   }
 }
 
 int ScoreEngine::lastBarWithContent(int row) const {
-  for (int b = root.getPartCount() - 1; b >= 0; --b) {
-    const ElementRecord* cell = root.getPart(b)->getRecord(row);
+  for (int b = doc_.root.getPartCount() - 1; b >= 0; --b) {
+    const ElementRecord* cell = doc_.root.getPart(b)->getRecord(row);
     if (cell != nullptr && cell->eventCount() > 0) return b;
   }
   return -1;

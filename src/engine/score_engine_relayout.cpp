@@ -76,77 +76,78 @@ void ScoreEngine::registerRelayoutHandlers() {
 }
 
 void ScoreEngine::relayoutAndDraw(bool follow) {
-  const ModelLock::Hold hold = modelLock.hold();
-  if (layoutDirty.exchange(false)) {
-    totalLength = renderer.layoutPages(defaultTimeSignature(), docTexts[texts::kBarDefaultsIndex]);
+  const ModelLock::Hold hold = modelLock_.hold();
+  if (layoutDirty_.exchange(false)) {
+    doc_.totalLength =
+        doc_.renderer.layoutPages(defaultTimeSignature(), doc_.docTexts[texts::kBarDefaultsIndex]);
   }
   std::array<float, 2> extent{0.0f, 0.0f};
 
   int markPosition = -1;
   if (follow) {
-    const std::int64_t progress = std::clamp(playbackProgress.load(), -kProgressBound, kProgressBound);
-    const std::int64_t position = numbers::divide(progress * totalLength, kProgressScale);
-    int page = renderer.getPageCount();
-    for (int j = 0; j < renderer.getPageCount(); ++j) {
-      const LayoutLineList& p = *renderer.getPage(j);
+    const std::int64_t progress = std::clamp(playbackProgress_.load(), -kProgressBound, kProgressBound);
+    const std::int64_t position = numbers::divide(progress * doc_.totalLength, kProgressScale);
+    int page = doc_.renderer.getPageCount();
+    for (int j = 0; j < doc_.renderer.getPageCount(); ++j) {
+      const LayoutLineList& p = *doc_.renderer.getPage(j);
       if (p.startTime <= position && position <= p.endTime) {
         page = j;
         break;
       }
     }
-    if (!renderer.hasShownPage(page)) showPage(page);
+    if (!doc_.renderer.hasShownPage(page)) showPage(page);
     markPosition = static_cast<int>(std::clamp<std::int64_t>(position, -1, std::numeric_limits<int>::max()));
   }
 
   const ViewState v = view();
   const float zoom = v.zoom;
-  const float right = static_cast<float>(appState.viewWidth.load());
-  const float bottom = static_cast<float>(appState.viewHeight.load());
+  const float right = static_cast<float>(appState_.viewWidth.load());
+  const float bottom = static_cast<float>(appState_.viewHeight.load());
   // The back surface draws in layout units at the view's zoom.
-  if (backHub.zoom() != zoom) {
-    backHub.undoZoom();
-    backHub.setZoom(zoom);
+  if (backHub_.zoom() != zoom) {
+    backHub_.undoZoom();
+    backHub_.setZoom(zoom);
   }
-  renderer.zoomPercent = zoom;
+  doc_.renderer.zoomPercent = zoom;
 
-  backHub.beginFrame();
-  if (backHub.targetType() == GraphicsHub::kScreenTarget) {
-    backHub.setPaintMode(kFillMode);
-    backHub.setColorAlpha(kSurround, 255);
-    backHub.drawRect(0.0f, 0.0f, numbers::divideFloat(right, zoom) * 100.0f,
-                     numbers::divideFloat(bottom, zoom) * 100.0f);
+  backHub_.beginFrame();
+  if (backHub_.targetType() == GraphicsHub::kScreenTarget) {
+    backHub_.setPaintMode(kFillMode);
+    backHub_.setColorAlpha(kSurround, 255);
+    backHub_.drawRect(0.0f, 0.0f, numbers::divideFloat(right, zoom) * 100.0f,
+                      numbers::divideFloat(bottom, zoom) * 100.0f);
   }
-  for (int i = 0; i < textBlocks.size(); ++i) textBlocks.at(i)->box.reset();
-  renderer.resetPages();
+  for (int i = 0; i < doc_.textBlocks.size(); ++i) doc_.textBlocks.at(i)->box.reset();
+  doc_.renderer.resetPages();
 
-  const bool sideBySide = appState.pageArrangement.load() == 0;
-  const int gap = gapUnit(appState);
-  const float width = scaled(static_cast<float>(pageWidth.load()), zoom);
-  const float height = scaled(static_cast<float>(pageHeight.load()), zoom);
+  const bool sideBySide = appState_.pageArrangement.load() == 0;
+  const int gap = gapUnit(appState_);
+  const float width = scaled(static_cast<float>(pageWidth_.load()), zoom);
+  const float height = scaled(static_cast<float>(pageHeight_.load()), zoom);
   std::vector<BoxValue> pageBoxes;
   float x = v.viewX;
   float y = v.viewY;
-  for (int j = 0; j < renderer.getPageCount(); ++j) {
+  for (int j = 0; j < doc_.renderer.getPageCount(); ++j) {
     // A page that only touches the view along an edge is drawn.
     if (std::min(x + width, right) >= std::max(x, 0.0f) &&
         std::min(y + height, bottom) >= std::max(y, 0.0f)) {
-      renderer.drawPage(j, markPosition, x, y, extent, follow);
-      renderer.shownPages.push_back(j);
+      doc_.renderer.drawPage(j, markPosition, x, y, extent, follow);
+      doc_.renderer.shownPages.push_back(j);
       pageBoxes.emplace_back().set(x, y, x + width, y + scaled(extent[1], zoom));
     }
     const float spreadGap = static_cast<float>(numbers::remainder(j + 1, 2) * gap);
     if (sideBySide) {
       x += width + spreadGap;
     } else {
-      extent[1] = std::max(extent[1], static_cast<float>(pageHeight.load()));
+      extent[1] = std::max(extent[1], static_cast<float>(pageHeight_.load()));
       y += scaled(extent[1], zoom) + spreadGap;
     }
   }
-  backHub.endFrame();
+  backHub_.endFrame();
   if (sideBySide) {
-    drawnExtent.set(v.viewX, v.viewY, x, v.viewY + scaled(extent[1], zoom));
+    doc_.drawnExtent.set(v.viewX, v.viewY, x, v.viewY + scaled(extent[1], zoom));
   } else {
-    drawnExtent.set(v.viewX, v.viewY, v.viewX + width, y);
+    doc_.drawnExtent.set(v.viewX, v.viewY, v.viewX + width, y);
   }
   editView([zoom](ViewState& s) { s.drawnZoom = zoom; });
   ViewState drawn = v;
@@ -180,7 +181,7 @@ void ScoreEngine::publishFrame(const ViewState& drawnView, std::vector<BoxValue>
   if (!framePool_) framePool_ = std::make_shared<FramePool>();
   std::unique_ptr<FrameSnapshot> next = framePool_->take();
   if (!next) next = std::make_unique<FrameSnapshot>();
-  if (const RasterImage* drawnImage = backHub.image()) {
+  if (const RasterImage* drawnImage = backHub_.image()) {
     std::optional<RasterImage>& copy = next->image;
     if (copy && copy->width() == drawnImage->width() && copy->height() == drawnImage->height()) {
       copy->fill(argb::kTransparent);
@@ -194,11 +195,11 @@ void ScoreEngine::publishFrame(const ViewState& drawnView, std::vector<BoxValue>
   next->viewX = drawnView.viewX;
   next->viewY = drawnView.viewY;
   next->drawnZoom = drawnView.drawnZoom;
-  next->visiblePages = renderer.shownPages;
+  next->visiblePages = doc_.renderer.shownPages;
   next->pageBoxes = std::move(pageBoxes);
-  next->firstDrawnBar = renderer.firstDrawnBar;
-  next->lastDrawnBar = renderer.lastDrawnBar;
-  next->drawnExtent = drawnExtent;
+  next->firstDrawnBar = doc_.renderer.firstDrawnBar;
+  next->lastDrawnBar = doc_.renderer.lastDrawnBar;
+  next->drawnExtent = doc_.drawnExtent;
   next->selection = describeSelection(drawnView.drawnZoom);
   std::shared_ptr<const FrameSnapshot> published(next.release(),
                                                  [pool = framePool_](FrameSnapshot* f) { pool->give(f); });
@@ -213,16 +214,16 @@ std::shared_ptr<const FrameSnapshot> ScoreEngine::frame() const {
 
 void ScoreEngine::showPage(int index) {
   const int k = std::max(index, 0);
-  const float gaps = static_cast<float>(gapUnit(appState) * gapsBefore(k));
+  const float gaps = static_cast<float>(gapUnit(appState_) * gapsBefore(k));
   const float pageLine =
-      std::max(appState.lineWidthSetting.load() * 0.1f *
-                   static_cast<float>(std::max(appState.documentScalePercent.load(), 0)) / 100.0f,
+      std::max(appState_.lineWidthSetting.load() * 0.1f *
+                   static_cast<float>(std::max(appState_.documentScalePercent.load(), 0)) / 100.0f,
                1.0f);
-  const float viewWidth = static_cast<float>(appState.viewWidth.load() - appState.viewLeft.load());
-  const float top = static_cast<float>(appState.viewTop.load()) + kTopLineWidths * pageLine;
-  const bool sideBySide = appState.pageArrangement.load() == 0;
-  const float unitsWide = static_cast<float>(pageWidth.load());
-  const float unitsHigh = static_cast<float>(pageHeight.load());
+  const float viewWidth = static_cast<float>(appState_.viewWidth.load() - appState_.viewLeft.load());
+  const float top = static_cast<float>(appState_.viewTop.load()) + kTopLineWidths * pageLine;
+  const bool sideBySide = appState_.pageArrangement.load() == 0;
+  const float unitsWide = static_cast<float>(pageWidth_.load());
+  const float unitsHigh = static_cast<float>(pageHeight_.load());
   const float before = static_cast<float>(k);
   editView([&](ViewState& v) {
     const float width = scaled(unitsWide, v.drawnZoom);
@@ -239,23 +240,23 @@ void ScoreEngine::showPage(int index) {
 void ScoreEngine::showCurrentPage() { showPage(view().currentPage); }
 
 int ScoreEngine::pageIndexOfSelection() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchor = selection.getAnchor();
-  if (anchor == nullptr || anchor->barIndex < 0 || renderer.getPageCount() == 0) return 0;
-  return renderer.findPageOfElement(anchor->barIndex);
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchor = doc_.selection.getAnchor();
+  if (anchor == nullptr || anchor->barIndex < 0 || doc_.renderer.getPageCount() == 0) return 0;
+  return doc_.renderer.findPageOfElement(anchor->barIndex);
 }
 
 int ScoreEngine::pageAtViewCentre() {
-  const ModelLock::Hold hold = modelLock.hold();
-  const float cx = static_cast<float>(numbers::divide(appState.viewWidth.load(), 2));
-  const float cy = static_cast<float>(numbers::divide(appState.viewHeight.load(), 2));
+  const ModelLock::Hold hold = modelLock_.hold();
+  const float cx = static_cast<float>(numbers::divide(appState_.viewWidth.load(), 2));
+  const float cy = static_cast<float>(numbers::divide(appState_.viewHeight.load(), 2));
   // The page boxes are layout units of the last draw: its zoom puts them
   // back where they were drawn, whatever the zoom has become since.
   const float zoom = view().drawnZoom;
   int best = 0;
   float bestDistance = -1.0f;
-  for (const int k : renderer.shownPages) {
-    const LayoutLineList* page = renderer.getPage(k);
+  for (const int k : doc_.renderer.shownPages) {
+    const LayoutLineList* page = doc_.renderer.getPage(k);
     if (page == nullptr) continue;
     const float distance = page->box.distanceToCenterScaled(cx, cy, zoom);
     if (bestDistance < 0.0f || distance < bestDistance) {

@@ -52,79 +52,79 @@ void toggleGroup(SelectionList& selection, int bar, int group) {
 }  // namespace
 
 void ScoreEngine::selectRowCells(bool dropAnchor) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 2) return;
+  if (doc_.selection.getAnchorPath(path) < 2) return;
   const int row = path[1];
-  selection.clearEntries(dropAnchor);
-  for (int bar = 0; bar < root.getPartCount(); ++bar) {
-    for (int event = 0; event < eventCountAt(root, bar, row); ++event)
-      toggleEvent(selection, bar, row, event);
+  doc_.selection.clearEntries(dropAnchor);
+  for (int bar = 0; bar < doc_.root.getPartCount(); ++bar) {
+    for (int event = 0; event < eventCountAt(doc_.root, bar, row); ++event)
+      toggleEvent(doc_.selection, bar, row, event);
   }
-  selection.selectionKind = kRowScope;
+  doc_.selection.selectionKind = kRowScope;
 }
 
 void ScoreEngine::selectWholeBar() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 2) return;
+  if (doc_.selection.getAnchorPath(path) < 2) return;
   const int bar = path[0];
-  selection.clearEntries(false);
+  doc_.selection.clearEntries(false);
   {
-    const BulkMode bulk(selection);
-    const ElementOps* target = root.getPart(bar);
+    const BulkMode bulk(doc_.selection);
+    const ElementOps* target = doc_.root.getPart(bar);
     for (int row = 0; target != nullptr && row < target->cellCount(); ++row) {
-      for (int event = 0; event < eventCountAt(root, bar, row); ++event)
-        toggleEvent(selection, bar, row, event);
+      for (int event = 0; event < eventCountAt(doc_.root, bar, row); ++event)
+        toggleEvent(doc_.selection, bar, row, event);
     }
   }
-  selection.selectionKind = kBarScope;
+  doc_.selection.selectionKind = kBarScope;
 }
 
 void ScoreEngine::selectAll() {
-  const ModelLock::Hold hold = modelLock.hold();
-  selection.clearEntries(true);
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.selection.clearEntries(true);
   {
-    const BulkMode bulk(selection);
-    for (int bar = 0; bar < root.getPartCount(); ++bar) {
-      for (int row = 0; row < root.getPart(bar)->cellCount(); ++row) {
-        for (int event = 0; event < eventCountAt(root, bar, row); ++event)
-          toggleEvent(selection, bar, row, event);
+    const BulkMode bulk(doc_.selection);
+    for (int bar = 0; bar < doc_.root.getPartCount(); ++bar) {
+      for (int row = 0; row < doc_.root.getPart(bar)->cellCount(); ++row) {
+        for (int event = 0; event < eventCountAt(doc_.root, bar, row); ++event)
+          toggleEvent(doc_.selection, bar, row, event);
       }
     }
   }
-  selection.selectionKind = kAllScope;
+  doc_.selection.selectionKind = kAllScope;
 }
 
 void ScoreEngine::selectFlagged() {
-  const ModelLock::Hold hold = modelLock.hold();
-  selection.clearEntries(true);
-  const BulkMode bulk(selection);
-  for (int bar = 0; bar < root.getPartCount(); ++bar) {
-    const ElementOps* target = root.getPart(bar);
-    if (target->openingGroup.drawLines) toggleGroup(selection, bar, PositionRecord::kOpeningGroup);
-    if (target->closingGroup.drawLines) toggleGroup(selection, bar, PositionRecord::kClosingGroup);
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.selection.clearEntries(true);
+  const BulkMode bulk(doc_.selection);
+  for (int bar = 0; bar < doc_.root.getPartCount(); ++bar) {
+    const ElementOps* target = doc_.root.getPart(bar);
+    if (target->openingGroup.drawLines) toggleGroup(doc_.selection, bar, PositionRecord::kOpeningGroup);
+    if (target->closingGroup.drawLines) toggleGroup(doc_.selection, bar, PositionRecord::kClosingGroup);
   }
 }
 
 void ScoreEngine::selectAnchorEvent() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 2) return;
-  selection.clearEntries(false);
-  toggleEvent(selection, path[0], path[1], path[2]);
+  if (doc_.selection.getAnchorPath(path) < 2) return;
+  doc_.selection.clearEntries(false);
+  toggleEvent(doc_.selection, path[0], path[1], path[2]);
 }
 
 void ScoreEngine::selectNextBar() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 1) return;
+  if (doc_.selection.getAnchorPath(path) < 1) return;
   moveToNextBar(path[0], path[1]);
 }
 
 void ScoreEngine::moveToNextBar(int bar, int row) {
-  if (bar + 1 < root.getPartCount()) {
-    selection.clearEntries(true);
+  if (bar + 1 < doc_.root.getPartCount()) {
+    doc_.selection.clearEntries(true);
     selectPosition(bar + 1, row, kUnset, kUnset, kUnset);
   } else {
     insertBar(1);
@@ -132,11 +132,11 @@ void ScoreEngine::moveToNextBar(int bar, int row) {
 }
 
 void ScoreEngine::selectNextRow() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  if (selection.getAnchorPath(path) < 2) return;
-  if (path[1] + 1 < rows.itemCount()) {
-    selection.clearEntries(true);
+  if (doc_.selection.getAnchorPath(path) < 2) return;
+  if (path[1] + 1 < doc_.rows.itemCount()) {
+    doc_.selection.clearEntries(true);
     selectPosition(path[0], path[1] + 1, kUnset, kUnset, kUnset);
   } else {
     postProperty(texts::kNextRowPropertyText);
@@ -144,26 +144,26 @@ void ScoreEngine::selectNextRow() {
 }
 
 void ScoreEngine::advanceSelection(int count) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   SelectionPath path = unsetSelectionPath();
-  selection.getAnchorPath(path);
+  doc_.selection.getAnchorPath(path);
   int bar = path[0] < 0 ? 0 : path[0];
   const int row = path[1] < 0 ? 0 : path[1];
   int event = path[2] < 0 ? 0 : path[2];
   for (int i = 0; i < count; ++i) {
     ++event;
-    const ElementOps* target = root.getPart(bar);
-    if (target != nullptr && row < target->cellCount() && event >= eventCountAt(root, bar, row)) {
+    const ElementOps* target = doc_.root.getPart(bar);
+    if (target != nullptr && row < target->cellCount() && event >= eventCountAt(doc_.root, bar, row)) {
       event = 0;
       ++bar;
     }
   }
-  selection.clearEntries(true);
+  doc_.selection.clearEntries(true);
   selectPosition(bar, row, event, path[3], path[4]);
 }
 
 bool ScoreEngine::isFullAtEvent(int bar, int row, int event) const {
-  const ElementOps* target = root.getPart(bar);
+  const ElementOps* target = doc_.root.getPart(bar);
   const ElementRecord* cell = target != nullptr ? target->getRecord(row) : nullptr;
   if (cell == nullptr || event + 1 < cell->eventCount()) return false;
   if (target->measureLength <= 0 || cell->isEmpty) return false;
@@ -172,7 +172,7 @@ bool ScoreEngine::isFullAtEvent(int bar, int row, int event) const {
 }
 
 void ScoreEngine::advanceIfBarFull(std::span<int> path) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   if (path.size() < 3) return;
   const int bar = path[0];
   const int row = path[1];

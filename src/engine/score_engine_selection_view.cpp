@@ -18,22 +18,22 @@ namespace words = selector_words;
 }  // namespace
 
 BoxValue ScoreEngine::anchorMarkBox(const PositionRecord& anchor) {
-  const ModelLock::Hold hold = modelLock.hold();
-  if (const ShapeTextPainter* shape = spanShapes.getShape(anchor.shapeIndex)) return shape->box;
-  if (const TextBlock* block = textBlocks.at(anchor.textBlockIndex)) return block->box;
-  const ElementPainter* element = root.findElement(anchor);
+  const ModelLock::Hold hold = modelLock_.hold();
+  if (const ShapeTextPainter* shape = doc_.spanShapes.getShape(anchor.shapeIndex)) return shape->box;
+  if (const TextBlock* block = doc_.textBlocks.at(anchor.textBlockIndex)) return block->box;
+  const ElementPainter* element = doc_.root.findElement(anchor);
   if (anchor.eventIndex >= 0 && anchor.partIndex < 0 && element != nullptr) return element->bounds;
   PositionRecord resolved = anchor;
-  resolved.resolveBox(&root, &spanShapes, &textBlocks);
+  resolved.resolveBox(&doc_.root, &doc_.spanShapes, &doc_.textBlocks);
   return resolved.box;
 }
 
 std::optional<SelectionView> ScoreEngine::describeSelection(float zoom) {
-  const ModelLock::Hold hold = modelLock.hold();
-  const PositionRecord* anchorPointer = selection.getAnchor();
+  const ModelLock::Hold hold = modelLock_.hold();
+  const PositionRecord* anchorPointer = doc_.selection.getAnchor();
   if (anchorPointer == nullptr) return std::nullopt;
   const PositionRecord anchor = *anchorPointer;
-  const Text kind = selection.describeAnchor();
+  const Text kind = doc_.selection.describeAnchor();
   SelectionView view;
   const BoxValue box = anchorMarkBox(anchor);
   if (box.isSet) view.box.setScaled(box.x1, box.y1, box.x2, box.y2, zoom);

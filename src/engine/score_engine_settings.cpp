@@ -28,7 +28,7 @@ bool isPaperSize(float mm) { return std::isfinite(mm) && mm > 0.0f; }
 }  // namespace
 
 void ScoreEngine::applySettingsText(TextView text, int sizeOverride) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   for (const Text& item : TextHelpers::split(text, texts::kSettingsItemSeparator)) {
     if (item.empty()) continue;
     const std::size_t at = item.find(texts::kSettingsKeySeparator);
@@ -36,9 +36,9 @@ void ScoreEngine::applySettingsText(TextView text, int sizeOverride) {
     TextView value = at == Text::npos ? TextView() : TextView(item).substr(at + 1);
     if (value.empty()) value = texts::kBlankText;
     applySettingsItem(key, value, sizeOverride);
-    if (TextBlock* block = textBlocks.findByName(key)) block->templateText = Text(value);
+    if (TextBlock* block = doc_.textBlocks.findByName(key)) block->templateText = Text(value);
   }
-  for (int i = 0; i < textBlocks.size(); ++i) textBlocks.at(i)->applyDefaultSettings();
+  for (int i = 0; i < doc_.textBlocks.size(); ++i) doc_.textBlocks.at(i)->applyDefaultSettings();
   markChanged();
 }
 
@@ -52,37 +52,39 @@ Text ScoreEngine::settingsValue(TextView value) {
 
 void ScoreEngine::applySettingsItem(TextView key, TextView value, int sizeOverride) {
   if (const int index = documentTextIndex(key); index >= 0) {
-    docTexts[static_cast<std::size_t>(index)] = Text(value);
-    if (index != texts::kBarDefaultsIndex || root.getPartCount() == 0) return;
+    doc_.docTexts[static_cast<std::size_t>(index)] = Text(value);
+    if (index != texts::kBarDefaultsIndex || doc_.root.getPartCount() == 0) return;
     std::array<Text, 2> items;
     const int count = TextHelpers::splitOnChar(value, texts::kBarDefaultsSeparator, items, false);
     const Text timeSignature = count >= 2 ? items[1] : Text(texts::kDefaultFraction);
-    root.applyBarPropertiesText(0, -1, Text(texts::kBarKeyTime) + texts::kListKeySeparator + timeSignature);
+    doc_.root.applyBarPropertiesText(0, -1,
+                                     Text(texts::kBarKeyTime) + texts::kListKeySeparator + timeSignature);
   } else if (key == texts::kBarDefaultsOnlyKey) {
-    docTexts[texts::kBarDefaultsIndex] = Text(value);
+    doc_.docTexts[texts::kBarDefaultsIndex] = Text(value);
   } else if (key == texts::kTimeSignatureAliasKey) {
-    docTexts[texts::kTimeSignatureIndex] = Text(value);
+    doc_.docTexts[texts::kTimeSignatureIndex] = Text(value);
   } else if (key == texts::kSettingsLineKey) {
-    settingsTextCache = Text(value);
-    settings.parse(sizeOverride, false, value);
+    doc_.settingsTextCache = Text(value);
+    doc_.settings.parse(sizeOverride, false, value);
   } else if (key == texts::kPageAreasKey) {
-    areas.readText(value);
-    if (paperWidthMm <= 0 || paperHeightMm <= 0) return;
-    const AreaRecord& record = areas.getOrCreateArea(paperWidthMm, paperHeightMm);
-    setPageAreaFromRecord(static_cast<float>(paperWidthMm), static_cast<float>(paperHeightMm), record);
+    doc_.areas.readText(value);
+    if (doc_.paperWidthMm <= 0 || doc_.paperHeightMm <= 0) return;
+    const AreaRecord& record = doc_.areas.getOrCreateArea(doc_.paperWidthMm, doc_.paperHeightMm);
+    setPageAreaFromRecord(static_cast<float>(doc_.paperWidthMm), static_cast<float>(doc_.paperHeightMm),
+                          record);
   }
 }
 
 Text ScoreEngine::getTextFields(std::span<Text> out, TextView names) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   std::size_t next = 0;
   for (const Text& name : TextHelpers::split(names, texts::kSettingsItemSeparator)) {
     if (next >= out.size()) break;
     if (const int index = documentTextIndex(name); index >= 0) {
-      out[next++] = docTexts[static_cast<std::size_t>(index)];
+      out[next++] = doc_.docTexts[static_cast<std::size_t>(index)];
     } else if (name == texts::kSettingsLineKey) {
-      settingsTextCache = settings.toText();
-      out[next++] = settingsTextCache;
+      doc_.settingsTextCache = doc_.settings.toText();
+      out[next++] = doc_.settingsTextCache;
     }
   }
   return out.empty() || next == 0 ? Text() : out[0];
@@ -90,13 +92,13 @@ Text ScoreEngine::getTextFields(std::span<Text> out, TextView names) {
 
 void ScoreEngine::setPageArea(float widthMm, float heightMm, float left, float right, float top, float bottom,
                               int orientation) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   // A size from a damaged document or a wrong command would make an empty or
   // endless page: the current paper stays.
   if (!isPaperSize(widthMm) || !isPaperSize(heightMm)) {
-    if (paperWidthMm <= 0 || paperHeightMm <= 0) return;
-    widthMm = static_cast<float>(paperWidthMm);
-    heightMm = static_cast<float>(paperHeightMm);
+    if (doc_.paperWidthMm <= 0 || doc_.paperHeightMm <= 0) return;
+    widthMm = static_cast<float>(doc_.paperWidthMm);
+    heightMm = static_cast<float>(doc_.paperHeightMm);
   }
   if (orientation == kPortraitOrientation || orientation == kLandscapeOrientation) {
     const float smaller = std::min(widthMm, heightMm);
@@ -104,29 +106,29 @@ void ScoreEngine::setPageArea(float widthMm, float heightMm, float left, float r
     widthMm = orientation == kPortraitOrientation ? smaller : larger;
     heightMm = orientation == kPortraitOrientation ? larger : smaller;
   }
-  const float unitsPerInch = static_cast<float>(appState.uiScaleBase);
-  pageWidth = numbers::toInt(widthMm / 25.4f * unitsPerInch);
-  pageHeight = numbers::toInt(heightMm / 25.4f * unitsPerInch);
-  paperWidthMm = numbers::roundToInt(widthMm);
-  paperHeightMm = numbers::roundToInt(heightMm);
+  const float unitsPerInch = static_cast<float>(appState_.uiScaleBase);
+  pageWidth_ = numbers::toInt(widthMm / 25.4f * unitsPerInch);
+  pageHeight_ = numbers::toInt(heightMm / 25.4f * unitsPerInch);
+  doc_.paperWidthMm = numbers::roundToInt(widthMm);
+  doc_.paperHeightMm = numbers::roundToInt(heightMm);
 
   setZoom(getDisplayScale(), -10, 0.0f, 0.0f);
-  indexTable.selectGroup(paperWidthMm, paperHeightMm);
+  doc_.indexTable.selectGroup(doc_.paperWidthMm, doc_.paperHeightMm);
 
-  AreaRecord& record = areas.getOrCreateArea(paperWidthMm, paperHeightMm);
+  AreaRecord& record = doc_.areas.getOrCreateArea(doc_.paperWidthMm, doc_.paperHeightMm);
   record.left = left;
   record.right = right;
   record.top = top;
   record.bottom = bottom;
-  appState.currentLayoutKey.set(numbers::formatInt(paperWidthMm) + texts::kPaperSizeSeparator +
-                                numbers::formatInt(paperHeightMm));
+  appState_.currentLayoutKey.set(numbers::formatInt(doc_.paperWidthMm) + texts::kPaperSizeSeparator +
+                                 numbers::formatInt(doc_.paperHeightMm));
 
-  renderer.zoomPercent = view().zoom;
-  renderer.pageWidth = static_cast<float>(pageWidth);
-  renderer.pageHeight = static_cast<float>(pageHeight);
-  renderer.paperWidthMm = widthMm;
-  renderer.paperHeightMm = heightMm;
-  renderer.pageArea = &record;
+  doc_.renderer.zoomPercent = view().zoom;
+  doc_.renderer.pageWidth = static_cast<float>(pageWidth_);
+  doc_.renderer.pageHeight = static_cast<float>(pageHeight_);
+  doc_.renderer.paperWidthMm = widthMm;
+  doc_.renderer.paperHeightMm = heightMm;
+  doc_.renderer.pageArea = &record;
   markChanged();
 }
 
@@ -137,10 +139,11 @@ void ScoreEngine::setPageAreaFromRecord(float widthMm, float heightMm, const Are
 }
 
 Text ScoreEngine::serialiseState() {
-  const ModelLock::Hold hold = modelLock.hold();
-  areas.storeRowList(paperWidthMm, paperHeightMm, rows);
-  DocumentTextWriter::Header header{docTexts, settings.toText(), areas.toText(), paperWidthMm, paperHeightMm};
-  return DocumentTextWriter::write(header, indexTable, textBlocks, rows, root);
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.areas.storeRowList(doc_.paperWidthMm, doc_.paperHeightMm, doc_.rows);
+  DocumentTextWriter::Header header{doc_.docTexts, doc_.settings.toText(), doc_.areas.toText(),
+                                    doc_.paperWidthMm, doc_.paperHeightMm};
+  return DocumentTextWriter::write(header, doc_.indexTable, doc_.textBlocks, doc_.rows, doc_.root);
 }
 
 }  // namespace vexnor

@@ -67,8 +67,8 @@ bool splitsTheList(TextView value) {
 void ScoreEngine::applySettingsItems(TextView items) {
   bool refused = false;
   {
-    const ModelLock::Hold hold = modelLock.hold();
-    selection.clear();
+    const ModelLock::Hold hold = modelLock_.hold();
+    doc_.selection.clear();
     bool relayout = false;
     for (const Text& item : TextHelpers::split(items, texts::kPropertyItemSeparator)) {
       if (item == texts::kFillerText) continue;
@@ -83,14 +83,14 @@ void ScoreEngine::applySettingsItems(TextView items) {
         }
         // The paper size as the layout reads the list by: a size of
         // fractional millimetres keeps its fraction.
-        const Text areaKey = numbers::formatFloat(renderer.paperWidthMm) + texts::kPaperKeySeparator +
-                             numbers::formatFloat(renderer.paperHeightMm);
-        settings.paramList = TextHelpers::setListParam(settings.paramList, areaKey, value);
+        const Text areaKey = numbers::formatFloat(doc_.renderer.paperWidthMm) + texts::kPaperKeySeparator +
+                             numbers::formatFloat(doc_.renderer.paperHeightMm);
+        doc_.settings.paramList = TextHelpers::setListParam(doc_.settings.paramList, areaKey, value);
         continue;
       }
       const SettingsField* field = findField(key);
       if (field == nullptr) continue;
-      int& target = settings.*(field->field);
+      int& target = doc_.settings.*(field->field);
       if (field->toggles && value == texts::kSettingsToggleWord) {
         target = static_cast<int>(numbers::remainder(std::int64_t{target} + 1, std::int64_t{2}));
       } else if (const std::optional<int> number = TextHelpers::integerValue(value)) {

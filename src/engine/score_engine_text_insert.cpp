@@ -6,7 +6,7 @@
 namespace vexnor {
 
 void ScoreEngine::insertFromText(TextView mode, TextView text) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   TextInsertEdit(*this, doc_).run(mode, text);
 }
 

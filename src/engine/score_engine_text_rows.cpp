@@ -5,7 +5,7 @@
 namespace vexnor {
 
 int ScoreEngine::buildTextElements(TextView name, TextView rowText, int row, bool forImport) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   return TextRowEdit(*this, doc_).run(name, rowText, row, forImport);
 }
 

@@ -32,14 +32,14 @@ Text filterTyped(TextView text) {
 
 void ScoreEngine::postTypedText(TextView text) {
   if (text.empty() || text == texts::kEmptyEntryMarker) text = texts::kBlankEntryText;
-  const bool punctuation = appState.trailingPunctuation.find(text.front()) != Text::npos;
+  const bool punctuation = appState_.trailingPunctuation.find(text.front()) != Text::npos;
   const int side = links_.window != nullptr ? links_.window->cursorSide() : 0;
   Text rowText;
   int tokens = 0;
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     rowText = filterTyped(text) + kSpace;
-    tokens = ElementRecord::countTokens(rowText, appState);
+    tokens = ElementRecord::countTokens(rowText, appState_);
     if (punctuation) {
       std::array<Text, 2> leading;
       rowText = visitSelection(texts::kLeadingTextKind, texts::kLeadingTextNames, leading) + rowText;
@@ -48,7 +48,7 @@ void ScoreEngine::postTypedText(TextView text) {
     if (side != 2 || punctuation) {
       rowText += collectRowTextAt(1, 1, nullptr);
     } else {
-      const PositionRecord* first = selection.get(0);
+      const PositionRecord* first = doc_.selection.get(0);
       if (first != nullptr && first->eventIndex >= 0) {
         advanceSelection(1);
         --tokens;

@@ -38,8 +38,8 @@ void ScoreEngine::editView(const std::function<void(ViewState&)>& edit) {
 }
 
 bool ScoreEngine::setZoom(float value, int mode, float fixedX, float fixedY) {
-  const float unitsPerInch = static_cast<float>(appState.uiScaleBase);
-  const int dpi = appState.dpi;
+  const float unitsPerInch = static_cast<float>(appState_.uiScaleBase);
+  const int dpi = appState_.dpi;
   float g = 0.0f;
   bool aboutPoint = false;
   switch (mode) {
@@ -55,7 +55,7 @@ bool ScoreEngine::setZoom(float value, int mode, float fixedX, float fixedY) {
       g = static_cast<float>(numbers::toInt(value * static_cast<float>(dpi) / unitsPerInch));
       break;
     case kHundredPercentMode:
-      g = static_cast<float>(numbers::divide(dpi * 100, appState.uiScaleBase));
+      g = static_cast<float>(numbers::divide(dpi * 100, appState_.uiScaleBase));
       break;
     default:
       return false;
@@ -64,7 +64,7 @@ bool ScoreEngine::setZoom(float value, int mode, float fixedX, float fixedY) {
   // divide by zero at the next zoom about a point.
   if (!std::isfinite(g) || g <= 0.0f) return false;
 
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   bool changed = true;
   editView([&](ViewState& v) {
     if (aboutPoint) {
@@ -80,42 +80,42 @@ bool ScoreEngine::setZoom(float value, int mode, float fixedX, float fixedY) {
     v.zoom = g;
   });
   if (!changed) return false;
-  backHub.undoZoom();
-  backHub.setZoom(g);
-  renderer.zoomPercent = g;
+  backHub_.undoZoom();
+  backHub_.setZoom(g);
+  doc_.renderer.zoomPercent = g;
   return true;
 }
 
 float ScoreEngine::getDisplayScale() const { return displayScaleOf(view().zoom); }
 
 float ScoreEngine::displayScaleOf(float zoom) const {
-  const float shown = zoom * static_cast<float>(appState.uiScaleBase) / static_cast<float>(appState.dpi);
+  const float shown = zoom * static_cast<float>(appState_.uiScaleBase) / static_cast<float>(appState_.dpi);
   return static_cast<float>(numbers::roundToInt(shown));
 }
 
 void ScoreEngine::initZoom() {
-  const float zoom = static_cast<float>(numbers::divide(appState.dpi * 100, appState.uiScaleBase));
+  const float zoom = static_cast<float>(numbers::divide(appState_.dpi * 100, appState_.uiScaleBase));
   editView([zoom](ViewState& v) { v.zoom = zoom; });
   newDocument();
 }
 
 void ScoreEngine::initDrawingSurfaces(int contentWidthPx, int contentHeightPx) {
-  const float dpi = static_cast<float>(appState.dpi);
+  const float dpi = static_cast<float>(appState_.dpi);
   const float widthMm =
       static_cast<float>(numbers::roundToInt(static_cast<float>(contentWidthPx) / dpi * 25.4f));
   const float heightMm =
       static_cast<float>(numbers::roundToInt(static_cast<float>(contentHeightPx) / dpi * 25.4f));
   {
-    const ModelLock::Hold hold = modelLock.hold();
+    const ModelLock::Hold hold = modelLock_.hold();
     // setSize re-opens a surface, at zoom 100, only when its size changes.
-    backHub.setSize(widthMm, heightMm);
-    frontHub.setSize(widthMm, heightMm);
-    if (paperWidthMm > 0 && paperHeightMm > 0) {
+    backHub_.setSize(widthMm, heightMm);
+    frontHub_.setSize(widthMm, heightMm);
+    if (doc_.paperWidthMm > 0 && doc_.paperHeightMm > 0) {
       // The same paper laid out again for a new window size is no edit of the document.
-      const bool wasModified = modified.load();
-      setPageAreaFromRecord(static_cast<float>(paperWidthMm), static_cast<float>(paperHeightMm),
-                            areas.getOrCreateArea(paperWidthMm, paperHeightMm));
-      modified = wasModified;
+      const bool wasModified = modified_.load();
+      setPageAreaFromRecord(static_cast<float>(doc_.paperWidthMm), static_cast<float>(doc_.paperHeightMm),
+                            doc_.areas.getOrCreateArea(doc_.paperWidthMm, doc_.paperHeightMm));
+      modified_ = wasModified;
     }
   }
   postCode(kRelayoutCode);

@@ -56,7 +56,7 @@ void ScoreEngine::registerAlignHandler() {
 }
 
 void ScoreEngine::alignSelection() {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   AlignEdit(*this, doc_).run();
 }
 

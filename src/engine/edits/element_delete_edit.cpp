@@ -324,7 +324,7 @@ void ElementDeleteEdit::selectCaret() {
 }
 
 void ScoreEngine::deleteSelectedElements(int mode, TextView key) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   ElementDeleteEdit(*this, doc_).run(mode, key);
 }
 

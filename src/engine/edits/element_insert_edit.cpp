@@ -223,7 +223,7 @@ void ElementInsertEdit::addEvent(int cls, const Place& place) {
   int zero = 0;
   if (place.event != nullptr && place.event->zeroDuration != 0) {
     zero = place.event->zeroDuration;
-  } else if (!place.cell.isEmpty && engine_.graceEntry.load() != 0) {
+  } else if (!place.cell.isEmpty && engine_.graceEntry_.load() != 0) {
     zero = cls == 1 ? 1 : 2;
     if (cls == 1) engine_.setWindowCursorSide(kAfterMainSide);
   }
@@ -284,7 +284,7 @@ void ElementInsertEdit::finish() {
     engine_.applyInputWithSuffix(typed);
   }
   bars_.layout(doc_.root, doc_.rows);
-  if (engine_.autoAdvance.load() != 1 && eventTried_) engine_.advanceIfBarFull(last_);
+  if (engine_.autoAdvance_.load() != 1 && eventTried_) engine_.advanceIfBarFull(last_);
   if (reselect_) {
     doc_.selection.clear();
     engine_.selectPosition(last_[0], last_[1], last_[2], last_[3], last_[4]);
@@ -307,7 +307,7 @@ void ScoreEngine::insertElement(int elementClass, int valueCode, int partValue, 
                                 int eventNumber, TextView extraAttributes) {
   // Events carry no number of their own in this model.
   (void)eventNumber;
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   ElementInsertEdit(*this, doc_)
       .run(elementClass, valueCode, partValue, dots, extraValue, text, kind, fontName, fontSize,
            extraAttributes);

@@ -331,22 +331,22 @@ void EventEntryEdit::enterEventChars(TextView text) {
 }
 
 void ScoreEngine::insertEventList(TextView list) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   EventEntryEdit(*this, doc_).insertEventList(list);
 }
 
 bool ScoreEngine::enterInputRecords(TextView text) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   return EventEntryEdit(*this, doc_).enterInputRecords(text);
 }
 
 void ScoreEngine::enterRhythm(TextView rhythm, TextView fontName, TextView fontSize) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   EventEntryEdit(*this, doc_).enterRhythm(rhythm, fontName, fontSize);
 }
 
 void ScoreEngine::enterEventChars(TextView text) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   EventEntryEdit(*this, doc_).enterEventChars(text);
 }
 

@@ -208,7 +208,7 @@ void ScoreEngine::registerPairedMarkHandler() {
 }
 
 void ScoreEngine::addPairedMark(TextView kindAndExtra, TextView modeText) {
-  const ModelLock::Hold hold = modelLock.hold();
+  const ModelLock::Hold hold = modelLock_.hold();
   PairedMarkEdit(*this, doc_).run(kindAndExtra, modeText);
 }
 
