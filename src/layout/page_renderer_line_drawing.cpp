@@ -376,17 +376,13 @@ void PageRenderer::drawRowBars(LineDrawing& d, int k, const ItemRecord& item, co
       const float advance = node.width + static_cast<float>(node.effectiveDuration) * unit;
       node.box.set(evX, rowY + slot.topMargin, evX + advance, cell->box.y2);
 
+      // A note's octave dots are drawn with its name, where its baseline is known; the row's
+      // top is no place for them.
       const auto drawOne = [&](LayoutNode& event, float at) {
-        if (negativeRow) {
-          if (cell->checkExempt || !shownFor) return;
-          d.hub.setColor(kInk);
-          GroupBarPainter& painter = event.zeroDuration != 0 ? d.smallBars : d.normalBars;
-          event.buildStemRecord(false, 1, item.lineHeight, at, item.type, painter);
-        } else {
-          for (const auto& part : event.parts) {
-            if (part->isKindGroupB()) part->drawLowerDots(d.hub, event.scale, at, rowY);
-          }
-        }
+        if (!negativeRow || cell->checkExempt || !shownFor) return;
+        d.hub.setColor(kInk);
+        GroupBarPainter& painter = event.zeroDuration != 0 ? d.smallBars : d.normalBars;
+        event.buildStemRecord(false, 1, item.lineHeight, at, item.type, painter);
       };
       drawOne(node, evX);
       const float eventX = evX;
