@@ -236,6 +236,13 @@ class PageRenderer {
 
   // The zoom drawing divides by: a zoom of 0 or less draws at 100 %.
   float drawingZoom() const { return zoomPercent > 0.0f ? zoomPercent : 100.0f; }
+  // Steps of drawPage (page_renderer_page_drawing.cpp).
+  struct PageDrawing;
+  void takePageMargins(int index);
+  void drawSheet(const PageDrawing& d);
+  void drawPageLines(PageDrawing& d, int markPosition, bool playing);
+  void drawPageNumber(PageDrawing& d);
+  void drawSurround(const PageDrawing& d);
   // Steps of drawBarLine (page_renderer_line_drawing.cpp).
   struct LineDrawing;
   void drawRow(LineDrawing& d, int k);
