@@ -259,6 +259,7 @@ void GpxImporter::finish() {
   engine_.selection.clear();
   engine_.root.clearFillerCells();
   engine_.root.addImportConnectors();
+  engine_.root.addImportPageMarks();
   Text listed = git::kListedRowSeparator;
   const int looked = std::min(engine_.rows.itemCount(), kListedRowsLooked);
   for (int r = 0; r < looked; ++r) {
