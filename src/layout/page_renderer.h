@@ -247,6 +247,13 @@ class PageRenderer {
   struct LineDrawing;
   void drawRow(LineDrawing& d, int k);
   void drawRowBars(LineDrawing& d, int k, const ItemRecord& item, const LinePainterSlot& slot);
+  struct RowDrawing;
+  // The summed row sizes of the row's group in the bar, for vertical centring; 0 without a bar.
+  float groupWidthIn(const RowDrawing& r, const ElementOps* bar) const;
+  void centreCell(const LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell);
+  // Sets the bar's and the cell's boxes; the x where the bar's content starts.
+  float placeCell(LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell);
+  void drawCellEvents(LineDrawing& d, RowDrawing& r, std::size_t l, ElementRecord& cell, float contentX);
   void drawBarEdges(const LineDrawing& d);
   void drawBarNumbers(const LineDrawing& d);
   void drawMarker(const LineDrawing& d);
