@@ -15,6 +15,9 @@ struct BarEdgeCell {
   BoxValue visibleBox;
   // The row's line system: y1 its top line, y2 its bottom line.
   BoxValue lineBox;
+  // Whether the row has a line system in this bar to draw a bar line along; lineBox holds
+  // nothing of use otherwise.
+  bool hasLines = true;
   // Vertical shifts of the bar line on the start and the end side.
   float startOffset = 0.0f;
   float endOffset = 0.0f;

@@ -108,7 +108,7 @@ void ElementGroup::drawRowsPlain(GraphicsHub& drawHub, std::span<const BarEdgeCe
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const BarEdgeCell& cell = cells[i];
     const float visibleBottom = cell.visibleBox.y2;
-    if (!(visibleBottom > cell.visibleBox.y1)) {
+    if (!(visibleBottom > cell.visibleBox.y1) || !cell.hasLines) {
       lastBottom = visibleBottom;
       continue;
     }
@@ -172,7 +172,8 @@ void ElementGroup::drawRowsBracketed(GraphicsHub& drawHub, std::span<const BarEd
     const int endKind = row->layoutCodeB != 0 ? row->layoutCodeB : pendingEnd;
     const bool special = isSpecialRowType(row->type);
     const int code = special && row->kind != ItemRecord::kHeadKind ? BarEdgeCell::kNoCode : cell.startCode;
-    const bool visible = cell.visibleBox.y2 > cell.visibleBox.y1 && !ItemRecord::isTypeOneOrThree(row->type);
+    const bool visible =
+        cell.visibleBox.y2 > cell.visibleBox.y1 && cell.hasLines && !ItemRecord::isTypeOneOrThree(row->type);
     if (i == 0) firstTop = cell.lineBox.y1;
 
     const bool handled =

@@ -236,10 +236,24 @@ class PageRenderer {
 
   // The zoom drawing divides by: a zoom of 0 or less draws at 100 %.
   float drawingZoom() const { return zoomPercent > 0.0f ? zoomPercent : 100.0f; }
+  // Steps of drawPage (page_renderer_page_drawing.cpp).
+  struct PageDrawing;
+  void takePageMargins(int index);
+  void drawSheet(const PageDrawing& d);
+  void drawPageLines(PageDrawing& d, int markPosition, bool playing);
+  void drawPageNumber(PageDrawing& d);
+  void drawSurround(const PageDrawing& d);
   // Steps of drawBarLine (page_renderer_line_drawing.cpp).
   struct LineDrawing;
   void drawRow(LineDrawing& d, int k);
   void drawRowBars(LineDrawing& d, int k, const ItemRecord& item, const LinePainterSlot& slot);
+  struct RowDrawing;
+  // The summed row sizes of the row's group in the bar, for vertical centring; 0 without a bar.
+  float groupWidthIn(const RowDrawing& r, const ElementOps* bar) const;
+  void centreCell(const LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell);
+  // Sets the bar's and the cell's boxes; the x where the bar's content starts.
+  float placeCell(LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell);
+  void drawCellEvents(LineDrawing& d, RowDrawing& r, std::size_t l, ElementRecord& cell, float contentX);
   void drawBarEdges(const LineDrawing& d);
   void drawBarNumbers(const LineDrawing& d);
   void drawMarker(const LineDrawing& d);

@@ -271,26 +271,31 @@ void PageRenderer::drawRow(LineDrawing& d, int k) {
   if (!subRow || (item->type == kStaffType && !slot.allEmpty)) d.rowY += rowAdvance + slot.lineRowSpacing;
 }
 
-void PageRenderer::drawRowBars(LineDrawing& d, int k, const ItemRecord& item, const LinePainterSlot& slot) {
-  const float rowY0 = slot.lineRowSpacing + d.anchorY;
-  const bool shownFor = item.isShownFor(d.highlight);
-  const bool negativeRow = ItemRecord::isNegativeType(item.type);
-  const float rowBase = d.rowBase[static_cast<std::size_t>(k)];
-  const bool centred =
-      item.type == kStaffType && (item.kind == ItemRecord::kHeadKind || item.kind == ItemRecord::kSubRowKind);
-  // The summed row sizes of the row's group in a bar, for vertical centring.
-  std::vector<float> rowSizes;
-  for (const LinePainterSlot& s : d.line.slots) rowSizes.push_back(s.rowHeight);
-  const auto groupWidthIn = [&](const ElementOps* bar) {
-    if (bar == nullptr) return 0.0f;
-    std::vector<bool> empty;
-    for (const auto& cell : bar->cells) empty.push_back(cell->isEmpty);
-    return rows->groupWidth(rowSizes, empty, k);
-  };
-  const float h = d.groupHeight;
-
-  std::int64_t time = d.timeKey;
+// What the steps of one row's bars share.
+struct PageRenderer::RowDrawing {
+  int k = 0;
+  const ItemRecord& item;
+  const LinePainterSlot& slot;
+  bool shownFor = false;
+  bool negativeRow = false;
+  // The row's y before centring, and whether its cells are centred on their group.
+  float rowY0 = 0.0f;
+  bool centred = false;
+  // The summed row sizes of the line's rows, for the group widths of the centring.
+  std::vector<float> rowSizes{};
+  std::int64_t time = 0;
   ElementRecord* previousCell = nullptr;
+};
+
+void PageRenderer::drawRowBars(LineDrawing& d, int k, const ItemRecord& item, const LinePainterSlot& slot) {
+  RowDrawing r{.k = k, .item = item, .slot = slot};
+  r.shownFor = item.isShownFor(d.highlight);
+  r.negativeRow = ItemRecord::isNegativeType(item.type);
+  r.rowY0 = slot.lineRowSpacing + d.anchorY;
+  r.centred =
+      item.type == kStaffType && (item.kind == ItemRecord::kHeadKind || item.kind == ItemRecord::kSubRowKind);
+  for (const LinePainterSlot& s : d.line.slots) r.rowSizes.push_back(s.rowHeight);
+  r.time = d.timeKey;
   for (std::size_t l = 0; l < d.bars.size(); ++l) {
     ElementOps& bar = *d.bars[l];
     ElementRecord* cell = bar.getRecord(k);
@@ -299,126 +304,146 @@ void PageRenderer::drawRowBars(LineDrawing& d, int k, const ItemRecord& item, co
     d.hub.setDrawingEnabled(drawCell);
     d.normalBars.enabled = drawCell;
     d.smallBars.enabled = drawCell;
-    const float w = d.barWidth[l];
-    const float unit = d.barUnit[l];
-    const float barX = d.barLeft[l];
-    const int barIndex = d.line.firstIndex + static_cast<int>(l);
+    centreCell(d, r, l, *cell);
+    r.previousCell = cell;
+    const float contentX = placeCell(d, r, l, *cell);
+    drawCellEvents(d, r, l, *cell, contentX);
+  }
+}
 
-    cell->leftCentring = 0.0f;
-    cell->rightCentring = 0.0f;
-    cell->rowY = rowY0;
-    const float e = centred ? groupWidthIn(&bar) : 0.0f;
-    if (e > 0.0f) {
-      const float o = (h - e) / 2.0f;
-      cell->centringOffset = o;
-      cell->rowY = rowY0 + o;
-      if (previousCell != nullptr) {
-        previousCell->rightCentring = std::max(0.0f, o - previousCell->centringOffset);
-        cell->leftCentring = std::max(0.0f, previousCell->centringOffset - o);
-      }
-      if (l == 0) {
-        const float before = groupWidthIn(reader->getPart(barIndex - 1));
-        if (before > 0.0f) cell->leftCentring = std::max(0.0f, (h - before) / 2.0f - o);
-      }
-      if (l + 1 == d.bars.size()) {
-        const float after = groupWidthIn(reader->getPart(barIndex + 1));
-        if (after > 0.0f) cell->rightCentring = std::max(0.0f, (h - after) / 2.0f - o);
-      }
+float PageRenderer::groupWidthIn(const RowDrawing& r, const ElementOps* bar) const {
+  if (bar == nullptr) return 0.0f;
+  std::vector<bool> empty;
+  for (const auto& cell : bar->cells) empty.push_back(cell->isEmpty);
+  return rows->groupWidth(r.rowSizes, empty, r.k);
+}
+
+void PageRenderer::centreCell(const LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell) {
+  const float h = d.groupHeight;
+  const int barIndex = d.line.firstIndex + static_cast<int>(l);
+  cell.leftCentring = 0.0f;
+  cell.rightCentring = 0.0f;
+  cell.rowY = r.rowY0;
+  const float e = r.centred ? groupWidthIn(r, d.bars[l]) : 0.0f;
+  if (!(e > 0.0f)) return;
+  const float o = (h - e) / 2.0f;
+  cell.centringOffset = o;
+  cell.rowY = r.rowY0 + o;
+  if (r.previousCell != nullptr) {
+    r.previousCell->rightCentring = std::max(0.0f, o - r.previousCell->centringOffset);
+    cell.leftCentring = std::max(0.0f, r.previousCell->centringOffset - o);
+  }
+  if (l == 0) {
+    const float before = groupWidthIn(r, reader->getPart(barIndex - 1));
+    if (before > 0.0f) cell.leftCentring = std::max(0.0f, (h - before) / 2.0f - o);
+  }
+  if (l + 1 == d.bars.size()) {
+    const float after = groupWidthIn(r, reader->getPart(barIndex + 1));
+    if (after > 0.0f) cell.rightCentring = std::max(0.0f, (h - after) / 2.0f - o);
+  }
+}
+
+float PageRenderer::placeCell(LineDrawing& d, const RowDrawing& r, std::size_t l, ElementRecord& cell) {
+  ElementOps& bar = *d.bars[l];
+  const LinePainterSlot& slot = r.slot;
+  const float w = d.barWidth[l];
+  const float barX = d.barLeft[l];
+  const float rowBase = d.rowBase[static_cast<std::size_t>(r.k)];
+  bar.secondBox.set(barX, bar.secondBox.y1, barX + w, bar.secondBox.y2);
+  const float contentX = barX + bar.openingGroup.getExtraWidth() + bar.timeSignatureColumn + bar.nameColumn;
+  const bool labelInContent = !bar.label.hidden && bar.labelWidth > 0.0f;
+  const bool labelAtStart = labelInContent && bar.label.position == 0;
+  float cellLeft = contentX + bar.tailGap;
+  if (!labelAtStart) cellLeft += bar.labelWidth;
+  const float rowY = cell.rowY;
+  cell.box.set(cellLeft, rowY, barX + w - bar.closingGroup.getExtraWidth(),
+               rowY + slot.aboveExtent + rowBase + slot.topMargin + slot.bottomMargin);
+
+  if (d.hub.targetType() == GraphicsHub::kScreenTarget) {
+    if (d.highlight && r.shownFor) cell.box.drawTinted(d.hub, kSelectedCellTint);
+    std::int64_t summed = 0;
+    for (const auto& node : cell.events) summed += node->effectiveDuration;
+    if (bar.measureLength > 0 && summed != bar.measureLength && !cell.checkExempt && bar.markIncomplete == 1)
+      cell.box.drawTinted(d.hub, kIncompleteCellTint);
+  }
+  return contentX;
+}
+
+void PageRenderer::drawCellEvents(LineDrawing& d, RowDrawing& r, std::size_t l, ElementRecord& cell,
+                                  float contentX) {
+  ElementOps& bar = *d.bars[l];
+  const LinePainterSlot& slot = r.slot;
+  const float unit = d.barUnit[l];
+  const float rowY = cell.rowY;
+  const bool labelInContent = !bar.label.hidden && bar.labelWidth > 0.0f;
+  // A note's octave dots are drawn with its name, where its baseline is known; the row's top
+  // is no place for them.
+  const auto drawOne = [&](LayoutNode& event, float at) {
+    if (!r.negativeRow || cell.checkExempt || !r.shownFor) return;
+    d.hub.setColor(kInk);
+    GroupBarPainter& painter = event.zeroDuration != 0 ? d.smallBars : d.normalBars;
+    event.buildStemRecord(false, 1, r.item.lineHeight, at, r.item.type, painter);
+  };
+
+  // A line's first bar drops its leading space unless it stands first on its line.
+  const float lead = l == 0 && bar.linePosition != 0 ? 0.0f : bar.leadGap;
+  float evX = lead + contentX + bar.tailGap;
+  int inBar = 0;
+  const int count = static_cast<int>(cell.events.size());
+  bool firstEvent = true;
+  for (int m = 0; m < count; ++m) {
+    LayoutNode& node = *cell.events[static_cast<std::size_t>(m)];
+    if (node.zeroDuration != 0) continue;
+    if (labelInContent && bar.label.position == inBar) {
+      bar.label.shown = true;
+      bar.label.x = inBar == 0 ? contentX + bar.tailGap : evX;
+      evX += bar.labelWidth;
     }
-    previousCell = cell;
-
-    bar.secondBox.set(barX, bar.secondBox.y1, barX + w, bar.secondBox.y2);
-    const float contentX = barX + bar.openingGroup.getExtraWidth() + bar.timeSignatureColumn + bar.nameColumn;
-    const bool labelInContent = !bar.label.hidden && bar.labelWidth > 0.0f;
-    const bool labelAtStart = labelInContent && bar.label.position == 0;
-    float cellLeft = contentX + bar.tailGap;
-    if (!labelAtStart) cellLeft += bar.labelWidth;
-    const float rowY = cell->rowY;
-    cell->box.set(cellLeft, rowY, barX + w - bar.closingGroup.getExtraWidth(),
-                  rowY + slot.aboveExtent + rowBase + slot.topMargin + slot.bottomMargin);
-
-    if (d.hub.targetType() == GraphicsHub::kScreenTarget) {
-      if (d.highlight && shownFor) cell->box.drawTinted(d.hub, kSelectedCellTint);
-      std::int64_t summed = 0;
-      for (const auto& node : cell->events) summed += node->effectiveDuration;
-      if (bar.measureLength > 0 && summed != bar.measureLength && !cell->checkExempt &&
-          bar.markIncomplete == 1)
-        cell->box.drawTinted(d.hub, kIncompleteCellTint);
+    evX += node.columnOffset;
+    const std::int64_t end = r.time + node.effectiveDuration;
+    if (d.markPosition >= 0 && d.markPosition >= r.time && d.markPosition < end &&
+        (!d.markerFound || evX > d.marker)) {
+      d.marker = evX;
+      d.markerFound = true;
     }
+    r.time = end;
+    inBar += node.effectiveDuration;
+    if (firstEvent && l > 0) evX -= (node.headExtent - node.headExtent2) / 2.0f;
+    firstEvent = false;
+    if (node.eventKind == kWholeBarEventKind || node.valueCode == LayoutNode::kDefaultLengthCode)
+      evX = cell.box.centerX() - node.width / 2.0f;
+    const float advance = node.width + static_cast<float>(node.effectiveDuration) * unit;
+    node.box.set(evX, rowY + slot.topMargin, evX + advance, cell.box.y2);
+    drawOne(node, evX);
+    const float eventX = evX;
+    evX += advance;
 
-    // A line's first bar drops its leading space unless it stands first on its line.
-    const float lead = l == 0 && bar.linePosition != 0 ? 0.0f : bar.leadGap;
-    float evX = lead + contentX + bar.tailGap;
-    int inBar = 0;
-    const int count = static_cast<int>(cell->events.size());
-    bool firstEvent = true;
-    for (int m = 0; m < count; ++m) {
-      LayoutNode& node = *cell->events[static_cast<std::size_t>(m)];
-      if (node.zeroDuration != 0) continue;
-      if (labelInContent && bar.label.position == inBar) {
-        bar.label.shown = true;
-        bar.label.x = inBar == 0 ? contentX + bar.tailGap : evX;
-        evX += bar.labelWidth;
-      }
-      evX += node.columnOffset;
-      const std::int64_t end = time + node.effectiveDuration;
-      if (d.markPosition >= 0 && d.markPosition >= time && d.markPosition < end &&
-          (!d.markerFound || evX > d.marker)) {
-        d.marker = evX;
-        d.markerFound = true;
-      }
-      time = end;
-      inBar += node.effectiveDuration;
-      if (firstEvent && l > 0) evX -= (node.headExtent - node.headExtent2) / 2.0f;
-      firstEvent = false;
-      if (node.eventKind == kWholeBarEventKind || node.valueCode == LayoutNode::kDefaultLengthCode)
-        evX = cell->box.centerX() - node.width / 2.0f;
-      const float advance = node.width + static_cast<float>(node.effectiveDuration) * unit;
-      node.box.set(evX, rowY + slot.topMargin, evX + advance, cell->box.y2);
-
-      const auto drawOne = [&](LayoutNode& event, float at) {
-        if (negativeRow) {
-          if (cell->checkExempt || !shownFor) return;
-          d.hub.setColor(kInk);
-          GroupBarPainter& painter = event.zeroDuration != 0 ? d.smallBars : d.normalBars;
-          event.buildStemRecord(false, 1, item.lineHeight, at, item.type, painter);
-        } else {
-          for (const auto& part : event.parts) {
-            if (part->isKindGroupB()) part->drawLowerDots(d.hub, event.scale, at, rowY);
-          }
-        }
-      };
-      drawOne(node, evX);
-      const float eventX = evX;
-      evX += advance;
-
-      // Zero-duration neighbours: leading ones packed to the event's left, trailing ones to
-      // its right after half a gap.
-      float leftX = eventX;
-      for (int j = m - 1; j >= 0; --j) {
-        LayoutNode& before = *cell->events[static_cast<std::size_t>(j)];
-        if (before.zeroDuration != kLeadingZero) break;
-        leftX -= before.width;
-        before.box.set(leftX, rowY + slot.topMargin, leftX + before.width, cell->box.y2);
-        drawOne(before, leftX);
-      }
-      float rightX = eventX + node.width + appState->zoom.load() / 2.0f;
-      bool trailing = false;
-      for (int j = m + 1; j < count; ++j) {
-        LayoutNode& after = *cell->events[static_cast<std::size_t>(j)];
-        if (after.zeroDuration != kTrailingZero) break;
-        after.box.set(rightX, rowY + slot.topMargin, rightX + after.width, cell->box.y2);
-        drawOne(after, rightX);
-        rightX += after.width;
-        trailing = true;
-      }
-      if (trailing) {
-        if (StemItem* lastSmall = d.smallBars.lastItem(); lastSmall != nullptr) lastSmall->groupBreak = 1;
-      }
-      if (!negativeRow) {
-        if (node.hasFirstSubText()) node.drawFirstSubText(d.hub, leftX, rowY);
-        if (node.hasSecondSubText()) node.drawSecondSubText(d.hub, rightX, rowY);
-      }
+    // Zero-duration neighbours: leading ones packed to the event's left, trailing ones to
+    // its right after half a gap.
+    float leftX = eventX;
+    for (int j = m - 1; j >= 0; --j) {
+      LayoutNode& before = *cell.events[static_cast<std::size_t>(j)];
+      if (before.zeroDuration != kLeadingZero) break;
+      leftX -= before.width;
+      before.box.set(leftX, rowY + slot.topMargin, leftX + before.width, cell.box.y2);
+      drawOne(before, leftX);
+    }
+    float rightX = eventX + node.width + appState->zoom.load() / 2.0f;
+    bool trailing = false;
+    for (int j = m + 1; j < count; ++j) {
+      LayoutNode& after = *cell.events[static_cast<std::size_t>(j)];
+      if (after.zeroDuration != kTrailingZero) break;
+      after.box.set(rightX, rowY + slot.topMargin, rightX + after.width, cell.box.y2);
+      drawOne(after, rightX);
+      rightX += after.width;
+      trailing = true;
+    }
+    if (trailing) {
+      if (StemItem* lastSmall = d.smallBars.lastItem(); lastSmall != nullptr) lastSmall->groupBreak = 1;
+    }
+    if (!r.negativeRow) {
+      if (node.hasFirstSubText()) node.drawFirstSubText(d.hub, leftX, rowY);
+      if (node.hasSecondSubText()) node.drawSecondSubText(d.hub, rightX, rowY);
     }
   }
 }

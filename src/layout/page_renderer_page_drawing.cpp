@@ -89,6 +89,22 @@ AreaRecord::Margins PageRenderer::pageMarginsOf(int pageNumber) const {
   return fallback.findSubArea(pageNumber, unitsPerInch);
 }
 
+// Where the page's drawing stands: its offset, its size on the target and how far down it has
+// drawn.
+struct PageRenderer::PageDrawing {
+  int index = 0;
+  LayoutLineList& page;
+  bool lastPage = false;
+  float xOff = 0.0f;
+  float yOff = 0.0f;
+  float zoom = 100.0f;
+  // The stroke of the screen's frames and the view's height, device units.
+  float stroke = 0.0f;
+  float viewHeight = 0.0f;
+  bool screen = false;
+  float curY = 0.0f;
+};
+
 void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, std::span<float, 2> extent,
                             bool playing) {
   const float zoom = drawingZoom();
@@ -96,53 +112,76 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
   const float yOff = static_cast<float>(numbers::roundToInt(y * 100.0f / zoom));
   if (pages.empty()) return;
   const int index = std::clamp(pageIndex, 0, static_cast<int>(pages.size()) - 1);
-  LayoutLineList& page = pages[static_cast<std::size_t>(index)];
-  const bool lastPage = index + 1 == static_cast<int>(pages.size());
-  const int mode = layoutMode;
+  PageDrawing d{.index = index, .page = pages[static_cast<std::size_t>(index)]};
+  d.lastPage = index + 1 == static_cast<int>(pages.size());
+  d.xOff = xOff;
+  d.yOff = yOff;
+  d.zoom = zoom;
+  d.stroke = static_cast<float>(appState->uiScaleBase) * 2.0f / kReferenceScale;
+  d.viewHeight = static_cast<float>(appState->viewHeight.load());
+  d.screen = hub->targetType() == GraphicsHub::kScreenTarget;
 
+  takePageMargins(index);
+  d.curY = marginTop + yOff;
+  if (d.screen) drawSheet(d);
+  drawPageLines(d, markPosition, playing);
+
+  const float bottomY = pageHeight + yOff - marginBottom;
+  if (d.curY > bottomY) d.curY += marginBottom;
+  if (layoutMode != kCloseLayoutMode || d.lastPage) d.curY = std::max(d.curY, pageHeight + yOff);
+
+  drawPageNumber(d);
+  if (d.screen) drawSurround(d);
+
+  extent[0] = pageWidth;
+  extent[1] = d.curY - yOff;
+  d.page.box.set(xOff, yOff, pageWidth + xOff, d.curY);
+}
+
+void PageRenderer::takePageMargins(int index) {
   const AreaRecord::Margins margins = pageMarginsOf(index + 1);
   marginLeft = margins[0];
   marginRight = margins[1];
   marginTop = margins[2];
   marginBottom = margins[3];
-  if (mode == kCloseLayoutMode) {
+  if (layoutMode == kCloseLayoutMode) {
     marginTop /= 3.0f;
     marginBottom /= 3.0f;
   }
-  const float lineX = marginLeft + xOff;
-  float curY = marginTop + yOff;
+}
+
+void PageRenderer::drawSheet(const PageDrawing& d) {
+  const float xOff = d.xOff;
+  const float yOff = d.yOff;
+  const float w = d.stroke;
+  const float u = static_cast<float>(appState->uiScaleBase);
+  hub->setStrokeWidth(w);
+  hub->setColor(kSheet);
+  hub->setPaintMode(kFillMode);
+  hub->drawRect(xOff, yOff, pageWidth + xOff, (d.viewHeight + w) * 100.0f / d.zoom);
+  hub->setColor(opaque(texts::kMarginFrameColour));
+  hub->setPaintMode(kOutlineMode);
+  hub->drawRect(marginLeft + xOff, marginTop + yOff, pageWidth + xOff - marginRight,
+                pageHeight + yOff - marginBottom);
+  hub->setColorAlpha(kGridCyan, kGridAlpha);
+  hub->setStrokeWidth(w / 2.0f);
+  // A step lost to rounding near the page's far edge would never get there: no grid then.
+  const float stepX = gridSpacingX * u / 25.4f;
+  if (pageWidth > 0.0f && gridSpacingX > 0.0f && pageWidth + xOff + stepX > pageWidth + xOff) {
+    for (float gx = xOff; gx < pageWidth + xOff; gx += stepX) hub->drawLine(gx, yOff, gx, pageHeight + yOff);
+  }
+  const float stepY = gridSpacingY * u / 25.4f;
+  if (pageHeight > 0.0f && gridSpacingY > 0.0f && pageHeight + yOff + stepY > pageHeight + yOff) {
+    for (float gy = yOff; gy < pageHeight + yOff; gy += stepY) hub->drawLine(xOff, gy, pageWidth + xOff, gy);
+  }
+}
+
+void PageRenderer::drawPageLines(PageDrawing& d, int markPosition, bool playing) {
+  LayoutLineList& page = d.page;
+  const float lineX = marginLeft + d.xOff;
   const float contentHeight = pageHeight - marginTop - marginBottom;
   const float contentWidth = pageWidth - marginLeft - marginRight;
-  const float spacing = fillSpacing(page, lastPage, contentHeight);
-  const float u = static_cast<float>(appState->uiScaleBase);
-  const float w = u * 2.0f / kReferenceScale;
-  const bool screen = hub->targetType() == GraphicsHub::kScreenTarget;
-  const float viewHeight = static_cast<float>(appState->viewHeight.load());
-
-  if (screen) {
-    hub->setStrokeWidth(w);
-    hub->setColor(kSheet);
-    hub->setPaintMode(kFillMode);
-    hub->drawRect(xOff, yOff, pageWidth + xOff, (viewHeight + w) * 100.0f / zoom);
-    hub->setColor(opaque(texts::kMarginFrameColour));
-    hub->setPaintMode(kOutlineMode);
-    hub->drawRect(marginLeft + xOff, marginTop + yOff, pageWidth + xOff - marginRight,
-                  pageHeight + yOff - marginBottom);
-    hub->setColorAlpha(kGridCyan, kGridAlpha);
-    hub->setStrokeWidth(w / 2.0f);
-    // A step lost to rounding near the page's far edge would never get there: no grid then.
-    const float stepX = gridSpacingX * u / 25.4f;
-    if (pageWidth > 0.0f && gridSpacingX > 0.0f && pageWidth + xOff + stepX > pageWidth + xOff) {
-      for (float gx = xOff; gx < pageWidth + xOff; gx += stepX)
-        hub->drawLine(gx, yOff, gx, pageHeight + yOff);
-    }
-    const float stepY = gridSpacingY * u / 25.4f;
-    if (pageHeight > 0.0f && gridSpacingY > 0.0f && pageHeight + yOff + stepY > pageHeight + yOff) {
-      for (float gy = yOff; gy < pageHeight + yOff; gy += stepY)
-        hub->drawLine(xOff, gy, pageWidth + xOff, gy);
-    }
-  }
-
+  const float spacing = fillSpacing(page, d.lastPage, contentHeight);
   page.hitBoxes.clear();
   std::array<int, 5> anchorPath{-1, -1, -1, -1, -1};
   const PositionRecord* anchor = nullptr;
@@ -156,92 +195,89 @@ void PageRenderer::drawPage(int pageIndex, int markPosition, float x, float y, s
   for (std::size_t l = 0; l < page.lines.size(); ++l) {
     const auto& line = page.lines[l];
     if (line->isTextLine == 0) {
-      const bool highlight = !playing && screen && anchor != nullptr && anchor->shapeIndex < 0 &&
+      const bool highlight = !playing && d.screen && anchor != nullptr && anchor->shapeIndex < 0 &&
                              line->firstIndex <= anchorPath[0] && anchorPath[0] <= line->lastIndex;
-      curY = drawBarLineKept(index, l, xInt, numbers::toInt(curY), contentWidth, highlight, markPosition,
-                             timeKey, spacing, first);
+      d.curY = drawBarLineKept(d.index, l, xInt, numbers::toInt(d.curY), contentWidth, highlight,
+                               markPosition, timeKey, spacing, first);
       timeKey = line->endTime;
       first = false;
     } else if (line->isTextLine == 1) {
-      const bool highlight = !playing && screen && anchor != nullptr && anchor->textBlockIndex >= 0;
-      curY = drawTextBlockLine(lineX, marginTop + yOff, curY, *line, highlight);
+      const bool highlight = !playing && d.screen && anchor != nullptr && anchor->textBlockIndex >= 0;
+      d.curY = drawTextBlockLine(lineX, marginTop + d.yOff, d.curY, *line, highlight);
     }
   }
+}
 
-  const float bottomY = pageHeight + yOff - marginBottom;
-  if (curY > bottomY) curY += marginBottom;
-  if (mode != kCloseLayoutMode || lastPage) curY = std::max(curY, pageHeight + yOff);
-
+void PageRenderer::drawPageNumber(PageDrawing& d) {
+  const float xOff = d.xOff;
+  const float yOff = d.yOff;
   hub->setPaintMode(kFillMode);
-  const int n = index + 1;
+  const int n = d.index + 1;
   const bool odd = n % 2 == 1;
   TextBlock* block =
       textBlocks != nullptr ? (odd ? textBlocks->firstSpecial() : textBlocks->secondSpecial()) : nullptr;
   const Text pageCount = numbers::formatInt(static_cast<int>(pages.size()));
-  if (block != nullptr) {
-    const int blockIndex = odd ? textBlocks->firstSpecialIndex() : textBlocks->secondSpecialIndex();
-    hub->pushTextFont(block->fontSpec, scale * block->fontSize);
-    Text text = replaceAll(block->mainText, texts::kPageNumberPlaceholder, numbers::formatInt(n));
-    text = replaceAll(std::move(text), texts::kPageCountPlaceholder, pageCount);
-    const float tw = static_cast<float>(hub->getTextWidth(text));
-    const float th = static_cast<float>(hub->getFontHeight());
-    float bx = xOff;
-    switch (block->alignment) {
-      case 0:
-        bx = marginLeft + xOff;
-        break;
-      case 1:
-        bx = (pageWidth - tw) / 2.0f + xOff;
-        break;
-      case 2:
-        bx = pageWidth - marginRight - tw + xOff;
-        break;
-      default:
-        break;
-    }
-    const float a = block->y + yOff;
-    float by = a;
-    switch (block->auxValue) {
-      case 0:
-        by = a + marginTop - th;
-        break;
-      case 1:
-        by = a + (pageHeight - th) / 2.0f;
-        break;
-      case 2:
-        by = a + pageHeight - marginBottom;
-        break;
-      default:
-        break;
-    }
-    bx += block->nudgeWidth();
-    by += block->nudgeHeight();
-    hub->setColor(kInk);
-    hub->drawText(text, bx, by + th);
-    BoxHolder& holder = page.hitBoxes.emplace_back();
-    holder.id = blockIndex;
-    holder.box.set(bx, by, bx + tw, by + th);
-    hub->popFont();
-  } else {
+  if (block == nullptr) {
     hub->setColor(kInk);
     const Text text = numbers::formatInt(n) + u"/" + pageCount;
     hub->drawText(text, xOff, yOff + static_cast<float>(hub->getFontHeight()));
+    return;
   }
-
-  if (screen) {
-    const float v = w * 100.0f / zoom;
-    hub->setStrokeWidth(w);
-    hub->setColor(kSurround);
-    hub->setPaintMode(kFillMode);
-    hub->drawRect(xOff - v, curY, pageWidth + xOff + v, viewHeight * 100.0f / zoom);
-    hub->setColor(kInk);
-    hub->setPaintMode(kOutlineMode);
-    hub->drawRect(xOff, yOff, pageWidth + xOff, curY);
+  const int blockIndex = odd ? textBlocks->firstSpecialIndex() : textBlocks->secondSpecialIndex();
+  hub->pushTextFont(block->fontSpec, scale * block->fontSize);
+  Text text = replaceAll(block->mainText, texts::kPageNumberPlaceholder, numbers::formatInt(n));
+  text = replaceAll(std::move(text), texts::kPageCountPlaceholder, pageCount);
+  const float tw = static_cast<float>(hub->getTextWidth(text));
+  const float th = static_cast<float>(hub->getFontHeight());
+  float bx = xOff;
+  switch (block->alignment) {
+    case 0:
+      bx = marginLeft + xOff;
+      break;
+    case 1:
+      bx = (pageWidth - tw) / 2.0f + xOff;
+      break;
+    case 2:
+      bx = pageWidth - marginRight - tw + xOff;
+      break;
+    default:
+      break;
   }
+  const float a = block->y + yOff;
+  float by = a;
+  switch (block->auxValue) {
+    case 0:
+      by = a + marginTop - th;
+      break;
+    case 1:
+      by = a + (pageHeight - th) / 2.0f;
+      break;
+    case 2:
+      by = a + pageHeight - marginBottom;
+      break;
+    default:
+      break;
+  }
+  bx += block->nudgeWidth();
+  by += block->nudgeHeight();
+  hub->setColor(kInk);
+  hub->drawText(text, bx, by + th);
+  BoxHolder& holder = d.page.hitBoxes.emplace_back();
+  holder.id = blockIndex;
+  holder.box.set(bx, by, bx + tw, by + th);
+  hub->popFont();
+}
 
-  extent[0] = pageWidth;
-  extent[1] = curY - yOff;
-  page.box.set(xOff, yOff, pageWidth + xOff, curY);
+void PageRenderer::drawSurround(const PageDrawing& d) {
+  const float w = d.stroke;
+  const float v = w * 100.0f / d.zoom;
+  hub->setStrokeWidth(w);
+  hub->setColor(kSurround);
+  hub->setPaintMode(kFillMode);
+  hub->drawRect(d.xOff - v, d.curY, pageWidth + d.xOff + v, d.viewHeight * 100.0f / d.zoom);
+  hub->setColor(kInk);
+  hub->setPaintMode(kOutlineMode);
+  hub->drawRect(d.xOff, d.yOff, pageWidth + d.xOff, d.curY);
 }
 
 float PageRenderer::drawTextBlockLine(float x, float top, float y, const LayoutLine& line, bool highlight) {

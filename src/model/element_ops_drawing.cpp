@@ -157,6 +157,9 @@ std::vector<BarEdgeCell> ElementOps::edgeCells(const ElementBuilder& rowList) co
     BarEdgeCell edge;
     edge.visibleBox = cell.box;
     edge.lineBox = cell.textBox;
+    // A cell without events has no line system placed, and one of no height (a row whose
+    // parts were not drawn) has nothing to draw a bar line along.
+    edge.hasLines = !cell.events.empty() && cell.textBox.y2 > cell.textBox.y1;
     edge.startOffset = cell.verticalOffset;
     edge.endOffset = cell.verticalOffset;
     edge.startConnected = cell.flagValue != 0;

@@ -1,7 +1,7 @@
 // The page of an imported Guitar Pro 6 score, exported as PDF and read back by
 // poppler (pdftotext for the words and their boxes, pdftoppm for the pixels):
-// marks stay by their notes, and a track without strings keeps its
-// tablature staff clear.
+// marks stay by their notes, its rows show their bar lines, and a track
+// without strings keeps its tablature staff clear of everything else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,14 +133,13 @@ TEST_F(GpxImportPageTest, MarksStayByTheirNotesAndAStaffWithoutStringsStaysClear
   ASSERT_FALSE(words.empty());
 
   // Nothing is drawn between the page's top and its first text but the page
-  // number. The first two points are left out: rows a page does not show are
-  // drawn there with no height, a fault of the bar edges, not of marks.
+  // number: neither marks nor the bar lines of rows without a line system.
   double firstText = 1e9;
   for (const Word& w : words) {
     if (!isNumber(w.text)) firstText = std::min(firstText, w.y1);
   }
   int strays = 0;
-  for (int y = static_cast<int>(2 * kScale); y < static_cast<int>(firstText * kScale) - 1; ++y) {
+  for (int y = 0; y < static_cast<int>(firstText * kScale) - 1; ++y) {
     for (int x = 0; x < page->width(); ++x) {
       const bool inNumber = std::any_of(words.begin(), words.end(), [&](const Word& w) {
         return isNumber(w.text) && x >= (w.x1 - 2) * kScale && x <= (w.x2 + 2) * kScale &&
@@ -152,21 +151,41 @@ TEST_F(GpxImportPageTest, MarksStayByTheirNotesAndAStaffWithoutStringsStaysClear
   EXPECT_EQ(strays, 0) << "ink above the first text, which ends at y " << firstText;
 
   // The voice track's tablature staff, beside the first of its two row
-  // names: its strings and nothing across them.
+  // names: its strings, and across them, after the opening time signature,
+  // nothing but the bar line ending each of the line's four bars.
   const auto voice =
       std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Voice"; });
   ASSERT_NE(voice, words.end());
   const int top = static_cast<int>((voice->y1 - 10) * kScale);
   const int bottom = static_cast<int>((voice->y2 + 10) * kScale);
-  int most = 0;
+  int barLines = 0;
+  int lastBarLineX = -2;
+  int barLineWidth = 0;
   for (int x = static_cast<int>((voice->x2 + 40) * kScale); x < page->width() - static_cast<int>(40 * kScale);
        ++x) {
     int ink = 0;
-    for (int y = top; y <= bottom; ++y) ink += isInk(*page, x, y) ? 1 : 0;
-    most = std::max(most, ink);
+    int run = 0;
+    int longestRun = 0;
+    for (int y = top; y <= bottom; ++y) {
+      const bool dark = isInk(*page, x, y);
+      ink += dark ? 1 : 0;
+      run = dark ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+    // Six strings, each at most two pixels thick here.
+    if (ink <= 12) continue;
+    // A bar line is one unbroken stroke across the strings, at most three pixels wide.
+    const bool barLine = longestRun == ink;
+    if (barLine) {
+      barLineWidth = x == lastBarLineX + 1 ? barLineWidth + 1 : 1;
+      if (barLineWidth == 1) ++barLines;
+      EXPECT_LE(barLineWidth, 3) << "bar line at x " << x;
+      lastBarLineX = x;
+    } else {
+      EXPECT_EQ(barLines, 0) << "a glyph across the strings at x " << x;
+    }
   }
-  // Six strings, each at most two pixels thick here.
-  EXPECT_LE(most, 12);
+  EXPECT_EQ(barLines, 4);
 }
 
 }  // namespace

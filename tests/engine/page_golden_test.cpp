@@ -54,8 +54,7 @@ const std::vector<PageFixture> kFixtures = {
      u"XML",
      "musicxml/three-parts.xml",
      {"A Song of the Sea", "Flute", "Violin", "Cello"}},
-    // No bar lines on its rows and crowded chords yet: looked at, not stored.
-    {"page_guitar_pro", u"gpx", "gp6/page.gpif", {"Song and Strings"}, false},
+    {"page_guitar_pro", u"gpx", "gp6/page.gpif", {"Song and Strings"}},
 };
 
 class PageGoldenTest : public test_support::ShippedFontPageTest {

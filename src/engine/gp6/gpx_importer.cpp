@@ -260,6 +260,7 @@ void GpxImporter::finish(ScoreDocument& doc) {
   doc.selection.clear();
   doc.root.clearFillerCells();
   doc.root.addImportConnectors();
+  doc.root.addImportPageMarks();
   Text listed = git::kListedRowSeparator;
   const int looked = std::min(doc.rows.itemCount(), kListedRowsLooked);
   for (int r = 0; r < looked; ++r) {
