@@ -111,13 +111,10 @@ float clefColumnWidth(GraphicsHub& hub, const CommonUtil* state, float lineHeigh
 // The heads of staff and tablature rows stack in slots of their font's height and two gaps
 // at the note size. A staff's lines are two slots apart (a head on every line and space), a
 // tablature row's strings one; the line height is what gives those lines by StaffGeometry, so
-// that the lines drawn from it pass through the heads drawn in the row.
-// A part's size at 100 percent, in units of 36.
-constexpr float kNormalNoteSize = 36.0f;
-
-float slottedLineHeight(GraphicsHub& hub, const CommonUtil* state, float scalePercent, int type) {
+// that the lines drawn from it pass through the heads drawn in the row. The heads take the
+// row's font size (its events are measured with it), so size is that size after scaling.
+float slottedLineHeight(GraphicsHub& hub, const CommonUtil* state, float size, int type) {
   const bool staff = type == ItemRecord::kStaffType;
-  const float size = kNormalNoteSize * scalePercent / 100.0f;
   hub.pushFont(staff ? texts::kStaffFontSpec : texts::kSmallFontSpec, size);
   const float fontHeight = static_cast<float>(hub.getFontHeight());
   hub.popFont();
@@ -269,7 +266,7 @@ void ItemRecord::applyFont(GraphicsHub* hub) {
   lineHeight = fontHeight * lineHeightFactor(type);
   if (hub != nullptr && (type == kStaffType || isTablatureType(type))) {
     // Without a zoom or a note font to size the heads by, the row's own font decides.
-    const float slotted = slottedLineHeight(*hub, appState, static_cast<float>(scalePercent()), type);
+    const float slotted = slottedLineHeight(*hub, appState, size, type);
     if (slotted > 0.0f) lineHeight = slotted;
   }
   const float gap = numberOrZero(topGapPercent) * lineHeight / 100.0f;

@@ -47,8 +47,7 @@ struct PageFixture {
 };
 
 const std::vector<PageFixture> kFixtures = {
-    // The new document's staff stands too low for its clef: looked at, not stored yet.
-    {"page_new_document", nullptr, nullptr, {}, false},
+    {"page_new_document", nullptr, nullptr, {}},
     {"page_piano_numbered", u"XML", "musicxml/synth-8.xml", {"Synthetic 8"}},
     {"page_three_parts",
      u"XML",

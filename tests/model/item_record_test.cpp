@@ -199,13 +199,15 @@ TEST_F(ItemRecordTest, LineHeightFollowsTheType) {
     float lineHeight;
   };
   // Staff and tablature rows take the line height whose lines pass through their heads: the
-  // heads stack in slots of the note font's height and two gaps (0.3 zoom each at size 36).
-  // At zoom 10 a staff head's slot is 6 (the staff font has no height), its lines two slots
-  // apart and the staff four fifths of the line height: 60. A tablature head's slot is
-  // 18 + 6 (the small font is half an em high), its strings one slot apart: 5 x 24 / 0.8.
+  // heads stack in slots of the note font's height and two gaps, both at the row's size (25),
+  // a gap being 0.3 zoom at size 36. At zoom 10 a staff head's slot is 25/6 (the staff font
+  // has no height), its lines two slots apart and the staff four fifths of the line height:
+  // 125/3. A tablature head's slot is 13 + 25/6 (the small font is half an em high, rounded),
+  // its strings one slot apart: 5 x 103/6 / 0.8.
   // Without a zoom the staff font gives no slot and the row's own font decides.
-  for (const Case& c : {Case{-4, 10.0f, h * 5.4f}, Case{-3, 10.0f, 60.0f}, Case{-2, 10.0f, 150.0f},
-                        Case{-1, 10.0f, 150.0f}, Case{-3, 0.0f, h * 5.4f}, Case{0, 10.0f, h * 2.4f},
+  const float tablature = 5.0f * (103.0f / 6.0f) / 0.8f;
+  for (const Case& c : {Case{-4, 10.0f, h * 5.4f}, Case{-3, 10.0f, 125.0f / 3.0f}, Case{-2, 10.0f, tablature},
+                        Case{-1, 10.0f, tablature}, Case{-3, 0.0f, h * 5.4f}, Case{0, 10.0f, h * 2.4f},
                         Case{1, 10.0f, h * 1.4f}, Case{3, 10.0f, h * 1.4f}}) {
     state_->zoom = c.zoom;
     ItemRecord row = newRow();
