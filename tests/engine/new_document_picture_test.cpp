@@ -69,5 +69,23 @@ TEST_F(NewDocumentPictureTest, TheEmptyStaffHasALineSystemItsClefIsDrawnOn) {
   settings_->attach();
 }
 
+// The clef is drawn from the staff's own geometry, so what must hold is that the staff is
+// spaced for the row's size, the size the row's notes take: a staff row at twice the new
+// document's size has its lines twice as far apart.
+TEST_F(NewDocumentPictureTest, TheStaffIsSpacedForTheRowsSize) {
+  DocumentSettings settings(*state_);
+  auto engine = started(settings);
+  const ItemRecord newRow = engine->read([](const ScoreDocument& doc) { return *doc.rows.getItem(0); });
+  ASSERT_GT(newRow.lineHeight, 0.0f);
+
+  ItemRecord doubled = newRow;
+  doubled.fontSize = newRow.fontSize * 2.0f;
+  doubled.applyFont(&engine->backSurface());
+  EXPECT_NEAR(doubled.lineHeight / newRow.lineHeight, 2.0f, 0.2f);
+
+  engine.reset();
+  settings_->attach();
+}
+
 }  // namespace
 }  // namespace vexnor

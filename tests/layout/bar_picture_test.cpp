@@ -56,6 +56,9 @@ class BarPictureTest : public test_support::ShippedFontPageTest {
     ShippedFontPageTest::TearDown();
   }
 
+  // The size the fixture's notes are built at (their parts' default).
+  static constexpr float kNoteSize = 36.0f;
+
   int addRow(int type, TextView clef, float fontSize) {
     const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
     ItemRecord& row = *rows_.getItem(index);
@@ -115,8 +118,9 @@ class BarPictureTest : public test_support::ShippedFontPageTest {
   // The bar laid out and given what the page layout gives a line's first bar: a staff
   // (treble clef, G major, 3/4) over tablature, three chords each.
   void layOutLineStart(int barLineStyle) {
-    staff_ = addRow(ItemRecord::kStaffType, texts::kClefTreble, 14.0f);
-    tab_ = addRow(-2, texts::kRowDefaultClefA, 14.0f);
+    // The rows take the size of their notes.
+    staff_ = addRow(ItemRecord::kStaffType, texts::kClefTreble, kNoteSize);
+    tab_ = addRow(-2, texts::kRowDefaultClefA, kNoteSize);
     bar_ = std::make_unique<ElementOps>(*state_, *hub_, u"3/4");
     bar_->insertRecord(staff_);
     bar_->insertRecord(tab_);

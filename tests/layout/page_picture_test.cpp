@@ -96,10 +96,15 @@ class PagePictureTest : public test_support::ShippedFontPageTest {
     ShippedFontPageTest::TearDown();
   }
 
+  // The size the fixture's notes are built at (their parts' default).
+  static constexpr float kNoteSize = 36.0f;
+
   int addRow(int type, TextView clef) {
     const int index = score_->addRow(type);
     ItemRecord& row = *rows_.getItem(index);
     row.clef = Text(clef);
+    // A row's notes take its size.
+    row.fontSize = kNoteSize;
     row.applyFont(hub_.get());
     return index;
   }
