@@ -17,6 +17,7 @@ namespace vexnor::test_support {
 inline constexpr int kMelodyViewWidth = 960;
 inline constexpr int kMelodyViewHeight = 360;
 inline constexpr int kMelodyStaffHeads = 9;
+inline constexpr float kMelodyHeadSize = 36.0f;
 
 // The head text of a staff event on the given step.
 inline Text melodyStaffHead(int step) {
@@ -46,6 +47,8 @@ inline std::unique_ptr<ScoreEngine> makeMelodyViewEngine(CommonUtil& state, Docu
     ItemRecord& row = *rows.getItem(staff);
     row.type = ItemRecord::kStaffType;
     row.clef = texts::kClefTreble;
+    // The size of the heads added below (their parts' default), as a row's notes take its size.
+    row.fontSize = kMelodyHeadSize;
     rows.renumberItems();
     row.applyFont(&engine->backSurface());
     const std::vector<int> melody = {2, 3, 4, 5, 6, 5, 4, 3};
