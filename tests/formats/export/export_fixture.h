@@ -169,11 +169,15 @@ class ExportTest : public AppStateTest {
   static constexpr int kMostBars = 2000;
   static constexpr int kStaffHeads = 9;
 
+  static constexpr float kHeadSize = 36.0f;
+
   void addStaff(const char16_t* clef) {
     const int index = rows_.insertDefaultItem(ElementBuilder::kAppend, blocks_);
     ItemRecord& row = *rows_.getItem(index);
     row.type = ItemRecord::kStaffType;
     row.clef = clef;
+    // The size of the heads addBar gives it (their parts' default), as a row's notes take its size.
+    row.fontSize = kHeadSize;
     row.applyFont(hub_.get());
   }
 
