@@ -3,14 +3,16 @@
 // posting order; other threads post messages and are told of visible changes
 // through the window's notifications.
 //
-// Threads: the model (bars, rows, text blocks, span shapes, index table), the
-// selection and the history are guarded by modelLock; an edit holds it across
-// its change and its history record, an undo across its whole group, and
-// every operation other threads call takes it itself. The flags other threads
-// read or write are atomics. Handlers are registered before start() and only
-// read afterwards. Messages carry their own payload (paths, texts, deletion
-// modes); documentPath is written only by this thread, on a successful open,
-// reload or save, and emptied by a new document.
+// Threads: the document (score_document.h: bars, rows, text blocks, span
+// shapes, index table, selection, history) is guarded by the model lock, and
+// code outside the engine reaches it only through read(), tryRead() and
+// change(); an edit holds the lock across its change and its history record,
+// an undo across its whole group, and every operation other threads call
+// takes it itself. The flags other threads read or write are atomics.
+// Handlers are registered before start() and only read afterwards. Messages
+// carry their own payload (paths, texts, deletion modes); documentPath is
+// written only by this thread, on a successful open, reload or save, and
+// emptied by a new document.
 //
 // score_engine.cpp holds construction, the shared operations and the handlers
 // registered here; score_engine_loop.cpp the thread and its turn;

@@ -17,6 +17,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/gpx_score_xml.h"
+#include "engine/imported_page_fixture.h"
 #include "engine/midi_csv_records.h"
 #include "engine/score_engine.h"
 #include "graphics/platform_vector_targets.h"
@@ -74,41 +75,20 @@ bool isNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-class GpxImportPageTest : public test_support::ShippedFontPageTest {
+class GpxImportPageTest : public ImportedPageTest {
  protected:
-  static constexpr int kViewWidth = 800;
-  static constexpr int kViewHeight = 600;
-
-  // An engine as the program starts it, with the score imported by the
-  // import step and its first page exported as PDF.
+  // The score imported by the import step and its first page exported as PDF.
   std::filesystem::path exportedImport(const g::Bytes& file) {
-    state_->documentSettings = nullptr;
-    state_->viewWidth = kViewWidth;
-    state_->viewHeight = kViewHeight;
-    DocumentSettings settings(*state_);
-    auto engine = std::make_unique<ScoreEngine>(*state_, settings, fonts_->registry,
-                                                ScoreEngine::Links{&window_, nullptr, nullptr});
-    settings.attach();
-    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(
-        engine->backSurface().setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
-    engine->initZoom();
-    engine->backSurface().setVectorTargets(&targets_);
     const std::filesystem::path score = folder_.path() / "score.gpx";
     std::ofstream(score, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    EXPECT_TRUE(engine->runImport(u"gpx", fromUtf8(score.string())));
-    engine->setLayoutDirty(true);
-    engine->relayoutAndDraw(false);
     const std::filesystem::path pdf = folder_.path() / "score.pdf";
-    EXPECT_TRUE(engine->runExport(u"PDF", fromUtf8(pdf.string())));
-    engine.reset();
-    settings_->attach();
+    withImportedScore(u"gpx", fromUtf8(score.string()), [&](ScoreEngine& engine) {
+      EXPECT_TRUE(engine.runExport(u"PDF", fromUtf8(pdf.string())));
+    });
     return pdf;
   }
 
-  test_support::FakeEngineWindow window_;
-  PlatformVectorTargets targets_;
   test_support::TestFolder folder_{"vexnor-gpx-page"};
 };
 

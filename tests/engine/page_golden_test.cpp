@@ -15,6 +15,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/gpx_score_xml.h"
+#include "engine/imported_page_fixture.h"
 #include "engine/score_engine.h"
 #include "graphics/platform_vector_targets.h"
 #include "layout/shipped_font_page_fixture.h"
@@ -56,37 +57,18 @@ const std::vector<PageFixture> kFixtures = {
     {"page_guitar_pro", u"gpx", "gp6/page.gpif", {"Song and Strings"}},
 };
 
-class PageGoldenTest : public test_support::ShippedFontPageTest {
+class PageGoldenTest : public ImportedPageTest {
  protected:
-  static constexpr int kViewWidth = 800;
-  static constexpr int kViewHeight = 600;
-
-  // An engine as the program starts it, with the fixture imported by the import step; its
-  // first page exported as PNG and all pages as PDF.
+  // The fixture imported; its first page exported as PNG and all pages as PDF.
   void exportFixture(const PageFixture& fixture, const fs::path& png, const fs::path& pdf) {
-    state_->documentSettings = nullptr;
-    state_->viewWidth = kViewWidth;
-    state_->viewHeight = kViewHeight;
-    DocumentSettings settings(*state_);
-    auto engine = std::make_unique<ScoreEngine>(*state_, settings, fonts_->registry,
-                                                ScoreEngine::Links{&window_, nullptr, nullptr});
-    settings.attach();
-    const float mmPerPixel = 25.4f / static_cast<float>(kDpi);
-    EXPECT_TRUE(
-        engine->backSurface().setSizeForState(*state_, kViewWidth * mmPerPixel, kViewHeight * mmPerPixel));
-    engine->initZoom();
-    engine->backSurface().setVectorTargets(&targets_);
-    if (fixture.kind != nullptr) {
-      const fs::path source = fs::path(VEXNOR_TEST_DATA) / fixture.file;
-      EXPECT_TRUE(engine->runImport(fixture.kind, fromUtf8(importable(source).string())));
-    }
-    engine->setLayoutDirty(true);
-    engine->relayoutAndDraw(false);
-    // One page goes to the path itself; several into a folder named after it.
-    EXPECT_TRUE(engine->runExport(u"png", fromUtf8(png.string())));
-    EXPECT_TRUE(engine->runExport(u"PDF", fromUtf8(pdf.string())));
-    engine.reset();
-    settings_->attach();
+    const Text source = fixture.kind != nullptr
+                            ? fromUtf8(importable(fs::path(VEXNOR_TEST_DATA) / fixture.file).string())
+                            : Text();
+    withImportedScore(fixture.kind, source, [&](ScoreEngine& engine) {
+      // One page goes to the path itself; several into a folder named after it.
+      EXPECT_TRUE(engine.runExport(u"png", fromUtf8(png.string())));
+      EXPECT_TRUE(engine.runExport(u"PDF", fromUtf8(pdf.string())));
+    });
   }
 
   // A Guitar Pro 6 score document is imported from its container file.
@@ -107,8 +89,6 @@ class PageGoldenTest : public test_support::ShippedFontPageTest {
     return RasterImage::readPng((png.parent_path() / png.stem() / "0.png").string());
   }
 
-  test_support::FakeEngineWindow window_;
-  PlatformVectorTargets targets_;
   test_support::TestFolder folder_{"vexnor-page-golden"};
 };
 

@@ -58,68 +58,84 @@ class EngineRun {
         call_(call),
         row_(row) {}
 
+  // Each rule belongs to one group; a group's handler says whether it took the rule.
   void run() {
     const TextView argument = call_.argument();
+    if (runEditRule(argument) || runElementRule(argument) || runRowRule(argument)) return;
+    runViewRule(argument);
+  }
+
+ private:
+  // Deletions, property edits, typed keys and paired marks.
+  bool runEditRule(TextView argument) {
     switch (row_.rule) {
       case EngineRule::kDeleteKind:
         engine_.postMessage(ScoreEngine::kDeleteSelectionCode, Text(row_.target), Text(et::kDefaultText));
-        break;
+        return true;
       case EngineRule::kDeleteAtCaret:
         engine_.postMessage(ScoreEngine::kDeleteSelectionCode, Text(et::kDefaultText),
                             Text(row_.text) + et::kDeletionModeSeparator + numbers::formatInt(side()));
-        break;
+        return true;
       case EngineRule::kDeleteBackward:
         engine_.postMessage(ScoreEngine::kDeleteBackwardCode, Text(et::kDefaultText),
                             numbers::formatInt(et::kBackwardDeletionMode));
-        break;
+        return true;
       case EngineRule::kPropertyArgument:
         property(row_.target, argument);
-        break;
+        return true;
       case EngineRule::kPropertyFixed:
         property(row_.target, row_.text);
-        break;
+        return true;
       case EngineRule::kTypeKey:
         typeKey(argument);
-        break;
+        return true;
       case EngineRule::kPairedMarks:
         engine_.postMessage(ScoreEngine::kPairedMarkCode, numbers::formatInt(call_.number), Text(argument));
-        break;
+        return true;
       case EngineRule::kPairedMarksText:
         pairedMarksText(argument);
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Elements inserted at the selection.
+  bool runElementRule(TextView argument) {
+    switch (row_.rule) {
       case EngineRule::kElementBySide:
         element({.elementClass = side() == et::kCursorSideBelow ? et::kClassPartEnd : et::kClassPartFront,
                  .text = row_.text,
                  .kind = row_.kind});
-        break;
+        return true;
       case EngineRule::kTypedStep:
         typed(side(), placementY(), u"", row_.kind);
-        break;
+        return true;
       case EngineRule::kFontElement: {
         const Text font = CommonUtil::textFontSpec.get();
         element({.elementClass = row_.elementClass, .text = row_.text, .kind = row_.kind, .fontName = font});
-        break;
+        return true;
       }
       case EngineRule::kModeElement:
         element({.elementClass = side(), .text = row_.text, .kind = row_.kind});
-        break;
+        return true;
       case EngineRule::kTypedWord:
         controller_.links().textEntry.setEntryMode(et::kEntryBoxClosed, 0);
         typed(et::kClassAfterEvent, 0, call_.command, row_.kind);
-        break;
+        return true;
       case EngineRule::kDistributeFromFile:
         distributeFromFile();
-        break;
+        return true;
       case EngineRule::kLabelElement:
         labelElement(argument, true);
-        break;
+        return true;
       case EngineRule::kMarkedElement:
         labelElement(argument, false);
-        break;
+        return true;
       case EngineRule::kChordSymbol: {
         const Text chord = chordText(argument);
         element({.elementClass = side(), .text = chord, .kind = row_.kind});
-        break;
+        return true;
       }
       case EngineRule::kElementByChoice:
         if (argument == et::kChoiceFirst) {
@@ -127,81 +143,98 @@ class EngineRun {
         } else if (argument == et::kChoiceSecond) {
           element({.elementClass = et::kClassPartLast, .text = row_.text, .kind = row_.kind});
         }
-        break;
+        return true;
       case EngineRule::kNamedElement:
         namedElement(argument);
-        break;
+        return true;
       case EngineRule::kElementFixed:
         element({.elementClass = row_.elementClass, .text = row_.text, .kind = row_.kind});
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The document, its rows and the selection's sizes and fonts.
+  bool runRowRule(TextView argument) {
+    switch (row_.rule) {
       case EngineRule::kDocumentNew:
         if (controller_.checkSaved(call_.row.word)) engine_.postCode(ScoreEngine::kNewDocumentCode);
-        break;
+        return true;
       case EngineRule::kBarOffsetInput:
         barOffsetInput(argument);
-        break;
+        return true;
       case EngineRule::kRowInsert:
         rowInsert();
-        break;
+        return true;
       case EngineRule::kAlign:
         engine_.postMessage(ScoreEngine::kAlignCode, Text(et::kAlignOperation), Text(et::kDefaultText));
-        break;
+        return true;
       case EngineRule::kTextBlockInsert:
         property(texts::kInsertTextBlockKey, Text(et::kTextBlockOffset) + et::kFieldSeparator +
                                                  et::kTextBlockFontPrefix + CommonUtil::textFontSpec.get() +
                                                  u";" + row_.text + et::kTextBlockTemplate);
-        break;
+        return true;
       case EngineRule::kSizeSelection:
         size(argument, toRows());
-        break;
+        return true;
       case EngineRule::kSizeRows:
         size(argument, true);
-        break;
+        return true;
       case EngineRule::kFontSelection:
         font(argument, toRows());
-        break;
+        return true;
       case EngineRule::kFontRows:
         font(argument, true);
-        break;
+        return true;
       case EngineRule::kRowLabel:
         controller_.postRenderRequest(et::kRowLabelStatus);
         engine_.postApplyInput(Text(row_.target), Text(row_.text) + Text(argument));
-        break;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The view, the shift groups, the caret and whole-score operations.
+  bool runViewRule(TextView argument) {
+    switch (row_.rule) {
       case EngineRule::kZoom:
         zoom(argument);
-        break;
+        return true;
       case EngineRule::kTextScale:
         if (CommonUtil::isNumber(argument)) {
           EngineCommands::applyTextScale(controller_,
                                          numbers::toInt(numbers::parseFloat(argument).value_or(0.0f)));
         }
-        break;
+        return true;
       case EngineRule::kShiftGroupToggle:
         shiftGroupToggle(argument);
-        break;
+        return true;
       case EngineRule::kShiftGroupClear:
         engine_.change([](ScoreDocument& doc) { doc.settings.shiftGroups = et::kShiftSeparator; });
         refreshAllRows(engine_);
-        break;
+        return true;
       case EngineRule::kShiftAmount:
         if (const std::optional<int> amount = CommonUtil::integerValue(argument)) {
           engine_.change([&](ScoreDocument& doc) { doc.settings.value5 = row_.kind * *amount; });
           refreshAllRows(engine_);
         }
-        break;
+        return true;
       case EngineRule::kCaretStep:
         caretStep(argument);
-        break;
+        return true;
       case EngineRule::kScoreOperation:
         engine_.postMessage(ScoreEngine::kWholeScoreCode, Text(argument), Text(et::kDefaultText));
-        break;
+        return true;
       case EngineRule::kRowTextCount:
         rowTextCount();
-        break;
+        return true;
+      default:
+        return false;
     }
   }
 
- private:
   int side() const { return controller_.links().window.cursorSide(); }
   int placementX() const { return controller_.links().window.placementX(); }
   int placementY() const { return controller_.links().window.placementY(); }
