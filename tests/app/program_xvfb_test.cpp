@@ -153,8 +153,8 @@ TEST(ProgramUnderXvfb, ADoubleClickOpensTheEditorOverANoteAndEnterCommitsIt) {
   runNoteEntryCleanly(out, "in-place");
   if (HasFatalFailure()) return;
 
-  // The note's part text "_" ("Xw" stored) became "_7" ("Xzc").
-  const std::string edited = "text=\"Xzc\"";
+  // The note head's part text "o" ("bw" stored) became "o7" ("bzc").
+  const std::string edited = "text=\"bzc\"";
   EXPECT_EQ(occurrences(fileText(fixture), edited), 0);
   EXPECT_EQ(occurrences(fileText(out / "score.vxa"), edited), 1);
 

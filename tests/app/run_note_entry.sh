@@ -70,13 +70,15 @@ case $gesture in
     sleep 1
     ;;
   in-place)
-    # The first staff's second note; the editor opens over it, so a click there lands in it.
-    xdotool mousemove --sync 278 85 click --repeat 2 --delay 120 1
+    # The head of the first staff's second note, laid out at (283.1, 85.6)-(288.3, 87.8) in
+    # the window; the editor opens over it, so a click there lands in it. End puts the caret
+    # after the head's text wherever the click put it.
+    xdotool mousemove --sync 286 87 click --repeat 2 --delay 120 1
     sleep 2
     "$grabber" "$out/opened.png" 0 0 800 600 >/dev/null 2>>"$out/grab.log"
     xdotool click 1
     sleep 1
-    xdotool type 7
+    xdotool key End type 7
     sleep 0.5
     "$grabber" "$out/typed.png" 0 0 800 600 >/dev/null 2>>"$out/grab.log"
     xdotool key Return
