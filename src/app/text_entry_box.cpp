@@ -38,6 +38,7 @@ TextEntryBox::TextEntryBox(MainThreadInvoker& mainThread) : mainThread_(mainThre
   g_signal_connect(view_, "button-release-event", G_CALLBACK(&TextEntryBox::onButtonRelease), this);
   g_signal_connect(view_, "focus-in-event", G_CALLBACK(&TextEntryBox::onFocusChange), this);
   g_signal_connect(view_, "focus-out-event", G_CALLBACK(&TextEntryBox::onFocusChange), this);
+  g_signal_connect(view_, "style-updated", G_CALLBACK(&TextEntryBox::onStyleUpdated), this);
 }
 
 TextEntryBox::~TextEntryBox() {
@@ -91,6 +92,19 @@ int TextEntryBox::onKey(GtkWidget* widget, void* event, void* self) {
   }
   // The view still types the key.
   return FALSE;
+}
+
+void TextEntryBox::onStyleUpdated(GtkWidget* widget, void*) {
+  // A new font reaches the view's lines in its own validating idle, after the view has been
+  // measured with the old one and without measuring again: a view that follows its text would
+  // keep the old font's width. A resize asked for from a later idle measures the new lines.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer view) -> gboolean {
+        gtk_widget_queue_resize(GTK_WIDGET(view));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(widget), g_object_unref);
 }
 
 int TextEntryBox::onButtonRelease(GtkWidget* widget, void*, void*) {
@@ -208,8 +222,11 @@ void TextEntryBox::place(const Placement& placement) {
   const int width = numbers::toInt(placement.width);
   gtk_widget_set_margin_start(view_, std::max(0, numbers::divide(numbers::toInt(placement.x), scale)));
   gtk_widget_set_margin_top(view_, std::max(0, numbers::divide(numbers::toInt(placement.y), scale)));
-  // Without a width the view follows its text.
-  gtk_widget_set_size_request(view_, width < 1 ? -1 : std::max(1, numbers::divide(width, scale)),
+  // Without a width the view follows its text, so it does not wrap: a wrapping view asks for no
+  // more than the width it was last given, and would clip its text and break it over lines.
+  const bool followsText = width < 1;
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), followsText ? GTK_WRAP_NONE : GTK_WRAP_WORD_CHAR);
+  gtk_widget_set_size_request(view_, followsText ? -1 : std::max(1, numbers::divide(width, scale)),
                               std::max(1, numbers::divide(numbers::toInt(placement.height), scale)));
   applyFont(placement);
   gtk_widget_set_visible(view_, TRUE);

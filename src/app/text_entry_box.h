@@ -63,6 +63,7 @@ class TextEntryBox final : public TextEntryArea {
   static int onKey(GtkWidget* widget, void* event, void* self);
   static int onButtonRelease(GtkWidget* widget, void* event, void* self);
   static int onFocusChange(GtkWidget* widget, void* event, void* self);
+  static void onStyleUpdated(GtkWidget* widget, void* unused);
   // GTK thread: the view's place, size and font as the last paint chose them.
   void place(const Placement& placement);
   void applyFont(const Placement& placement);

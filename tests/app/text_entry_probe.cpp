@@ -2,7 +2,8 @@
 // click moves the keys from the input field into the area, typed keys stay in its text, Enter
 // hands the text over, an edge key runs its binding with the typing flag down, and once the area
 // hides the keys go back to the input field. Shown again as the text bar's line, Enter commits
-// the bar and types no line break. The key handlers are real; a recorder stands in
+// the bar and types no line break. Placed over the selection without a width, in a larger
+// font, it holds its whole text on one line. The key handlers are real; a recorder stands in
 // for the controller and the engine. Run under xvfb-run; exits 0 when every check passed and
 // prints what arrived otherwise.
 #include <gtk/gtk.h>
@@ -62,6 +63,22 @@ void onGtkThread(const std::function<void()>& work) {
   while (!call.done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// Where the view's text ends, as the view lays it out, and the view's allocated width.
+struct TextExtent {
+  int width = 0;
+  int endX = 0;
+  int lineY = -1;
+};
+
+TextExtent measureText(GtkWidget* view) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  GdkRectangle at;
+  gtk_text_view_get_iter_location(GTK_TEXT_VIEW(view), &end, &at);
+  return {gtk_widget_get_allocated_width(view), at.x + at.width, at.y};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +123,7 @@ int main(int argc, char** argv) {
   std::string textBeforeEnter;
   std::string barText;
   bool typingAfterHide = true;
+  TextExtent inPlace;
   std::thread typist([&] {
     expect(xdotool("mousemove --sync 500 400"), "moving the pointer");
     expect(xdotool("key 5"), "typing 5 to the input field");
@@ -129,6 +147,21 @@ int main(int argc, char** argv) {
     expect(xdotool("type 34"), "typing into the bar");
     expect(xdotool("key Return"), "Enter in the bar");
     onGtkThread([&] { barText = vexnor::toUtf8(box.text()); });
+    // An in-place entry without a width, in a font far larger than the view's: the view grows
+    // to its text, on one line.
+    onGtkThread([&] {
+      box.setEntryMode(1, 0);
+      box.setText(u"o7", true);
+      vexnor::TextEntryArea::Placement over;
+      over.x = 40.0f;
+      over.y = 40.0f;
+      over.height = 100.0f;
+      over.fontText = vexnor::CommonUtil::textFontSpec.get();
+      over.fontSize = 60.0f;
+      box.showArea(over);
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    onGtkThread([&] { inPlace = measureText(box.widget()); });
     onGtkThread([] { gtk_main_quit(); });
   });
   gtk_main();
@@ -143,6 +176,10 @@ int main(int argc, char** argv) {
   expect(!typingAfterHide, "the typing flag once the area is gone");
   expect(barCommits == 1, "Enter committing the bar once (" + std::to_string(barCommits) + ")");
   expect(barText == "34", "the bar's text without a line break (" + barText + ")");
+  expect(inPlace.lineY == 0 && inPlace.endX > 0 && inPlace.width >= inPlace.endX,
+         "the in-place view holding its text on one line (" + std::to_string(inPlace.width) +
+             " pixels wide, the text ends at " + std::to_string(inPlace.endX) + ", " +
+             std::to_string(inPlace.lineY) + " below the first line)");
 
   if (checks.failures() != 0) {
     vexnor::test_support::ProbeChecks::print("commands", recorder.commands);
