@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/shared_text.h"
 #include "foundation/text.h"
 #include "layout/connector_painter.h"
 #include "layout/last_drawing.h"
@@ -256,10 +257,12 @@ class ElementPainter {
   int kind = 0;
   int level = 0;
   Text nameText;
-  Text altText;
+  // Shared texts: most parts hold these empty or at the default font, so a part holds
+  // a pointer to each rather than a text of its own.
+  SharedText altText;
   Text glyphText;
-  Text extraText;
-  Text fontSpec;
+  SharedText extraText;
+  SharedText fontSpec;
   float size = 36.0f;
   int accidental = 0;
   int wholeText = 1;
