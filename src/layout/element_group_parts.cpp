@@ -2,7 +2,6 @@
 // line has been drawn.
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
-#include "layout/draw_key.h"
 #include "layout/element_group.h"
 #include "layout/layout_texts.h"
 
@@ -120,13 +119,12 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
   }
 
   drawHub.setPaintMode(0);
-  target.setDrawKey(DrawKey(texts::kDrawKeySeparator)
-                        .addFloat(target.scale)
-                        .addFloat(textX)
-                        .addFloat(textY)
-                        .addFlag(highlight)
-                        .addFloat(drawHub.strokeWidth())
-                        .terminated());
+  target.setMarkDrawing({.scale = target.scale,
+                         .x = textX,
+                         .y = textY,
+                         .flag = highlight,
+                         .strokeWidth = drawHub.strokeWidth(),
+                         .terminated = true});
   if (placement == Placement::kNumber &&
       (target.glyphText == texts::kGroupNumberHiddenText ||
        target.glyphText.find(texts::kGroupNumberHideMarker) != Text::npos)) {

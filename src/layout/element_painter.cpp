@@ -93,8 +93,17 @@ constexpr TextView kDefaultFontSpec = texts::kElementDefaultFontSpec;
 
 }  // namespace
 
+namespace {
+
+const SharedText& defaultFontSpec() {
+  static const SharedText font(kDefaultFontSpec);
+  return font;
+}
+
+}  // namespace
+
 ElementPainter::ElementPainter(const CommonUtil* state, GraphicsHub* drawingHub)
-    : fontSpec(kDefaultFontSpec), appState(state), hub(drawingHub) {}
+    : fontSpec(defaultFontSpec()), appState(state), hub(drawingHub) {}
 
 // ---- Property text -----------------------------------------------------------
 

@@ -17,8 +17,10 @@
 #include <span>
 #include <vector>
 
+#include "foundation/shared_text.h"
 #include "foundation/text.h"
 #include "layout/connector_painter.h"
+#include "layout/last_drawing.h"
 #include "layout/text_block.h"
 #include "model/box_value.h"
 #include "model/xml_node.h"
@@ -255,10 +257,12 @@ class ElementPainter {
   int kind = 0;
   int level = 0;
   Text nameText;
-  Text altText;
+  // Shared texts: most parts hold these empty or at the default font, so a part holds
+  // a pointer to each rather than a text of its own.
+  SharedText altText;
   Text glyphText;
-  Text extraText;
-  Text fontSpec;
+  SharedText extraText;
+  SharedText fontSpec;
   float size = 36.0f;
   int accidental = 0;
   int wholeText = 1;
@@ -283,6 +287,8 @@ class ElementPainter {
   float fontHeight = 0.0f;
   float sizeRatio = 1.0f;
   BoxValue bounds;
+  // Set once the part has drawn a piece text (kept beside the box, where it costs no room).
+  bool spanDrawn = false;
   const CommonUtil* appState;
   // Made by measure for kind 19; none otherwise.
   std::unique_ptr<TextBlock> textBlock;
@@ -295,15 +301,16 @@ class ElementPainter {
   int accidentalColumn = 0;
   // 1: hidden.
   int drawFlag = 0;
+  int spanSide = 0;
   GraphicsHub* hub;
   float naturalWidth = 0.0f;
   float naturalHeight = 0.0f;
-  // The last drawing arguments as text, for a redraw without a layout (DrawKey). A note
-  // part's key is written out only when it is read: every drawn page would otherwise
-  // format each note's numbers, and nearly no key is ever read.
+  // The last drawing arguments as text, for a redraw without a layout (DrawKey); empty
+  // for a part never drawn. Set from outside: the empty text forgets the drawing.
   Text drawKey() const;
   void setDrawKey(Text key);
-  int spanSide = 0;
+  // Records a mark-form drawing (the group texts draw their parts so).
+  void setMarkDrawing(const LastDrawing::Mark& mark);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
   ElementPainter* partner = nullptr;
@@ -322,19 +329,13 @@ class ElementPainter {
   // The head's own stem length and the length of its rhythm strokes.
   float stemBase = 0.0f;
   float strokeLength = 0.0f;
-  bool spanDrawn = false;
 
  private:
   using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
   std::unique_ptr<LinkLists> linkLists_;
-  // The bits of the last note drawing's arguments, in the order of the note key's fields.
-  static constexpr std::size_t kNoteKeyFieldCount = 16;
-  using NoteKeyBits = std::array<std::uint32_t, kNoteKeyFieldCount>;
-  static Text makeNoteKey(const NoteKeyBits& bits);
-  Text drawKey_;
-  NoteKeyBits noteKeyBits_{};
-  // The key is the note key of noteKeyBits_, not drawKey_.
-  bool noteKeyDue_ = false;
+  // Made at the part's first drawing: many parts are never drawn.
+  std::unique_ptr<LastDrawing> lastDrawing_;
+  LastDrawing& lastDrawing();
 
   // The list when the part has made its lists, else none: for steps that
   // only refresh what lists hold, which for no lists is nothing.

@@ -205,7 +205,7 @@ void ElementPainter::drawDiagram(GraphicsHub& drawHub, float x, float y, int row
   const int n = stringCount(rowType, level);
 
   // The name, centred over the grid.
-  drawHub.setFont(fontSpec + texts::kDiagramNameFontSuffix);
+  drawHub.setFont(fontSpec.text() + texts::kDiagramNameFontSuffix);
   drawHub.setFontSize(size * scale);
   const TextView glyph(glyphText);
   const std::size_t equals = glyph.find(texts::kValueSeparator);

@@ -269,7 +269,7 @@ void ElementPainter::substituteText(TextView substitutionText) {
 
   if (glyphText.find(texts::kFontTagMarker) != Text::npos) {
     const Text fontTag = Text(1, TagText::kTagOpen) + texts::kFontTagKey + TagText::kKeyValueSeparator +
-                         fontSpec + TagText::kTagClose;
+                         fontSpec.text() + TagText::kTagClose;
     for (const char16_t* placeholder : texts::kFontTagPlaceholders) {
       glyphText = CommonUtil::replaceAll(glyphText, placeholder, fontTag);
     }
@@ -320,11 +320,12 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     suffix = made.suffix;
   }
 
-  altText.clear();
+  TextView alternative;
   if (sizePercent == kAlternativeGlyphPercent && !main.empty() && drawHub.isFontFlagged(fontSpec)) {
     const std::size_t p = TextView(texts::kAlternativeGlyphKey).find(main);
-    if (p < std::size(texts::kAlternativeGlyphs)) altText = texts::kAlternativeGlyphs[p];
+    if (p < std::size(texts::kAlternativeGlyphs)) alternative = texts::kAlternativeGlyphs[p];
   }
+  altText = alternative;
 
   // Of a main text of two or more, only the first character is the main glyph.
   if (n == 1 && !isSpecialRow(rowType) && wholeText == 0 && main.size() >= 2) {

@@ -8,7 +8,6 @@
 #include "foundation/numbers.h"
 #include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
-#include "layout/draw_key.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/document_settings.h"
@@ -63,24 +62,11 @@ bool ElementPainter::isPlaceholderName() const {
 void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   const auto word = [](int value) { return static_cast<std::uint32_t>(value); };
-  noteKeyBits_ = NoteKeyBits{bits(scale),
-                             bits(note.x),
-                             bits(note.y),
-                             bits(note.nextX),
-                             word(note.dotCount),
-                             bits(note.dotWidth),
-                             bits(note.columnWidth),
-                             word(note.showHidden ? 1 : 0),
-                             word(note.rowType),
-                             word(note.rowKind),
-                             word(note.valueCode),
-                             word(note.zeroDuration ? 1 : 0),
-                             bits(drawHub.strokeWidth()),
-                             word(note.lineMode),
-                             bits(note.rightEdge),
-                             bits(note.leftEdge)};
-  noteKeyDue_ = true;
-  drawKey_.clear();
+  lastDrawing().setNote({bits(scale), bits(note.x), bits(note.y), bits(note.nextX), word(note.dotCount),
+                         bits(note.dotWidth), bits(note.columnWidth), word(note.showHidden ? 1 : 0),
+                         word(note.rowType), word(note.rowKind), word(note.valueCode),
+                         word(note.zeroDuration ? 1 : 0), bits(drawHub.strokeWidth()), word(note.lineMode),
+                         bits(note.rightEdge), bits(note.leftEdge)});
   if (isPlaceholderName()) {
     drawPlaceholderNote(drawHub, note);
   } else {
@@ -88,35 +74,22 @@ void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note)
   }
 }
 
-Text ElementPainter::makeNoteKey(const NoteKeyBits& bits) {
-  const auto number = [&](std::size_t field) { return std::bit_cast<float>(bits[field]); };
-  const auto whole = [&](std::size_t field) { return static_cast<int>(bits[field]); };
-  return DrawKey(texts::kDrawKeySeparator)
-      .addFloat(number(0))
-      .addFloat(number(1))
-      .addFloat(number(2))
-      .addFloat(number(3))
-      .addInt(whole(4))
-      .addFloat(number(5))
-      .addFloat(number(6))
-      .addFlag(bits[7] != 0)
-      .addInt(whole(8))
-      .addInt(whole(9))
-      .addInt(whole(10))
-      .addFlag(bits[11] != 0)
-      .addFloat(number(12))
-      .addInt(whole(13))
-      .addFloat(number(14))
-      .addFloat(number(15))
-      .joined();
+LastDrawing& ElementPainter::lastDrawing() {
+  if (lastDrawing_ == nullptr) lastDrawing_ = std::make_unique<LastDrawing>();
+  return *lastDrawing_;
 }
 
-Text ElementPainter::drawKey() const { return noteKeyDue_ ? makeNoteKey(noteKeyBits_) : drawKey_; }
+Text ElementPainter::drawKey() const { return lastDrawing_ != nullptr ? lastDrawing_->keyText() : Text(); }
 
 void ElementPainter::setDrawKey(Text key) {
-  drawKey_ = std::move(key);
-  noteKeyDue_ = false;
+  if (key.empty()) {
+    lastDrawing_.reset();
+  } else {
+    lastDrawing().setText(std::move(key));
+  }
 }
+
+void ElementPainter::setMarkDrawing(const LastDrawing::Mark& mark) { lastDrawing().setMark(mark); }
 
 void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note) {
   const ArgbColor kept = drawHub.getColor();

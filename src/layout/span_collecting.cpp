@@ -2,6 +2,7 @@
 // carried over from the previous line), the events, and the line-end node; then the bands
 // are stacked and the above band's offsets settled against the parts that pin them.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -103,9 +104,12 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
     ElementRecord* cell = bar->getRecord(row);
     if (cell == nullptr) continue;
 
-    LayoutNode& start = *cell->firstNode;
-    resetSpecialNode(start);
-    if (b == firstBar && previous != nullptr) {
+    // A line-start node holds the parts of the spans carried in from the line before; a
+    // cell they do not reach keeps none, since its main part alone would open nothing.
+    if (b == firstBar && previous != nullptr && !previous->carriedKinds().empty()) {
+      cell->firstNode = std::make_unique<LayoutNode>(cell->model, cell->graphics);
+      LayoutNode& start = *cell->firstNode;
+      resetSpecialNode(start);
       for (auto it = previous->aboveSpans.rbegin(); it != previous->aboveSpans.rend(); ++it) {
         if (it->carriesOver())
           start.addPart(LayoutNode::kFront, it->kind, 0, 0, texts::kSpanContinuationText);
@@ -116,16 +120,18 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
       }
       start.mainPart = nullptr;
       start.findMainPart();
-    }
-    measureSpecialNode(start, *bar, *item, scale);
-    Band* band = &aboveSpans;
-    for (int j = 0; j < start.partCount(); ++j) {
-      const int kind = start.getPart(j)->kind;
-      if (kind == kMainKind) {
-        band = &belowSpans;
-      } else if (kind > 0) {
-        openOrCloseSpan(*band, kind, b, row, span_positions::kLineStartEvent, j, j);
+      measureSpecialNode(start, *bar, *item, scale);
+      Band* band = &aboveSpans;
+      for (int j = 0; j < start.partCount(); ++j) {
+        const int kind = start.getPart(j)->kind;
+        if (kind == kMainKind) {
+          band = &belowSpans;
+        } else if (kind > 0) {
+          openOrCloseSpan(*band, kind, b, row, span_positions::kLineStartEvent, j, j);
+        }
       }
+    } else {
+      cell->firstNode.reset();
     }
 
     const bool negativeRow = ItemRecord::isNegativeType(item->type);
@@ -137,16 +143,6 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
       } else {
         walkEvent(*this, node, b, row, k);
       }
-    }
-
-    LayoutNode& end = *cell->secondNode;
-    resetSpecialNode(end);
-    measureSpecialNode(end, *bar, *item, scale);
-    band = &belowSpans;
-    for (int j = end.partCount() - 1; j >= 0; --j) {
-      const int kind = end.getPart(j)->kind;
-      if (kind < 0) openOrCloseSpan(*band, kind, b, row, span_positions::kLineEndEvent, j, j);
-      if (kind == kMainKind) band = &aboveSpans;
     }
   }
 

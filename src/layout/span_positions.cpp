@@ -18,7 +18,6 @@ LayoutNode* nodeAt(const ElementReader& reader, const PositionRecord& position) 
   ElementRecord* cell = cellAt(reader, position);
   if (cell == nullptr) return nullptr;
   if (position.eventIndex == kLineStartEvent) return cell->firstNode.get();
-  if (position.eventIndex == kLineEndEvent) return cell->secondNode.get();
   // Placeholder events of an empty cell carry spans too (drawn in grey where hidden things
   // are shown), so the events are indexed directly.
   const int event = position.eventIndex;

@@ -126,7 +126,7 @@ bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, Shap
   if (g.startSet) {
     float top = 0.0f;
     if (span.startPos.eventIndex < 0) {
-      if (ends.startCell == nullptr) return false;
+      if (ends.startCell == nullptr || ends.startCell->firstNode == nullptr) return false;
       g.startPart = ends.startCell->firstNode->getPart(span.startPos.partIndex);
       if (g.startPart == nullptr) return false;
       g.x1 = ends.startCell->box.x1;
@@ -148,20 +148,12 @@ bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, Shap
     g.y1 = yAt(top, g.h);
   }
   if (g.endSet) {
-    float top = 0.0f;
-    if (span.endPos.eventIndex < 0) {
-      if (ends.endCell == nullptr) return false;
-      g.endPart = ends.endCell->secondNode->getPart(span.endPos.partIndex);
-      if (g.endPart == nullptr) return false;
-      g.x2 = ends.endCell->box.x2;
-      top = ends.endCell->box.y1;
-    } else {
-      if (ends.endEvent == nullptr) return false;
-      g.endPart = ends.endEvent->getPart(span.endPos.partIndex);
-      if (g.endPart == nullptr) return false;
-      g.x2 = ends.endEvent->box.x1 + ends.endEvent->width / 2.0f;
-      top = ends.endEvent->box.y1;
-    }
+    // Spans close only at events: no node at a line's end holds parts.
+    if (span.endPos.eventIndex < 0 || ends.endEvent == nullptr) return false;
+    g.endPart = ends.endEvent->getPart(span.endPos.partIndex);
+    if (g.endPart == nullptr) return false;
+    g.x2 = ends.endEvent->box.x1 + ends.endEvent->width / 2.0f;
+    const float top = ends.endEvent->box.y1;
     g.h = g.endPart->bottomExtent;
     g.endText = g.endPart->nameText;
     g.y2 = yAt(top, g.h);

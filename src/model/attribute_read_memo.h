@@ -100,6 +100,12 @@ class ReadMemo {
     };
     std::array<KeptText, kRows> texts;
     std::size_t textCount = 0;
+    struct KeptSharedText {
+      SharedText Record::*field = nullptr;
+      SharedText value;
+    };
+    std::array<KeptSharedText, kRows> sharedTexts;
+    std::size_t sharedTextCount = 0;
   };
 
   static void keep(Slot& slot, const Record& record, const Rows& rows, std::uint64_t set) {
@@ -107,6 +113,7 @@ class ReadMemo {
     slot.longs.count = 0;
     slot.reals.count = 0;
     slot.textCount = 0;
+    slot.sharedTextCount = 0;
     for (std::size_t k = 0; k < rows.fieldCount; ++k) {
       if ((set >> k & 1U) == 0) continue;
       const typename Rows::Row& row = rows.fieldRows[k];
@@ -117,6 +124,9 @@ class ReadMemo {
           kept.value.assign(record.*row.textField);
           break;
         }
+        case Rows::Kind::kSharedText:
+          slot.sharedTexts[slot.sharedTextCount++] = {row.sharedField, record.*row.sharedField};
+          break;
         case Rows::Kind::kInt:
           slot.ints.add(row.intField, record.*row.intField);
           break;
@@ -137,6 +147,9 @@ class ReadMemo {
     for (const typename Slot::KeptText& kept : std::span(slot.texts.data(), slot.textCount)) {
       Text& text = record.*kept.field;
       if (!sameUnits(text, kept.value)) text.assign(kept.value);
+    }
+    for (const auto& kept : std::span(slot.sharedTexts.data(), slot.sharedTextCount)) {
+      record.*kept.field = kept.value;
     }
   }
 

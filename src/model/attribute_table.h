@@ -23,6 +23,7 @@
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "foundation/shared_text.h"
 #include "foundation/text.h"
 #include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
@@ -34,8 +35,12 @@ namespace vexnor::attributes {
 // The field a key reads and writes; none for a key that only acts (a command
 // or a key handed on to other records), which is never written.
 template <typename Record>
-using Field =
-    std::variant<std::monostate, int Record::*, std::int64_t Record::*, float Record::*, Text Record::*>;
+using Field = std::variant<std::monostate, int Record::*, std::int64_t Record::*, float Record::*,
+                           Text Record::*, SharedText Record::*>;
+
+// Whether a field of the type holds a text (its own or a shared one).
+template <typename Value>
+inline constexpr bool kIsTextValue = std::is_same_v<Value, Text> || std::is_same_v<Value, SharedText>;
 
 // How the element stores a value: numbers plain, free texts encoded, so that
 // no quote, markup or line break reaches the element.
@@ -109,7 +114,7 @@ bool hasField(const Field<Record>& field) {
 
 template <typename Record>
 bool isText(const Field<Record>& field) {
-  return std::holds_alternative<Text Record::*>(field);
+  return std::holds_alternative<Text Record::*>(field) || std::holds_alternative<SharedText Record::*>(field);
 }
 
 inline const char16_t* modeOf(Storage storage) {
@@ -148,8 +153,8 @@ Text formatValue(const Record& record, const Field<Record>& field) {
         } else {
           const auto& value = record.*member;
           using Value = std::remove_cvref_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, Text>) {
-            return value;
+          if constexpr (kIsTextValue<Value>) {
+            return Text(value);
           } else if constexpr (std::is_same_v<Value, float>) {
             return numbers::formatFloat(value);
           } else {
@@ -172,20 +177,22 @@ bool parseValue(Record& record, const Field<Record>& field, TextView text) {
         } else {
           auto& value = record.*member;
           using Value = std::remove_cvref_t<decltype(value)>;
-          std::optional<Value> parsed;
-          if constexpr (std::is_same_v<Value, Text>) {
+          if constexpr (kIsTextValue<Value>) {
             // In place: a part's texts are set for every part read, mostly to what they hold.
             value.assign(text);
             return true;
-          } else if constexpr (std::is_same_v<Value, float>) {
-            parsed = numbers::parseFloat(text);
-          } else if constexpr (std::is_same_v<Value, std::int64_t>) {
-            parsed = numbers::parseLong(text);
           } else {
-            parsed = numbers::parseInt(text);
+            std::optional<Value> parsed;
+            if constexpr (std::is_same_v<Value, float>) {
+              parsed = numbers::parseFloat(text);
+            } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+              parsed = numbers::parseLong(text);
+            } else {
+              parsed = numbers::parseInt(text);
+            }
+            if (parsed) value = std::move(*parsed);
+            return parsed.has_value();
           }
-          if (parsed) value = std::move(*parsed);
-          return parsed.has_value();
         }
       },
       field);
@@ -236,7 +243,7 @@ Text formatNumber(Value value) {
 // every element of a document is written through its table, and most values are
 // left out after a comparison.
 struct WrittenRow {
-  enum class Kind : std::uint8_t { kNone, kInt, kLong, kFloat, kText };
+  enum class Kind : std::uint8_t { kNone, kInt, kLong, kFloat, kText, kSharedText };
   Kind kind = Kind::kNone;
   bool encoded = false;
   // ` key="`, appended in one piece.
@@ -266,6 +273,8 @@ std::vector<WrittenRow> makeWrittenRows(const Table& table) {
             using Value = std::remove_cvref_t<decltype(std::declval<const Record&>().*member)>;
             if constexpr (std::is_same_v<Value, Text>) {
               row.kind = Kind::kText;
+            } else if constexpr (std::is_same_v<Value, SharedText>) {
+              row.kind = Kind::kSharedText;
             } else if constexpr (std::is_same_v<Value, float>) {
               row.kind = Kind::kFloat;
               if (const std::optional<float> parsed = numbers::parseFloat(row.missing))
@@ -343,6 +352,9 @@ void appendAttributes(Text& out, const Record& record, const Table& table, Readi
         case Kind::kText:
           appendStored(row, record.*(*std::get_if<Text Record::*>(&field)));
           break;
+        case Kind::kSharedText:
+          appendStored(row, record.*(*std::get_if<SharedText Record::*>(&field)));
+          break;
         case Kind::kFloat: {
           const float value = record.*(*std::get_if<float Record::*>(&field));
           if (!byField || row.missingFloatBits != std::bit_cast<std::uint32_t>(value))
@@ -395,7 +407,7 @@ void readMissing(Record& record, const Entry& entry) {
         if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
           auto& value = record.*member;
           using Value = std::remove_cvref_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, Text>) {
+          if constexpr (kIsTextValue<Value>) {
             value.assign(missing);
           } else {
             value = Value{0};
@@ -417,7 +429,7 @@ struct ReadRows {
   static constexpr std::size_t kBuckets = 64;
   static std::size_t bucketOf(TextView name) { return (name.front() + name.size() * 7) % kBuckets; }
 
-  enum class Kind : std::uint8_t { kInt, kLong, kFloat, kText };
+  enum class Kind : std::uint8_t { kInt, kLong, kFloat, kText, kSharedText };
   struct Row {
     std::uint8_t index = 0;
     Kind kind = Kind::kInt;
@@ -433,6 +445,7 @@ struct ReadRows {
     std::int64_t Record::*longField = nullptr;
     float Record::*floatField = nullptr;
     Text Record::*textField = nullptr;
+    SharedText Record::*sharedField = nullptr;
   };
 
   // The first row of each bucket and the next row of the same bucket, in table order.
@@ -451,6 +464,9 @@ struct ReadRows {
       for (const auto member : std::span(members.data(), count)) {
         if constexpr (std::is_same_v<Value, Text>) {
           if (!sameUnits(to.*member, from.*member)) to.*member = from.*member;
+        } else if constexpr (std::is_same_v<Value, SharedText>) {
+          // The copy shares the text.
+          to.*member = from.*member;
         } else {
           to.*member = from.*member;
         }
@@ -461,6 +477,7 @@ struct ReadRows {
   Fields<std::int64_t> longFields;
   Fields<float> floatFields;
   Fields<Text> textFields;
+  Fields<SharedText> sharedFields;
 
   template <typename Table>
   explicit ReadRows(const Table& table) {
@@ -490,6 +507,11 @@ struct ReadRows {
                 row.kind = Kind::kText;
                 row.textField = member;
                 textFields.members[textFields.count++] = member;
+                row.missingParses = true;
+              } else if constexpr (std::is_same_v<Value, SharedText>) {
+                row.kind = Kind::kSharedText;
+                row.sharedField = member;
+                sharedFields.members[sharedFields.count++] = member;
                 row.missingParses = true;
               } else if constexpr (std::is_same_v<Value, float>) {
                 row.kind = Kind::kFloat;
@@ -540,6 +562,9 @@ struct ReadRows {
         if (text != row.missingText) text.assign(row.missingText);
         break;
       }
+      case Kind::kSharedText:
+        (record.*row.sharedField).assign(row.missingText);
+        break;
       case Kind::kInt:
         record.*row.intField = static_cast<int>(row.missingWhole);
         break;
@@ -559,6 +584,9 @@ struct ReadRows {
     switch (row.kind) {
       case Kind::kText:
         (record.*row.textField).assign(raw);
+        return true;
+      case Kind::kSharedText:
+        (record.*row.sharedField).assign(raw);
         return true;
       case Kind::kInt:
         if (const std::optional<int> value = numbers::parseInt(raw)) {
@@ -605,6 +633,7 @@ void copyFields(Record& to, const Record& from, const Table& table) {
     rows.longFields.copy(to, from);
     rows.floatFields.copy(to, from);
     rows.textFields.copy(to, from);
+    rows.sharedFields.copy(to, from);
   });
 }
 
@@ -643,6 +672,10 @@ std::optional<std::uint64_t> readFieldRows(Record& record, const Table& table, c
       Text& value = record.*row.textField;
       XmlNode::assignDecoded(value, raw, version);
       if (value.empty() && row.ownMissing) value.assign(row.missingText);
+    } else if (row.kind == Rows::Kind::kSharedText && !row.plain) {
+      Text value;
+      XmlNode::assignDecoded(value, raw, version);
+      (record.*row.sharedField).assign(value.empty() && row.ownMissing ? row.missingText : TextView(value));
     } else {
       const auto& entry = table[row.index];
       parseValue(record, entry.field, storedValue(node, entry, version));

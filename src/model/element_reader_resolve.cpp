@@ -93,7 +93,7 @@ ElementPainter* ElementReader::findElement(const PositionRecord& position) const
   }
   if (part < 0) return nullptr;
   if (event == PositionRecord::kHeaderNode) return cell->headerNode->getPart(part);
-  if (event == PositionRecord::kUnset) return cell->firstNode->getPart(part);
+  if (event == PositionRecord::kUnset) return cell->firstNode ? cell->firstNode->getPart(part) : nullptr;
   return nullptr;
 }
 

@@ -36,8 +36,7 @@ ElementRecord::~ElementRecord() = default;
 void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub, HeaderNode header) {
   model = state;
   graphics = hub;
-  firstNode = std::make_unique<LayoutNode>(state, hub);
-  secondNode = std::make_unique<LayoutNode>(state, hub);
+  firstNode.reset();
   headerNode.reset();
   if (header == HeaderNode::kDefault) ensureHeaderNode();
 }

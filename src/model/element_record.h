@@ -234,8 +234,9 @@ class ElementRecord {
   BoxValue box;
   // The box of the cell's text line and of header items 3 and 4.
   BoxValue textBox;
+  // The line-start node: the parts of the spans carried into the cell from the line before,
+  // made by the span layout when the cell starts a line that such spans reach; none otherwise.
   std::unique_ptr<LayoutNode> firstNode;
-  std::unique_ptr<LayoutNode> secondNode;
   std::unique_ptr<LayoutNode> headerNode;
   struct HeaderPresence {
     bool known = false;

@@ -247,10 +247,10 @@ class LayoutNode {
                         bool endFlag, int nextCount);
 
   // ---- Fields, in the order of the event record ----
-  // Horizontal room: from the event layout, then the room the bar gives it.
-  float width = 0.0f;
   // In drawing order; owned.
   std::vector<std::unique_ptr<ElementPainter>> parts;
+  // Horizontal room: from the event layout, then the room the bar gives it.
+  float width = 0.0f;
   float headExtent = 0.0f;
   float headExtent2 = 0.0f;
   float dotRoom = 0.0f;
@@ -300,6 +300,8 @@ class LayoutNode {
   bool multiHead = false;
   bool allHeadsPlaceholder = true;
   bool displacedHeads = false;
+  // Staff rows: the heads lean to the right of the stem (else to the left).
+  bool sideFlag = false;
   // ---- Read and written by the group bars and their stems ----
   // Written by the stem item once the group's direction is settled.
   bool stemUp = false;
@@ -315,8 +317,6 @@ class LayoutNode {
   // A positive value keeps the event's point parts where they are: they are
   // neither centred on the event nor fitted against the shapes.
   int alignment = 0;
-  // Staff rows: the heads lean to the right of the stem (else to the left).
-  bool sideFlag = false;
   // 2: a strike line through a kind-17 part is not drawn.
   int lineMode = 0;
   // The event's start on its line in duration units (the column placement).

@@ -37,6 +37,31 @@ TEST(ElementPainterTest, NewPartHasItsDefaults) {
   EXPECT_TRUE(part.links(0).empty() && part.links(3).empty());
 }
 
+// A long score holds hundreds of thousands of parts: those of the default font share one
+// text of it, whether made, read without a font, copied or set to it again.
+TEST(ElementPainterTest, PartsOfTheDefaultFontShareOneText) {
+  const ElementPainter made(nullptr, nullptr);
+  const TextView version = texts::kProgramVersion;
+  ElementPainter read(nullptr, nullptr);
+  read.readAttributes(XmlNode(Text(u"<part kind=\"3\">"), texts::kPartTag), version);
+  ElementPainter setAgain(nullptr, nullptr);
+  setAgain.fontSpec = u"Serif";
+  setAgain.fontSpec = texts::kElementDefaultFontSpec;
+  const Text* shared = &made.fontSpec.text();
+  EXPECT_EQ(&read.fontSpec.text(), shared);
+  EXPECT_EQ(setAgain.fontSpec, texts::kElementDefaultFontSpec);
+
+  // A font of its own reads back, and a copy of the part shares it.
+  ElementPainter own(nullptr, nullptr);
+  own.readAttributes(XmlNode(Text(u"<part font=\"U2VyaWY6Ym9sZA\">"), texts::kPartTag), version);
+  EXPECT_EQ(own.fontSpec, u"Serif:bold");
+  ElementPainter copy(nullptr, nullptr);
+  copy.copyReadFields(own);
+  EXPECT_EQ(&copy.fontSpec.text(), &own.fontSpec.text());
+  own.fontSpec = u"Mono";
+  EXPECT_EQ(copy.fontSpec, u"Serif:bold") << "a change to one part leaves its copy alone";
+}
+
 TEST(ElementPainterTest, PropertyTextSetsTheOwnFields) {
   ElementPainter part(nullptr, nullptr);
   EXPECT_FALSE(part.applyAttributes(-1,

@@ -167,6 +167,29 @@ TEST_F(SpanLayoutTest, OpenSpanIsCarriedOverToTheNextLine) {
   EXPECT_EQ(levelsOf(spans[0].endPos), levelsOf(close));
 }
 
+// Only a cell that spans are carried into holds a line-start node: every other cell's
+// would hold a main part alone, which opens nothing.
+TEST_F(SpanLayoutTest, OnlyACellReachedByACarriedSpanKeepsALineStartNode) {
+  const int row = makeScore(0, 4);
+  score_->addPart(1, row, 1, kOpen);
+  score_->addPart(3, row, 0, kClose);
+  finish();
+  SpanLayout first;
+  collect(first, 0, 1, row);
+  SpanLayout second;
+  collect(second, 2, 3, row, &first);
+  EXPECT_EQ(score_->cell(0, row).firstNode, nullptr) << "a first line has nothing carried in";
+  EXPECT_EQ(score_->cell(1, row).firstNode, nullptr);
+  EXPECT_NE(score_->cell(2, row).firstNode, nullptr) << "the open span is carried in";
+  EXPECT_EQ(score_->cell(3, row).firstNode, nullptr) << "not at the line's start";
+
+  // Laid out again without the line before, the cell keeps no node from the last pass.
+  SpanLayout alone;
+  collect(alone, 2, 3, row);
+  EXPECT_EQ(score_->cell(2, row).firstNode, nullptr);
+  EXPECT_EQ(spanning(alone.aboveSpans).size(), 1u) << "the close alone still spans";
+}
+
 TEST_F(SpanLayoutTest, NegativeRowsAddGapsAboveAndPinOtherKinds) {
   const int row = makeScore(-1, 1);
   score_->addPart(0, row, 0, 4);

@@ -397,7 +397,10 @@ TEST_F(ElementReaderPositionTest, PositionsResolveToTheirObjects) {
   ElementOps& bar = *root_->getPart(0);
   ElementRecord& cell = *cell_;
   ElementPainter* header = cell.headerNode->getPart(0);
-  ElementPainter* firstNodePart = cell.firstNode->getPart(0);
+  // A line-start node, as the span layout makes one where spans are carried into the cell.
+  cell.firstNode = std::make_unique<LayoutNode>(cell.model, cell.graphics);
+  ElementPainter* firstNodePart = &cell.firstNode->addMainPart(0, 0, Text());
+  const ElementRecord& otherCell = *bar.getRecord(1);
   struct Case {
     PositionRecord position;
     const ElementRecord* record;
@@ -414,6 +417,8 @@ TEST_F(ElementReaderPositionTest, PositionsResolveToTheirObjects) {
        &bar.secondBox},
       {at(0, 0), &cell, nullptr, nullptr, &cell.box},
       {at(0, 0, -1, 0), &cell, nullptr, firstNodePart, &cell.box},
+      // A cell without a line-start node has no part there.
+      {at(0, 1, -1, 0), &otherCell, nullptr, nullptr, &otherCell.box},
       {at(0, 0, PositionRecord::kHeaderNode), &cell, cell.headerNode.get(), nullptr, &cell.box},
       {at(0, 0, PositionRecord::kHeaderNode, 0), &cell, cell.headerNode.get(), header, &header->bounds},
       {at(0, 0, 1), &cell, cell.events[1].get(), cell.events[1]->mainPart, &cell.events[1]->box},

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "foundation/shared_text.h"
 #include "foundation/text.h"
 
 namespace vexnor::test_support {
@@ -41,8 +42,8 @@ template <auto Member>
 Text fieldText(const typename MemberOf<decltype(Member)>::Class& record) {
   const auto& value = record.*Member;
   using Value = std::remove_cvref_t<decltype(value)>;
-  if constexpr (std::is_same_v<Value, Text>) {
-    return value;
+  if constexpr (std::is_same_v<Value, Text> || std::is_same_v<Value, SharedText>) {
+    return Text(value);
   } else if constexpr (std::is_same_v<Value, float>) {
     return numbers::formatFloat(value);
   } else {
