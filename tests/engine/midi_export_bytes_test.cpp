@@ -39,8 +39,9 @@ TEST_F(MidiExportBytesTest, ImportedScoresExportTheStoredBytes) {
     const fs::path source = fs::path(VEXNOR_TEST_DATA) / "musicxml" / (std::string(name) + ".xml");
     const fs::path stored = fs::path(VEXNOR_TEST_DATA) / "midi" / (std::string(name) + ".mid");
     const fs::path written = folder_.path() / (std::string(name) + ".mid");
-    withImportedScore(u"XML", fromUtf8(source.string()),
-                      [&](ScoreEngine& engine) { EXPECT_TRUE(engine.exportMidi(fromUtf8(written.string()))); });
+    withImportedScore(u"XML", fromUtf8(source.string()), [&](ScoreEngine& engine) {
+      EXPECT_TRUE(engine.exportMidi(fromUtf8(written.string())));
+    });
     const std::string bytes = readBytes(written);
     ASSERT_FALSE(bytes.empty());
     if (std::getenv("VEXNOR_UPDATE_GOLDEN") != nullptr) {
