@@ -271,7 +271,7 @@ Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* p
     if (cell == nullptr) continue;
     // The offset counts from the anchor's event, in the anchor's bar only.
     const int start = b == anchorBar ? std::max(offset + path[2], 0) : 0;
-    text += cell->cellText(tokenizerFlag, start);
+    cell->appendCellText(text, tokenizerFlag, start);
     text += texts::kRowTextBarSeparator;
   }
   while (!text.empty() && (text.back() == texts::kRowTextBlankMark || text.back() == texts::kBlankText[0])) {

@@ -1,6 +1,7 @@
 // The page list of the last layout pass: resetting what the view drew, page times and the
 // lookups by bar, position and view rectangle.
 #include <algorithm>
+#include <optional>
 
 #include "layout/page_renderer.h"
 
@@ -27,7 +28,37 @@ const LayoutLineList* PageRenderer::getPage(int index) const {
   return &pages[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// The last bar of the page's lines of bars; none for a page of header rows only.
+std::optional<int> lastBarOf(const LayoutLineList& page) {
+  for (auto line = page.lines.rbegin(); line != page.lines.rend(); ++line) {
+    if ((*line)->isTextLine == 0) return (*line)->lastIndex;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int PageRenderer::findPageOfElement(int barIndex) const {
+  // The line breaking fills the pages in bar order, so the first page whose bars reach the bar
+  // is the one that holds it: found by halving the pages, so that a lookup does not grow with
+  // the score. Pages before low all end before the bar.
+  int low = 0;
+  int high = getPageCount();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    // A page of header rows only ends where the nearest page of bars before it ends.
+    std::optional<int> last;
+    for (int p = middle; p >= low && !last; --p) last = lastBarOf(pages[static_cast<std::size_t>(p)]);
+    if (last && *last >= barIndex) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (low < getPageCount() && pages[static_cast<std::size_t>(low)].findLine(barIndex) != nullptr) return low;
+  // A bar on no line (or pages out of bar order) is looked for on every page.
   for (int p = 0; p < getPageCount(); ++p) {
     if (pages[static_cast<std::size_t>(p)].findLine(barIndex) != nullptr) return p;
   }
@@ -35,10 +66,8 @@ int PageRenderer::findPageOfElement(int barIndex) const {
 }
 
 LayoutLine* PageRenderer::findLineOfElement(int barIndex) const {
-  for (const LayoutLineList& page : pages) {
-    if (LayoutLine* line = page.findLine(barIndex)) return line;
-  }
-  return nullptr;
+  const LayoutLineList* page = getPage(findPageOfElement(barIndex));
+  return page != nullptr ? page->findLine(barIndex) : nullptr;
 }
 
 int PageRenderer::findBlockOfPosition(int pageIndex, std::span<const int> positionLevels) const {

@@ -223,6 +223,8 @@ class ElementRecord {
   // The events' texts from the start index on joined back into one running
   // text, each marked up so that it reads back as one token.
   Text cellText(bool tokenizerFlag, int start = 0) const;
+  // The same text added to the end of out: a row's text is gathered cell by cell into one text.
+  void appendCellText(Text& out, bool tokenizerFlag, int start = 0) const;
 
   // ---- Fields, in the order of the cell record ----
   float width = 200.0f;

@@ -160,21 +160,28 @@ int ElementRecord::countTokens(TextView text, const CommonUtil& state) {
 }
 
 Text ElementRecord::cellText(bool tokenizerFlag, int start) const {
+  Text out;
+  appendCellText(out, tokenizerFlag, start);
+  return out;
+}
+
+void ElementRecord::appendCellText(Text& out, bool tokenizerFlag, int start) const {
   const TextView trailing =
       model != nullptr ? TextView(model->trailingPunctuation) : texts::kTrailingPunctuation;
-  std::vector<const ElementPainter*> shown;
-  for (int i = std::max(start, 0); i < eventCount(); ++i) {
+  const auto shown = [this](int i) -> const ElementPainter* {
     const LayoutNode& node = *events[static_cast<std::size_t>(i)];
-    if (node.zeroDuration == 0 && node.mainPart != nullptr) shown.push_back(node.mainPart);
-  }
+    return node.zeroDuration == 0 ? node.mainPart : nullptr;
+  };
+  const int first = std::max(start, 0);
+  int last = eventCount() - 1;
+  while (last >= first && shown(last) == nullptr) --last;
   // Every word but the last keeps a space after it, so that two words never
   // run together into one token.
-  Text out;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    out += TextHelpers::markupToken(shown[i]->nameText, extraSet(tokenizerFlag), trailing,
-                                    i + 1 == shown.size());
+  for (int i = first; i <= last; ++i) {
+    if (const ElementPainter* part = shown(i)) {
+      out += TextHelpers::markupToken(part->nameText, extraSet(tokenizerFlag), trailing, i == last);
+    }
   }
-  return out;
 }
 
 }  // namespace vexnor

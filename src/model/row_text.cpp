@@ -16,7 +16,7 @@ Text RowText::collect(std::span<const ElementRecord* const> cells, bool tokenize
   Text out;
   for (const ElementRecord* cell : cells) {
     if (cell == nullptr) continue;
-    out += cell->cellText(tokenizerFlag);
+    cell->appendCellText(out, tokenizerFlag);
     out += texts::kBlankText;
   }
   // The blank marks of the last events say nothing: spreading the text again

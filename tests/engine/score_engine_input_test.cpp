@@ -819,6 +819,53 @@ TEST_F(InputTest, RowTextIsGatheredAndSpreadBack) {
   EXPECT_SAME_DOCUMENT(engine_->serialiseState(), before);
 }
 
+// Every bar holds a b c d; the text runs from the selection to the score's end.
+TEST_F(InputTest, RowTextEndsEachCellsWordsBareAndDropsTheTrailingBlanks) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::array<int, 3> selectedAt;
+    int offset;
+    int mode;
+    Text rowText;
+  };
+  const std::vector<Case> cases = {
+      {"two bars from the anchor's bar on", [] {}, {2, 0, 0}, 0, 1, u"a b c d a b c d"},
+      {"a zero-duration last event leaves the word before it bare",
+       [this] {
+         event(2, 0, 3).zeroDuration = 1;
+         engine_->change([](ScoreDocument& doc) { doc.root.getPart(2)->layout(doc.rows); });
+       },
+       {2, 0, 0},
+       0,
+       1,
+       u"a b c a b c d"},
+      {"blank words at the end are dropped",
+       [this] {
+         event(3, 0, 2).mainPart->nameText.clear();
+         event(3, 0, 3).mainPart->nameText.clear();
+       },
+       {2, 0, 1},
+       0,
+       1,
+       u"b c d a b"},
+      {"a word with a space is bracketed, the brackets ending it",
+       [this] { event(3, 0, 0).mainPart->nameText = u"x y"; },
+       {3, 0, 0},
+       0,
+       0,
+       u"[x y]b c d"},
+      {"an offset past the cell's last event gives no text", [] {}, {3, 0, 1}, 3, 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    c.arrange();
+    select(c.selectedAt[0], c.selectedAt[1], c.selectedAt[2]);
+    EXPECT_EQ(toUtf8(engine_->collectRowTextAt(c.offset, c.mode, nullptr)), toUtf8(c.rowText));
+  }
+}
+
 TEST_F(InputTest, TypedTextBecomesOneRowTextEdit) {
   struct Case {
     const char* name;

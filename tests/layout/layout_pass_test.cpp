@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/text.h"
@@ -403,6 +405,43 @@ TEST_F(LayoutPassTest, HeaderRowsThatOverflowStartANewPage) {
 }
 
 // ---- Lookups and page areas ----
+
+// Pages of header rows may stand between pages of bars; a bar is found on the first page whose
+// lines hold it, also when the pages are out of bar order.
+TEST_F(LayoutPassTest, ABarIsFoundOnItsPagePastPagesOfHeaderRows) {
+  struct LineSpec {
+    int firstBar;
+    int lastBar;  // a first bar of -1 makes a header row
+  };
+  const auto makePages = [this](const std::vector<std::vector<LineSpec>>& pages) {
+    renderer_->pages.clear();
+    int key = 0;
+    for (const auto& lines : pages) {
+      LayoutLineList& page = renderer_->pages.emplace_back();
+      for (const LineSpec& spec : lines) {
+        auto line = std::make_shared<LayoutLine>(key++);
+        line->isTextLine = spec.firstBar < 0 ? 1 : 0;
+        line->firstIndex = std::max(spec.firstBar, 0);
+        line->lastIndex = spec.lastBar;
+        page.addLine(line);
+      }
+    }
+  };
+  const std::vector<std::vector<LineSpec>> inOrder = {{{-1, 0}}, {{0, 1}, {2, 3}},          {{-1, 0}},
+                                                      {{-1, 1}}, {{-1, 0}, {4, 4}, {5, 7}}, {{8, 9}}};
+  makePages(inOrder);
+  const std::map<int, int> pageOfBar = {{-1, 6}, {0, 1}, {1, 1}, {3, 1}, {4, 4},
+                                        {6, 4},  {7, 4}, {9, 5}, {10, 6}};
+  for (const auto& [bar, page] : pageOfBar) {
+    EXPECT_EQ(renderer_->findPageOfElement(bar), page) << "bar " << bar;
+    const LayoutLine* line = renderer_->findLineOfElement(bar);
+    EXPECT_EQ(line != nullptr && line->holdsBar(bar), page < 6) << "bar " << bar;
+  }
+  makePages({{{5, 6}}, {{0, 1}}, {{2, 4}}});
+  EXPECT_EQ(renderer_->findPageOfElement(0), 1);
+  EXPECT_EQ(renderer_->findPageOfElement(6), 0);
+  EXPECT_EQ(renderer_->findLineOfElement(3)->firstIndex, 2);
+}
 
 TEST_F(LayoutPassTest, LookupsOutOfRange) {
   buildBars(3);

@@ -87,12 +87,6 @@ void splitInto(TextView text, TextView separator, std::vector<TextView>& pieces)
   if (pieces.size() == 1 && pieces.front().empty() && !text.empty()) pieces.clear();
 }
 
-struct ChordNote {
-  int key;
-  int delay;
-  int velocity;
-};
-
 }  // namespace
 
 void MidiFileWriter::writeHeader() {
@@ -134,39 +128,35 @@ void MidiFileWriter::writeProgramChange(int channel, int program) {
 
 void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
                                 int division) {
-  // Kept from call to call: a chord is written for every event of an export.
-  thread_local std::vector<TextView> entries;
-  thread_local std::vector<TextView> items;
-  thread_local std::vector<ChordNote> notes;
-  splitInto(chordText, texts::kMidiEntrySeparator, entries);
-  if (entries.empty()) return;
-  const int count = static_cast<int>(entries.size());
+  splitInto(chordText, texts::kMidiEntrySeparator, entries_);
+  if (entries_.empty()) return;
+  const int count = static_cast<int>(entries_.size());
   const std::int64_t chordVelocity =
       count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
   // A negative division would give a negative delay, which has no encoding.
   const int delayedBy = std::max(0, numbers::divide(division, count + 1));
 
-  notes.clear();
-  for (const TextView entry : entries) {
+  notes_.clear();
+  for (const TextView entry : entries_) {
     if (entry == texts::kMidiBlankText) continue;
-    splitInto(entry, texts::kMidiInEntrySeparator, items);
-    const std::int64_t number = items.empty() ? 0 : readInteger(items[0]).value_or(0);
-    const bool delayed = items.size() >= 2 && readInteger(items[1]).value_or(0) > 0;
+    splitInto(entry, texts::kMidiInEntrySeparator, items_);
+    const std::int64_t number = items_.empty() ? 0 : readInteger(items_[0]).value_or(0);
+    const bool delayed = items_.size() >= 2 && readInteger(items_[1]).value_or(0) > 0;
     const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
     const bool rest = count == 1 && number == 0;
-    notes.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
+    notes_.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
   }
 
   const int ch = clampChannel(channel);
   std::int64_t remaining = ticks;
-  for (const ChordNote& note : notes) {
+  for (const ChordNote& note : notes_) {
     writeVarLength(note.delay);
     writeByte(kNoteOn + ch);
     writeByte(note.key);
     writeByte(note.velocity);
     remaining -= note.delay;
   }
-  for (const ChordNote& note : notes) {
+  for (const ChordNote& note : notes_) {
     writeVarLength(remaining);
     writeByte(kNoteOff + ch);
     writeByte(note.key);

@@ -84,6 +84,13 @@ class MidiFileWriter {
   const std::vector<std::uint8_t>& bytes() const { return buffer_; }
 
  private:
+  // One note of a chord, as writeNotes sounds it.
+  struct ChordNote {
+    int key;
+    int delay;
+    int velocity;
+  };
+
   void writeBigEndian32(std::uint32_t value);
   void writeTrackCount();
   bool isTrackStart(int start, int end) const;
@@ -93,6 +100,10 @@ class MidiFileWriter {
   // Where writeHeader put the header, and the tracks ended so far.
   std::optional<int> headerStart_;
   int tracksEnded_ = 0;
+  // Scratch of writeNotes, kept from chord to chord so that an export allocates them once.
+  std::vector<TextView> entries_;
+  std::vector<TextView> items_;
+  std::vector<ChordNote> notes_;
 };
 
 }  // namespace vexnor

@@ -28,16 +28,20 @@ constexpr int kGraceAfter = 2;
 constexpr int kTieOpen = 1;
 constexpr int kTieClose = -1;
 
-// The ties an event opens and closes, found in one walk over its parts.
-struct TieMarks {
+// The ties an event opens and closes and its tempo mark (the last text part that carries the
+// mark's marker, as LayoutNode::findMarkedText finds it), found in one walk over its parts.
+struct PartMarks {
   bool opens = false;
   bool closes = false;
+  TextView tempo;
 };
-TieMarks tieMarksOf(const LayoutNode& event) {
-  TieMarks marks;
+PartMarks partMarksOf(const LayoutNode& event) {
+  PartMarks marks;
   for (const auto& part : event.parts) {
     marks.opens = marks.opens || part->kind == kTieOpen;
     marks.closes = marks.closes || part->kind == kTieClose;
+    if (part->kind == LayoutNode::kTextKind && part->nameText.find(texts::kTextPartMarker) != Text::npos)
+      marks.tempo = part->nameText;
   }
   return marks;
 }
@@ -228,12 +232,16 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
     if (cell == nullptr) continue;
     const TextView cellKey = ElementRecord::secondField(cell->extraText);
     const TextView key = cellKey.empty() ? TextView(bar->label.keyName) : cellKey;
+    // The cell's key and transposition texts are read once, not for every event.
+    const std::optional<int> keyTonic = SoundingPitch::tonicOffset(key);
+    const int shift =
+        TextHelpers::isInteger(cell->numberText) ? numbers::parseInt(cell->numberText).value_or(0) : 0;
     std::int64_t position = 0;
     for (std::size_t i = 0; i < cell->events.size(); ++i) {
       LayoutNode& event = *cell->events[i];
       const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
       const double off = offGrid(event, bar->measureLength);
-      if (position >= bar->label.position) state.currentKey = tonicOffsetOr(key, state.currentKey);
+      if (position >= bar->label.position) state.currentKey = keyTonic.value_or(state.currentKey);
       position += d;
 
       Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
@@ -242,28 +250,25 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
         state.pending.offGrid += off;
         continue;
       }
-      if (TextHelpers::isInteger(cell->numberText)) {
-        const int shift = numbers::parseInt(cell->numberText).value_or(0);
-        if (shift != 0) state.transposition = shift;
-      }
-      const TieMarks ties = tieMarksOf(event);
-      if (state.tieOpen && ties.closes && notes == state.pending.notes) {
+      if (shift != 0) state.transposition = shift;
+      const PartMarks marks = partMarksOf(event);
+      if (state.tieOpen && marks.closes && notes == state.pending.notes) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
         state.pending.offGrid += off;
-        state.tieOpen = ties.opens;
+        state.tieOpen = marks.opens;
         continue;
       }
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state, channel, row.velocity);
-      state.pending = PendingNote{std::move(notes), event.findMarkedText(), d, state.keyBase(row.type), off};
-      state.tieOpen = ties.opens;
+      state.pending = PendingNote{std::move(notes), marks.tempo, d, state.keyBase(row.type), off};
+      state.tieOpen = marks.opens;
     }
     // A multi-bar rest's bar stands for its count of bars: the bars it hides sound as silence.
     if (bar->restCount > 1) {
       const std::int64_t hidden = std::int64_t{bar->restCount - 1} * std::max(bar->measureLength, 0);
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state, channel, row.velocity);
-      state.pending = PendingNote{Text(texts::kMidiDefaultNoteText), Text(), saturatedAdd(0, hidden),
+      state.pending = PendingNote{Text(texts::kMidiDefaultNoteText), TextView(), saturatedAdd(0, hidden),
                                   state.keyBase(row.type)};
       state.tieOpen = false;
     }

@@ -57,7 +57,8 @@ class ScoreMidiBuilder {
   // lengthen it.
   struct PendingNote {
     Text notes;
-    Text tempo;
+    // The event's tempo mark, read from the score, which stays held while the file is built.
+    TextView tempo;
     std::int64_t duration = 0;
     int keyBase = 0;
     // What a tuplet's exact length adds to the duration, off the 1/512 grid.
