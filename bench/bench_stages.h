@@ -7,6 +7,7 @@
 namespace vexnor::bench {
 
 constexpr std::string_view kStageFlag = "--stage=";
+constexpr const char* kImportStage = "import";
 // Not for users: the fresh processes of the cold open and of one row of the growth sweep.
 constexpr const char* kColdOpenStage = "cold-open";
 constexpr const char* kSweepRowStage = "sweep-row";
