@@ -120,9 +120,9 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 
 using vexnor::bench::kColdOpenStage;
 using vexnor::bench::kImportStage;
+using vexnor::bench::kPdfFlag;
 using vexnor::bench::kStageFlag;
 using vexnor::bench::kSweepRowStage;
-constexpr std::string_view kPdfFlag = "--pdf=";
 constexpr std::string_view kSizesFlag = "--sizes=";
 constexpr std::string_view kGuitarProFlag = "--gp6=";
 constexpr const char* kTextStage = "text";
@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
   }
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   if (!args.sizes.empty()) return vexnor::bench::runGrowthSweep(args.sizes) ? 0 : 1;
-  if (args.guitarProBars > 0) return vexnor::bench::runGeneratedGuitarProImport(args.guitarProBars) ? 0 : 1;
+  if (args.guitarProBars > 0)
+    return vexnor::bench::runGeneratedGuitarProImport(args.guitarProBars, args.pdfPath) ? 0 : 1;
   std::vector<const char*> stages;
   const bool scoreXml = !args.scorePath.empty() && !vexnor::bench::isGuitarProFile(args.scorePath) &&
                         !vexnor::bench::isTextNotationFile(args.scorePath);

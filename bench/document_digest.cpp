@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "layout/element_painter.h"
+#include "model/element_builder.h"
 #include "model/element_ops.h"
 #include "model/element_reader.h"
 #include "model/element_record.h"
@@ -62,8 +63,11 @@ std::uint64_t layoutDigest(const ElementReader& root) {
     const ElementOps& bar = *root.getPart(b);
     digest.add(
         {bar.width, bar.leadGap, bar.contentWidth, bar.headExtent, bar.timeSignatureWidth, bar.tailGap});
-    for (const auto& cell : bar.cells) {
-      digest.add({cell->width, cell->height, cell->lowerHeight, cell->depth});
+    for (std::size_t row = 0; row < bar.cells.size(); ++row) {
+      const ElementRecord* cell = bar.cells[row].get();
+      // The layout sizes the cells of the rows the row filter lists; the others keep what they held.
+      if (root.rows.isRowListed(static_cast<int>(row)))
+        digest.add({cell->width, cell->height, cell->lowerHeight, cell->depth});
       addNode(digest, *cell->headerNode);
       for (const auto& event : cell->events) addNode(digest, *event);
     }

@@ -16,7 +16,8 @@ namespace vexnor::bench {
 // twelve digits or more counts as one mark, so that runs of the program can be compared.
 std::uint64_t textDigest(const Text& text);
 
-// The measures the bars' layout gave: the bars', the cells' and every event's.
+// The measures the bars' layout gave: the bars', the cells' of the rows the row filter lists, and
+// every event's.
 std::uint64_t layoutDigest(const ElementReader& root);
 
 }  // namespace vexnor::bench

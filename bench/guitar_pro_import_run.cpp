@@ -13,7 +13,7 @@
 
 namespace vexnor::bench {
 
-bool runGeneratedGuitarProImport(int bars) {
+bool runGeneratedGuitarProImport(int bars, const std::string& pdfPath) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vexnor-gp6-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::fprintf(stderr, "vexnor_bench: no temporary folder for the Guitar Pro file\n");
@@ -32,7 +32,10 @@ bool runGeneratedGuitarProImport(int bars) {
                 kSynthGuitarProTracks, static_cast<double>(scoreXml.size()) / 1024.0,
                 static_cast<double>(file.size()) / 1024.0);
     std::fflush(stdout);
-    ok = runSelf({std::to_string(bars), path.string(), std::string(kStageFlag) + kImportStage});
+    std::vector<std::string> arguments{std::to_string(bars), path.string(),
+                                       std::string(kStageFlag) + kImportStage};
+    if (!pdfPath.empty()) arguments.push_back(std::string(kPdfFlag) + pdfPath);
+    ok = runSelf(arguments);
   } else {
     std::fprintf(stderr, "vexnor_bench: the Guitar Pro file of %d bars was not written\n", bars);
   }

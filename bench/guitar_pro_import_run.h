@@ -2,12 +2,15 @@
 // stage runs on it in a fresh process, so that neither the writing nor its memory is counted.
 #pragma once
 
+#include <string>
+
 namespace vexnor::bench {
 
 // The most bars a generated file holds: its score entry must fit one directory sector's list.
 constexpr int kMostGuitarProBars = 500;
 
-// False when the file could not be written or the stage failed.
-bool runGeneratedGuitarProImport(int bars);
+// The stage keeps its PDF at pdfPath when that is not empty. False when the file could not be
+// written or the stage failed.
+bool runGeneratedGuitarProImport(int bars, const std::string& pdfPath);
 
 }  // namespace vexnor::bench
