@@ -149,12 +149,13 @@ const ElementRecord::PartStyle& GpxBeatBuilder::partStyle(int row) const {
   return rowStyles_[static_cast<std::size_t>(row)].style;
 }
 
-std::vector<const GpxNote*> GpxBeatBuilder::playableNotes(const GpxBeat& beat, int strings) const {
-  std::vector<const GpxNote*> out;
+std::vector<GpxBeatBuilder::Playable> GpxBeatBuilder::playableNotes(const GpxBeat& beat, int strings) const {
+  std::vector<Playable> out;
   if (!beat.noteIds) return out;
   for (const std::int32_t id : *beat.noteIds) {
     const GpxNote& note = data_.getNotes()[static_cast<std::size_t>(id)];
-    if (pitchOf(strings, note.string, note.fret)) out.push_back(&note);
+    if (const std::optional<Pitch> pitch = pitchOf(strings, note.string, note.fret))
+      out.push_back({&note, *pitch});
   }
   return out;
 }
@@ -233,15 +234,15 @@ ElementPainter* GpxBeatBuilder::tablatureHead(LayoutNode& event, int strings, in
 
 void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat, const GpxRhythm& rhythm) {
   const int strings = target.strings;
-  const std::vector<const GpxNote*> notes = playableNotes(beat, strings);
+  const std::vector<Playable> notes = playableNotes(beat, strings);
   Pitch pitch;
   // A beat whose notes have no fret (a voice track's) keeps every string
   // slot empty: a chord text without slots would give each string a
   // placeholder head, drawn as a cluster on the strings.
   Slots slots = emptySlots();
   if (!notes.empty()) {
-    pitch = *pitchOf(strings, notes[0]->string, notes[0]->fret);
-    slots[static_cast<std::size_t>(notes[0]->string)] = numbers::formatInt(notes[0]->fret);
+    pitch = notes[0].pitch;
+    slots[static_cast<std::size_t>(notes[0].note->string)] = numbers::formatInt(notes[0].note->fret);
   }
   const Text chord = chordText(slots);
 
@@ -280,8 +281,8 @@ void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat,
   }
 
   for (std::size_t j = 1; j < notes.size(); ++j) {
-    const GpxNote& note = *notes[j];
-    const Pitch more = *pitchOf(strings, note.string, note.fret);
+    const GpxNote& note = *notes[j].note;
+    const Pitch& more = notes[j].pitch;
     if (notation != nullptr) {
       ElementPainter& head = notation->addPart(LayoutNode::kFront, LayoutNode::kHeadKind, more.octave,
                                                more.accidental, numbers::formatInt(more.name));

@@ -83,8 +83,13 @@ class GpxBeatBuilder {
   void closeTuplet();
   // The style of the parts added to the row: its font and size, read once per import.
   const ElementRecord::PartStyle& partStyle(int row) const;
+  // A note that sounds on the rows' strings, with its pitch.
+  struct Playable {
+    const GpxNote* note;
+    Pitch pitch;
+  };
   // The notes of the beat that sound on the rows' strings, in file order.
-  std::vector<const GpxNote*> playableNotes(const GpxBeat& beat, int strings) const;
+  std::vector<Playable> playableNotes(const GpxBeat& beat, int strings) const;
 
   // The font and size a row gives the parts added to it; none read for a row the list lacks.
   struct RowStyle {
