@@ -24,6 +24,9 @@
 //
 // vexnor_bench --sizes=500,1000,2000,4000,8000: the growth table instead (growth_sweep.cpp), one
 // fresh process per length of the generated piano score.
+//
+// vexnor_bench --gp6=100: the import stage on a generated ten-track Guitar Pro 6 file of that many
+// bars instead (guitar_pro_import_run.cpp, synth_guitar_pro.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +51,7 @@
 #include "graphics/graphics_hub.h"
 #include "graphics/unit_drawing.h"
 #include "growth_sweep.h"
+#include "guitar_pro_import_run.h"
 #include "midi_export_stage.h"
 #include "model/document_settings.h"
 #include "model/element_builder.h"
@@ -115,11 +119,12 @@ void fillBar(ElementOps& bar, const ElementBuilder& rows, int barIndex) {
 }
 
 using vexnor::bench::kColdOpenStage;
+using vexnor::bench::kImportStage;
+using vexnor::bench::kPdfFlag;
 using vexnor::bench::kStageFlag;
 using vexnor::bench::kSweepRowStage;
-constexpr std::string_view kPdfFlag = "--pdf=";
 constexpr std::string_view kSizesFlag = "--sizes=";
-constexpr const char* kImportStage = "import";
+constexpr std::string_view kGuitarProFlag = "--gp6=";
 constexpr const char* kTextStage = "text";
 constexpr const char* kDocumentStage = "documents";
 constexpr const char* kExportStage = "export";
@@ -140,6 +145,8 @@ struct Arguments {
   // The lengths of the growth sweep; empty for none.
   std::vector<int> sizes;
   bool sizesRead = true;
+  // The bars of the generated Guitar Pro 6 score to import; 0 for none.
+  int guitarProBars = 0;
 };
 
 Arguments readArguments(int argc, char** argv) {
@@ -152,6 +159,10 @@ Arguments readArguments(int argc, char** argv) {
     } else if (arg.starts_with(kSizesFlag)) {
       out.sizes = vexnor::bench::readSizes(std::string(arg.substr(kSizesFlag.size())), kMostBars);
       out.sizesRead = !out.sizes.empty();
+    } else if (arg.starts_with(kGuitarProFlag)) {
+      out.guitarProBars =
+          static_cast<int>(std::clamp(std::strtol(argv[i] + kGuitarProFlag.size(), nullptr, 10), 1L,
+                                      static_cast<long>(vexnor::bench::kMostGuitarProBars)));
     } else if (arg.starts_with(kPdfFlag)) {
       out.pdfPath = std::string(arg.substr(kPdfFlag.size()));
     } else if (positional++ == 0) {
@@ -191,6 +202,8 @@ int main(int argc, char** argv) {
   }
   std::printf("build: %s\n", VEXNOR_BENCH_BUILD_TYPE);
   if (!args.sizes.empty()) return vexnor::bench::runGrowthSweep(args.sizes) ? 0 : 1;
+  if (args.guitarProBars > 0)
+    return vexnor::bench::runGeneratedGuitarProImport(args.guitarProBars, args.pdfPath) ? 0 : 1;
   std::vector<const char*> stages;
   const bool scoreXml = !args.scorePath.empty() && !vexnor::bench::isGuitarProFile(args.scorePath) &&
                         !vexnor::bench::isTextNotationFile(args.scorePath);

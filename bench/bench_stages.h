@@ -7,6 +7,9 @@
 namespace vexnor::bench {
 
 constexpr std::string_view kStageFlag = "--stage=";
+constexpr const char* kImportStage = "import";
+// Where the import stage keeps its PDF.
+constexpr std::string_view kPdfFlag = "--pdf=";
 // Not for users: the fresh processes of the cold open and of one row of the growth sweep.
 constexpr const char* kColdOpenStage = "cold-open";
 constexpr const char* kSweepRowStage = "sweep-row";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cold_open_stage.h"
+#include "document_digest.h"
 #include "document_text_stages.h"
 #include "engine/document_loader.h"
 #include "engine/score_engine.h"
@@ -42,68 +43,6 @@ void printTimes(const char* stage, std::vector<double> times) {
   std::sort(times.begin(), times.end());
   std::printf("%-24s best %8.1f ms   median %8.1f ms   (%d rounds)\n", stage, times.front(),
               times[times.size() / 2], kRounds);
-}
-
-// FNV-1a over what an open gives, so that a change meant only to speed the open up can show
-// that it left the document and its layout alone.
-class Digest {
- public:
-  void add(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ = (hash_ ^ ((value >> (i * 8)) & 0xFF)) * 0x100000001b3ULL;
-    }
-  }
-  void add(std::initializer_list<float> values) {
-    for (const float value : values) add(std::bit_cast<std::uint32_t>(value));
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
-// Ids are made from the clock as the score is imported: a run of twelve digits or more counts
-// as one mark, so that runs of the program can be compared.
-std::uint64_t textDigest(const Text& text) {
-  constexpr std::size_t kIdDigits = 12;
-  Digest digest;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t digits = 0;
-    while (i + digits < text.size() && text[i + digits] >= u'0' && text[i + digits] <= u'9') ++digits;
-    if (digits >= kIdDigits) {
-      digest.add(u'#');
-      i += digits;
-    } else {
-      digest.add(text[i]);
-      ++i;
-    }
-  }
-  return digest.value();
-}
-
-void addNode(Digest& digest, const LayoutNode& node) {
-  digest.add({node.width, node.headExtent, node.headExtent2, node.dotRoom, node.extraRoom, node.columnWidth,
-              node.columnWidth2, node.columnOffset});
-  for (const auto& part : node.parts) {
-    const BoxValue& box = part->bounds;
-    digest.add({box.x1, box.y1, box.x2, box.y2});
-  }
-}
-
-// The measures the bars' layout gave: the bars', the cells' and every event's.
-std::uint64_t layoutDigest(const ElementReader& root) {
-  Digest digest;
-  for (int b = 0; b < root.getPartCount(); ++b) {
-    const ElementOps& bar = *root.getPart(b);
-    digest.add(
-        {bar.width, bar.leadGap, bar.contentWidth, bar.headExtent, bar.timeSignatureWidth, bar.tailGap});
-    for (const auto& cell : bar.cells) {
-      digest.add({cell->width, cell->height, cell->lowerHeight, cell->depth});
-      addNode(digest, *cell->headerNode);
-      for (const auto& event : cell->events) addNode(digest, *event);
-    }
-  }
-  return digest.value();
 }
 
 }  // namespace

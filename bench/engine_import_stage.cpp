@@ -1,13 +1,16 @@
 #include "engine_import_stage.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "document_digest.h"
 #include "document_text_stages.h"
 #include "engine/engine_texts.h"
 #include "engine/gp6/gpx_score_importer.h"
@@ -19,6 +22,7 @@
 #include "foundation/common_util.h"
 #include "foundation/text.h"
 #include "graphics/platform_vector_targets.h"
+#include "model/document_body_text.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
 #include "model/layout_node.h"
@@ -182,6 +186,11 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
     }
     return Counts{doc.root.getPartCount(), doc.rows.itemCount(), doc.renderer.getPageCount()};
   });
+  // The imported document and its layout, so that a faster import can show it builds the same.
+  const auto [bodyDigest, barsDigest] = engine.read([](const ScoreDocument& doc) {
+    return std::array<std::uint64_t, 2>{
+        textDigest(DocumentBodyText::write(doc.textBlocks, doc.rows, doc.root)), layoutDigest(doc.root)};
+  });
 
   std::error_code error;
   const auto bytes = std::filesystem::file_size(pdf, error);
@@ -189,6 +198,8 @@ bool runEngineImportStage(const std::string& scorePath, const std::string& pdfPa
               counts.pages, error ? 0.0 : static_cast<double>(bytes) / 1.0e6,
               exported ? "" : " (export failed)");
   std::printf("  layout check: %.3f\n", layoutSum);
+  std::printf("  imported document: body digest %016llx, layout digest %016llx\n",
+              static_cast<unsigned long long>(bodyDigest), static_cast<unsigned long long>(barsDigest));
   printStage("the importer", importer->spent);
   printStage("the rest of the import step", without(importing, importer->spent));
   printStage("import step", importing);

@@ -83,6 +83,7 @@ if [[ -x "$build/bench/vexnor_bench" ]]; then
   step "benchmark (small run)" "$build/bench/vexnor_bench" 20
   step "benchmark (small import)" "$build/bench/vexnor_bench" 8 tests/data/musicxml/synth-8.xml --stage=import
   step "benchmark (small growth sweep)" "$build/bench/vexnor_bench" --sizes=20,40
+  step "benchmark (small Guitar Pro import)" "$build/bench/vexnor_bench" --gp6=4
 fi
 
 # The readers of outside input (Guitar Pro 6 containers, documents, score XML, text notation, pasted

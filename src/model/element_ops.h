@@ -111,6 +111,10 @@ class ElementOps {
   LayoutNode* addNode(int row, int position, int valueCode, int partValue, int dots, int stemMode,
                       int zeroKind, TextView mainText, TextView partAttributes, const ElementBuilder& rowList,
                       int headCount);
+  // The same with the parts' style read once by the caller (an importer adding many events to a row).
+  LayoutNode* addNode(int row, int position, int valueCode, int partValue, int dots, int stemMode,
+                      int zeroKind, TextView mainText, const ElementRecord::PartStyle& partStyle,
+                      const ElementBuilder& rowList, int headCount);
   LayoutNode* addNodeDefault(int row, int position, int valueCode, int partValue, int dots, int stemMode,
                              int zeroKind, TextView mainText, TextView partAttributes,
                              const ElementBuilder& rowList) {
@@ -123,6 +127,8 @@ class ElementOps {
   // bar refuses. The first event added, or none.
   LayoutNode* addImportedNode(int row, int valueCode, int dots, int partValue, TextView text,
                               TextView partAttributes, const ElementBuilder& rowList);
+  LayoutNode* addImportedNode(int row, int valueCode, int dots, int partValue, TextView text,
+                              const ElementRecord::PartStyle& partStyle, const ElementBuilder& rowList);
   // The event's main part gets the default glyph text; nothing when there is
   // no such event.
   void resetNodeText(int row, int index);

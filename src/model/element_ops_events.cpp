@@ -60,6 +60,13 @@ LayoutNode& ElementOps::insertMemberEvent(ElementRecord& cell, int position, int
 LayoutNode* ElementOps::addNode(int row, int position, int valueCode, int partValue, int dots, int stemMode,
                                 int zeroKind, TextView mainText, TextView partAttributes,
                                 const ElementBuilder& rowList, int headCount) {
+  return addNode(row, position, valueCode, partValue, dots, stemMode, zeroKind, mainText,
+                 ElementRecord::PartStyle{.attributeText = partAttributes}, rowList, headCount);
+}
+
+LayoutNode* ElementOps::addNode(int row, int position, int valueCode, int partValue, int dots, int stemMode,
+                                int zeroKind, TextView mainText, const ElementRecord::PartStyle& partStyle,
+                                const ElementBuilder& rowList, int headCount) {
   if (row < 0 || row >= rowList.itemCount()) return nullptr;
   const ItemRecord& item = *rowList.getItem(row);
   ElementRecord* cell = getRecord(row);
@@ -98,13 +105,20 @@ LayoutNode* ElementOps::addNode(int row, int position, int valueCode, int partVa
   }
 
   LayoutNode& event = cell->insertNode(item.type, position, valueCode, partValue, dots, tupletCode, stemMode,
-                                       zeroKind, mainText, partAttributes, headCount);
+                                       zeroKind, mainText, partStyle, headCount);
   event.groupEndMark = groupEndMark;
   return &event;
 }
 
 LayoutNode* ElementOps::addImportedNode(int row, int valueCode, int dots, int partValue, TextView text,
                                         TextView partAttributes, const ElementBuilder& rowList) {
+  return addImportedNode(row, valueCode, dots, partValue, text,
+                         ElementRecord::PartStyle{.attributeText = partAttributes}, rowList);
+}
+
+LayoutNode* ElementOps::addImportedNode(int row, int valueCode, int dots, int partValue, TextView text,
+                                        const ElementRecord::PartStyle& partStyle,
+                                        const ElementBuilder& rowList) {
   int remaining = LayoutNode::durationOf(measureLength, valueCode, dots, false);
   Text pieceText(text);
   LayoutNode* first = nullptr;
@@ -112,7 +126,7 @@ LayoutNode* ElementOps::addImportedNode(int row, int valueCode, int dots, int pa
     const int code = remaining >= kQuarterLength ? 0 : CommonUtil::durationLevel(remaining);
     const int pieceDots = remaining >= kQuarterLength ? 0 : dots;
     LayoutNode* piece =
-        addNode(row, kAppend, code, partValue, pieceDots, 0, 0, pieceText, partAttributes, rowList, 1);
+        addNode(row, kAppend, code, partValue, pieceDots, 0, 0, pieceText, partStyle, rowList, 1);
     // A refused piece ends the chain: the bar is full or the row takes no
     // events, and the rest of the duration has nowhere to go.
     if (piece == nullptr) break;

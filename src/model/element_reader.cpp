@@ -27,6 +27,10 @@ ElementOps* ElementReader::getPart(int index) const {
 }
 
 int ElementReader::insertPart(int position, TextView timeSignatureText) {
+  return insertBar(position, timeSignatureText, true);
+}
+
+int ElementReader::insertBar(int position, TextView timeSignatureText, bool layOut) {
   if (position == kAppend) {
     position = getPartCount();
   } else if (position == kFront) {
@@ -37,7 +41,7 @@ int ElementReader::insertPart(int position, TextView timeSignatureText) {
   auto bar = std::make_unique<ElementOps>(model, graphics, TextHelpers::normalizeFraction(timeSignatureText));
   for (int row = 0; row < rows.itemCount(); ++row) bar->insertRecord(row);
   if (const ElementRecord* first = bar->getRecord(0)) bar->width = first->width;
-  layoutBar(*bar);
+  if (layOut) layoutBar(*bar);
   bars_.insert(bars_.begin() + position, std::move(bar));
   return position;
 }
@@ -46,6 +50,12 @@ int ElementReader::insertPartLike(int position) {
   const ElementOps* before = getPart(position - 1);
   if (before == nullptr) return position;
   return insertPart(position, before->timeSignature.text);
+}
+
+int ElementReader::insertPartLikeUnlaid(int position) {
+  const ElementOps* before = getPart(position - 1);
+  if (before == nullptr) return position;
+  return insertBar(position, before->timeSignature.text, false);
 }
 
 void ElementReader::removePart(int index) {

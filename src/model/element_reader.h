@@ -58,6 +58,9 @@ class ElementReader {
   // position below 1 or past the bar list is returned as it is and nothing is
   // inserted.
   int insertPartLike(int position);
+  // As insertPartLike, but the bar is not laid out: for a builder that lays
+  // every bar out once it is done (an importer).
+  int insertPartLikeUnlaid(int position);
   // Removes the bar when the index is valid and another bar stays.
   void removePart(int index);
   // Drops every bar (a document being replaced).
@@ -159,6 +162,8 @@ class ElementReader {
   // The bar's cell of each row in bar order; none where a bar has no cell
   // for the row.
   std::vector<ElementRecord*> rowCells(int rowIndex) const;
+  // insertPart, the new bar laid out or not.
+  int insertBar(int position, TextView timeSignatureText, bool layOut);
   // The time-signature item of applyBarPropertiesText.
   void applyTimeSignature(int barIndex, TextView value);
   // Pours the scratch bar's events into the bars from `first` on, through

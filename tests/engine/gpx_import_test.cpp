@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -539,6 +540,35 @@ TEST_F(GpxImportTest, MissingFilesAndFoldersAreUnreadable) {
     EXPECT_EQ(importer.importFile(fromUtf8(path.string()), [&] { ++emptied; }), Status::unreadable);
   }
   EXPECT_EQ(emptied, 0);
+}
+
+// The importer builds rows, bars and events without laying a bar out on the
+// way (each layout of a bar still being built measured it with fillers in its
+// empty cells, once per row added and once per bar); the import step lays
+// every bar out once afterwards.
+TEST_F(GpxImportTest, TheImporterLeavesTheBarLayoutToTheImportStep) {
+  std::ifstream in(std::string(VEXNOR_TEST_DATA) + "/gp6/voices.gpif", std::ios::binary);
+  const g::Bytes score{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(runBytes(g::storedContainer({{"score.gpif", score}})), Status::imported);
+  const ElementRecord fresh;
+  // The cells measured (whose size is no longer a new cell's) and all cells.
+  const auto measuredCells = [&] {
+    return engine_->read([&](const ScoreDocument& doc) {
+      std::array<int, 2> counts{0, 0};
+      for (int b = 0; b < doc.root.getPartCount(); ++b) {
+        for (const auto& cell : doc.root.getPart(b)->cells) {
+          ++counts[1];
+          if (cell->width != fresh.width || cell->height != fresh.height) ++counts[0];
+        }
+      }
+      return counts;
+    });
+  };
+  const auto [built, cells] = measuredCells();
+  EXPECT_EQ(cells, 3 * 16);
+  EXPECT_EQ(built, 0);
+  engine_->relayoutAllBars();
+  EXPECT_EQ(measuredCells()[0], cells);
 }
 
 // The fixture of two tracks played back: the notation rows sound what the

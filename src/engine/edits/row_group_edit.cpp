@@ -65,8 +65,8 @@ Text indexRun(int first, int count) {
 bool RowGroupEdit::isKind(TextView kindKey) { return findKind(kindKey) != nullptr; }
 
 int RowGroupEdit::insertRowWithCells(int position, int type, int kind, TextView name, TextView secondText,
-                                     TextView firstText, int sizePoints, std::int64_t groupId,
-                                     TextView tail) {
+                                     TextView firstText, int sizePoints, std::int64_t groupId, TextView tail,
+                                     BarLayout layout) {
   // Sizes are given in points; rows keep layout units.
   const float size = static_cast<float>(sizePoints) * 240.0f / 72.0f;
   const int at = doc_.rows.insertItem(position, 0, name, type, firstText, u"", size, doc_.textBlocks);
@@ -79,21 +79,21 @@ int RowGroupEdit::insertRowWithCells(int position, int type, int kind, TextView 
   for (int b = 0; b < doc_.root.getPartCount(); ++b) {
     ElementOps& bar = *doc_.root.getPart(b);
     bar.insertRecord(std::min(at, bar.cellCount()));
-    bar.layout(doc_.rows);
+    if (layout == BarLayout::now) bar.layout(doc_.rows);
   }
   return at;
 }
 
 void RowGroupEdit::insertFourRowGroup(int position, int type, TextView name, TextView secondText,
-                                      TextView firstText, int sizePoints) {
+                                      TextView firstText, int sizePoints, BarLayout layout) {
   const int head = insertRowWithCells(position, type, ItemRecord::kHeadKind, name, secondText, firstText,
-                                      sizePoints, 0, texts::kHeadRowTail);
+                                      sizePoints, 0, texts::kHeadRowTail, layout);
   const std::int64_t headId = doc_.rows.getItem(head)->id;
   const std::array<const char16_t*, 3> tails{texts::kFirstSubRowTail, texts::kSecondSubRowTail,
                                              texts::kFirstSubRowTail};
   for (int k = 0; k < 3; ++k) {
     insertRowWithCells(head + 1 + k, type, ItemRecord::kSubRowKind, name, secondText, firstText, sizePoints,
-                       headId, tails[static_cast<std::size_t>(k)]);
+                       headId, tails[static_cast<std::size_t>(k)], layout);
   }
 }
 
@@ -112,12 +112,12 @@ int RowGroupEdit::insertRowGroup(int row, TextView style, TextView name) {
   return duplicate(row);
 }
 
-ItemRecord* RowGroupEdit::appendGroup(TextView kindKey, TextView name) {
+ItemRecord* RowGroupEdit::appendGroup(TextView kindKey, TextView name, BarLayout layout) {
   const GroupKind* kind = findKind(kindKey);
   if (kind == nullptr) return nullptr;
   const int position = doc_.rows.itemCount();
   insertFourRowGroup(position, kind->type, name.empty() ? TextView(kind->defaultName) : name,
-                     kind->secondText, kind->firstText, kind->sizePoints);
+                     kind->secondText, kind->firstText, kind->sizePoints, layout);
   return doc_.rows.getItem(position);
 }
 

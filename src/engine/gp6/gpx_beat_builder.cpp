@@ -108,7 +108,24 @@ const std::array<int, kSlots>& tuningPitches(int strings) {
 }  // namespace
 
 GpxBeatBuilder::GpxBeatBuilder(const GpxScoreData& data, const ElementBuilder& rows)
-    : data_(data), rows_(rows) {}
+    : data_(data), rows_(rows), rowStyles_(static_cast<std::size_t>(std::max(0, rows.itemCount()))) {
+  for (int r = 0; r < rows.itemCount(); ++r) {
+    const ItemRecord* item = rows.getItem(r);
+    if (item == nullptr) continue;
+    // The values the row's font text gives a part, as applying the text would set them.
+    Text text;
+    PropertyItem::append(text, texts::kKeyFont, item->fontSpec);
+    PropertyItem::append(text, texts::kKeySize, numbers::formatFloat(item->fontSize));
+    ElementPainter probe(rows.appState, rows.drawingContext);
+    probe.applyAttributes(-1, text);
+    RowStyle& row = rowStyles_[static_cast<std::size_t>(r)];
+    row.fontSpec = probe.fontSpec;
+    row.size = probe.size;
+  }
+  // Pointing into the list only once it no longer grows.
+  for (RowStyle& row : rowStyles_)
+    row.style = {.attributeText = {}, .fontSpec = &row.fontSpec, .size = row.size};
+}
 
 TextView GpxBeatBuilder::tuningText(int strings) {
   return strings == 4 ? git::kFourStringTuning : git::kSixStringTuning;
@@ -125,21 +142,20 @@ std::optional<GpxBeatBuilder::Pitch> GpxBeatBuilder::pitchOf(int strings, int st
   return Pitch{values[0], values[1], values[2]};
 }
 
-Text GpxBeatBuilder::fontText(int row) const {
-  const ItemRecord* item = rows_.getItem(row);
-  if (item == nullptr) return Text();
-  Text out;
-  PropertyItem::append(out, texts::kKeyFont, item->fontSpec);
-  PropertyItem::append(out, texts::kKeySize, numbers::formatFloat(item->fontSize));
-  return out;
+const ElementRecord::PartStyle& GpxBeatBuilder::partStyle(int row) const {
+  // A row the list lacks gives its parts nothing, as an empty font text would.
+  static const ElementRecord::PartStyle kNone;
+  if (rows_.getItem(row) == nullptr || row >= static_cast<int>(rowStyles_.size())) return kNone;
+  return rowStyles_[static_cast<std::size_t>(row)].style;
 }
 
-std::vector<const GpxNote*> GpxBeatBuilder::playableNotes(const GpxBeat& beat, int strings) const {
-  std::vector<const GpxNote*> out;
+std::vector<GpxBeatBuilder::Playable> GpxBeatBuilder::playableNotes(const GpxBeat& beat, int strings) const {
+  std::vector<Playable> out;
   if (!beat.noteIds) return out;
   for (const std::int32_t id : *beat.noteIds) {
     const GpxNote& note = data_.getNotes()[static_cast<std::size_t>(id)];
-    if (pitchOf(strings, note.string, note.fret)) out.push_back(&note);
+    if (const std::optional<Pitch> pitch = pitchOf(strings, note.string, note.fret))
+      out.push_back({&note, *pitch});
   }
   return out;
 }
@@ -194,10 +210,10 @@ void GpxBeatBuilder::addRest(const GpxVoiceTarget& target, const GpxRhythm& rhyt
   // value's name there came out as letters of the music font on the strings.
   const Slots slots = emptySlots();
   LayoutNode* notation = target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, git::kRestText,
-                                                    fontText(target.notationRow), rows_);
+                                                    partStyle(target.notationRow), rows_);
   LayoutNode* tablature =
       target.bar.addNode(target.tablatureRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0,
-                         chordText(slots), fontText(target.tablatureRow), rows_, target.strings);
+                         chordText(slots), partStyle(target.tablatureRow), rows_, target.strings);
   if (tablature != nullptr) {
     tablature->eventKind = LayoutNode::kRestEvent;
     tablature->stemMode = LayoutNode::kNoStemMode;
@@ -218,15 +234,15 @@ ElementPainter* GpxBeatBuilder::tablatureHead(LayoutNode& event, int strings, in
 
 void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat, const GpxRhythm& rhythm) {
   const int strings = target.strings;
-  const std::vector<const GpxNote*> notes = playableNotes(beat, strings);
+  const std::vector<Playable> notes = playableNotes(beat, strings);
   Pitch pitch;
   // A beat whose notes have no fret (a voice track's) keeps every string
   // slot empty: a chord text without slots would give each string a
   // placeholder head, drawn as a cluster on the strings.
   Slots slots = emptySlots();
   if (!notes.empty()) {
-    pitch = *pitchOf(strings, notes[0]->string, notes[0]->fret);
-    slots[static_cast<std::size_t>(notes[0]->string)] = numbers::formatInt(notes[0]->fret);
+    pitch = notes[0].pitch;
+    slots[static_cast<std::size_t>(notes[0].note->string)] = numbers::formatInt(notes[0].note->fret);
   }
   const Text chord = chordText(slots);
 
@@ -243,16 +259,16 @@ void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat,
   }
 
   const bool grace = beat.graceText.has_value();
-  const Text notationFont = fontText(target.notationRow);
-  const Text tablatureFont = fontText(target.tablatureRow);
+  const ElementRecord::PartStyle& notationStyle = partStyle(target.notationRow);
+  const ElementRecord::PartStyle& tablatureStyle = partStyle(target.tablatureRow);
   const Text name = numbers::formatInt(pitch.name);
   // A grace note stays one event: a second piece of a split value would take time.
-  LayoutNode* notation =
-      grace ? target.bar.addNode(target.notationRow, ElementOps::kAppend, code, 0, rhythm.dots, 0, 0, name,
-                                 notationFont, rows_, 1)
-            : target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, name, notationFont, rows_);
+  LayoutNode* notation = grace ? target.bar.addNode(target.notationRow, ElementOps::kAppend, code, 0,
+                                                    rhythm.dots, 0, 0, name, notationStyle, rows_, 1)
+                               : target.bar.addImportedNode(target.notationRow, code, rhythm.dots, 0, name,
+                                                            notationStyle, rows_);
   LayoutNode* tablature = target.bar.addNode(target.tablatureRow, ElementOps::kAppend, tablatureCode, 0,
-                                             tablatureDots, 0, 0, chord, tablatureFont, rows_, strings);
+                                             tablatureDots, 0, 0, chord, tablatureStyle, rows_, strings);
   for (LayoutNode* event : {notation, tablature}) {
     if (event != nullptr && grace) event->zeroDuration = kGraceBefore;
   }
@@ -265,18 +281,18 @@ void GpxBeatBuilder::addNotes(const GpxVoiceTarget& target, const GpxBeat& beat,
   }
 
   for (std::size_t j = 1; j < notes.size(); ++j) {
-    const GpxNote& note = *notes[j];
-    const Pitch more = *pitchOf(strings, note.string, note.fret);
+    const GpxNote& note = *notes[j].note;
+    const Pitch& more = notes[j].pitch;
     if (notation != nullptr) {
       ElementPainter& head = notation->addPart(LayoutNode::kFront, LayoutNode::kHeadKind, more.octave,
                                                more.accidental, numbers::formatInt(more.name));
       head.accidental = more.accidental;
-      head.applyAttributes(-1, notationFont);
+      notationStyle.applyTo(head);
     }
     if (tablature == nullptr) continue;
     if (ElementPainter* head = tablatureHead(*tablature, strings, note.string)) {
       head->nameText = numbers::formatInt(note.fret);
-      head->applyAttributes(-1, tablatureFont);
+      tablatureStyle.applyTo(*head);
     }
   }
 

@@ -11,6 +11,7 @@
 
 #include "formats/gp6/gpx_score_data.h"
 #include "foundation/text.h"
+#include "model/element_record.h"
 
 namespace vexnor {
 
@@ -80,12 +81,27 @@ class GpxBeatBuilder {
   static ElementPainter* tablatureHead(LayoutNode& event, int strings, int string);
   void applyTuplet(const GpxVoiceTarget& target, LayoutNode& notation, LayoutNode* tablature, int count);
   void closeTuplet();
-  Text fontText(int row) const;
+  // The style of the parts added to the row: its font and size, read once per import.
+  const ElementRecord::PartStyle& partStyle(int row) const;
+  // A note that sounds on the rows' strings, with its pitch.
+  struct Playable {
+    const GpxNote* note;
+    Pitch pitch;
+  };
   // The notes of the beat that sound on the rows' strings, in file order.
-  std::vector<const GpxNote*> playableNotes(const GpxBeat& beat, int strings) const;
+  std::vector<Playable> playableNotes(const GpxBeat& beat, int strings) const;
+
+  // The font and size a row gives the parts added to it; none read for a row the list lacks.
+  struct RowStyle {
+    Text fontSpec;
+    float size = 0.0f;
+    ElementRecord::PartStyle style;
+  };
 
   const GpxScoreData& data_;
   const ElementBuilder& rows_;
+  // One per row, made before any event: the rows do not change while the bars are built.
+  std::vector<RowStyle> rowStyles_;
   Tuplet tuplet_;
   // Grace beats that ended a voice's bar, by the voice's tablature row.
   std::map<int, std::vector<const GpxBeat*>> carried_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/edits/row_group_edit.h"
 #include "engine/gp6/gpx_beat_builder.h"
 #include "engine/gp6/gpx_import_texts.h"
 #include "engine/gp6/gpx_score_check.h"
@@ -40,6 +41,10 @@ constexpr int kCloseTrackMark = -2;
 constexpr std::array<int, 4> kVoicePlacements{1, 2, 1, 2};
 // The head rows listed by name are looked for among the first rows only.
 constexpr int kListedRowsLooked = 37;
+// Rows and bars are built whole first: the import step lays every bar out
+// once when the importer is done, and a layout of a bar still being built
+// only gives its cells fillers that its first event drops again.
+constexpr RowGroupEdit::BarLayout kLaidOutAtEnd = RowGroupEdit::BarLayout::deferred;
 
 GpxImportStatus fromContainer(GpxStatus status) {
   switch (status) {
@@ -175,6 +180,7 @@ void GpxImporter::applyTitle(const GpxScoreInfo& header) {
 }
 
 bool GpxImporter::buildRows(ScoreDocument& doc, const GpxScoreData& data) {
+  RowGroupEdit groups(engine_, doc);
   const auto& tracks = data.getTracks();
   for (std::size_t t = 0; t < tracks.size(); ++t) {
     const GpxTrack& track = tracks[t];
@@ -182,7 +188,7 @@ bool GpxImporter::buildRows(ScoreDocument& doc, const GpxScoreData& data) {
     const Text name = track.name.value_or(Text());
     const int first = doc.rows.itemCount();
     ItemRecord* tablature =
-        engine_.findElementRecord(strings == 4 ? git::kFourStringKind : git::kSixStringKind, name);
+        groups.appendGroup(strings == 4 ? git::kFourStringKind : git::kSixStringKind, name, kLaidOutAtEnd);
     if (tablature == nullptr) return false;
     tablature->layoutCodeA = kOpenTrackMark;
     tablature->program = Text(git::kProgramKey) + numbers::formatInt(track.program);
@@ -192,7 +198,7 @@ bool GpxImporter::buildRows(ScoreDocument& doc, const GpxScoreData& data) {
       doc.rows.getItem(r)->tuning = Text(GpxBeatBuilder::tuningText(strings));
 
     const int highest = highestVoice(data, t);
-    ItemRecord* notation = engine_.findElementRecord(git::kNotationKind, name);
+    ItemRecord* notation = groups.appendGroup(git::kNotationKind, name, kLaidOutAtEnd);
     if (notation == nullptr) return false;
     notation->syncName = 1;
     if (highest > 0) {
@@ -214,7 +220,7 @@ bool GpxImporter::buildBars(ScoreDocument& doc, const GpxScoreData& data) {
     const int index = static_cast<int>(m);
     ElementOps* bar = doc.root.getPart(index);
     if (bar == nullptr) {
-      doc.root.insertPartLike(index);
+      doc.root.insertPartLikeUnlaid(index);
       bar = doc.root.getPart(index);
     }
     if (bar == nullptr) return false;

@@ -6,7 +6,9 @@
 // The file is read and every record checked before the score is emptied: a
 // file that is refused leaves the open score as it was, and a score that
 // passes builds whole. The importer builds through the engine and the model
-// on the engine thread and holds the model lock while it builds.
+// on the engine thread and holds the model lock while it builds. It lays no
+// bar out: its caller lays every bar out once it is done (the import step
+// does).
 #pragma once
 
 #include <cstdint>
