@@ -9,7 +9,6 @@
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
-#include "model/attribute_read_memo.h"
 #include "model/attribute_table.h"
 #include "model/position_record.h"
 #include "model/property_item.h"
@@ -225,22 +224,8 @@ void ElementPainter::appendAttributeText(Text& out) const {
   out += kClosing;
 }
 
-struct ElementPainter::RepeatedReads::Memo {
-  attributes::ReadMemo<ElementPainter, decltype(kAttributes)> fields;
-};
-
-ElementPainter::RepeatedReads::RepeatedReads() : memo_(std::make_unique<Memo>()), previous_(active_) {
-  active_ = this;
-}
-
-ElementPainter::RepeatedReads::~RepeatedReads() { active_ = previous_; }
-
 void ElementPainter::readAttributes(XmlNode node, TextView version) {
-  if (RepeatedReads* reads = RepeatedReads::active_) {
-    reads->memo_->fields.read(*this, kAttributes, node, version);
-  } else {
-    attributes::readFields(*this, kAttributes, node, version);
-  }
+  attributes::readFields(*this, kAttributes, node, version);
 
   while (const std::optional<XmlNode> child = node.nextChildNode(texts::kConnectorTag)) {
     const XmlNode& itemNode = *child;
@@ -253,10 +238,6 @@ void ElementPainter::readAttributes(XmlNode node, TextView version) {
     spec->readAttributes(itemNode, version);
     list.items.push_back(std::move(spec));
   }
-}
-
-void ElementPainter::copyReadFields(const ElementPainter& from) {
-  attributes::copyFields(*this, from, kAttributes);
 }
 
 Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback) const {

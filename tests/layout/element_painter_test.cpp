@@ -349,8 +349,8 @@ TEST(ElementPainterTest, StoredNumbersReadAsTheirAttributesHoldThem) {
 }
 
 TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
-  // Read in this order while repeated reads are kept: each part must come out as a part read
-  // alone does, whether its start tag was read before or only one like it.
+  // Read in this order, one after another: each part must come out as a part read alone does,
+  // whether its start tag was read before or only one like it.
   struct Case {
     const char16_t* element;
     float size;  // what the fields held before the reading
@@ -378,7 +378,6 @@ TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
   };
   std::vector<std::unique_ptr<ElementPainter>> alone;
   for (const Case& c : cases) alone.push_back(read(c));
-  const ElementPainter::RepeatedReads repeated;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     const std::unique_ptr<ElementPainter> part = read(cases[i]);
@@ -395,10 +394,9 @@ TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
   EXPECT_EQ(alone[9]->size, 12.0f);
 }
 
-TEST(ElementPainterTest, RepeatedReadsTellManyTagsAndVersionsApart) {
-  // More start tags than are kept at once, each read under an old version (percent-encoded
-  // texts) and the current one, in two rounds: every part must come out as the part read alone
-  // does, whether its tag was kept, put out by others, or kept under the other version.
+TEST(ElementPainterTest, ManyTagsReadUnderTwoVersionsReadAsAlone) {
+  // Many start tags, each read under an old version (percent-encoded texts) and the current
+  // one, in two rounds: every part must come out as the part read alone does.
   constexpr int kTags = 300;
   const TextView versions[] = {u"1.0", texts::kProgramVersion};
   struct Case {
@@ -425,7 +423,6 @@ TEST(ElementPainterTest, RepeatedReadsTellManyTagsAndVersionsApart) {
   // The versions read the text apart, so a tag kept under the other one would show.
   ASSERT_EQ(alone[0]->nameText, u"QQ");
   ASSERT_EQ(alone[1]->nameText, u"A");
-  const ElementPainter::RepeatedReads repeated;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const std::unique_ptr<ElementPainter> part = read(cases[i]);
