@@ -107,27 +107,12 @@ void applyTypedScale(ElementPainter& part, const PropertyItem& item, bool horizo
   factor = item.mode == Mode::kRelative ? factor + typed : typed;
 }
 
-// The filler rests of empty cells apply their row's font text to each of their parts,
-// thousands of times as a document is laid out: the items of the latest text are kept, per
-// thread. They are shared, so that a text applied meanwhile (a link item's) leaves the items
-// of the call that asked first alone.
-std::shared_ptr<const std::vector<PropertyItem>> itemsOf(TextView text) {
-  thread_local Text latestText;
-  thread_local std::shared_ptr<const std::vector<PropertyItem>> latestItems;
-  if (latestItems == nullptr || latestText != text) {
-    latestItems = std::make_shared<const std::vector<PropertyItem>>(PropertyItem::parse(text));
-    latestText = Text(text);
-  }
-  return latestItems;
-}
-
 }  // namespace
 
 // ---- Property text -----------------------------------------------------------
 
 bool ElementPainter::applyAttributes(int code, TextView text) {
-  const std::shared_ptr<const std::vector<PropertyItem>> parsed = itemsOf(text);
-  const std::vector<PropertyItem>& items = *parsed;
+  const std::vector<PropertyItem> items = PropertyItem::parse(text);
   if (items.empty()) return false;
 
   // A link item takes the whole text once per call, whichever of its keys

@@ -5,22 +5,11 @@
 
 namespace vexnor {
 
-BarTimeGrid& BarTimeGrid::forNewBar() {
-  // One per thread: the engine lays bars out on its own thread, tests and
-  // tools on theirs, and no two layouts share a grid.
-  thread_local BarTimeGrid grid;
-  grid.clear();
-  return grid;
-}
-
-void BarTimeGrid::clear() {
-  if (touched_ < 0) return;
-  const auto end = static_cast<std::ptrdiff_t>(touched_) + 1;
-  std::fill(density_.begin(), density_.begin() + end, 0.0f);
-  std::fill(extent_.begin(), extent_.begin() + end, 0.0f);
-  touched_ = -1;
-  ++densityWrites_;
-  ++clears_;
+BarTimeGrid::BarTimeGrid() {
+  // Room for a few whole notes at once: most bars need no more.
+  constexpr std::size_t kUsualPositions = 2048;
+  density_.reserve(kUsualPositions);
+  extent_.reserve(kUsualPositions);
 }
 
 std::size_t BarTimeGrid::spanSlot(int from, int count, std::size_t slots) {
@@ -32,7 +21,14 @@ std::size_t BarTimeGrid::spanSlot(int from, int count, std::size_t slots) {
 
 int BarTimeGrid::clamped(int position) { return std::clamp(position, 0, kPositions - 1); }
 
-void BarTimeGrid::touch(int last) { touched_ = std::max(touched_, last); }
+void BarTimeGrid::touch(int last) {
+  const auto size = static_cast<std::size_t>(last) + 1;
+  if (size <= density_.size()) return;
+  density_.resize(size, 0.0f);
+  extent_.resize(size, 0.0f);
+}
+
+void BarTimeGrid::cover(int last) { touch(clamped(last)); }
 
 void BarTimeGrid::raiseDensity(int from, int to, float density) {
   if (to <= from) return;
@@ -40,14 +36,14 @@ void BarTimeGrid::raiseDensity(int from, int to, float density) {
   const int last = clamped(to - 1);
   const auto bits = std::bit_cast<std::uint32_t>(density);
   DoneRaise& done = doneRaises_[spanSlot(first, last - first + 1, kDoneRaises)];
-  if (done.first == first && done.last == last && done.densityBits == bits && done.clears == clears_) return;
+  if (done.first == first && done.last == last && done.densityBits == bits) return;
   touch(last);
   ++densityWrites_;
   for (int p = first; p <= last; ++p) {
     float& slot = density_[static_cast<std::size_t>(p)];
     slot = std::max(slot, density);
   }
-  done = {first, last, bits, clears_};
+  done = {first, last, bits};
 }
 
 void BarTimeGrid::raiseExtent(int at, float extent) {
@@ -74,12 +70,20 @@ float BarTimeGrid::addDensities(int from, int count) const {
   const int first = clamped(from);
   const long long wanted = static_cast<long long>(from) + count - 1;
   const int last = wanted >= kPositions ? kPositions - 1 : clamped(static_cast<int>(wanted));
-  for (int p = first; p <= last; ++p) sum = sum + density_[static_cast<std::size_t>(p)];
+  // Positions never written add 0.0, which leaves the sum (started at +0.0) as it is.
+  const int lastHeld = std::min(last, static_cast<int>(density_.size()) - 1);
+  for (int p = first; p <= lastHeld; ++p) sum = sum + density_[static_cast<std::size_t>(p)];
   return sum;
 }
 
-float BarTimeGrid::density(int at) const { return density_[static_cast<std::size_t>(clamped(at))]; }
+float BarTimeGrid::density(int at) const {
+  const auto p = static_cast<std::size_t>(clamped(at));
+  return p < density_.size() ? density_[p] : 0.0f;
+}
 
-float BarTimeGrid::extent(int at) const { return extent_[static_cast<std::size_t>(clamped(at))]; }
+float BarTimeGrid::extent(int at) const {
+  const auto p = static_cast<std::size_t>(clamped(at));
+  return p < extent_.size() ? extent_[p] : 0.0f;
+}
 
 }  // namespace vexnor
