@@ -23,6 +23,7 @@
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "foundation/plain_integer.h"
 #include "foundation/text.h"
 #include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
@@ -537,6 +538,11 @@ struct ReadRows {
         (record.*row.textField).assign(raw);
         return true;
       case Kind::kInt:
+        // Most values are a few plain digits, read in place; parseInt reads them alike.
+        if (const std::optional<int> plain = numbers::plainInteger<int>(raw, numbers::PlusSign::kAccepted)) {
+          record.*row.intField = *plain;
+          return true;
+        }
         if (const std::optional<int> value = numbers::parseInt(raw)) {
           record.*row.intField = *value;
           return true;
@@ -578,23 +584,29 @@ void readFieldRows(Record& record, const Table& table, const Rows& rows, const X
                    TextView version) {
   constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
   // The element's few attributes are matched to the table's rows in one walk of its start
-  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
-  std::array<TextView, kRows> raws;
+  // tag; the first of two attributes of one name counts, as rawAttribute finds it. A value
+  // is read only where its row is present, so the room for the others is left as it is.
+  struct RawValue {
+    const char16_t* data;
+    std::size_t size;
+  };
+  RawValue raws[kRows];
   std::uint64_t present = 0;
   node.forEachRawAttribute([&](TextView name, TextView value) {
     const std::uint8_t row = rows.rowOf(table, name);
     if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
     present |= std::uint64_t{1} << row;
-    raws[row] = value;
+    raws[row] = {value.data(), value.size()};
   });
   for (std::size_t k = 0; k < rows.fieldCount; ++k) {
     const typename Rows::Row& row = rows.fieldRows[k];
     // What storedValue gives, without making a text where it is at hand: a
     // missing or empty value reads as the missing text, and a plain value
     // without entity references as it stands.
-    if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
+    if ((present >> row.index & 1U) == 0 || raws[row.index].size == 0) {
       Rows::setMissing(record, row);
-    } else if (const TextView raw = raws[row.index]; row.plain && raw.find(u'&') == TextView::npos) {
+    } else if (const TextView raw(raws[row.index].data, raws[row.index].size);
+               row.plain && raw.find(u'&') == TextView::npos) {
       Rows::setPlain(record, row, raw);
     } else if (row.kind == Rows::Kind::kText && !row.plain) {
       // Decoded into the field's own room, as storedValue would give it.

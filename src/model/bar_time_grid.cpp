@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
+#include <vector>
 
 namespace vexnor {
 
-BarTimeGrid::BarTimeGrid() {
-  // Room for a few whole notes at once: most bars need no more.
-  constexpr std::size_t kUsualPositions = 2048;
-  density_.reserve(kUsualPositions);
-  extent_.reserve(kUsualPositions);
-}
+// The positions are set as they are first held, not when the grid is made.
+BarTimeGrid::BarTimeGrid() = default;
 
 std::size_t BarTimeGrid::spanSlot(int from, int count, std::size_t slots) {
   // A multiplicative hash: event spans start and end on multiples of a power of two.
@@ -23,9 +21,21 @@ int BarTimeGrid::clamped(int position) { return std::clamp(position, 0, kPositio
 
 void BarTimeGrid::touch(int last) {
   const auto size = static_cast<std::size_t>(last) + 1;
-  if (size <= density_.size()) return;
-  density_.resize(size, 0.0f);
-  extent_.resize(size, 0.0f);
+  if (size <= held_) return;
+  if (size > room_) {
+    room_ = std::max(size, 2 * room_);
+    std::vector<float> density(room_);
+    std::vector<float> extent(room_);
+    std::copy(density_, density_ + held_, density.begin());
+    std::copy(extent_, extent_ + held_, extent.begin());
+    heapDensity_ = std::move(density);
+    heapExtent_ = std::move(extent);
+    density_ = heapDensity_.data();
+    extent_ = heapExtent_.data();
+  }
+  std::fill(density_ + held_, density_ + size, 0.0f);
+  std::fill(extent_ + held_, extent_ + size, 0.0f);
+  held_ = size;
 }
 
 void BarTimeGrid::cover(int last) { touch(clamped(last)); }
@@ -71,19 +81,19 @@ float BarTimeGrid::addDensities(int from, int count) const {
   const long long wanted = static_cast<long long>(from) + count - 1;
   const int last = wanted >= kPositions ? kPositions - 1 : clamped(static_cast<int>(wanted));
   // Positions never written add 0.0, which leaves the sum (started at +0.0) as it is.
-  const int lastHeld = std::min(last, static_cast<int>(density_.size()) - 1);
+  const int lastHeld = std::min(last, static_cast<int>(held_) - 1);
   for (int p = first; p <= lastHeld; ++p) sum = sum + density_[static_cast<std::size_t>(p)];
   return sum;
 }
 
 float BarTimeGrid::density(int at) const {
   const auto p = static_cast<std::size_t>(clamped(at));
-  return p < density_.size() ? density_[p] : 0.0f;
+  return p < held_ ? density_[p] : 0.0f;
 }
 
 float BarTimeGrid::extent(int at) const {
   const auto p = static_cast<std::size_t>(clamped(at));
-  return p < extent_.size() ? extent_[p] : 0.0f;
+  return p < held_ ? extent_[p] : 0.0f;
 }
 
 }  // namespace vexnor

@@ -41,8 +41,8 @@ class BarTimeGrid {
   // Makes positions 0 .. last (clamped) part of the walks below.
   void cover(int last);
   // The density and extent of every position covered or written, for walks over a whole bar.
-  std::span<const float> densities() const { return density_; }
-  std::span<const float> extents() const { return extent_; }
+  std::span<const float> densities() const { return {density_, held_}; }
+  std::span<const float> extents() const { return {extent_, held_}; }
 
  private:
   static int clamped(int position);
@@ -74,9 +74,18 @@ class BarTimeGrid {
   mutable std::array<KeptSum, kKeptSums> keptSums_{};
   // Counted up at every write of density_, so that no sum kept from before it is taken.
   std::uint64_t densityWrites_ = 0;
-  // Positions 0 .. the highest written or covered; both the same size.
-  std::vector<float> density_;
-  std::vector<float> extent_;
+  // A bar of a few whole notes keeps its positions in the grid itself, which lives on its
+  // layout's stack; a longer one moves them to the heap.
+  static constexpr std::size_t kInlinePositions = 2048;
+  std::array<float, kInlinePositions> inlineDensity_;
+  std::array<float, kInlinePositions> inlineExtent_;
+  std::vector<float> heapDensity_;
+  std::vector<float> heapExtent_;
+  // Positions 0 .. held_ - 1 (the highest written or covered) hold values; room_ fit.
+  float* density_ = inlineDensity_.data();
+  float* extent_ = inlineExtent_.data();
+  std::size_t held_ = 0;
+  std::size_t room_ = kInlinePositions;
 };
 
 }  // namespace vexnor
