@@ -15,7 +15,6 @@
 #include "foundation/text_file_util.h"
 #include "layout/element_group.h"
 #include "layout/element_painter.h"
-#include "model/event_read_memo.h"
 #include "model/index_table.h"
 #include "platform/crypto/crypto_texts.h"
 #include "platform/crypto/encoding_helper.h"
@@ -207,13 +206,7 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
   std::optional<XmlNode> indexSection = root.nextChildNode(texts::kIndexSectionTag);
   reason_ = checkBody(root);
   if (reason_ != Reason::kNone) return codeOf(reason_);
-  {
-    // A document repeats a few events and part start tags many times over.
-    const EventReadMemo::Scope repeatedEvents;
-    const ElementGroup::RepeatedReads repeatedGroups;
-    const ElementPainter::RepeatedReads repeatedReads;
-    fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
-  }
+  fill(engine, root, indexSection, settingsFlag, widthOverride, heightOverride);
   return kLoaded;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/attribute_text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iterator>
 #include <limits>
@@ -113,12 +114,35 @@ void AttributeText::appendValue(Text& out, TextView value, bool encoded) {
   }
 }
 
-int AttributeText::versionLevel(TextView version) {
+namespace {
+
+int levelOfNumber(TextView version) {
   // Single precision on purpose: 1.3f x 10.0f rounds to 13, where double
   // arithmetic would give 12.999... and so 12.
   const float number = numbers::parseFloat(version).value_or(0.0f);
   const float scaled = number * 10.0f;
   return numbers::toInt(scaled);
+}
+
+}  // namespace
+
+int AttributeText::versionLevel(TextView version) {
+  // Every encoded value of a document asks with its version, which is nearly always a digit,
+  // a point and a digit: those levels are worked out once, by the same arithmetic.
+  static const std::array<int, 100> kShortLevels = [] {
+    std::array<int, 100> levels{};
+    for (int i = 0; i < 100; ++i) {
+      const char16_t text[] = {static_cast<char16_t>(u'0' + i / 10), u'.',
+                               static_cast<char16_t>(u'0' + i % 10)};
+      levels[static_cast<std::size_t>(i)] = levelOfNumber(TextView(text, 3));
+    }
+    return levels;
+  }();
+  if (version.size() == 3 && version[1] == u'.' && version[0] >= u'0' && version[0] <= u'9' &&
+      version[2] >= u'0' && version[2] <= u'9') {
+    return kShortLevels[static_cast<std::size_t>((version[0] - u'0') * 10 + (version[2] - u'0'))];
+  }
+  return levelOfNumber(version);
 }
 
 int AttributeText::programLevel() {

@@ -72,6 +72,7 @@ std::string encodeSingleByte(TextView text, char16_t highest) {
 }  // namespace
 
 bool isKnown(TextView name) { return kindOf(name) != Kind::Unknown; }
+bool isUtf8(TextView name) { return kindOf(name) == Kind::Utf8; }
 
 std::optional<std::string> encode(TextView text, TextView charsetName) {
   std::string out;

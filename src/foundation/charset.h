@@ -14,6 +14,7 @@
 namespace vexnor::charset {
 
 bool isKnown(TextView name);
+bool isUtf8(TextView name);
 
 // No value for an unknown charset name.
 std::optional<std::string> encode(TextView text, TextView charsetName);

@@ -29,6 +29,11 @@ void appendWidened(Text& out, const unsigned char* first, const unsigned char* l
 Text fromUtf8(std::string_view utf8) {
   Text out;
   out.reserve(utf8.size());
+  appendFromUtf8(out, utf8);
+  return out;
+}
+
+void appendFromUtf8(Text& out, std::string_view utf8) {
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
   std::size_t i = 0;
@@ -86,7 +91,6 @@ Text fromUtf8(std::string_view utf8) {
     }
     unicode::appendCodePoint(out, cp);
   }
-  return out;
 }
 
 std::string toUtf8(TextView text) {

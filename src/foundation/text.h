@@ -13,6 +13,9 @@ using TextView = std::u16string_view;
 
 // Invalid UTF-8 sequences become U+FFFD.
 Text fromUtf8(std::string_view utf8);
+// fromUtf8's units appended to `out`. Bytes split before a byte that continues no sequence
+// (an ASCII byte or a lead byte) decode, piece by piece, as they decode whole.
+void appendFromUtf8(Text& out, std::string_view utf8);
 
 // Unpaired surrogates become U+FFFD.
 std::string toUtf8(TextView text);

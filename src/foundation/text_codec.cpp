@@ -1,5 +1,6 @@
 #include "foundation/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -168,6 +169,53 @@ void TextCodec::appendUrlSafe(Text& out, TextView text, TextView charsetName) {
 Text TextCodec::decodeUrlSafe(TextView text, TextView charsetName) {
   if (text.empty()) return Text();
   return decodeToString(fromUrlSafe(text), charsetName).value_or(Text());
+}
+
+void TextCodec::assignUrlSafe(Text& out, TextView text, TextView charsetName) {
+  // Only text wholly in the URL-safe alphabet, without padding, goes straight through; any
+  // other, and bytes past ASCII, take the general way and its answer.
+  const auto urlSafeSextet = [](char16_t c) -> int {
+    if (c >= u'A' && c <= u'Z') return c - u'A';
+    if (c >= u'a' && c <= u'z') return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9') return c - u'0' + 52;
+    if (c == u'-') return 62;
+    if (c == u'_') return 63;
+    return -1;
+  };
+  const bool utf8 = charsetName == texts::kCharsetUtf8;
+  // A last group of one character yields one byte from its six bits, as its restored padding
+  // decodes.
+  const std::size_t size = text.size();
+  const std::size_t rest = size % 4;
+  const std::size_t bytes = size / 4 * 3 + (rest == 0 ? 0 : (rest == 3 ? 2 : 1));
+  if (utf8) {
+    out.resize(bytes);
+    std::size_t o = 0;
+    bool ascii = true;
+    const auto put = [&](std::uint32_t byte) {
+      byte &= 255;
+      ascii = ascii && byte < 0x80;
+      out[o++] = static_cast<char16_t>(byte);
+    };
+    std::uint32_t sextets[4];
+    for (std::size_t i = 0; i < size && ascii; i += 4) {
+      const std::size_t group = std::min<std::size_t>(4, size - i);
+      for (std::size_t k = 0; k < 4; ++k) {
+        const int value = k < group ? urlSafeSextet(text[i + k]) : 0;
+        if (value < 0) {
+          ascii = false;
+          break;
+        }
+        sextets[k] = static_cast<std::uint32_t>(value);
+      }
+      if (!ascii) break;
+      put(sextets[0] << 2 | sextets[1] >> 4);
+      if (group >= 3) put(sextets[1] << 4 | sextets[2] >> 2);
+      if (group == 4) put(sextets[2] << 6 | sextets[3]);
+    }
+    if (ascii) return;
+  }
+  out = decodeUrlSafe(text, charsetName);
 }
 
 Text TextCodec::encodePadSubstituted(TextView text) {

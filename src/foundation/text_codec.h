@@ -42,6 +42,9 @@ class TextCodec {
   static void appendUrlSafe(Text& out, TextView text, TextView charsetName);
   // Missing padding is restored; any failure gives the empty text, unreported.
   static Text decodeUrlSafe(TextView text, TextView charsetName);
+  // out = decodeUrlSafe(text, charsetName), written in out's own room when the text decodes
+  // to ASCII in UTF-8, as nearly every stored text of a document does.
+  static void assignUrlSafe(Text& out, TextView text, TextView charsetName);
 
   // ---- Padding-substituted form (default charset) ----
   // A failure is reported and gives the text unchanged.

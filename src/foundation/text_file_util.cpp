@@ -87,6 +87,42 @@ bool copyBytes(const fs::path& source, const fs::path& target) {
   }
 }
 
+// The whole of a UTF-8 file decoded as it is read, in pieces cut before a byte that continues
+// no sequence, so that it decodes as the whole bytes would: the bytes are never held at once.
+// False on a read error, keeping what came before it.
+bool readUtf8Text(const FileDescriptor& file, Text& out) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string bytes;
+  bytes.reserve(kPiece + 8);
+  for (;;) {
+    const std::size_t held = bytes.size();
+    bytes.resize(held + kPiece);
+    const ssize_t n = ::read(file.get(), bytes.data() + held, kPiece);
+    if (n < 0) {
+      bytes.resize(held);
+      if (errno == EINTR) continue;
+      appendFromUtf8(out, bytes);
+      return false;
+    }
+    bytes.resize(held + static_cast<std::size_t>(n));
+    if (n == 0) {
+      appendFromUtf8(out, bytes);
+      return true;
+    }
+    // A sequence is at most four bytes: the last one that may be cut short starts at the last
+    // byte among the last four that continues none. Four continuing bytes end every sequence.
+    std::size_t cut = bytes.size();
+    for (std::size_t back = 1; back <= 4 && back <= bytes.size(); ++back) {
+      if ((static_cast<unsigned char>(bytes[bytes.size() - back]) & 0xC0) != 0x80) {
+        cut = bytes.size() - back;
+        break;
+      }
+    }
+    appendFromUtf8(out, std::string_view(bytes).substr(0, cut));
+    bytes.erase(0, cut);
+  }
+}
+
 std::string describeError(std::string_view what, TextView path) {
   return std::string(what) + " " + toUtf8(path) + ": " + std::strerror(errno);
 }
@@ -163,6 +199,19 @@ Text TextFileUtil::readTextFileHead(TextView path, TextView charsetName,
   const FileDescriptor file = openForReading(*osPath);
   if (!file.valid() || isFolder(file)) return Text();
 
+  if (!enough && charset::isUtf8(charsetName)) {
+    Text decoded;
+    // No more units than bytes, and room for a last line end.
+    if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0)
+      decoded.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    if (!readUtf8Text(file, decoded)) {
+      diagnostics::report(describeError("reading stopped in", path));
+      const std::size_t lastBreak = decoded.find_last_of(u"\r\n");
+      decoded.resize(lastBreak == Text::npos ? 0 : lastBreak + 1);
+    }
+    if (!decoded.empty() && decoded.front() == unicode::kByteOrderMark) decoded.erase(0, 1);
+    return toLfLines(std::move(decoded));
+  }
   std::string bytes;
   // The whole file is read: room for it at once spares copying it as it grows.
   if (struct stat info{}; !enough && ::fstat(file.get(), &info) == 0 && info.st_size > 0)
@@ -198,13 +247,21 @@ bool TextFileUtil::writeTextFile(TextView text, TextView path) {
   if (!osPath) return false;
   const std::optional<std::string> lineEnd = charset::encode(u"\n", texts::kOutputCharset);
   if (!lineEnd) return false;
-  // One buffer, sized for the text and its line end, written at once.
-  std::string bytes;
-  bytes.reserve(text.size() + lineEnd->size());
-  if (!charset::appendEncoded(bytes, text, texts::kOutputCharset)) return false;
-  bytes += *lineEnd;
   AtomicFileWriter writer;
-  return writer.open(*osPath) && writer.write(bytes) && writer.commit();
+  if (!writer.open(*osPath)) return false;
+  // Encoded and written a piece at a time, so that a large document's bytes are never held
+  // whole; a piece never ends between the two halves of a surrogate pair.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t size = std::min(kPiece, text.size() - at);
+    if (at + size < text.size() && unicode::isHighSurrogate(text[at + size - 1]) && size > 1) --size;
+    bytes.clear();
+    if (!charset::appendEncoded(bytes, text.substr(at, size), texts::kOutputCharset) || !writer.write(bytes))
+      return false;
+    at += size;
+  }
+  return writer.write(*lineEnd) && writer.commit();
 }
 
 bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {

@@ -75,20 +75,6 @@ class ElementGroup {
   // Reads back what toAttributeText wrote: the two attributes, then the parts in order, the
   // fixed five in place and the added ones appended.
   void readAttributes(const XmlNode& node, TextView version);
-  // While one lives, a group read on this thread whose element is the same text as
-  // one read before under it takes the values read then: a reader of many groups
-  // (a document load, where every group read is a new one) makes one for its run.
-  class RepeatedReads {
-   public:
-    RepeatedReads();
-    ~RepeatedReads();
-    RepeatedReads(const RepeatedReads&) = delete;
-    RepeatedReads& operator=(const RepeatedReads&) = delete;
-
-   private:
-    struct Memo;
-    std::unique_ptr<Memo> memo_;
-  };
   // For each name that is the through key, its value goes into the next slot of out.
   void getAttributeValues(TextView names, std::span<Text> out) const;
 

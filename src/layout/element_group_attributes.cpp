@@ -9,7 +9,6 @@
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
 #include "model/property_item.h"
-#include "model/repeated_element_memo.h"
 #include "model/xml_node.h"
 
 namespace vexnor {
@@ -118,41 +117,7 @@ Text ElementGroup::toAttributeText() const {
   return out;
 }
 
-namespace {
-
-// A group as read from an element, and how many of its parts the element held.
-struct ReadGroup {
-  ReadGroup() : group(nullptr, nullptr) {}
-  ElementGroup group;
-  int partsRead = 0;
-};
-
-using GroupReadMemo = RepeatedElementMemo<ReadGroup>;
-
-}  // namespace
-
-struct ElementGroup::RepeatedReads::Memo {
-  GroupReadMemo::Scope scope;
-};
-
-ElementGroup::RepeatedReads::RepeatedReads() : memo_(std::make_unique<Memo>()) {}
-
-ElementGroup::RepeatedReads::~RepeatedReads() = default;
-
 void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
-  GroupReadMemo* memo = GroupReadMemo::active();
-  std::optional<GroupReadMemo::Element> element;
-  if (memo != nullptr) {
-    element.emplace(node.startTag(), node.content(), version);
-    if (const ReadGroup* kept = memo->find(*element)) {
-      // What reading the element sets: the table's fields, the parts it held, and no added part beyond.
-      attributes::copyFields(*this, kept->group, kAttributes);
-      for (int i = 0; i < kept->partsRead; ++i) getOrAppendElement(i)->copyReadFields(*kept->group.part(i));
-      const int keptParts = std::max(kept->partsRead, kFixedPartCount);
-      if (partCount() > keptParts) parts_.erase(parts_.begin() + keptParts, parts_.end());
-      return;
-    }
-  }
   attributes::readFields(*this, kAttributes, node, version);
   XmlNode group = node;
   int index = 0;
@@ -163,17 +128,6 @@ void ElementGroup::readAttributes(const XmlNode& node, TextView version) {
   // back from an earlier text loses the parts added since.
   const int kept = std::max(index, kFixedPartCount);
   if (partCount() > kept) parts_.erase(parts_.begin() + kept, parts_.end());
-  // Kept only where the copy equals the group: no part holds connector items.
-  if (memo != nullptr &&
-      std::none_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->hasLinkLists(); })) {
-    memo->keep(*element, [&] {
-      auto copy = std::make_unique<ReadGroup>();
-      attributes::copyFields(copy->group, *this, kAttributes);
-      for (int i = 0; i < index; ++i) copy->group.getOrAppendElement(i)->copyReadFields(*part(i));
-      copy->partsRead = index;
-      return copy;
-    });
-  }
 }
 
 void ElementGroup::getAttributeValues(TextView names, std::span<Text> out) const {

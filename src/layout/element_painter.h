@@ -84,28 +84,6 @@ class ElementPainter {
   // without a font takes the default one. Takes the node, whose child cursor
   // the items are read with: a caller done with its node moves it in.
   void readAttributes(XmlNode node, TextView version);
-  // Takes every value the attribute table holds from the other part: a part
-  // read from an element, copied so onto a new part, equals one read again.
-  void copyReadFields(const ElementPainter& from);
-
-  // While one lives, a part read on this thread whose start tag is the same
-  // text as one read before under it copies the fields read then instead of
-  // parsing them again: a reader of many parts (a document load) makes one
-  // for its run. Kept start tags are few and go with it.
-  class RepeatedReads {
-   public:
-    RepeatedReads();
-    ~RepeatedReads();
-    RepeatedReads(const RepeatedReads&) = delete;
-    RepeatedReads& operator=(const RepeatedReads&) = delete;
-
-   private:
-    friend class ElementPainter;
-    struct Memo;
-    std::unique_ptr<Memo> memo_;
-    RepeatedReads* previous_;
-    static inline thread_local RepeatedReads* active_ = nullptr;
-  };
 
   Text getAttributeValue(int code, TextView key, TextView fallback) const;
   // The value of the first name among names (split at the property item

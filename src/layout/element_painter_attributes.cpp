@@ -9,7 +9,6 @@
 #include "foundation/text_helpers.h"
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
-#include "model/attribute_read_memo.h"
 #include "model/attribute_table.h"
 #include "model/position_record.h"
 #include "model/property_item.h"
@@ -108,27 +107,12 @@ void applyTypedScale(ElementPainter& part, const PropertyItem& item, bool horizo
   factor = item.mode == Mode::kRelative ? factor + typed : typed;
 }
 
-// The filler rests of empty cells apply their row's font text to each of their parts,
-// thousands of times as a document is laid out: the items of the latest text are kept, per
-// thread. They are shared, so that a text applied meanwhile (a link item's) leaves the items
-// of the call that asked first alone.
-std::shared_ptr<const std::vector<PropertyItem>> itemsOf(TextView text) {
-  thread_local Text latestText;
-  thread_local std::shared_ptr<const std::vector<PropertyItem>> latestItems;
-  if (latestItems == nullptr || latestText != text) {
-    latestItems = std::make_shared<const std::vector<PropertyItem>>(PropertyItem::parse(text));
-    latestText = Text(text);
-  }
-  return latestItems;
-}
-
 }  // namespace
 
 // ---- Property text -----------------------------------------------------------
 
 bool ElementPainter::applyAttributes(int code, TextView text) {
-  const std::shared_ptr<const std::vector<PropertyItem>> parsed = itemsOf(text);
-  const std::vector<PropertyItem>& items = *parsed;
+  const std::vector<PropertyItem> items = PropertyItem::parse(text);
   if (items.empty()) return false;
 
   // A link item takes the whole text once per call, whichever of its keys
@@ -225,22 +209,8 @@ void ElementPainter::appendAttributeText(Text& out) const {
   out += kClosing;
 }
 
-struct ElementPainter::RepeatedReads::Memo {
-  attributes::ReadMemo<ElementPainter, decltype(kAttributes)> fields;
-};
-
-ElementPainter::RepeatedReads::RepeatedReads() : memo_(std::make_unique<Memo>()), previous_(active_) {
-  active_ = this;
-}
-
-ElementPainter::RepeatedReads::~RepeatedReads() { active_ = previous_; }
-
 void ElementPainter::readAttributes(XmlNode node, TextView version) {
-  if (RepeatedReads* reads = RepeatedReads::active_) {
-    reads->memo_->fields.read(*this, kAttributes, node, version);
-  } else {
-    attributes::readFields(*this, kAttributes, node, version);
-  }
+  attributes::readFields(*this, kAttributes, node, version);
 
   while (const std::optional<XmlNode> child = node.nextChildNode(texts::kConnectorTag)) {
     const XmlNode& itemNode = *child;
@@ -253,10 +223,6 @@ void ElementPainter::readAttributes(XmlNode node, TextView version) {
     spec->readAttributes(itemNode, version);
     list.items.push_back(std::move(spec));
   }
-}
-
-void ElementPainter::copyReadFields(const ElementPainter& from) {
-  attributes::copyFields(*this, from, kAttributes);
 }
 
 Text ElementPainter::getAttributeValue(int code, TextView key, TextView fallback) const {

@@ -23,6 +23,7 @@
 #include "foundation/attribute_text.h"
 #include "foundation/foundation_texts.h"
 #include "foundation/numbers.h"
+#include "foundation/plain_integer.h"
 #include "foundation/shared_text.h"
 #include "foundation/text.h"
 #include "foundation/text_equality.h"
@@ -454,30 +455,6 @@ struct ReadRows {
   // The rows with a field, in table order.
   std::array<Row, kRows> fieldRows;
   std::size_t fieldCount = 0;
-  // The fields again, by type: copying a record's fields whole walks these
-  // without asking each row for its kind.
-  template <typename Value>
-  struct Fields {
-    std::array<Value Record::*, kRows> members{};
-    std::size_t count = 0;
-    void copy(Record& to, const Record& from) const {
-      for (const auto member : std::span(members.data(), count)) {
-        if constexpr (std::is_same_v<Value, Text>) {
-          if (!sameUnits(to.*member, from.*member)) to.*member = from.*member;
-        } else if constexpr (std::is_same_v<Value, SharedText>) {
-          // The copy shares the text.
-          to.*member = from.*member;
-        } else {
-          to.*member = from.*member;
-        }
-      }
-    }
-  };
-  Fields<int> intFields;
-  Fields<std::int64_t> longFields;
-  Fields<float> floatFields;
-  Fields<Text> textFields;
-  Fields<SharedText> sharedFields;
 
   template <typename Table>
   explicit ReadRows(const Table& table) {
@@ -506,31 +483,26 @@ struct ReadRows {
               if constexpr (std::is_same_v<Value, Text>) {
                 row.kind = Kind::kText;
                 row.textField = member;
-                textFields.members[textFields.count++] = member;
                 row.missingParses = true;
               } else if constexpr (std::is_same_v<Value, SharedText>) {
                 row.kind = Kind::kSharedText;
                 row.sharedField = member;
-                sharedFields.members[sharedFields.count++] = member;
                 row.missingParses = true;
               } else if constexpr (std::is_same_v<Value, float>) {
                 row.kind = Kind::kFloat;
                 row.floatField = member;
-                floatFields.members[floatFields.count++] = member;
                 const std::optional<float> parsed = numbers::parseFloat(text);
                 row.missingParses = parsed.has_value();
                 row.missingReal = parsed.value_or(0.0f);
               } else if constexpr (std::is_same_v<Value, std::int64_t>) {
                 row.kind = Kind::kLong;
                 row.longField = member;
-                longFields.members[longFields.count++] = member;
                 const std::optional<std::int64_t> parsed = numbers::parseLong(text);
                 row.missingParses = parsed.has_value();
                 row.missingWhole = parsed.value_or(0);
               } else {
                 row.kind = Kind::kInt;
                 row.intField = member;
-                intFields.members[intFields.count++] = member;
                 const std::optional<int> parsed = numbers::parseInt(text);
                 row.missingParses = parsed.has_value();
                 row.missingWhole = parsed.value_or(0);
@@ -589,6 +561,11 @@ struct ReadRows {
         (record.*row.sharedField).assign(raw);
         return true;
       case Kind::kInt:
+        // Most values are a few plain digits, read in place; parseInt reads them alike.
+        if (const std::optional<int> plain = numbers::plainInteger<int>(raw, numbers::PlusSign::kAccepted)) {
+          record.*row.intField = *plain;
+          return true;
+        }
         if (const std::optional<int> value = numbers::parseInt(raw)) {
           record.*row.intField = *value;
           return true;
@@ -623,50 +600,37 @@ void withReadRows(const Table& table, const auto& read) {
   }
 }
 
-// Copies every field the table names from one record to another: a record
-// read from an element, copied so onto a new one, equals one read again. A
-// text that already holds the value is left alone.
-template <typename Record, typename Table>
-void copyFields(Record& to, const Record& from, const Table& table) {
-  withReadRows<Record>(table, [&](const auto& rows) {
-    rows.intFields.copy(to, from);
-    rows.longFields.copy(to, from);
-    rows.floatFields.copy(to, from);
-    rows.textFields.copy(to, from);
-    rows.sharedFields.copy(to, from);
-  });
-}
-
 // Sets every field from its stored value, as the writer stored it (no rule
-// applies); a number that does not read keeps its field. The fields set, by
-// their place among the rows with a field; none when a value went through the
-// general parser, whose result may depend on what the field held.
+// applies); a number that does not read keeps its field.
 template <typename Record, typename Table, typename Rows>
-std::optional<std::uint64_t> readFieldRows(Record& record, const Table& table, const Rows& rows,
-                                           const XmlNode& node, TextView version) {
+void readFieldRows(Record& record, const Table& table, const Rows& rows, const XmlNode& node,
+                   TextView version) {
   constexpr std::size_t kRows = std::extent_v<std::remove_cvref_t<Table>>;
   // The element's few attributes are matched to the table's rows in one walk of its start
-  // tag; the first of two attributes of one name counts, as rawAttribute finds it.
-  std::array<TextView, kRows> raws;
+  // tag; the first of two attributes of one name counts, as rawAttribute finds it. A value
+  // is read only where its row is present, so the room for the others is left as it is.
+  struct RawValue {
+    const char16_t* data;
+    std::size_t size;
+  };
+  RawValue raws[kRows];
   std::uint64_t present = 0;
   node.forEachRawAttribute([&](TextView name, TextView value) {
     const std::uint8_t row = rows.rowOf(table, name);
     if (row == Rows::kNoRow || (present >> row & 1U) != 0) return;
     present |= std::uint64_t{1} << row;
-    raws[row] = value;
+    raws[row] = {value.data(), value.size()};
   });
-  std::uint64_t set = 0;
-  bool settled = true;
   for (std::size_t k = 0; k < rows.fieldCount; ++k) {
     const typename Rows::Row& row = rows.fieldRows[k];
-    bool wasSet = true;
     // What storedValue gives, without making a text where it is at hand: a
     // missing or empty value reads as the missing text, and a plain value
     // without entity references as it stands.
-    if ((present >> row.index & 1U) == 0 || raws[row.index].empty()) {
-      wasSet = Rows::setMissing(record, row);
-    } else if (const TextView raw = raws[row.index]; row.plain && raw.find(u'&') == TextView::npos) {
-      wasSet = Rows::setPlain(record, row, raw);
+    if ((present >> row.index & 1U) == 0 || raws[row.index].size == 0) {
+      Rows::setMissing(record, row);
+    } else if (const TextView raw(raws[row.index].data, raws[row.index].size);
+               row.plain && raw.find(u'&') == TextView::npos) {
+      Rows::setPlain(record, row, raw);
     } else if (row.kind == Rows::Kind::kText && !row.plain) {
       // Decoded into the field's own room, as storedValue would give it.
       Text& value = record.*row.textField;
@@ -679,12 +643,8 @@ std::optional<std::uint64_t> readFieldRows(Record& record, const Table& table, c
     } else {
       const auto& entry = table[row.index];
       parseValue(record, entry.field, storedValue(node, entry, version));
-      settled = false;
     }
-    if (wasSet) set |= std::uint64_t{1} << k;
   }
-  if (!settled) return std::nullopt;
-  return set;
 }
 
 template <typename Record, typename Table>

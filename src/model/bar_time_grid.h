@@ -3,9 +3,9 @@
 // the events that cover it (density) and the largest head extent of the
 // events that start there (extent).
 //
-// The layout runs after every edit, so one grid is kept per thread and only
-// the part the last bar touched is cleared for the next one. Positions at or
-// past kPositions are clamped to the last position: a bar that long (250 whole
+// Each bar's layout makes its own grid, which holds room for the positions the
+// bar writes only: a position never written reads 0.0. Positions at or past
+// kPositions are clamped to the last position: a bar that long (250 whole
 // notes) still lays out, its tail squeezed into the last slot.
 #pragma once
 
@@ -21,14 +21,12 @@ class BarTimeGrid {
  public:
   static constexpr int kPositions = 128000;
 
-  // The calling thread's grid, cleared for a new bar.
-  static BarTimeGrid& forNewBar();
+  BarTimeGrid();
+  BarTimeGrid(const BarTimeGrid&) = delete;
+  BarTimeGrid& operator=(const BarTimeGrid&) = delete;
 
-  // Clears what the last bar wrote; every position reads 0.0 afterwards.
-  void clear();
-  // Positions from .. to - 1 take the density where it is larger. Values only rise until the
-  // next clear, so a raise repeated since then (every empty row of a bar is filled alike)
-  // changes nothing and is skipped.
+  // Positions from .. to - 1 take the density where it is larger. Values only rise, so a
+  // raise repeated (every empty row of a bar is filled alike) changes nothing and is skipped.
   void raiseDensity(int from, int to, float density);
   // Position at takes the extent where it is larger.
   void raiseExtent(int at, float extent);
@@ -40,15 +38,17 @@ class BarTimeGrid {
   float densitySum(int from, int count) const;
   float density(int at) const;
   float extent(int at) const;
-  // Every position's density and extent, for walks over a whole bar.
-  std::span<const float> densities() const { return density_; }
-  std::span<const float> extents() const { return extent_; }
+  // Makes positions 0 .. last (clamped) part of the walks below.
+  void cover(int last);
+  // The density and extent of every position covered or written, for walks over a whole bar.
+  std::span<const float> densities() const { return {density_, held_}; }
+  std::span<const float> extents() const { return {extent_, held_}; }
 
  private:
   static int clamped(int position);
   // The slot of a span in a table of `slots` kept spans.
   static std::size_t spanSlot(int from, int count, std::size_t slots);
-  // Widens the range the next clear has to zero.
+  // Makes room for positions through last, which read 0.0 until written.
   void touch(int last);
 
   float addDensities(int from, int count) const;
@@ -66,21 +66,26 @@ class BarTimeGrid {
     // Below first: no raise kept.
     int last = -1;
     std::uint32_t densityBits = 0;
-    std::uint64_t clears = 0;
   };
   static constexpr std::size_t kDoneRaises = 64;
   std::array<DoneRaise, kDoneRaises> doneRaises_{};
-  // Counted up at every clear, so that no raise done before it is taken as done.
-  std::uint64_t clears_ = 0;
 
   static constexpr std::size_t kKeptSums = 64;
   mutable std::array<KeptSum, kKeptSums> keptSums_{};
   // Counted up at every write of density_, so that no sum kept from before it is taken.
   std::uint64_t densityWrites_ = 0;
-  std::vector<float> density_ = std::vector<float>(kPositions, 0.0f);
-  std::vector<float> extent_ = std::vector<float>(kPositions, 0.0f);
-  // The highest position written since the last clear; -1 for none.
-  int touched_ = -1;
+  // A bar of a few whole notes keeps its positions in the grid itself, which lives on its
+  // layout's stack; a longer one moves them to the heap.
+  static constexpr std::size_t kInlinePositions = 2048;
+  std::array<float, kInlinePositions> inlineDensity_;
+  std::array<float, kInlinePositions> inlineExtent_;
+  std::vector<float> heapDensity_;
+  std::vector<float> heapExtent_;
+  // Positions 0 .. held_ - 1 (the highest written or covered) hold values; room_ fit.
+  float* density_ = inlineDensity_.data();
+  float* extent_ = inlineExtent_.data();
+  std::size_t held_ = 0;
+  std::size_t room_ = kInlinePositions;
 };
 
 }  // namespace vexnor

@@ -210,7 +210,7 @@ void ElementOps::layout(const ElementBuilder& rowList) {
   }
   followHeadRows(rowList);
 
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  BarTimeGrid grid;
   ConnectorPairing startPairing;
   ConnectorPairing endPairing;
 
@@ -381,9 +381,10 @@ void ElementOps::raiseToMinimumDensity(BarTimeGrid& grid) const {
   const LayoutNode* first =
       cells.empty() || cells.front()->events.empty() ? nullptr : cells.front()->events[0].get();
   if (first == nullptr) return;
+  const auto end = static_cast<std::size_t>(std::min(contentLength, BarTimeGrid::kPositions - 1)) + 1;
+  grid.cover(static_cast<int>(end) - 1);
   const std::span<const float> extents = grid.extents();
   const std::span<const float> densities = grid.densities();
-  const auto end = static_cast<std::size_t>(std::min(contentLength, BarTimeGrid::kPositions - 1)) + 1;
   std::size_t from = 0;
   while (from < end && !(extents[from] > 0.0f)) ++from;
   const float cap = first->headExtent / kMinimumDensityDivisor;

@@ -201,15 +201,25 @@ void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents
   // comes first: the header numbers read after it replace what the flag
   // gives header items 3 and 4. Each value applies on its own, as a stored
   // text may hold the item separator.
-  // Most cells' start tags hold no attribute at all: each value then is what
-  // a bare tag gives, worked out once.
+  // The start tag is walked once for every attribute's raw value; the first of two of one
+  // name counts. Most cells' start tags hold no attribute at all: each value then is what a
+  // bare tag gives, worked out once.
+  std::array<std::optional<TextView>, std::size(kAttributes)> raws;
   bool bare = true;
-  node.forEachRawAttribute([&bare](TextView, TextView) { bare = false; });
+  node.forEachRawAttribute([&](TextView name, TextView value) {
+    bare = false;
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+      if (kAttributes[i].key != name) continue;
+      if (!raws[i]) raws[i] = value;
+      return;
+    }
+  });
   const auto apply = [&](std::size_t index) {
     if (bare) {
       applyAttributeAt(index, bareCellValues()[index], nullptr, false);
     } else {
-      applyAttributeAt(index, attributes::storedValue(node, kAttributes[index], version), nullptr, false);
+      applyAttributeAt(index, attributes::storedValueOfRaw(raws[index], kAttributes[index], version), nullptr,
+                       false);
     }
   };
   for (std::size_t i = 0; i < std::size(kAttributes); ++i) {

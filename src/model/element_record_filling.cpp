@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/common_util.h"
@@ -63,8 +64,7 @@ Text countPitchText(int rowType, int count, TextView pitchText) {
 }
 
 // The parts of filler events take the row's font and font size, the values
-// the row answers for its font keys; made from its fields, since every empty
-// cell of a document asks as it is laid out.
+// the row answers for its font keys, as a part applies the text of those two items.
 Text fillerAttributes(const ItemRecord& row) {
   Text out(texts::kKeyFont);
   out.append(1, u'=').append(row.fontSpec).append(texts::kPropertyItemSeparator).append(texts::kKeySize);
@@ -72,45 +72,33 @@ Text fillerAttributes(const ItemRecord& row) {
   return out;
 }
 
-// The filler parts' style for a row font and size. Every empty cell of a document makes
-// fillers, so the attribute text is read once per row font: when it holds nothing but the
-// font and size items, the values it sets on a new part are kept and set directly.
-struct FillerStyle {
-  Text rowFont;
-  float rowSize = 0.0f;
-  Text attributes;
-  bool direct = false;
-  Text fontSpec;
-  float size = 0.0f;
+// The filler parts' style for a row. Every empty cell of a document makes fillers: a plain
+// font name and a size that reads back set their values straight from the row, as applying
+// the two items would; any other font (one holding the item separator, starting with a mark
+// of a relative, raw or encoded value) takes the items as a part applies them.
+class FillerStyle {
+ public:
+  explicit FillerStyle(const ItemRecord& row) : row_(row) {
+    const TextView font = row.fontSpec;
+    const std::optional<float> size = numbers::parseFloat(numbers::formatFloat(row.fontSize));
+    direct_ = size.has_value() && !font.empty() && font.front() != texts::kRelativeValueMark &&
+              font.front() != texts::kRawValueMark && !font.starts_with(texts::kCodecMarker) &&
+              font.find(texts::kPropertyItemSeparator) == TextView::npos;
+    size_ = size.value_or(0.0f);
+    if (!direct_) attributes_ = fillerAttributes(row);
+  }
 
   ElementRecord::PartStyle partStyle() const {
-    return {.attributeText = attributes, .fontSpec = direct ? &fontSpec : nullptr, .size = size};
+    if (direct_) return {.attributeText = {}, .fontSpec = &row_.fontSpec, .size = size_};
+    return {.attributeText = attributes_};
   }
-};
 
-std::shared_ptr<const FillerStyle> fillerStyle(const ItemRecord& row, const CommonUtil* model,
-                                               GraphicsHub* graphics) {
-  // Shared, so that a cell still filling keeps its style while another row's replaces this one.
-  thread_local std::shared_ptr<const FillerStyle> latest;
-  if (latest != nullptr && latest->rowFont == row.fontSpec && latest->rowSize == row.fontSize) return latest;
-  auto style = std::make_shared<FillerStyle>();
-  style->rowFont = row.fontSpec;
-  style->rowSize = row.fontSize;
-  style->attributes = fillerAttributes(row);
-  const std::vector<PropertyItem> items = PropertyItem::parse(style->attributes);
-  const auto plain = [&](std::size_t i, TextView key) {
-    return items[i].key == key && items[i].mode == PropertyItem::Mode::kPlain;
-  };
-  style->direct = items.size() == 2 && plain(0, texts::kKeyFont) && plain(1, texts::kKeySize);
-  if (style->direct) {
-    ElementPainter probe(model, graphics);
-    probe.applyAttributes(-1, style->attributes);
-    style->fontSpec = probe.fontSpec;
-    style->size = probe.size;
-  }
-  latest = std::move(style);
-  return latest;
-}
+ private:
+  const ItemRecord& row_;
+  bool direct_ = false;
+  float size_ = 0.0f;
+  Text attributes_;
+};
 
 // A beat of numbered notation that carries the text of the event before it on.
 std::unique_ptr<LayoutNode> beatEvent(const CommonUtil* model, GraphicsHub* graphics, TextView text,
@@ -176,9 +164,9 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
   const int partCount = fillerPartCount(row->type);
   const Text pitches = partCount > 1 ? Text(texts::kDefaultPitchesMarker) : Text(pitchText);
   // Read from the row only when a filler is made: most cells hold content.
-  std::shared_ptr<const FillerStyle> style;
+  std::optional<FillerStyle> style;
   const auto append = [&](int valueCode, int dots, TextView text) {
-    if (style == nullptr) style = fillerStyle(*row, model, graphics);
+    if (!style) style.emplace(*row);
     insertNode(row->type, kAppend, valueCode, 0, dots, 0, 0, 0, text, style->partStyle(), partCount);
   };
 

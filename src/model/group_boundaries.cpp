@@ -7,26 +7,16 @@
 
 namespace vexnor {
 
-std::shared_ptr<GroupBoundaries::PatternAnswers> GroupBoundaries::answersFor(Text pattern) {
-  // Each thread lays out its own bars; a document names few patterns, and a new one past the
-  // bound starts the set again (bars still holding answers keep them).
-  constexpr std::size_t kKeptPatterns = 16;
-  thread_local std::vector<std::shared_ptr<PatternAnswers>> kept;
-  for (const auto& answers : kept) {
-    if (answers->pattern == pattern) return answers;
-  }
-  if (kept.size() >= kKeptPatterns) kept.clear();
-  kept.push_back(std::make_shared<PatternAnswers>(PatternAnswers{std::move(pattern), {}}));
-  return kept.back();
-}
-
 GroupBoundaries::PatternAnswers& GroupBoundaries::answersOfRow(int rowType) {
   auto row = std::ranges::find(rows_, rowType, &Row::type);
-  if (row == rows_.end()) {
-    rows_.push_back({rowType, answersFor(table_->groupPattern(meter_, rowType))});
-    row = rows_.end() - 1;
-  }
-  return *row->answers;
+  if (row != rows_.end()) return answers_[row->answers];
+  Text pattern = table_->groupPattern(meter_, rowType);
+  // Row types that group alike share their answers.
+  auto same = std::ranges::find(answers_, pattern, &PatternAnswers::pattern);
+  const auto index = static_cast<std::size_t>(same - answers_.begin());
+  if (same == answers_.end()) answers_.push_back({std::move(pattern), {}});
+  rows_.push_back({rowType, index});
+  return answers_[index];
 }
 
 bool GroupBoundaries::isBoundary(int position, int rowType) {

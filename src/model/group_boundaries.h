@@ -3,8 +3,8 @@
 // and every event of every row, and most of them ask the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "foundation/text.h"
@@ -28,17 +28,16 @@ class GroupBoundaries {
  private:
   // Positions past this are asked of the table each time: a damaged bar may be that long.
   static constexpr int kKeptPositions = 4096;
-  // The answers under one grouping pattern. They depend on the pattern alone, so the bars a
-  // thread lays out share them (most bars of a score group alike).
+  // The answers under one grouping pattern, which they depend on alone.
   struct PatternAnswers {
     Text pattern;
     // -1 not asked yet, else the answer.
     std::vector<std::int8_t> known;
   };
-  static std::shared_ptr<PatternAnswers> answersFor(Text pattern);
   struct Row {
     int type;
-    std::shared_ptr<PatternAnswers> answers;
+    // Its place among answers_.
+    std::size_t answers;
   };
   PatternAnswers& answersOfRow(int rowType);
   struct FillEnds {
@@ -50,6 +49,7 @@ class GroupBoundaries {
   const NameGroupTable* table_;
   Text meter_;
   std::vector<Row> rows_;
+  std::vector<PatternAnswers> answers_;
   std::vector<FillEnds> fillEnds_;
 };
 

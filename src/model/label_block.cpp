@@ -168,6 +168,14 @@ Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
   return out;
 }
 
+int LabelBlock::keyAccidentalAt(TextView clef, TextView key, int keyPosition) {
+  const KeyAccidentals accidentals = accidentalEntries(clef, key);
+  if (accidentals.count == 0) return 0;
+  const auto end = accidentals.positions.begin() + accidentals.count;
+  if (std::find(accidentals.positions.begin(), end, keyPosition) == end) return 0;
+  return accidentals.glyph == texts::kKeySharpGlyph ? 1 : 2;
+}
+
 Text LabelBlock::keyChangeText(TextView clef, TextView oldKey, TextView newKey) {
   const KeyAccidentals added = accidentalEntries(clef, newKey);
   const KeyAccidentals dropped = accidentalEntries(clef, oldKey);
@@ -182,27 +190,13 @@ Text LabelBlock::keyChangeText(TextView clef, TextView oldKey, TextView newKey) 
 }
 
 int LabelBlock::keyChangeCount(TextView clef, TextView oldKey, TextView newKey) {
-  // The layout pass asks for every bar of the score, nearly always with the keys the bar
-  // before was asked with: the last answer is kept (per thread) for those.
-  struct LastCount {
-    Text clef;
-    Text oldKey;
-    Text newKey;
-    int count = -1;
-  };
-  thread_local LastCount last;
-  if (last.count >= 0 && last.clef == clef && last.oldKey == oldKey && last.newKey == newKey)
-    return last.count;
+  // Counted in place over the fixed key lists: the layout pass asks for every bar.
   const KeyAccidentals added = accidentalEntries(clef, newKey);
   const KeyAccidentals dropped = accidentalEntries(clef, oldKey);
   int count = added.count;
   for (int j = 0; j < dropped.count; ++j) {
     if (!added.holds(dropped.glyph, dropped.positions[static_cast<std::size_t>(j)])) ++count;
   }
-  last.clef.assign(clef);
-  last.oldKey.assign(oldKey);
-  last.newKey.assign(newKey);
-  last.count = count;
   return count;
 }
 

@@ -87,6 +87,9 @@ class LabelBlock {
   // comma, its key position index and a semicolon. Empty for a key in
   // neither key list. The clef is a clef name without its offset.
   static Text accidentalsOf(TextView clef, TextView key);
+  // The accidental the key puts at a key position index on the clef, as accidentalsOf lists
+  // them: 1 sharp, 2 flat, 0 none; found without building the list.
+  static int keyAccidentalAt(TextView clef, TextView key, int keyPosition);
   // Naturals (same positions) for the old key's accidentals that the new
   // key has not, then the new key's whole list.
   static Text keyChangeText(TextView clef, TextView oldKey, TextView newKey);

@@ -152,10 +152,6 @@ class LayoutNode {
   // A part read from its element (its attributes and connector items),
   // appended to the parts; the main part is left as it is.
   ElementPainter& readPart(XmlNode node, TextView version);
-  // A new event equal to this one as fromElement read it (the numbers it is
-  // made with, its attributes and its parts' attribute values); only for an
-  // event read without connector items.
-  std::unique_ptr<LayoutNode> copyAsRead(const CommonUtil* model, GraphicsHub* graphics) const;
 
   // ---- Pitches and notation forms ----
   // Heads are named (text a step, number an octave, an accidental code: 0

@@ -48,22 +48,6 @@ const std::vector<Text>& secondSteps() {
   return steps;
 }
 
-// The key's accidentals on the clef, kept for the last pair asked for on this thread: the
-// heads of a row ask for the same pair one after another.
-TextView keyAccidentals(TextView clefName, TextView key) {
-  thread_local Text lastClef;
-  thread_local Text lastKey;
-  thread_local Text accidentals;
-  thread_local bool known = false;
-  if (!known || clefName != lastClef || key != lastKey) {
-    accidentals = LabelBlock::accidentalsOf(clefName, key);
-    lastClef = Text(clefName);
-    lastKey = Text(key);
-    known = true;
-  }
-  return accidentals;
-}
-
 void store(std::span<int> result, std::size_t slot, int value) {
   if (slot < result.size()) result[slot] = value;
 }
@@ -171,24 +155,9 @@ void LayoutNode::pitchFromPosition(TextView clef, TextView key, int position, st
   }
 
   const std::int64_t a = position;
-  const Text wanted = numbers::formatInt(kKeyPositionBase - (a + kPositionBias) % kStaffSteps);
-  int accidental = 0;
-  // Read in place: every sounding head of a staff row comes here.
-  TextView rest = keyAccidentals(name, key);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(texts::kPropertyItemSeparator);
-    const TextView entry = rest.substr(0, end);
-    rest = end == TextView::npos ? TextView()
-                                 : rest.substr(end + TextView(texts::kPropertyItemSeparator).size());
-    const std::size_t comma = entry.find(texts::kPitchTextSeparator);
-    if (comma == TextView::npos || comma == 0 ||
-        entry.find(texts::kPitchTextSeparator, comma + 1) != TextView::npos)
-      continue;
-    if (entry.substr(comma + 1) != wanted) continue;
-    const TextView glyph = entry.substr(0, comma);
-    if (glyph == texts::kStepSharpMarker) accidental = 1;
-    if (glyph == texts::kFlatKeyWord) accidental = 2;
-  }
+  // Every sounding head of a staff row comes here: the key is asked without a list being built.
+  const int accidental =
+      LabelBlock::keyAccidentalAt(name, key, clamped(kKeyPositionBase - (a + kPositionBias) % kStaffSteps));
   store(result, 0, clamped((a + w) % kStaffSteps + 1));
   store(result, 1, clamped((a + w) / kStaffSteps - kOctaveShift));
   store(result, 2, accidental);

@@ -13,7 +13,6 @@
 #include "layout/element_painter.h"
 #include "layout/layout_texts.h"
 #include "model/attribute_table.h"
-#include "model/event_read_memo.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
 #include "model/property_item.h"
@@ -505,12 +504,6 @@ void LayoutNode::appendPropertyText(Text& out) const {
 
 std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView version, const CommonUtil* model,
                                                     GraphicsHub* graphics) {
-  EventReadMemo* memo = EventReadMemo::active();
-  std::optional<EventReadMemo::Element> element;
-  if (memo != nullptr) {
-    element.emplace(node.startTag(), node.content(), version);
-    if (const LayoutNode* kept = memo->find(*element)) return kept->copyAsRead(model, graphics);
-  }
   auto event = std::make_unique<LayoutNode>(model, graphics);
   // Every event of a document is read here: the values are looked at where
   // they lie, and only one holding an entity reference is copied to read it.
@@ -562,24 +555,7 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     event->readPart(std::move(*child), version);
   }
   event->findMainPart();
-  // Kept only where a copy equals the event: its attributes set their numbers
-  // alone, and no part holds connector items.
-  if (memo != nullptr && itemByItem &&
-      std::none_of(event->parts.begin(), event->parts.end(),
-                   [](const auto& part) { return part->hasLinkLists(); })) {
-    memo->keep(*element, [&event] { return event->copyAsRead(nullptr, nullptr); });
-  }
   return event;
-}
-
-std::unique_ptr<LayoutNode> LayoutNode::copyAsRead(const CommonUtil* model, GraphicsHub* graphics) const {
-  auto copy = std::make_unique<LayoutNode>(model, graphics);
-  for (const EventAttribute& attribute : kEventAttributes)
-    copy.get()->*attribute.field = this->*attribute.field;
-  copy->parts.reserve(parts.size());
-  for (const auto& part : parts) copy->addPart(kAppend, 0, 0, 0, Text()).copyReadFields(*part);
-  copy->findMainPart();
-  return copy;
 }
 
 ElementPainter& LayoutNode::readPart(XmlNode node, TextView version) {

@@ -85,65 +85,17 @@ std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from) {
   return TextView::npos;
 }
 
-Text decodeByLevel(TextView value, int level) {
-  if (level >= 16) return TextCodec::decodeUrlSafe(value, texts::kOutputCharset);
-  if (level >= 13) return TextCodec::decodeUrlSafe(value, texts::kDefaultCharset);
-  if (level >= 11) return TextCodec::decodePadSubstituted(value);
-  return TextHelpers::decodeRequestValue(value, texts::kDefaultCharset);
-}
-
-// A document repeats a few encoded values (font names, note digits) thousands of times: the
-// latest decodings of short values are kept, per thread. Only the URL-safe levels are kept;
-// they report nothing, so a value decoded from here says all that decoding it again would.
-class RecentDecodings {
- public:
-  // The decoded value, which holds until the next decoding on this thread.
-  const Text& decode(TextView value, int level) {
-    if (level < kFirstKeptLevel || value.size() > kLongestKept) {
-      uncached_ = decodeByLevel(value, level);
-      return uncached_;
-    }
-    Slot& slot = slots_[(std::hash<TextView>{}(value) ^ static_cast<std::size_t>(level)) % kSlots];
-    if (!slot.used || slot.level != level || slot.value != value) {
-      slot.decoded = decodeByLevel(value, level);
-      slot.value = value;
-      slot.level = level;
-      slot.used = true;
-    }
-    return slot.decoded;
+// Sets out to an encoded value read back by the level of the document's version.
+void assignByLevel(Text& out, TextView value, int level) {
+  if (level >= 16) {
+    TextCodec::assignUrlSafe(out, value, texts::kOutputCharset);
+  } else if (level >= 13) {
+    TextCodec::assignUrlSafe(out, value, texts::kDefaultCharset);
+  } else if (level >= 11) {
+    out = TextCodec::decodePadSubstituted(value);
+  } else {
+    out = TextHelpers::decodeRequestValue(value, texts::kDefaultCharset);
   }
-
- private:
-  static constexpr int kFirstKeptLevel = 13;
-  static constexpr std::size_t kLongestKept = 64;
-  static constexpr std::size_t kSlots = 64;
-  struct Slot {
-    bool used = false;
-    int level = 0;
-    Text value;
-    Text decoded;
-  };
-  std::array<Slot, kSlots> slots_;
-  Text uncached_;
-};
-
-const Text& decodeRecent(TextView value, int level) {
-  thread_local RecentDecodings recent;
-  return recent.decode(value, level);
-}
-
-// The level of the latest version asked for, per thread: a document's every encoded value is
-// decoded by the one version.
-int levelOf(TextView version) {
-  thread_local Text latest;
-  thread_local int level = 0;
-  thread_local bool known = false;
-  if (!known || latest != version) {
-    level = AttributeText::versionLevel(version);
-    latest = version;
-    known = true;
-  }
-  return level;
 }
 
 }  // namespace
@@ -406,20 +358,18 @@ Text XmlNode::decodedValue(std::optional<TextView> raw, TextView mode, TextView 
 }
 
 void XmlNode::assignDecoded(Text& out, TextView raw, TextView version) {
-  if (raw.find(u'&') == TextView::npos) {
-    if (raw.empty()) {
-      out.clear();
-    } else {
-      out.assign(decodeRecent(raw, levelOf(version)));
-    }
+  // Entity references are rare in encoded values: only those are read back into a text first.
+  Text plain;
+  TextView value = raw;
+  if (raw.find(u'&') != TextView::npos) {
+    plain = decodeEntities(raw);
+    value = plain;
+  }
+  if (value.empty()) {
+    out.clear();
     return;
   }
-  const Text plain = decodeEntities(raw);
-  if (plain.empty()) {
-    out.clear();
-  } else {
-    out.assign(decodeRecent(plain, levelOf(version)));
-  }
+  assignByLevel(out, value, AttributeText::versionLevel(version));
 }
 
 Text XmlNode::getAttributeDecodedNoDefault(TextView name, TextView mode, TextView version) const {

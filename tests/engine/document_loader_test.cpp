@@ -328,5 +328,17 @@ TEST_F(RoundTripTest, AnImportedScoreReadsBackToTheSameText) {
   EXPECT_EQ(barCount(), 8);
 }
 
+TEST_F(RoundTripTest, AStoredScoreOpenedAndSavedTwiceGivesTheSameFile) {
+  ASSERT_EQ(engine_->loadDocument(fromUtf8(VEXNOR_TEST_DATA "/app/melody.vxa")), DocumentLoader::kLoaded);
+  const Text first = pathOf("first.vxd");
+  const Text second = pathOf("second.vxd");
+  ASSERT_TRUE(engine_->saveDocument(first));
+  ASSERT_EQ(engine_->loadDocument(first), DocumentLoader::kLoaded);
+  ASSERT_TRUE(engine_->saveDocument(second));
+  const std::string written = readBytes(first);
+  ASSERT_FALSE(written.empty());
+  EXPECT_TRUE(readBytes(second) == written);
+}
+
 }  // namespace
 }  // namespace vexnor

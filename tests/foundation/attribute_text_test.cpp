@@ -60,6 +60,14 @@ TEST(AttributeText, ProgramLevelComesFromItsVersionInSinglePrecision) {
       {u"1.2", 12}, {u"1.1", 11}, {u"1.0", 10}, {u"0.95", 9}, {u"2", 20}, {u"", 0}, {u"one", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributeText::versionLevel(c.version), c.level) << toUtf8(c.version);
+  // Every short version reads by the same arithmetic as a longer spelling of it.
+  for (char16_t whole = u'0'; whole <= u'9'; ++whole) {
+    for (char16_t tenth = u'0'; tenth <= u'9'; ++tenth) {
+      const Text version{whole, u'.', tenth};
+      EXPECT_EQ(AttributeText::versionLevel(version), AttributeText::versionLevel(version + u"0"))
+          << toUtf8(version);
+    }
+  }
 
   EXPECT_EQ(AttributeText::programLevel(), 16);
   EXPECT_EQ(AttributeText::formatAttribute(u"v", u"ab?", kEncoded), u" v=\"YWI_\"");

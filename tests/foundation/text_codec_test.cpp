@@ -192,6 +192,36 @@ TEST(TextCodecUrlSafe, ArbitraryTextsRoundTrip) {
   EXPECT_EQ(TextCodec::decodeUrlSafe(encoded, u"ISO-8859-1"), everyLatin1Character);
 }
 
+TEST(TextCodecUrlSafe, AssignedInPlaceAsDecodedAnew) {
+  // Whatever out held before, assigning gives what decoding gives: ASCII straight, anything
+  // else (wider characters, padding, characters of the standard form, stray ones) the long way.
+  const Text encoded[] = {
+      u"",
+      u"YQ",
+      u"YWI",
+      u"YWJj",
+      u"bGluZQpicmVhawl0YWI",
+      TextCodec::encodeUrlSafe(u"\u00fc\u00df", u"UTF-8"),
+      TextCodec::encodeUrlSafe(u"\U0001D11E", u"UTF-8"),
+      TextCodec::encodeUrlSafe(Text(1, u'\0'), u"UTF-8"),
+      u"YQ==",
+      u"a+b/",
+      u"Y Q",
+      u"Y",
+      u"-_-_",
+      u"\u00e9Q",
+  };
+  for (const Text& text : encoded) {
+    for (const char16_t* name : {u"UTF-8", u"ISO-8859-1"}) {
+      for (const Text& before : {Text(), Text(u"held before, longer than the value")}) {
+        Text out = before;
+        TextCodec::assignUrlSafe(out, text, name);
+        EXPECT_EQ(out, TextCodec::decodeUrlSafe(text, name)) << toUtf8(text) << " " << toUtf8(name);
+      }
+    }
+  }
+}
+
 TEST_F(TextCodecReports, PaddingSubstitutedForm) {
   const Text pad = texts::kCodecPaddingSubstitute;
   EXPECT_EQ(TextCodec::encodePadSubstituted(u"a"), u"YQ" + pad + pad);

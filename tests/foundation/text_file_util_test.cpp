@@ -31,6 +31,19 @@ namespace vexnor {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A UTF-8 text of more than one read's worth, its wide characters (two, three and four bytes,
+// and bytes that read as none) at every offset from where reads end, its lines ended three ways.
+std::string longUtf8Bytes() {
+  const std::string pieces[] = {"abc", "\xC3\xBC", "\xE6\x97\xA5", "\xF0\x9D\x84\x9E", "\r\n",
+                                "\r",  "\n",       "\xE6\x97",     "\x9E\x9E",         "\xFF"};
+  // Runs of four- and three-byte characters alone, so that reads end inside them too.
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += pieces[3] + pieces[2];
+  for (std::size_t i = 0; bytes.size() < 600 * 1024; ++i)
+    bytes += pieces[i % std::size(pieces)] + std::string(i % 7, 'x');
+  return bytes;
+}
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -83,6 +96,34 @@ class FileSizeLimit {
 };
 
 // ---- Charset detection and reading -----------------------------------------
+
+TEST_F(TextFileTest, ALongUtf8FileReadsAsItsBytesDecodedWhole) {
+  const std::string bytes = longUtf8Bytes();
+  writeBytes(at("long.txt"), bytes);
+  const Text decoded = fromUtf8(bytes);
+  Text whole;
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    if (decoded[i] != u'\r') {
+      whole.push_back(decoded[i]);
+      continue;
+    }
+    whole.push_back(u'\n');
+    if (i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
+  }
+  if (whole.back() != u'\n') whole.push_back(u'\n');
+  const Text read = TextFileUtil::readTextFile(textAt("long.txt"), texts::kCharsetUtf8);
+  ASSERT_EQ(read.size(), whole.size());
+  EXPECT_TRUE(read == whole);
+}
+
+TEST_F(TextFileTest, ALongTextIsWrittenAsItsUtf8WithoutSplittingAPair) {
+  // Pairs of surrogates at every place around where a written piece ends.
+  Text text;
+  for (std::size_t i = 0; text.size() < 200 * 1024; ++i)
+    text += (i % 3 == 0 ? u"\U0001D11E" : (i % 3 == 1 ? u"a" : u"\u00fc\u00fc"));
+  ASSERT_TRUE(TextFileUtil::writeTextFile(text, textAt("long.txt")));
+  EXPECT_EQ(bytesOf(at("long.txt")), toUtf8(text) + "\n");
+}
 
 TEST_F(TextFileTest, ReadsEachCharsetAndLineEnding) {
   struct Case {

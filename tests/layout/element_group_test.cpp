@@ -84,10 +84,9 @@ TEST_F(ElementGroupRecord, ElementTextRoundTrip) {
   EXPECT_EQ(back.toAttributeText(), written);
 }
 
-TEST_F(ElementGroupRecord, AGroupReadAgainUnderRepeatedReadsEqualsOneReadAlone) {
-  // Under a load's repeated reads a group element met before is copied, not
-  // read; each group must come out as it reads without them, also over a
-  // group holding an added part of its own.
+TEST_F(ElementGroupRecord, AGroupReadAgainAfterOthersEqualsOneReadAlone) {
+  // A load reads many groups one after another: each group must come out as it reads alone,
+  // also over a group holding an added part of its own.
   const auto written = [&](const std::function<void(ElementGroup&)>& fill) {
     ElementGroup group(state_.get(), hub_.get());
     fill(group);
@@ -115,7 +114,6 @@ TEST_F(ElementGroupRecord, AGroupReadAgainUnderRepeatedReadsEqualsOneReadAlone) 
   std::vector<std::array<Text, 2>> alone;
   for (const auto& [name, element] : cases) alone.push_back({read(element, false), read(element, true)});
 
-  const ElementGroup::RepeatedReads repeated;
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       SCOPED_TRACE(cases[i].first);

@@ -51,15 +51,14 @@ TEST(ElementPainterTest, PartsOfTheDefaultFontShareOneText) {
   EXPECT_EQ(&read.fontSpec.text(), shared);
   EXPECT_EQ(setAgain.fontSpec, texts::kElementDefaultFontSpec);
 
-  // A font of its own reads back, and a copy of the part shares it.
+  // A font of its own reads back, and a copy of it shares the text.
   ElementPainter own(nullptr, nullptr);
   own.readAttributes(XmlNode(Text(u"<part font=\"U2VyaWY6Ym9sZA\">"), texts::kPartTag), version);
   EXPECT_EQ(own.fontSpec, u"Serif:bold");
-  ElementPainter copy(nullptr, nullptr);
-  copy.copyReadFields(own);
-  EXPECT_EQ(&copy.fontSpec.text(), &own.fontSpec.text());
+  const SharedText copy = own.fontSpec;
+  EXPECT_EQ(&copy.text(), &own.fontSpec.text());
   own.fontSpec = u"Mono";
-  EXPECT_EQ(copy.fontSpec, u"Serif:bold") << "a change to one part leaves its copy alone";
+  EXPECT_EQ(copy, u"Serif:bold") << "a change to one part leaves its copy alone";
 }
 
 TEST(ElementPainterTest, PropertyTextSetsTheOwnFields) {
@@ -374,8 +373,8 @@ TEST(ElementPainterTest, StoredNumbersReadAsTheirAttributesHoldThem) {
 }
 
 TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
-  // Read in this order while repeated reads are kept: each part must come out as a part read
-  // alone does, whether its start tag was read before or only one like it.
+  // Read in this order, one after another: each part must come out as a part read alone does,
+  // whether its start tag was read before or only one like it.
   struct Case {
     const char16_t* element;
     float size;  // what the fields held before the reading
@@ -403,7 +402,6 @@ TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
   };
   std::vector<std::unique_ptr<ElementPainter>> alone;
   for (const Case& c : cases) alone.push_back(read(c));
-  const ElementPainter::RepeatedReads repeated;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     const std::unique_ptr<ElementPainter> part = read(cases[i]);
@@ -420,10 +418,9 @@ TEST(ElementPainterTest, RepeatedStartTagsReadAsTheFirstReading) {
   EXPECT_EQ(alone[9]->size, 12.0f);
 }
 
-TEST(ElementPainterTest, RepeatedReadsTellManyTagsAndVersionsApart) {
-  // More start tags than are kept at once, each read under an old version (percent-encoded
-  // texts) and the current one, in two rounds: every part must come out as the part read alone
-  // does, whether its tag was kept, put out by others, or kept under the other version.
+TEST(ElementPainterTest, ManyTagsReadUnderTwoVersionsReadAsAlone) {
+  // Many start tags, each read under an old version (percent-encoded texts) and the current
+  // one, in two rounds: every part must come out as the part read alone does.
   constexpr int kTags = 300;
   const TextView versions[] = {u"1.0", texts::kProgramVersion};
   struct Case {
@@ -450,7 +447,6 @@ TEST(ElementPainterTest, RepeatedReadsTellManyTagsAndVersionsApart) {
   // The versions read the text apart, so a tag kept under the other one would show.
   ASSERT_EQ(alone[0]->nameText, u"QQ");
   ASSERT_EQ(alone[1]->nameText, u"A");
-  const ElementPainter::RepeatedReads repeated;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     const std::unique_ptr<ElementPainter> part = read(cases[i]);

@@ -6,7 +6,7 @@ namespace vexnor {
 namespace {
 
 TEST(BarTimeGridTest, TheDensestEventSetsTheRoomOfTheTimeItCovers) {
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  BarTimeGrid grid;
   // A quarter 10 wide in one row, two eighths 8 wide each in another.
   grid.raiseDensity(0, 128, 10.0f / 128.0f);
   grid.raiseDensity(0, 64, 8.0f / 64.0f);
@@ -19,7 +19,7 @@ TEST(BarTimeGridTest, TheDensestEventSetsTheRoomOfTheTimeItCovers) {
 // Sums asked again must follow every write in between, and many spans asked in turn (more
 // than are kept) must each get their own sum.
 TEST(BarTimeGridTest, SumsAskedAgainFollowTheWritesBetween) {
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  BarTimeGrid grid;
   struct Step {
     int from;
     int to;
@@ -43,7 +43,7 @@ TEST(BarTimeGridTest, SumsAskedAgainFollowTheWritesBetween) {
   grid.raiseDensityFloor(3, 6.0f);
   EXPECT_FLOAT_EQ(grid.densitySum(0, 4), 6.0f + 6.0f + 6.0f + 6.0f);
 
-  BarTimeGrid& next = BarTimeGrid::forNewBar();
+  BarTimeGrid next;
   EXPECT_FLOAT_EQ(next.densitySum(0, 4), 0.0f);
   constexpr int kSpans = 300;
   for (int p = 0; p <= kSpans; ++p) next.raiseDensity(p, p + 1, static_cast<float>(p));
@@ -55,8 +55,8 @@ TEST(BarTimeGridTest, SumsAskedAgainFollowTheWritesBetween) {
   }
 }
 
-// A raise repeated within a bar changes nothing; the same raise in the next bar, after the
-// grid was cleared, must be written again.
+// A raise repeated within a bar changes nothing; the same raise in the next bar's grid must
+// be written again.
 TEST(BarTimeGridTest, ARepeatedRaiseCountsAgainInTheNextBar) {
   struct Raise {
     int from;
@@ -65,7 +65,7 @@ TEST(BarTimeGridTest, ARepeatedRaiseCountsAgainInTheNextBar) {
   };
   const Raise raises[] = {{0, 128, 0.5f}, {0, 128, 0.5f}, {0, 128, 0.25f}, {64, 128, 1.0f}, {0, 128, 0.5f}};
   for (int bar = 0; bar < 3; ++bar) {
-    BarTimeGrid& grid = BarTimeGrid::forNewBar();
+    BarTimeGrid grid;
     EXPECT_FLOAT_EQ(grid.densitySum(0, 128), 0.0f) << bar;
     for (const Raise& raise : raises) grid.raiseDensity(raise.from, raise.to, raise.density);
     EXPECT_FLOAT_EQ(grid.densitySum(0, 64), 32.0f) << bar;
@@ -76,7 +76,7 @@ TEST(BarTimeGridTest, ARepeatedRaiseCountsAgainInTheNextBar) {
 }
 
 TEST(BarTimeGridTest, ExtentsAndFloorsOnlyRaise) {
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  BarTimeGrid grid;
   grid.raiseExtent(0, 4.0f);
   grid.raiseExtent(0, 3.0f);
   EXPECT_FLOAT_EQ(grid.extent(0), 4.0f);
@@ -87,16 +87,24 @@ TEST(BarTimeGridTest, ExtentsAndFloorsOnlyRaise) {
   EXPECT_FLOAT_EQ(grid.density(4), 0.0f);
 }
 
-TEST(BarTimeGridTest, ANewBarStartsFromAnEmptyGrid) {
-  BarTimeGrid::forNewBar().raiseDensity(0, 5000, 2.0f);
-  BarTimeGrid::forNewBar().raiseExtent(4000, 1.0f);
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
-  EXPECT_FLOAT_EQ(grid.densitySum(0, 5000), 0.0f);
+TEST(BarTimeGridTest, PositionsNeverWrittenReadZero) {
+  // A grid holds room only for what its bar writes; the rest of the bar reads as empty.
+  BarTimeGrid grid;
+  grid.raiseDensity(0, 4, 2.0f);
+  grid.raiseExtent(2, 1.0f);
+  EXPECT_FLOAT_EQ(grid.densitySum(0, 5000), 8.0f);
+  EXPECT_FLOAT_EQ(grid.density(4000), 0.0f);
   EXPECT_FLOAT_EQ(grid.extent(4000), 0.0f);
+  grid.cover(4000);
+  ASSERT_GE(grid.densities().size(), 4001u);
+  ASSERT_EQ(grid.extents().size(), grid.densities().size());
+  EXPECT_FLOAT_EQ(grid.densities()[4000], 0.0f);
+  EXPECT_FLOAT_EQ(grid.extents()[2], 1.0f);
+  EXPECT_FLOAT_EQ(grid.densitySum(0, 5000), 8.0f);
 }
 
 TEST(BarTimeGridTest, TimePastTheGridIsClampedToItsLastPosition) {
-  BarTimeGrid& grid = BarTimeGrid::forNewBar();
+  BarTimeGrid grid;
   const int last = BarTimeGrid::kPositions - 1;
   grid.raiseDensity(last - 1, last + 500, 1.0f);
   grid.raiseExtent(last + 10, 2.0f);

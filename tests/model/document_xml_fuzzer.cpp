@@ -45,11 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text written = body.write();
   body.read(written, texts::kProgramVersion, kLimits);
   if (body.write() != written) __builtin_trap();
-  {
-    // Parts whose start tag repeats one read before take the fields kept from it: they read the same.
-    const ElementPainter::RepeatedReads repeated;
-    body.read(written, texts::kProgramVersion, kLimits);
-    if (body.write() != written) __builtin_trap();
-  }
   return 0;
 }

@@ -240,6 +240,30 @@ TEST_F(CellFillingTest, AFontTextHoldingItemsGivesFillersWhatItsAttributeTextGiv
   EXPECT_EQ(expected.mainPart->level, 2);
 }
 
+TEST_F(CellFillingTest, FillerPartsTakeWhatTheRowsFontItemsGiveAPart) {
+  // Fonts that are no plain name (marked as relative, raw or encoded, empty, holding '=')
+  // give the fillers what a part applying the row's font and size items takes.
+  const Text fonts[] = {u"Sans", u"+Sans", u"#Sans", u"~b:U2VyaWY", u"", u"Sans=1"};
+  for (const Text& font : fonts) {
+    SCOPED_TRACE(toUtf8(font));
+    const int row = appendRow(ItemRecord::kNumberedType);
+    rows_.getItem(row)->fontSpec = font;
+    rows_.getItem(row)->fontSize = 21.5f;
+    cell_.events.clear();
+    cell_.isEmpty = true;
+    cell_.fillEmpty(rows_, row, 512, 0, u"4/4", texts::kFillerText);
+    ASSERT_FALSE(cell_.events.empty());
+    ElementRecord reference;
+    reference.init(state_.get(), hub_.get());
+    const LayoutNode& expected = reference.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0,
+                                                      texts::kFillerText, u"font=" + font + u";size=21.5", 1);
+    for (const auto& event : cell_.events) {
+      EXPECT_EQ(event->mainPart->fontSpec, expected.mainPart->fontSpec);
+      EXPECT_EQ(event->mainPart->size, expected.mainPart->size);
+    }
+  }
+}
+
 TEST_F(CellFillingTest, ContentStaysAndABarWithoutLengthStaysBare) {
   const int numbered = appendRow(ItemRecord::kNumberedType);
   cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"5", u"", 1);
