@@ -47,18 +47,7 @@ int pieceIndex(TextView list, TextView entry) {
   return found;
 }
 
-// The accidentals of a key on a clef: the glyph and each one's key position index.
-struct KeyAccidentals {
-  static constexpr int kMost = 7;
-  TextView glyph;
-  int count = 0;
-  std::array<int, kMost> positions{};
-
-  bool holds(TextView otherGlyph, int position) const {
-    if (otherGlyph != glyph) return false;
-    return std::find(positions.begin(), positions.begin() + count, position) != positions.begin() + count;
-  }
-};
+using KeyAccidentals = LabelBlock::KeyAccidentals;
 
 KeyAccidentals accidentalEntries(TextView clef, TextView key) {
   KeyAccidentals out;
@@ -157,6 +146,10 @@ Text LabelBlock::sameKeyForRows(TextView key, std::size_t rowCount) {
   joined.reserve(piece.size() * rowCount);
   for (std::size_t i = 0; i < rowCount; ++i) joined += piece;
   return joined;
+}
+
+LabelBlock::KeyAccidentals LabelBlock::keyAccidentals(TextView clef, TextView key) {
+  return accidentalEntries(clef, key);
 }
 
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {

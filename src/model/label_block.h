@@ -13,6 +13,8 @@
 // operations are shared with the measuring of event heads.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -78,6 +80,20 @@ class LabelBlock {
   void drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, TextView key);
 
   // ---- Static key operations ----
+  // The accidentals of a key on a clef: the glyph and each one's key position index.
+  struct KeyAccidentals {
+    static constexpr int kMost = 7;
+    TextView glyph;
+    int count = 0;
+    std::array<int, kMost> positions{};
+
+    bool holds(TextView otherGlyph, int position) const {
+      if (otherGlyph != glyph) return false;
+      return std::find(positions.begin(), positions.begin() + count, position) != positions.begin() + count;
+    }
+  };
+  // What accidentalsOf lists, as numbers: read for every staff head that sounds, so no text is made.
+  static KeyAccidentals keyAccidentals(TextView clef, TextView key);
   // A cell's key text for a key that holds from the bar's start.
   static Text cellKeyText(TextView key);
   // The joined keys of rowCount rows that all have the key, in the shape the

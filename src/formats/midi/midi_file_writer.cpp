@@ -126,27 +126,47 @@ void MidiFileWriter::writeProgramChange(int channel, int program) {
   writeByte(clampDataByte(program));
 }
 
+MidiFileWriter::ChordSound MidiFileWriter::chordSound(int count, int velocity, int division) {
+  const std::int64_t chordVelocity =
+      count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
+  // A negative division would give a negative delay, which has no encoding.
+  return ChordSound{count, chordVelocity, std::max(0, numbers::divide(division, count + 1))};
+}
+
+void MidiFileWriter::addNote(const ChordSound& sound, int keyBase, std::int64_t number, bool delayed) {
+  const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
+  const bool rest = sound.count == 1 && number == 0;
+  notes_.push_back(
+      {clampDataByte(key), delayed ? sound.delayedBy : 0, rest ? 0 : clampDataByte(sound.velocity)});
+}
+
 void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
                                 int division) {
   splitInto(chordText, texts::kMidiEntrySeparator, entries_);
   if (entries_.empty()) return;
-  const int count = static_cast<int>(entries_.size());
-  const std::int64_t chordVelocity =
-      count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
-  // A negative division would give a negative delay, which has no encoding.
-  const int delayedBy = std::max(0, numbers::divide(division, count + 1));
-
+  const ChordSound sound = chordSound(static_cast<int>(entries_.size()), velocity, division);
   notes_.clear();
   for (const TextView entry : entries_) {
     if (entry == texts::kMidiBlankText) continue;
     splitInto(entry, texts::kMidiInEntrySeparator, items_);
     const std::int64_t number = items_.empty() ? 0 : readInteger(items_[0]).value_or(0);
     const bool delayed = items_.size() >= 2 && readInteger(items_[1]).value_or(0) > 0;
-    const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
-    const bool rest = count == 1 && number == 0;
-    notes_.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
+    addNote(sound, keyBase, number, delayed);
   }
+  writeChordNotes(channel, ticks);
+}
 
+void MidiFileWriter::writeNotes(int channel, int keyBase, std::span<const PitchEntry> chord, int velocity,
+                                int ticks, int division) {
+  if (chord.empty()) return;
+  const ChordSound sound = chordSound(static_cast<int>(chord.size()), velocity, division);
+  notes_.clear();
+  for (const PitchEntry& entry : chord)
+    addNote(sound, keyBase, entry.number, entry.flag == PitchEntry::Flag::kDelayed);
+  writeChordNotes(channel, ticks);
+}
+
+void MidiFileWriter::writeChordNotes(int channel, int ticks) {
   const int ch = clampChannel(channel);
   std::int64_t remaining = ticks;
   for (const ChordNote& note : notes_) {

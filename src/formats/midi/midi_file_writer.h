@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/text.h"
+#include "model/pitch_entry.h"
 
 namespace vexnor {
 
@@ -51,6 +53,10 @@ class MidiFileWriter {
   // separator); entry n sounds keyBase + 57 + n when n < 0, keyBase + 56 + n
   // otherwise. A lone entry 0 is a rest: a silent note that takes its time.
   void writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks, int division);
+  // The same for a chord of entries read as numbers: an entry sounds as the entry of its
+  // number, a delayed one as one flagged 1. No entries write nothing.
+  void writeNotes(int channel, int keyBase, std::span<const PitchEntry> chord, int velocity, int ticks,
+                  int division);
 
   // Ends the track that beginTrack opened at start, fills in its length and
   // counts it in the header.
@@ -90,6 +96,16 @@ class MidiFileWriter {
     int delay;
     int velocity;
   };
+  // What the notes of a chord share: how loud they sound and how late a delayed one starts.
+  struct ChordSound {
+    int count;
+    std::int64_t velocity;
+    int delayedBy;
+  };
+  static ChordSound chordSound(int count, int velocity, int division);
+  void addNote(const ChordSound& sound, int keyBase, std::int64_t number, bool delayed);
+  // The note-ons and note-offs of the notes added since the chord began.
+  void writeChordNotes(int channel, int ticks);
 
   void writeBigEndian32(std::uint32_t value);
   void writeTrackCount();
