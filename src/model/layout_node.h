@@ -209,6 +209,8 @@ class LayoutNode {
   // for a part that is no head of this event.
   void measureText(const ElementPainter& part, TextView clef, TextView key, std::span<int> out) const;
 
+  // A part that a staff row sounds: a head with a name other than the placeholder.
+  static bool isSoundingStaffHead(const ElementPainter& part);
   // The event's pitch list: one entry per sounding head, each followed by
   // ';', an entry flagged with ",flag". Mode -3 reads staff positions under
   // the clef and key, -2 and -1 strings (first[i] the string's base pitch,

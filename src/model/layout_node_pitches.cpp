@@ -1,7 +1,9 @@
 // Pitch arithmetic of event heads (the zero-less pitch scale, step names,
 // staff positions under a clef and key) and the pitch list that playback reads.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace vexnor {
 namespace {
 
 constexpr int kStepsPerOctave = 12;
+constexpr TextView kPlaceholderHead = texts::kPlaceholderHeadText;
 constexpr int kStaffSteps = 7;
 // pitchFromPosition counts octaves from four below octave 0.
 constexpr int kOctaveShift = 4;
@@ -35,7 +38,11 @@ constexpr ClefBase kClefBases[] = {
     {texts::kClefTrebleUp, 37}, {texts::kClefTrebleDown, 23},
 };
 
-int clamped(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
+// Out-of-range values clamp to the int range.
+int clamped(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::vector<Text> stepNames(TextView list) { return CommonUtil::split(list, texts::kPropertyItemSeparator); }
 
@@ -330,6 +337,10 @@ class StringHeads {
 
 }  // namespace
 
+bool LayoutNode::isSoundingStaffHead(const ElementPainter& part) {
+  return isHeadKind(part.kind) && !part.nameText.empty() && part.nameText != kPlaceholderHead;
+}
+
 void LayoutNode::pitchList(int mode, std::span<const int> first, std::span<int> second,
                            const ClefAndKey& staff, PitchList& list) {
   list.clear();
@@ -360,7 +371,7 @@ void LayoutNode::pitchList(int mode, std::span<const int> first, std::span<int> 
     ++seen;
     const ElementPainter& head = *part;
     if (mode == kStaffMode) {
-      if (head.nameText.empty() || head.nameText == texts::kPlaceholderHeadText) continue;
+      if (!isSoundingStaffHead(head)) continue;
       std::array<int, 3> pitch{};
       staff.pitchAt(offsetFromEnd(seen, main, count), pitch);
       // Read against the key as the page shows it: raising a step that the key

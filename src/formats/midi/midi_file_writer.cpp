@@ -1,6 +1,7 @@
 #include "formats/midi/midi_file_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,30 @@ constexpr std::int64_t kMaxTempoMicros = 0xFFFFFF;
 constexpr std::int64_t kMicrosPerMinute = 60000000;
 constexpr std::int64_t kDefaultBeatsPerMinute = 120;
 constexpr std::int64_t kDefaultNoteValue = 4;
+
+constexpr std::size_t kMostVarLengthBytes = 4;
+// A note event: its delta time, status, key and velocity.
+constexpr std::size_t kMostNoteEventBytes = kMostVarLengthBytes + 3;
+
+// The bytes of a delta time at out; returns where they end.
+std::uint8_t* putVarLength(std::uint8_t* out, std::int64_t value) {
+  const std::int64_t v = std::clamp<std::int64_t>(value, 0, kMaxVarLength);
+  int groups = 1;
+  while (groups < 4 && v >= (std::int64_t{1} << (7 * groups))) ++groups;
+  for (int k = groups - 1; k >= 0; --k) {
+    const int group = static_cast<int>((v >> (7 * k)) & 0x7F);
+    *out++ = static_cast<std::uint8_t>(k > 0 ? group | 0x80 : group);
+  }
+  return out;
+}
+
+std::uint8_t* putNoteEvent(std::uint8_t* out, std::int64_t delta, int status, int key, int velocity) {
+  out = putVarLength(out, delta);
+  *out++ = static_cast<std::uint8_t>(status);
+  *out++ = static_cast<std::uint8_t>(key);
+  *out++ = static_cast<std::uint8_t>(velocity);
+  return out;
+}
 
 int clampChannel(int channel) { return std::clamp(channel, 0, 15); }
 int clampDataByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 127)); }
@@ -168,21 +193,30 @@ void MidiFileWriter::writeNotes(int channel, int keyBase, std::span<const PitchE
 
 void MidiFileWriter::writeChordNotes(int channel, int ticks) {
   const int ch = clampChannel(channel);
+  // The chord's events are put together first and then written in one piece.
+  const std::size_t most = notes_.size() * 2 * kMostNoteEventBytes;
+  if (chordBytes_.size() < most) chordBytes_.resize(most);
+  std::uint8_t* out = chordBytes_.data();
   std::int64_t remaining = ticks;
   for (const ChordNote& note : notes_) {
-    writeVarLength(note.delay);
-    writeByte(kNoteOn + ch);
-    writeByte(note.key);
-    writeByte(note.velocity);
+    out = putNoteEvent(out, note.delay, kNoteOn + ch, note.key, note.velocity);
     remaining -= note.delay;
   }
   for (const ChordNote& note : notes_) {
-    writeVarLength(remaining);
-    writeByte(kNoteOff + ch);
-    writeByte(note.key);
-    writeByte(0);
+    out = putNoteEvent(out, remaining, kNoteOff + ch, note.key, 0);
     remaining = 0;
   }
+  writeBytes(chordBytes_.data(), out);
+}
+
+void MidiFileWriter::writeBytes(const std::uint8_t* first, const std::uint8_t* end) {
+  // Appending, the usual case, copies them in one step.
+  if (static_cast<std::size_t>(cursor_) == buffer_.size()) {
+    buffer_.insert(buffer_.end(), first, end);
+    cursor_ += static_cast<int>(end - first);
+    return;
+  }
+  for (; first < end; ++first) writeByte(*first);
 }
 
 // A start that does not point at a track header opened by beginTrack would
@@ -225,13 +259,8 @@ bool MidiFileWriter::writeToFile(TextView path) const {
 }
 
 void MidiFileWriter::writeVarLength(std::int64_t value) {
-  const std::int64_t v = std::clamp<std::int64_t>(value, 0, kMaxVarLength);
-  int groups = 1;
-  while (groups < 4 && v >= (std::int64_t{1} << (7 * groups))) ++groups;
-  for (int k = groups - 1; k >= 0; --k) {
-    const int group = static_cast<int>((v >> (7 * k)) & 0x7F);
-    writeByte(k > 0 ? group | 0x80 : group);
-  }
+  std::array<std::uint8_t, kMostVarLengthBytes> bytes{};
+  writeBytes(bytes.data(), putVarLength(bytes.data(), value));
 }
 
 void MidiFileWriter::writeBigEndian32(std::uint32_t value) {

@@ -106,6 +106,8 @@ class MidiFileWriter {
   void addNote(const ChordSound& sound, int keyBase, std::int64_t number, bool delayed);
   // The note-ons and note-offs of the notes added since the chord began.
   void writeChordNotes(int channel, int ticks);
+  // Each byte as writeByte writes it.
+  void writeBytes(const std::uint8_t* first, const std::uint8_t* end);
 
   void writeBigEndian32(std::uint32_t value);
   void writeTrackCount();
@@ -120,6 +122,7 @@ class MidiFileWriter {
   std::vector<TextView> entries_;
   std::vector<TextView> items_;
   std::vector<ChordNote> notes_;
+  std::vector<std::uint8_t> chordBytes_;
 };
 
 }  // namespace vexnor

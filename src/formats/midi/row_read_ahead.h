@@ -2,8 +2,9 @@
 //
 // The score is a tree of heap objects (a bar's cells, a cell's events, an event's parts) and the
 // export walks one row's cells bar after bar, so each read would wait on memory in turn. Asked
-// for a few steps ahead (the bar three ahead, its cell two ahead, that cell's events one ahead,
-// the next event's parts), those waits overlap with the work on the notes instead of adding up.
+// for a few bars ahead, one link of the chain a bar (a bar seven ahead, its cell, the cell's
+// events, their parts), and the parts of the events two ahead and the sounding heads of the
+// next, those waits overlap with the work on the notes instead of adding up.
 // Only hints: nothing is read that the export would not read, and the result never changes.
 #pragma once
 
@@ -13,6 +14,7 @@ namespace vexnor {
 
 class ElementReader;
 class ElementRecord;
+class LayoutNode;
 
 class RowReadAhead {
  public:
@@ -20,11 +22,16 @@ class RowReadAhead {
 
   // Before the row's cell of bar b is read.
   void beforeBar(int b) const;
-  // Before event i of the cell is read.
-  static void beforeEvent(const ElementRecord& cell, std::size_t i);
+  // Before event i of bar b's cell is read.
+  void beforeEvent(int b, const ElementRecord& cell, std::size_t i) const;
 
  private:
+  // The events ahead of the one read are looked for this many bars on.
+  static constexpr int kEventBars = 2;
+
   const ElementRecord* cellAt(int b) const;
+  // The event `ahead` events after event i of bar b's cell; none beyond kEventBars bars on.
+  const LayoutNode* eventAhead(int b, const ElementRecord& cell, std::size_t i, std::size_t ahead) const;
 
   const ElementReader& bars_;
   int row_;

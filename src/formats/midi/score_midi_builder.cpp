@@ -264,7 +264,7 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
         TextHelpers::isInteger(cell->numberText) ? numbers::parseInt(cell->numberText).value_or(0) : 0;
     std::int64_t position = 0;
     for (std::size_t i = 0; i < cell->events.size(); ++i) {
-      RowReadAhead::beforeEvent(*cell, i);
+      readAhead.beforeEvent(b, *cell, i);
       LayoutNode& event = *cell->events[i];
       const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
       const double off = offGrid(event, bar->measureLength);
