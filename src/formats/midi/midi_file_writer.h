@@ -4,7 +4,7 @@
 //
 // The writer knows nothing of the score: the engine's export hands it, in file
 // order, the tracks, program changes, tempo texts and, for each timed event, a
-// chord text with its velocity, key base and length in ticks. The whole file is
+// chord (its pitch entries, or their text) with its velocity, key base and length in ticks. The whole file is
 // built in one buffer because a track's length is known only when the track
 // ends and is then written over the placeholder at the track's start.
 //
