@@ -47,18 +47,7 @@ int pieceIndex(TextView list, TextView entry) {
   return found;
 }
 
-// The accidentals of a key on a clef: the glyph and each one's key position index.
-struct KeyAccidentals {
-  static constexpr int kMost = 7;
-  TextView glyph;
-  int count = 0;
-  std::array<int, kMost> positions{};
-
-  bool holds(TextView otherGlyph, int position) const {
-    if (otherGlyph != glyph) return false;
-    return std::find(positions.begin(), positions.begin() + count, position) != positions.begin() + count;
-  }
-};
+using KeyAccidentals = LabelBlock::KeyAccidentals;
 
 KeyAccidentals accidentalEntries(TextView clef, TextView key) {
   KeyAccidentals out;
@@ -159,6 +148,10 @@ Text LabelBlock::sameKeyForRows(TextView key, std::size_t rowCount) {
   return joined;
 }
 
+LabelBlock::KeyAccidentals LabelBlock::keyAccidentals(TextView clef, TextView key) {
+  return accidentalEntries(clef, key);
+}
+
 Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
   const KeyAccidentals accidentals = accidentalEntries(clef, key);
   Text out;
@@ -166,14 +159,6 @@ Text LabelBlock::accidentalsOf(TextView clef, TextView key) {
     appendEntry(out, accidentals.glyph, accidentals.positions[static_cast<std::size_t>(j)]);
   }
   return out;
-}
-
-int LabelBlock::keyAccidentalAt(TextView clef, TextView key, int keyPosition) {
-  const KeyAccidentals accidentals = accidentalEntries(clef, key);
-  if (accidentals.count == 0) return 0;
-  const auto end = accidentals.positions.begin() + accidentals.count;
-  if (std::find(accidentals.positions.begin(), end, keyPosition) == end) return 0;
-  return accidentals.glyph == texts::kKeySharpGlyph ? 1 : 2;
 }
 
 Text LabelBlock::keyChangeText(TextView clef, TextView oldKey, TextView newKey) {

@@ -13,6 +13,8 @@
 // operations are shared with the measuring of event heads.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -78,6 +80,20 @@ class LabelBlock {
   void drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, TextView key);
 
   // ---- Static key operations ----
+  // The accidentals of a key on a clef: the glyph and each one's key position index.
+  struct KeyAccidentals {
+    static constexpr int kMost = 7;
+    TextView glyph;
+    int count = 0;
+    std::array<int, kMost> positions{};
+
+    bool holds(TextView otherGlyph, int position) const {
+      if (otherGlyph != glyph) return false;
+      return std::find(positions.begin(), positions.begin() + count, position) != positions.begin() + count;
+    }
+  };
+  // What accidentalsOf lists, as numbers: read for every staff head that sounds, so no text is made.
+  static KeyAccidentals keyAccidentals(TextView clef, TextView key);
   // A cell's key text for a key that holds from the bar's start.
   static Text cellKeyText(TextView key);
   // The joined keys of rowCount rows that all have the key, in the shape the
@@ -87,9 +103,6 @@ class LabelBlock {
   // comma, its key position index and a semicolon. Empty for a key in
   // neither key list. The clef is a clef name without its offset.
   static Text accidentalsOf(TextView clef, TextView key);
-  // The accidental the key puts at a key position index on the clef, as accidentalsOf lists
-  // them: 1 sharp, 2 flat, 0 none; found without building the list.
-  static int keyAccidentalAt(TextView clef, TextView key, int keyPosition);
   // Naturals (same positions) for the old key's accidentals that the new
   // key has not, then the new key's whole list.
   static Text keyChangeText(TextView clef, TextView oldKey, TextView newKey);

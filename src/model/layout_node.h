@@ -8,6 +8,7 @@
 // (layout_node_properties.cpp, layout_node_pitches.cpp, layout_node_rebuilds.cpp).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -21,6 +22,7 @@ namespace vexnor {
 class CommonUtil;
 class GraphicsHub;
 class GroupBarPainter;
+struct PitchList;
 class XmlNode;
 
 class LayoutNode {
@@ -178,6 +180,23 @@ class LayoutNode {
   // Step (1 to 7 on and above the clef's range), octave and the key's
   // accidental of the staff position under the clef.
   static void pitchFromPosition(TextView clef, TextView key, int position, std::span<int> result);
+  // A staff's clef and key read once into numbers: a head's pitch then comes from its staff
+  // position alone, so the heads of a cell share one reading.
+  class ClefAndKey {
+   public:
+    // No clef (the bottom line's step counted from 0) and no key.
+    ClefAndKey() = default;
+    // A clef name, maybe with ":offset" (only an unsigned offset moves it), and a key name.
+    ClefAndKey(TextView clef, TextView key);
+    // As pitchFromPosition under this clef and key.
+    void pitchAt(int position, std::span<int> result) const;
+
+   private:
+    std::int64_t base_ = 0;
+    // The key's accidental (1 raised, 2 lowered) and a bit for each key position index it alters.
+    int accidental_ = 0;
+    std::uint32_t altered_ = 0;
+  };
   // The staff position of the bottom line's step counted from four octaves
   // below octave 0; 0 for an unknown clef name.
   static int clefBase(TextView clefName);
@@ -186,6 +205,8 @@ class LayoutNode {
   // for a part that is no head of this event.
   void measureText(const ElementPainter& part, TextView clef, TextView key, std::span<int> out) const;
 
+  // A part that a staff row sounds: a head with a name other than the placeholder.
+  static bool isSoundingStaffHead(const ElementPainter& part);
   // The event's pitch list: one entry per sounding head, each followed by
   // ';', an entry flagged with ",flag". Mode -3 reads staff positions under
   // the clef and key, -2 and -1 strings (first[i] the string's base pitch,
@@ -193,6 +214,9 @@ class LayoutNode {
   // chord diagram among the parts first writes its frets into second (six
   // slots, the lowest string last).
   Text partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef, TextView key);
+  // The same list as numbers, into list (cleared first); staff heads are read under staff.
+  void pitchList(int mode, std::span<const int> first, std::span<int> second, const ClefAndKey& staff,
+                 PitchList& list);
   // Named heads to positional heads: nine staff heads plus ledger heads,
   // each note on the head of its staff position.
   void rebuildAsPositions(TextView clef, TextView referenceClef, TextView label, float size);

@@ -1,7 +1,9 @@
 // Pitch arithmetic of event heads (the zero-less pitch scale, step names,
 // staff positions under a clef and key) and the pitch list that playback reads.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -11,12 +13,14 @@
 #include "model/label_block.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/pitch_entry.h"
 
 namespace vexnor {
 
 namespace {
 
 constexpr int kStepsPerOctave = 12;
+constexpr TextView kPlaceholderHead = texts::kPlaceholderHeadText;
 constexpr int kStaffSteps = 7;
 // pitchFromPosition counts octaves from four below octave 0.
 constexpr int kOctaveShift = 4;
@@ -34,7 +38,11 @@ constexpr ClefBase kClefBases[] = {
     {texts::kClefTrebleUp, 37}, {texts::kClefTrebleDown, 23},
 };
 
-int clamped(std::int64_t value) { return numbers::toInt(static_cast<double>(value)); }
+// Out-of-range values clamp to the int range.
+int clamped(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::vector<Text> stepNames(TextView list) { return CommonUtil::split(list, texts::kPropertyItemSeparator); }
 
@@ -82,17 +90,29 @@ bool eraseAll(Text& text, TextView mark) {
   return found;
 }
 
-}  // namespace
-
-int LayoutNode::pitchNumber(TextView name, int octave, int accidental) {
+// The index of a step name in the default list; 0 (no step) for a name it lacks.
+std::int64_t stepIndex(TextView name) {
   const std::vector<Text>& steps = defaultSteps();
-  std::int64_t k = 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i] == name) {
-      k = static_cast<std::int64_t>(i);
-      break;
-    }
+    if (steps[i] == name) return static_cast<std::int64_t>(i);
   }
+  return 0;
+}
+
+// The same for a step given as a number, as a staff head's position gives it: the one-digit
+// steps are looked up without making their text.
+std::int64_t stepIndex(std::int64_t step) {
+  static const std::array<std::int64_t, 10> digits = [] {
+    std::array<std::int64_t, 10> out{};
+    for (std::size_t d = 0; d < out.size(); ++d) out[d] = stepIndex(numbers::formatInt(static_cast<int>(d)));
+    return out;
+  }();
+  if (step >= 0 && step < static_cast<std::int64_t>(digits.size()))
+    return digits[static_cast<std::size_t>(step)];
+  return stepIndex(numbers::formatInt(step));
+}
+
+int pitchOfStep(std::int64_t k, int octave, int accidental) {
   std::int64_t p = std::int64_t{octave} * kStepsPerOctave + k;
   if (octave < 0 && k > 0) p -= 1;
   if (accidental == 1) p = p == -1 ? 1 : p + 1;
@@ -100,11 +120,19 @@ int LayoutNode::pitchNumber(TextView name, int octave, int accidental) {
   return clamped(p);
 }
 
-Text LayoutNode::offsetText(int base, int offset) {
+std::int64_t offsetValue(int base, int offset) {
   std::int64_t r = std::int64_t{offset} + (base < 0 ? std::int64_t{base} + 1 : base);
   if (r <= 0) r -= 1;
-  return numbers::formatInt(r);
+  return r;
 }
+
+}  // namespace
+
+int LayoutNode::pitchNumber(TextView name, int octave, int accidental) {
+  return pitchOfStep(stepIndex(name), octave, accidental);
+}
+
+Text LayoutNode::offsetText(int base, int offset) { return numbers::formatInt(offsetValue(base, offset)); }
 
 Text LayoutNode::pitchText(int sign, int pitch, std::span<int> result, TextView notation) {
   const std::int64_t n = pitch;
@@ -145,22 +173,34 @@ int LayoutNode::clefBase(TextView clefName) {
   return 0;
 }
 
-void LayoutNode::pitchFromPosition(TextView clef, TextView key, int position, std::span<int> result) {
+LayoutNode::ClefAndKey::ClefAndKey(TextView clef, TextView key) {
   const std::size_t split = clef.find(texts::kClefNameSeparator);
   const TextView name = clef.substr(0, split);
-  std::int64_t w = clefBase(name);
+  base_ = clefBase(name);
   if (split != TextView::npos) {
     // Only an unsigned offset moves the clef here.
-    if (auto offset = digitsValue(clef.substr(split + 1))) w += *offset;
+    if (auto offset = digitsValue(clef.substr(split + 1))) base_ += *offset;
   }
+  const LabelBlock::KeyAccidentals accidentals = LabelBlock::keyAccidentals(name, key);
+  if (accidentals.glyph == texts::kStepSharpMarker) accidental_ = 1;
+  if (accidentals.glyph == texts::kFlatKeyWord) accidental_ = 2;
+  for (int j = 0; j < accidentals.count; ++j) {
+    const int position = accidentals.positions[static_cast<std::size_t>(j)];
+    if (position >= 0 && position < 32) altered_ |= std::uint32_t{1} << position;
+  }
+}
 
+void LayoutNode::ClefAndKey::pitchAt(int position, std::span<int> result) const {
   const std::int64_t a = position;
-  // Every sounding head of a staff row comes here: the key is asked without a list being built.
-  const int accidental =
-      LabelBlock::keyAccidentalAt(name, key, clamped(kKeyPositionBase - (a + kPositionBias) % kStaffSteps));
-  store(result, 0, clamped((a + w) % kStaffSteps + 1));
-  store(result, 1, clamped((a + w) / kStaffSteps - kOctaveShift));
-  store(result, 2, accidental);
+  const std::int64_t keyPosition = kKeyPositionBase - (a + kPositionBias) % kStaffSteps;
+  const bool altered = keyPosition >= 0 && keyPosition < 32 && ((altered_ >> keyPosition) & 1U) != 0;
+  store(result, 0, clamped((a + base_) % kStaffSteps + 1));
+  store(result, 1, clamped((a + base_) / kStaffSteps - kOctaveShift));
+  store(result, 2, altered ? accidental_ : 0);
+}
+
+void LayoutNode::pitchFromPosition(TextView clef, TextView key, int position, std::span<int> result) {
+  ClefAndKey(clef, key).pitchAt(position, result);
 }
 
 void LayoutNode::measureText(const ElementPainter& part, TextView clef, TextView key,
@@ -183,35 +223,43 @@ void LayoutNode::measureText(const ElementPainter& part, TextView clef, TextView
 
 namespace {
 
-// Builds the pitch list of one event: entries are appended or prepended.
-class PitchList {
+// An event's entries as they are built: appended, prepended, or held back until a keyword
+// head closes them. Held entries wait at the end, after the entries appended so far.
+class EntryList {
  public:
-  void append(TextView entry) { text_ += entry; }
-  void prepend(TextView entry) { text_.insert(0, entry); }
-  const Text& text() const { return text_; }
+  explicit EntryList(std::vector<PitchEntry>& entries) : entries_(entries) {}
 
-  static Text plain(TextView value) { return Text(value) + texts::kPropertyItemSeparator; }
-  static Text flagged(TextView value, TextView flag) {
-    return Text(value) + texts::kPitchTextSeparator + Text(flag) + texts::kPropertyItemSeparator;
+  void append(PitchEntry entry) { entries_.insert(entries_.end() - held_, entry); }
+  void prepend(PitchEntry entry) { entries_.insert(entries_.begin(), entry); }
+  void hold(PitchEntry entry) {
+    entries_.push_back(entry);
+    ++held_;
+  }
+  // The held entries join the list where they wait.
+  void keepHeld() { held_ = 0; }
+  void dropHeld() {
+    entries_.erase(entries_.end() - held_, entries_.end());
+    held_ = 0;
   }
 
  private:
-  Text text_;
+  std::vector<PitchEntry>& entries_;
+  std::ptrdiff_t held_ = 0;
 };
 
 // The entries of string heads: keyword heads shape the entries of the plain
-// heads around them through a pending form and a held text.
+// heads around them through a pending form and the held entries.
 class StringHeads {
  public:
-  explicit StringHeads(PitchList& list) : list_(list) {}
+  explicit StringHeads(EntryList& list) : list_(list) {}
 
   void add(TextView text, int base, int keywordValue) {
-    const Text v = LayoutNode::offsetText(base, keywordValue);
-    const Text first = PitchList::flagged(v, texts::kSpecialHeadText);
-    const Text second = PitchList::flagged(v, texts::kTruthWord);
+    const std::int64_t v = offsetValue(base, keywordValue);
+    const PitchEntry first{v, PitchEntry::Flag::kOnTime};
+    const PitchEntry second{v, PitchEntry::Flag::kDelayed};
     switch (keywordIndex(text)) {
       case 0:
-        finish(PitchList::plain(v), 0);
+        finish(PitchEntry{v}, 0);
         return;
       case 1:
         finish(first, 1);
@@ -219,33 +267,35 @@ class StringHeads {
       case 2:
         list_.prepend(first);
         pending_ = 0;
-        held_.clear();
+        list_.dropHeld();
         return;
       case 3:
         finish(first, 2);
         return;
       case 4:
-        finish(held_ + first, 0);
+        list_.keepHeld();
+        finish(first, 0);
         return;
       case 5:
         finish(second, 3);
         return;
       case 6:
         list_.prepend(second);
-        pending_ = 0;  // the held text stays
+        pending_ = 0;  // the held entries stay
         return;
       case 7:
         finish(first, 4);
         return;
       case 8:
-        finish(held_ + first, 0);
+        list_.keepHeld();
+        finish(first, 0);
         return;
       default:
         break;
     }
     if (CommonUtil::isInteger(text)) {
       if (auto fret = numbers::parseInt(text)) {
-        finish(PitchList::plain(LayoutNode::offsetText(base, *fret)), 0);
+        finish(PitchEntry{offsetValue(base, *fret)}, 0);
         return;
       }
     }
@@ -263,7 +313,7 @@ class StringHeads {
         list_.append(second);
         break;
       default:
-        held_ += first;
+        list_.hold(first);
         break;
     }
   }
@@ -275,24 +325,30 @@ class StringHeads {
     }
     return -1;
   }
-  void finish(TextView entry, int pending) {
+  void finish(PitchEntry entry, int pending) {
     list_.append(entry);
     pending_ = pending;
-    held_.clear();
+    list_.dropHeld();
   }
 
-  PitchList& list_;
+  EntryList& list_;
   int pending_ = 0;
-  Text held_;
 };
 
 }  // namespace
 
-Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef,
-                              TextView key) {
+bool LayoutNode::isSoundingStaffHead(const ElementPainter& part) {
+  return isHeadKind(part.kind) && !part.nameText.empty() && part.nameText != kPlaceholderHead;
+}
+
+void LayoutNode::pitchList(int mode, std::span<const int> first, std::span<int> second,
+                           const ClefAndKey& staff, PitchList& list) {
+  list.clear();
   findMainPart();
-  if (mainPart != nullptr && mainPart->nameText == texts::kDecreaseMarker)
-    return Text(texts::kPlaceholderHeadText);
+  if (mainPart != nullptr && mainPart->nameText == texts::kDecreaseMarker) {
+    list.placeholder = true;
+    return;
+  }
 
   int count = 0;
   int main = -1;
@@ -303,9 +359,11 @@ Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<in
     if (part.get() == mainPart) main = count;
     ++count;
   }
+  // A rest's staff heads sound nothing.
+  if (mode == kStaffMode && eventKind == kRestEvent) return;
 
-  PitchList list;
-  StringHeads strings(list);
+  EntryList entries(list.entries);
+  StringHeads strings(entries);
   int seen = 0;
   for (const auto& part : parts) {
     if (!isHeadKind(part->kind)) continue;
@@ -313,26 +371,41 @@ Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<in
     ++seen;
     const ElementPainter& head = *part;
     if (mode == kStaffMode) {
-      if (head.nameText.empty() || head.nameText == texts::kPlaceholderHeadText || eventKind == kRestEvent)
-        continue;
+      if (!isSoundingStaffHead(head)) continue;
       std::array<int, 3> pitch{};
-      pitchFromPosition(clef, key, offsetFromEnd(seen, main, count), pitch);
+      staff.pitchAt(offsetFromEnd(seen, main, count), pitch);
       // Read against the key as the page shows it: raising a step that the key
       // lowers, or lowering one that it raises, is a natural.
       const bool natural = (head.accidental == 1 && pitch[2] == 2) || (head.accidental == 2 && pitch[2] == 1);
       const int accidental = natural ? 0 : (head.accidental >= 1 ? head.accidental : pitch[2]);
-      list.append(PitchList::plain(
-          numbers::formatInt(pitchNumber(numbers::formatInt(pitch[0]), pitch[1], accidental))));
+      entries.append(PitchEntry{pitchOfStep(stepIndex(std::int64_t{pitch[0]}), pitch[1], accidental)});
     } else if (mode == -2 || mode == -1) {
       // A head beyond either array has no string to sound.
       if (i >= first.size() || i >= second.size()) continue;
       strings.add(head.nameText, first[i], second[i]);
     } else {
-      list.append(
-          PitchList::plain(numbers::formatInt(pitchNumber(head.nameText, head.level, head.accidental))));
+      entries.append(PitchEntry{pitchNumber(head.nameText, head.level, head.accidental)});
     }
   }
-  return list.text();
+  // Held entries that no keyword head closed are dropped.
+  entries.dropHeld();
+}
+
+Text LayoutNode::partListText(int mode, std::span<const int> first, std::span<int> second, TextView clef,
+                              TextView key) {
+  PitchList list;
+  pitchList(mode, first, second, ClefAndKey(clef, key), list);
+  if (list.placeholder) return Text(texts::kPlaceholderHeadText);
+  Text text;
+  for (const PitchEntry& entry : list.entries) {
+    numbers::appendInt(text, entry.number);
+    if (entry.flag != PitchEntry::Flag::kNone) {
+      text += texts::kPitchTextSeparator;
+      text += entry.flag == PitchEntry::Flag::kDelayed ? texts::kTruthWord : texts::kSpecialHeadText;
+    }
+    text += texts::kPropertyItemSeparator;
+  }
+  return text;
 }
 
 }  // namespace vexnor

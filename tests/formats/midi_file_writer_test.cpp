@@ -188,5 +188,30 @@ TEST(MidiFileWriter, NotesOfOneEvent) {
   }
 }
 
+TEST(MidiFileWriter, AChordOfEntriesSoundsAsItsText) {
+  using Flag = PitchEntry::Flag;
+  struct Case {
+    std::vector<PitchEntry> chord;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {{{0, Flag::kNone}}, u"0;"},
+      {{{1, Flag::kNone}, {-1, Flag::kNone}, {13, Flag::kNone}}, u"1;-1;13;"},
+      {{{5, Flag::kOnTime}, {7, Flag::kDelayed}}, u"5,0;7,1;"},
+      {{{9, Flag::kDelayed}}, u"9,1;"},
+      {{{0, Flag::kNone}, {5, Flag::kNone}}, u"0;5;"},
+      {{{40, Flag::kNone}}, u"40;"},
+      {{{-99999999999, Flag::kNone}}, u"-99999999999;"},
+      {{}, u""},
+  };
+  for (const Case& c : cases) {
+    MidiFileWriter numbers;
+    numbers.writeNotes(3, 7, c.chord, 100, 480, 480);
+    MidiFileWriter text;
+    text.writeNotes(3, 7, c.text, 100, 480, 480);
+    EXPECT_EQ(hex(numbers.bytes()), hex(text.bytes())) << toUtf8(c.text);
+  }
+}
+
 }  // namespace
 }  // namespace vexnor

@@ -73,28 +73,6 @@ TEST(LabelBlockKeys, KeyChangeGivesNaturalsFirst) {
   EXPECT_EQ(LabelBlock::keyChangeText(texts::kClefTreble, u"x", u"y"), u"");
 }
 
-TEST(LabelBlockKeys, TheAccidentalAtAPositionIsTheOneTheKeysListHolds) {
-  const TextView clefs[] = {texts::kClefTreble, texts::kClefBass,    texts::kClefAlto,
-                            texts::kClefTenor,  texts::kClefSoprano, u""};
-  const TextView keys[] = {u"C", u"G", u"F#", u"C#", u"F", u"Eb", u"Cb", u"x", u""};
-  for (const TextView clef : clefs) {
-    for (const TextView key : keys) {
-      const Text list = LabelBlock::accidentalsOf(clef, key);
-      for (int position = -2; position < 16; ++position) {
-        // The list's entries are "glyph,position;".
-        int listed = 0;
-        for (const Text& entry : CommonUtil::split(list, texts::kPropertyItemSeparator)) {
-          const std::size_t comma = entry.find(u',');
-          if (comma == Text::npos || entry.substr(comma + 1) != numbers::formatInt(position)) continue;
-          listed = entry.substr(0, comma) == texts::kKeySharpGlyph ? 1 : 2;
-        }
-        EXPECT_EQ(LabelBlock::keyAccidentalAt(clef, key, position), listed)
-            << toUtf8(clef) << " " << toUtf8(key) << " " << position;
-      }
-    }
-  }
-}
-
 TEST(LabelBlockKeys, KeyChangeCountMatchesTheEntriesOfTheChange) {
   struct Case {
     TextView clef, oldKey, newKey;

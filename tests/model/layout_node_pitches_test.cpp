@@ -181,6 +181,8 @@ TEST(LayoutNodePitches, PartListOfStringHeads) {
       {{u"3", u"play", u"_"}, u"13;22;"},  // a held entry without a closing keyword is dropped
       {{u"grace", u"_"}, u"22,0;11,0;"},
       {{u"5", u"gracenote"}, u"22,0;15;"},
+      {{u"_", u"gracenote"}, u"22,0;"},  // a grace note drops what was held
+      {{u"_", u"3"}, u"23;"},            // so does a fret
       {{u"slide", u"_", u"_"}, u"11,0;22,0;33,0;"},
       {{u"_", u"slideend"}, u"11,0;22,0;"},
       {{u"bend", u"_"}, u"22,1;11,1;"},

@@ -1,6 +1,7 @@
 #include "formats/midi/midi_file_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,30 @@ constexpr std::int64_t kMaxTempoMicros = 0xFFFFFF;
 constexpr std::int64_t kMicrosPerMinute = 60000000;
 constexpr std::int64_t kDefaultBeatsPerMinute = 120;
 constexpr std::int64_t kDefaultNoteValue = 4;
+
+constexpr std::size_t kMostVarLengthBytes = 4;
+// A note event: its delta time, status, key and velocity.
+constexpr std::size_t kMostNoteEventBytes = kMostVarLengthBytes + 3;
+
+// The bytes of a delta time at out; returns where they end.
+std::uint8_t* putVarLength(std::uint8_t* out, std::int64_t value) {
+  const std::int64_t v = std::clamp<std::int64_t>(value, 0, kMaxVarLength);
+  int groups = 1;
+  while (groups < 4 && v >= (std::int64_t{1} << (7 * groups))) ++groups;
+  for (int k = groups - 1; k >= 0; --k) {
+    const int group = static_cast<int>((v >> (7 * k)) & 0x7F);
+    *out++ = static_cast<std::uint8_t>(k > 0 ? group | 0x80 : group);
+  }
+  return out;
+}
+
+std::uint8_t* putNoteEvent(std::uint8_t* out, std::int64_t delta, int status, int key, int velocity) {
+  out = putVarLength(out, delta);
+  *out++ = static_cast<std::uint8_t>(status);
+  *out++ = static_cast<std::uint8_t>(key);
+  *out++ = static_cast<std::uint8_t>(velocity);
+  return out;
+}
 
 int clampChannel(int channel) { return std::clamp(channel, 0, 15); }
 int clampDataByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 127)); }
@@ -126,43 +151,72 @@ void MidiFileWriter::writeProgramChange(int channel, int program) {
   writeByte(clampDataByte(program));
 }
 
+MidiFileWriter::ChordSound MidiFileWriter::chordSound(int count, int velocity, int division) {
+  const std::int64_t chordVelocity =
+      count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
+  // A negative division would give a negative delay, which has no encoding.
+  return ChordSound{count, chordVelocity, std::max(0, numbers::divide(division, count + 1))};
+}
+
+void MidiFileWriter::addNote(const ChordSound& sound, int keyBase, std::int64_t number, bool delayed) {
+  const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
+  const bool rest = sound.count == 1 && number == 0;
+  notes_.push_back(
+      {clampDataByte(key), delayed ? sound.delayedBy : 0, rest ? 0 : clampDataByte(sound.velocity)});
+}
+
 void MidiFileWriter::writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks,
                                 int division) {
   splitInto(chordText, texts::kMidiEntrySeparator, entries_);
   if (entries_.empty()) return;
-  const int count = static_cast<int>(entries_.size());
-  const std::int64_t chordVelocity =
-      count >= 2 ? numbers::divide(std::int64_t{velocity} * 3, std::int64_t{4}) : velocity;
-  // A negative division would give a negative delay, which has no encoding.
-  const int delayedBy = std::max(0, numbers::divide(division, count + 1));
-
+  const ChordSound sound = chordSound(static_cast<int>(entries_.size()), velocity, division);
   notes_.clear();
   for (const TextView entry : entries_) {
     if (entry == texts::kMidiBlankText) continue;
     splitInto(entry, texts::kMidiInEntrySeparator, items_);
     const std::int64_t number = items_.empty() ? 0 : readInteger(items_[0]).value_or(0);
     const bool delayed = items_.size() >= 2 && readInteger(items_[1]).value_or(0) > 0;
-    const std::int64_t key = SoundingPitch::keyOf(keyBase, number);
-    const bool rest = count == 1 && number == 0;
-    notes_.push_back({clampDataByte(key), delayed ? delayedBy : 0, rest ? 0 : clampDataByte(chordVelocity)});
+    addNote(sound, keyBase, number, delayed);
   }
+  writeChordNotes(channel, ticks);
+}
 
+void MidiFileWriter::writeNotes(int channel, int keyBase, std::span<const PitchEntry> chord, int velocity,
+                                int ticks, int division) {
+  if (chord.empty()) return;
+  const ChordSound sound = chordSound(static_cast<int>(chord.size()), velocity, division);
+  notes_.clear();
+  for (const PitchEntry& entry : chord)
+    addNote(sound, keyBase, entry.number, entry.flag == PitchEntry::Flag::kDelayed);
+  writeChordNotes(channel, ticks);
+}
+
+void MidiFileWriter::writeChordNotes(int channel, int ticks) {
   const int ch = clampChannel(channel);
+  // The chord's events are put together first and then written in one piece.
+  const std::size_t most = notes_.size() * 2 * kMostNoteEventBytes;
+  if (chordBytes_.size() < most) chordBytes_.resize(most);
+  std::uint8_t* out = chordBytes_.data();
   std::int64_t remaining = ticks;
   for (const ChordNote& note : notes_) {
-    writeVarLength(note.delay);
-    writeByte(kNoteOn + ch);
-    writeByte(note.key);
-    writeByte(note.velocity);
+    out = putNoteEvent(out, note.delay, kNoteOn + ch, note.key, note.velocity);
     remaining -= note.delay;
   }
   for (const ChordNote& note : notes_) {
-    writeVarLength(remaining);
-    writeByte(kNoteOff + ch);
-    writeByte(note.key);
-    writeByte(0);
+    out = putNoteEvent(out, remaining, kNoteOff + ch, note.key, 0);
     remaining = 0;
   }
+  writeBytes(chordBytes_.data(), out);
+}
+
+void MidiFileWriter::writeBytes(const std::uint8_t* first, const std::uint8_t* end) {
+  // Appending, the usual case, copies them in one step.
+  if (static_cast<std::size_t>(cursor_) == buffer_.size()) {
+    buffer_.insert(buffer_.end(), first, end);
+    cursor_ += static_cast<int>(end - first);
+    return;
+  }
+  for (; first < end; ++first) writeByte(*first);
 }
 
 // A start that does not point at a track header opened by beginTrack would
@@ -205,13 +259,8 @@ bool MidiFileWriter::writeToFile(TextView path) const {
 }
 
 void MidiFileWriter::writeVarLength(std::int64_t value) {
-  const std::int64_t v = std::clamp<std::int64_t>(value, 0, kMaxVarLength);
-  int groups = 1;
-  while (groups < 4 && v >= (std::int64_t{1} << (7 * groups))) ++groups;
-  for (int k = groups - 1; k >= 0; --k) {
-    const int group = static_cast<int>((v >> (7 * k)) & 0x7F);
-    writeByte(k > 0 ? group | 0x80 : group);
-  }
+  std::array<std::uint8_t, kMostVarLengthBytes> bytes{};
+  writeBytes(bytes.data(), putVarLength(bytes.data(), value));
 }
 
 void MidiFileWriter::writeBigEndian32(std::uint32_t value) {

@@ -4,7 +4,7 @@
 //
 // The writer knows nothing of the score: the engine's export hands it, in file
 // order, the tracks, program changes, tempo texts and, for each timed event, a
-// chord text with its velocity, key base and length in ticks. The whole file is
+// chord (its pitch entries, or their text) with its velocity, key base and length in ticks. The whole file is
 // built in one buffer because a track's length is known only when the track
 // ends and is then written over the placeholder at the track's start.
 //
@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/text.h"
+#include "model/pitch_entry.h"
 
 namespace vexnor {
 
@@ -51,6 +53,10 @@ class MidiFileWriter {
   // separator); entry n sounds keyBase + 57 + n when n < 0, keyBase + 56 + n
   // otherwise. A lone entry 0 is a rest: a silent note that takes its time.
   void writeNotes(int channel, int keyBase, TextView chordText, int velocity, int ticks, int division);
+  // The same for a chord of entries read as numbers: an entry sounds as the entry of its
+  // number, a delayed one as one flagged 1. No entries write nothing.
+  void writeNotes(int channel, int keyBase, std::span<const PitchEntry> chord, int velocity, int ticks,
+                  int division);
 
   // Ends the track that beginTrack opened at start, fills in its length and
   // counts it in the header.
@@ -90,6 +96,18 @@ class MidiFileWriter {
     int delay;
     int velocity;
   };
+  // What the notes of a chord share: how loud they sound and how late a delayed one starts.
+  struct ChordSound {
+    int count;
+    std::int64_t velocity;
+    int delayedBy;
+  };
+  static ChordSound chordSound(int count, int velocity, int division);
+  void addNote(const ChordSound& sound, int keyBase, std::int64_t number, bool delayed);
+  // The note-ons and note-offs of the notes added since the chord began.
+  void writeChordNotes(int channel, int ticks);
+  // Each byte as writeByte writes it.
+  void writeBytes(const std::uint8_t* first, const std::uint8_t* end);
 
   void writeBigEndian32(std::uint32_t value);
   void writeTrackCount();
@@ -104,6 +122,7 @@ class MidiFileWriter {
   std::vector<TextView> entries_;
   std::vector<TextView> items_;
   std::vector<ChordNote> notes_;
+  std::vector<std::uint8_t> chordBytes_;
 };
 
 }  // namespace vexnor

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "formats/midi/midi_texts.h"
+#include "formats/midi/row_read_ahead.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
 #include "model/element_builder.h"
@@ -15,6 +17,7 @@
 #include "model/item_record.h"
 #include "model/layout_node.h"
 #include "model/model_texts.h"
+#include "model/pitch_entry.h"
 #include "model/sounding_pitch.h"
 #include "model/tuplet_timing.h"
 
@@ -54,10 +57,19 @@ std::int64_t saturatedAdd(std::int64_t a, std::int64_t b) {
 
 // A beat that holds the note before it on: numbered rows show it with the
 // continuation text as the event's main text.
-bool isContinuation(LayoutNode& event, TextView noteText) {
-  if (noteText == texts::kContinuationText) return true;
+bool isContinuation(LayoutNode& event) {
   event.findMainPart();
   return event.mainPart != nullptr && event.mainPart->nameText == texts::kContinuationText;
+}
+
+// What a multi-bar rest's hidden bars sound: the lone entry 0, a rest.
+void setRest(PitchList& notes) {
+  notes.clear();
+  notes.entries.push_back(PitchEntry{});
+}
+
+std::int64_t clampedTicks(std::int64_t ticks) {
+  return std::clamp<std::int64_t>(ticks, 0, std::numeric_limits<int>::max());
 }
 
 // The tick a position (1/512 of a whole note, maybe off that grid) falls on.
@@ -86,6 +98,8 @@ struct ScoreMidiBuilder::RowState {
   int currentKey = 0;
   std::array<int, TablatureText::kStringCount> tuning{};
   std::array<int, TablatureText::kStringCount> work{};
+  // The pitch list of the event read last; it changes places with the pending note's.
+  PitchList notes;
 
   int keyBase(int rowType) const {
     const int base = ItemRecord::isNegativeType(rowType) ? SoundingPitch::kAbsoluteKeyBase
@@ -113,9 +127,18 @@ std::int64_t ScoreMidiBuilder::writeNote(MidiFileWriter& writer, int channel, in
 
 void ScoreMidiBuilder::writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase,
                                   std::int64_t ticks, TextView noteText) {
-  const auto clamped = std::clamp<std::int64_t>(ticks, 0, std::numeric_limits<int>::max());
   writer.writeNotes(channel, keyBase, noteText.empty() ? TextView(texts::kMidiDefaultNoteText) : noteText,
-                    velocity, static_cast<int>(clamped), MidiFileWriter::kDivision);
+                    velocity, static_cast<int>(clampedTicks(ticks)), MidiFileWriter::kDivision);
+}
+
+void ScoreMidiBuilder::writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase,
+                                  std::int64_t ticks, const PitchList& notes) {
+  // No entries and the placeholder both sound as the lone entry 0: a rest of the note's length.
+  static constexpr PitchEntry kRest[] = {PitchEntry{}};
+  const std::span<const PitchEntry> chord =
+      notes.placeholder || notes.entries.empty() ? std::span<const PitchEntry>(kRest) : notes.entries;
+  writer.writeNotes(channel, keyBase, chord, velocity, static_cast<int>(clampedTicks(ticks)),
+                    MidiFileWriter::kDivision);
 }
 
 int ScoreMidiBuilder::tonicOffsetOr(TextView keyName, int fallback) {
@@ -226,33 +249,37 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
   state.currentKey = currentKey_;
   state.pending.keyBase = state.keyBase(row.type);
   TablatureText::parseTuning(row.effectiveTuning(), state.tuning);
+  const RowReadAhead readAhead(bars_, rowIndex);
   for (int b = 0; b < bars_.getPartCount(); ++b) {
+    readAhead.beforeBar(b);
     ElementOps* bar = bars_.getPart(b);
     ElementRecord* cell = bar != nullptr ? bar->getRecord(rowIndex) : nullptr;
     if (cell == nullptr) continue;
     const TextView cellKey = ElementRecord::secondField(cell->extraText);
     const TextView key = cellKey.empty() ? TextView(bar->label.keyName) : cellKey;
-    // The cell's key and transposition texts are read once, not for every event.
+    // The cell's clef, key and transposition texts are read once, not for every event.
+    const LayoutNode::ClefAndKey staff(cell->headerText, key);
     const std::optional<int> keyTonic = SoundingPitch::tonicOffset(key);
     const int shift =
         TextHelpers::isInteger(cell->numberText) ? numbers::parseInt(cell->numberText).value_or(0) : 0;
     std::int64_t position = 0;
     for (std::size_t i = 0; i < cell->events.size(); ++i) {
+      readAhead.beforeEvent(b, *cell, i);
       LayoutNode& event = *cell->events[i];
       const int d = eventDuration(*cell, i, bar->measureLength, state.graceTotal);
       const double off = offGrid(event, bar->measureLength);
       if (position >= bar->label.position) state.currentKey = keyTonic.value_or(state.currentKey);
       position += d;
 
-      Text notes = event.partListText(row.type, state.tuning, state.work, cell->headerText, key);
-      if (isContinuation(event, notes)) {
+      event.pitchList(row.type, state.tuning, state.work, staff, state.notes);
+      if (isContinuation(event)) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
         state.pending.offGrid += off;
         continue;
       }
       if (shift != 0) state.transposition = shift;
       const PartMarks marks = partMarksOf(event);
-      if (state.tieOpen && marks.closes && notes == state.pending.notes) {
+      if (state.tieOpen && marks.closes && state.notes == state.pending.notes) {
         state.pending.duration = saturatedAdd(state.pending.duration, d);
         state.pending.offGrid += off;
         state.tieOpen = marks.opens;
@@ -260,7 +287,8 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       }
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state, channel, row.velocity);
-      state.pending = PendingNote{std::move(notes), marks.tempo, d, state.keyBase(row.type), off};
+      std::swap(state.pending.notes, state.notes);
+      state.pending.restart(marks.tempo, d, state.keyBase(row.type), off);
       state.tieOpen = marks.opens;
     }
     // A multi-bar rest's bar stands for its count of bars: the bars it hides sound as silence.
@@ -268,8 +296,8 @@ void ScoreMidiBuilder::writeRowNotes(MidiFileWriter& writer, const ItemRecord& r
       const std::int64_t hidden = std::int64_t{bar->restCount - 1} * std::max(bar->measureLength, 0);
       if (!state.pending.tempo.empty()) writer.writeTempo(state.pending.tempo);
       flush(writer, state, channel, row.velocity);
-      state.pending = PendingNote{Text(texts::kMidiDefaultNoteText), TextView(), saturatedAdd(0, hidden),
-                                  state.keyBase(row.type)};
+      setRest(state.pending.notes);
+      state.pending.restart(TextView(), saturatedAdd(0, hidden), state.keyBase(row.type), 0.0);
       state.tieOpen = false;
     }
   }

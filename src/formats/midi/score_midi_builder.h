@@ -16,6 +16,7 @@
 
 #include "formats/midi/midi_file_writer.h"
 #include "foundation/text.h"
+#include "model/pitch_entry.h"
 #include "model/tablature_text.h"
 
 namespace vexnor {
@@ -56,13 +57,21 @@ class ScoreMidiBuilder {
   // A note read but not yet written: a tie or a continuation may still
   // lengthen it.
   struct PendingNote {
-    Text notes;
+    PitchList notes;
     // The event's tempo mark, read from the score, which stays held while the file is built.
     TextView tempo;
     std::int64_t duration = 0;
     int keyBase = 0;
     // What a tuplet's exact length adds to the duration, off the 1/512 grid.
     double offGrid = 0.0;
+
+    // A new note, its notes already in place.
+    void restart(TextView tempoMark, std::int64_t length, int base, double lengthOffGrid) {
+      tempo = tempoMark;
+      duration = length;
+      keyBase = base;
+      offGrid = lengthOffGrid;
+    }
   };
   struct RowState;
 
@@ -75,6 +84,8 @@ class ScoreMidiBuilder {
   void flush(MidiFileWriter& writer, RowState& state, int channel, int velocity);
   static void writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase, std::int64_t ticks,
                          TextView noteText);
+  static void writeTicks(MidiFileWriter& writer, int channel, int velocity, int keyBase, std::int64_t ticks,
+                         const PitchList& notes);
 
   const ElementBuilder& rows_;
   const ElementReader& bars_;
