@@ -103,8 +103,8 @@ void PageRenderer::readBreakInputs(int first, int last) {
     ElementOps& bar = *reader->getPart(b);
     const int code = bar.getKeyedNumber();
     const float width = (bar.contentWidth + bar.tailGap) * kWidthEstimateFactor;
-    if (code == breakCodes_[at] && std::bit_cast<std::uint32_t>(width) == std::bit_cast<std::uint32_t>(
-                                                                               breakWidths_[at]))
+    if (code == breakCodes_[at] &&
+        std::bit_cast<std::uint32_t>(width) == std::bit_cast<std::uint32_t>(breakWidths_[at]))
       continue;
     breakInputsChanged_ = true;
     const std::optional<std::int64_t> before = fixedWidth(breakWidths_[at]);

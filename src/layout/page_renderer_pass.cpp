@@ -993,41 +993,29 @@ void LayoutPass::findChanges() {
   if (const SelectionList* selection = r_.selection) {
     if (const PositionRecord* anchor = selection->getAnchor()) anchor_ = {anchor->barIndex, anchor->rowIndex};
   }
-  const std::vector<std::int64_t>& serials = r_.passSerials_;
-  const int known = static_cast<int>(serials.size());
-  firstChanged_ = std::min(known, barCount_);
-  lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
-  for (int b = 0; b < barCount_; ++b) {
-    const ElementOps& bar = *reader_.getPart(b);
-    if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
-      firstChanged_ = std::min(firstChanged_, b);
-      lastChanged_ = std::max(lastChanged_, b);
-    }
-  }
   // A bar that clears the line ends before it reaches back over lines already closed.
   const bool clearsBack =
       std::find(r_.breakCodes_.begin(), r_.breakCodes_.end(), kClearBackCode) != r_.breakCodes_.end();
   canTakeOver_ = !r_.lineStarts_.empty() && key_ == r_.passKey_ && !clearsBack;
 }
 
-
 std::size_t LayoutPass::linesToTakeOver(const std::vector<LineStart>& old) {
   if (old.size() < 2) return 0;
   // A line is taken over when it and the next line's first bar, which its last bar looks at,
   // come before the first change: a prefix of the lines, in bar order.
   const auto last = old.end() - 1;
-  std::size_t count = static_cast<std::size_t>(
-      std::partition_point(old.begin(), last,
-                           [&](const LineStart& line) {
-                             return line.lastBar >= line.bar && line.lastBar + 1 < firstChanged_;
-                           }) -
-      old.begin());
+  std::size_t count = static_cast<std::size_t>(std::partition_point(old.begin(), last,
+                                                                    [&](const LineStart& line) {
+                                                                      return line.lastBar >= line.bar &&
+                                                                             line.lastBar + 1 < firstChanged_;
+                                                                    }) -
+                                               old.begin());
   // The selected row shows in the line that holds the anchor.
   if (anchor_ != r_.passAnchor_) {
     for (const int anchorBar : {anchor_[0], r_.passAnchor_[0]}) {
       const auto end = old.begin() + static_cast<std::ptrdiff_t>(count);
-      const auto holder = std::partition_point(old.begin(), end,
-                                               [&](const LineStart& line) { return line.lastBar < anchorBar; });
+      const auto holder = std::partition_point(
+          old.begin(), end, [&](const LineStart& line) { return line.lastBar < anchorBar; });
       if (holder != end && holder->bar <= anchorBar) count = static_cast<std::size_t>(holder - old.begin());
     }
   }
@@ -1050,7 +1038,8 @@ std::size_t LayoutPass::linesToTakeOver(const std::vector<LineStart>& old) {
   while (count > 0) {
     const LineStart& next = old[count];
     if (next.pageCount < static_cast<int>(oldPages_.size()) &&
-        next.linesOnPage <= static_cast<int>(oldPages_[static_cast<std::size_t>(next.pageCount)].lines.size()))
+        next.linesOnPage <=
+            static_cast<int>(oldPages_[static_cast<std::size_t>(next.pageCount)].lines.size()))
       break;
     --count;
   }
@@ -1086,8 +1075,9 @@ int LayoutPass::takeOverLines() {
 bool LayoutPass::endsAsBefore(const LineStart& start) {
   contentWidth_ = start.contentWidth;
   r_.lineKey = start.lineKey;
-  const bool balanced = r_.barsPerLine <= 0 && (r_.indexTable == nullptr ||
-                                               r_.indexTable->lookupValue(start.pageCount, start.lineKey) < 0);
+  const bool balanced =
+      r_.barsPerLine <= 0 &&
+      (r_.indexTable == nullptr || r_.indexTable->lookupValue(start.pageCount, start.lineKey) < 0);
   if (balanced) {
     // Worked out from the widths alone, without marking the bars.
     if (const std::optional<int> end = r_.balancedLineEnd(start.contentWidth, start.bar)) {
@@ -1271,8 +1261,7 @@ void LayoutPass::recordPass() {
   r_.passSerials_.resize(static_cast<std::size_t>(barCount_));
   const int from = sameCount ? firstChanged_ : 0;
   const int to = sameCount ? std::min(lastChanged_, barCount_ - 1) : barCount_ - 1;
-  for (int b = from; b <= to; ++b)
-    r_.passSerials_[static_cast<std::size_t>(b)] = reader_.getPart(b)->serial;
+  for (int b = from; b <= to; ++b) r_.passSerials_[static_cast<std::size_t>(b)] = reader_.getPart(b)->serial;
   r_.walkKey_ = walkKey_;
   r_.passKey_ = key_;
   r_.passTotal_ = total_;

@@ -110,6 +110,8 @@ int ElementOps::getKeyedNumber() {
 }
 
 void ElementOps::setKeyedNumber(int number) {
+  // The page layout reads a bar's break code again only when the bar is marked changed.
+  relaidOut = true;
   const Text key = layoutKey();
   const Text value = numbers::formatInt(number);
   const std::vector<Text> entries = TextHelpers::split(breakList, texts::kListEntrySeparator);

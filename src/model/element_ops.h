@@ -72,7 +72,8 @@ class ElementOps {
   // list that is one plain number (an older document's single code) first
   // becomes that number under the default layout key.
   int getKeyedNumber();
-  // Stores the break code of the current layout key; other keys keep theirs.
+  // Stores the break code of the current layout key; other keys keep theirs. Marks the bar
+  // changed for the page layout.
   void setKeyedNumber(int number);
 
   // ---- Widths (element_ops.cpp) ----
@@ -214,7 +215,7 @@ class ElementOps {
   int hidden = 0;
   int markFlag = 0;
   int markNumber = 0;
-  // Set by every layout; the page layout's line cache reads and clears it.
+  // Set by every layout and break code change; the page layout's line cache reads and clears it.
   bool relaidOut = true;
 
  private:

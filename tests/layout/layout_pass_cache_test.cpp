@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "foundation/text.h"
 #include "layout/layout_pass_fixture.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -39,6 +40,7 @@ struct Shot {
   std::vector<std::vector<LineShot>> pages;
   std::vector<BarShot> bars;
   std::vector<EventShot> events;
+  std::vector<Text> rowNames;
   bool operator==(const Shot&) const = default;
 };
 
@@ -84,6 +86,7 @@ class LayoutPassCacheTest : public test_support::LayoutPassTest {
           s.events.push_back({node->box.x1, node->box.y1, node->box.x2, node->box.y2});
       }
     }
+    for (int i = 0; i < rows_.itemCount(); ++i) s.rowNames.push_back(rows_.getItem(i)->name);
     return s;
   }
   // The same pass on a renderer that has measured nothing yet.
@@ -163,7 +166,10 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kTimeSignatureAtLineEnd,
     kWiderLateBar,
     kLateBreakCode,
-    kLaterRowName
+    kBreakCodeAlone,
+    kLaterRowName,
+    kFirstRowNameRemoved,
+    kCarriedKey
   };
   struct Case {
     const char* name;
@@ -183,8 +189,14 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       // Line breaking looks ahead from each line's first bar: every earlier line may move.
       {"a wider bar near the end", Edit::kWiderLateBar},
       {"a page break code near the end", Edit::kLateBreakCode},
+      // Page break edits set the code without laying the bar out.
+      {"a page break code set on its own", Edit::kBreakCodeAlone},
       // The name a row shows is remembered from line to line, never from the pass before.
       {"a row name in a later bar", Edit::kLaterRowName},
+      // The row takes its name from the next bar that names it.
+      {"the first of two row names removed", Edit::kFirstRowNameRemoved},
+      // The later bars take the key over and are measured under it.
+      {"a key the later bars take over", Edit::kCarriedKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,9 +258,29 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
         score_->bar(kBars - 4).setKeyedNumber(2);
         score_->bar(kBars - 4).relaidOut = true;
         break;
+      case Edit::kBreakCodeAlone:
+        score_->bar(kBars - 4).setKeyedNumber(2);
+        break;
       case Edit::kLaterRowName:
         score_->bar(10).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText = u"Piano";
         score_->bar(10).relaidOut = true;
+        break;
+      case Edit::kFirstRowNameRemoved: {
+        const auto name = [&](int bar) -> Text& {
+          return score_->bar(bar).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText;
+        };
+        name(4) = u"Violoncello";
+        name(10) = u"Ob";
+        score_->bar(4).relaidOut = true;
+        score_->bar(10).relaidOut = true;
+        renderer_->layoutPages(u"4/4", u"");
+        name(4).clear();
+        score_->bar(4).relaidOut = true;
+        break;
+      }
+      case Edit::kCarriedKey:
+        score_->bar(3).label.keyName = u"D";
+        score_->bar(3).layout(rows_);
         break;
     }
     renderer_->layoutPages(u"4/4", u"");
