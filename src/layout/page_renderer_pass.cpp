@@ -198,11 +198,12 @@ class LayoutPass {
   int restartBar_ = 0;
   ElementGroup* openGroup_ = nullptr;
   std::shared_ptr<LayoutLine> previous_;
-  // Taking over lines: the last pass's pages and its line starts from the first line gone
-  // through, this pass's line starts, and the bars changed since (none before
-  // firstChanged_, none after lastChanged_).
+  // Taking over lines: the last pass's pages, the starts of the lines this pass goes
+  // through, and the bars changed since (none before firstChanged_, none after lastChanged_).
   std::vector<LayoutLineList> oldPages_;
-  std::vector<LineStart> oldTail_;
+  // The last pass's line starts; those before resume_ are taken over.
+  std::vector<LineStart> oldStarts_;
+  std::size_t resume_ = 0;
   std::vector<LineStart> starts_;
   std::uint64_t key_ = 0;
   bool canTakeOver_ = false;
@@ -543,6 +544,7 @@ void LayoutPass::measureUnderCarriedClefsAndKeys() {
       }
       // Leaves each header text as every bar layout does; inheritHeaders carries it over again.
       bar.layout(rows_);
+      firstChanged_ = std::min(firstChanged_, b);
       lastChanged_ = std::max(lastChanged_, b);
     }
     ValueDigest out;
@@ -587,13 +589,21 @@ std::uint64_t LayoutPass::walkKey() const {
 void LayoutPass::findChangedBars() {
   const std::vector<std::int64_t>& serials = r_.passSerials_;
   const int known = static_cast<int>(serials.size());
-  firstChanged_ = std::min(known, barCount_);
-  lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
-  for (int b = 0; b < barCount_; ++b) {
-    const ElementOps& bar = *reader_.getPart(b);
-    if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
-      firstChanged_ = std::min(firstChanged_, b);
-      lastChanged_ = std::max(lastChanged_, b);
+  const BarChangeRange changes = reader_.takeChanges();
+  if (!changes.reordered && known == barCount_) {
+    // The bars report their changes: none is looked at.
+    firstChanged_ = std::min(changes.first, barCount_);
+    lastChanged_ = std::min(changes.last, barCount_ - 1);
+  } else {
+    // Bars came or went: each is compared with the last pass's bar at its place.
+    firstChanged_ = std::min(known, barCount_);
+    lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
+    for (int b = 0; b < barCount_; ++b) {
+      const ElementOps& bar = *reader_.getPart(b);
+      if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
+        firstChanged_ = std::min(firstChanged_, b);
+        lastChanged_ = std::max(lastChanged_, b);
+      }
     }
   }
   walkKey_ = walkKey();
@@ -1057,19 +1067,16 @@ int LayoutPass::takeOverLines() {
   // pass starts from its own.
   const float ownContentWidth = contentWidth_;
   const int ownLineKey = r_.lineKey;
-  const std::size_t resume = linesToTakeOver(old);
-  const auto from = old.begin() + static_cast<std::ptrdiff_t>(resume);
-  oldTail_.assign(std::make_move_iterator(from), std::make_move_iterator(old.end()));
-  old.resize(resume);
-  starts_ = std::move(old);
+  resume_ = linesToTakeOver(old);
+  oldStarts_ = std::move(old);
   old.clear();
-  if (resume == 0) {
+  if (resume_ == 0) {
     contentWidth_ = ownContentWidth;
     r_.lineKey = ownLineKey;
     return 0;
   }
-  resumeAt(oldTail_.front());
-  return oldTail_.front().bar;
+  resumeAt(oldStarts_[resume_]);
+  return oldStarts_[resume_].bar;
 }
 
 bool LayoutPass::endsAsBefore(const LineStart& start) {
@@ -1194,12 +1201,13 @@ bool LayoutPass::sameStart(const LineStart& a, const LineStart& b) {
 }
 
 bool LayoutPass::settleAt(const LineStart& now, ElementOps& bar, ElementOps* before) {
-  if (!canTakeOver_ || oldTail_.empty() || now.bar <= lastChanged_) return false;
+  if (!canTakeOver_ || resume_ >= oldStarts_.size() || now.bar <= lastChanged_) return false;
   // The selected row shows in the line that holds the anchor.
   if (anchor_ != r_.passAnchor_ && (anchor_[0] >= now.bar || r_.passAnchor_[0] >= now.bar)) return false;
-  const auto at = std::lower_bound(oldTail_.begin(), oldTail_.end(), now.bar,
-                                   [](const LineStart& s, int bar) { return s.bar < bar; });
-  if (at == oldTail_.end() || !sameStart(now, *at)) return false;
+  const auto at =
+      std::lower_bound(oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_), oldStarts_.end(), now.bar,
+                       [](const LineStart& s, int bar) { return s.bar < bar; });
+  if (at == oldStarts_.end() || !sameStart(now, *at)) return false;
   // The durations before the line may have changed: the later lines' times move with them.
   const std::int64_t shift = total_ - at->total;
   const auto inInts = [](std::int64_t v) {
@@ -1212,30 +1220,61 @@ bool LayoutPass::settleAt(const LineStart& now, ElementOps& bar, ElementOps* bef
     return false;
 
   closeCarriedCells(bar, before);
-  for (std::size_t k = firstPage; k < oldPages_.size(); ++k) {
-    LayoutLineList& old = oldPages_[k];
-    const std::size_t firstLine = k == firstPage ? static_cast<std::size_t>(at->linesOnPage) : 0;
-    for (std::size_t i = firstLine; i < old.lines.size(); ++i) {
-      const std::shared_ptr<LayoutLine>& line = old.lines[i];
-      if (line->isTextLine == 0) {
-        line->endTime = clampToInt(std::int64_t{line->endTime} + shift);
-        // The first later line with one head row closes the open group, as it did.
-        if (openGroup_ != nullptr && line->headRowCount == 1) {
-          if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
-          openGroup_ = nullptr;
-        }
+  // Only the lines' times change, and only when the durations before them did.
+  const auto laterLines = [&](const auto& visit) {
+    for (std::size_t k = firstPage; k < oldPages_.size(); ++k) {
+      const std::vector<std::shared_ptr<LayoutLine>>& lines = oldPages_[k].lines;
+      for (std::size_t i = k == firstPage ? static_cast<std::size_t>(at->linesOnPage) : 0; i < lines.size();
+           ++i) {
+        if (lines[i]->isTextLine == 0 && !visit(*lines[i])) return;
       }
-      page_.addLine(line);
     }
-    page_.usedHeight = old.usedHeight;
-    finishPage();
+  };
+  if (shift != 0) {
+    laterLines([&](LayoutLine& line) {
+      line.endTime = clampToInt(std::int64_t{line.endTime} + shift);
+      return true;
+    });
   }
-  for (auto it = at; it != oldTail_.end(); ++it) {
-    LineStart& start = starts_.emplace_back(std::move(*it));
-    start.total += shift;
+  // The first later line with one head row closes the open group, as it did.
+  if (openGroup_ != nullptr) {
+    laterLines([&](const LayoutLine& line) {
+      if (line.headRowCount != 1) return true;
+      if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
+      openGroup_ = nullptr;
+      return false;
+    });
+  }
+  // The rest of the line's page joins this pass's page; the later pages are taken whole, as a
+  // new pass makes them: not drawn.
+  LayoutLineList& linePage = oldPages_[firstPage];
+  for (std::size_t i = static_cast<std::size_t>(at->linesOnPage); i < linePage.lines.size(); ++i)
+    page_.addLine(linePage.lines[i]);
+  page_.usedHeight = linePage.usedHeight;
+  finishPage();
+  for (std::size_t k = firstPage + 1; k < oldPages_.size(); ++k) {
+    LayoutLineList& page = r_.pages.emplace_back(std::move(oldPages_[k]));
+    page.box.reset();
+    page.hitBoxes.clear();
+    page.startTime = -1;
+    page.endTime = page.lines.empty() ? -1 : page.lines.back()->endTime;
+  }
+  // The line starts from here on are the last pass's, after those this pass went through.
+  const std::size_t atIndex = static_cast<std::size_t>(at - oldStarts_.begin());
+  if (shift != 0) {
+    for (std::size_t i = atIndex; i < oldStarts_.size(); ++i) oldStarts_[i].total += shift;
   }
   // The first taken-over line follows this pass's line.
-  starts_[starts_.size() - static_cast<std::size_t>(oldTail_.end() - at)].previous = previous_;
+  oldStarts_[atIndex].previous = previous_;
+  const auto replaced = oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_);
+  if (atIndex - resume_ == starts_.size()) {
+    std::move(starts_.begin(), starts_.end(), replaced);
+  } else {
+    oldStarts_.erase(replaced, at);
+    oldStarts_.insert(oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_),
+                      std::make_move_iterator(starts_.begin()), std::make_move_iterator(starts_.end()));
+  }
+  starts_ = std::move(oldStarts_);
   total_ = r_.passTotal_ + shift;
   r_.barNumber = r_.passBarNumber_;
   r_.lineKey = r_.passLineKey_;
@@ -1255,6 +1294,21 @@ void LayoutPass::closeCarriedCells(ElementOps& bar, ElementOps* before) {
 }
 
 void LayoutPass::recordPass() {
+  // The bars this pass laid out again lie in the lines it went through; a change outside
+  // them stays for the next pass.
+  const BarChangeRange during = reader_.takeChanges();
+  if (during.reordered || during.first < firstChanged_ || during.last > lastChanged_) {
+    for (const int b : {during.first, during.last}) {
+      if (ElementOps* bar = reader_.getPart(b)) bar->markChanged();
+    }
+  }
+  if (!settled_) {
+    // The lines taken over, then those this pass went through to the end.
+    oldStarts_.resize(resume_);
+    oldStarts_.insert(oldStarts_.end(), std::make_move_iterator(starts_.begin()),
+                      std::make_move_iterator(starts_.end()));
+    starts_ = std::move(oldStarts_);
+  }
   r_.lineStarts_ = std::move(starts_);
   // Only the changed bars can hold another serial than the last pass's.
   const bool sameCount = r_.passSerials_.size() == static_cast<std::size_t>(barCount_);

@@ -132,7 +132,7 @@ TEST_F(LayoutPassCacheTest, AnEditMeasuresItsLineAndTheMovedLinesBelowOnItsPage)
   const int firstBar = page.lines.front()->firstIndex;
 
   // The same content laid out again: only its line.
-  score_->bar(firstBar).relaidOut = true;
+  score_->bar(firstBar).markChanged();
   renderer_->layoutPages(u"4/4", u"");
   EXPECT_EQ(renderer_->measuredLineCount(), 1);
 
@@ -221,25 +221,25 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       case Edit::kSlurAtLineEnd: {
         const int last = lastBarOfALineInsideAPage();
         score_->addPart(last, 1, 1, kSlurKind, u"~bow");
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         break;
       }
       case Edit::kCarriedSlurRemoved: {
         const int last = lastBarOfALineInsideAPage();
         score_->addPart(last, 1, 1, kSlurKind, u"~bow");
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         renderer_->layoutPages(u"4/4", u"");
         LayoutNode& node = score_->event(last, 1, 1);
         node.parts.erase(node.parts.begin());
         node.mainPart = nullptr;
         node.findMainPart();
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         break;
       }
       case Edit::kBarNumber:
         // Not this bar's content: only the numbers of later bars change.
         score_->bar(2).numberText = u"40";
-        score_->bar(2).relaidOut = true;
+        score_->bar(2).markChanged();
         break;
       case Edit::kTimeSignatureAtLineEnd: {
         ElementOps& bar = score_->bar(lastBarOfALineInsideAPage());
@@ -249,21 +249,21 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       }
       case Edit::kRestart:
         score_->bar(5).lineMode = 1;
-        score_->bar(5).relaidOut = true;
+        score_->bar(5).markChanged();
         break;
       case Edit::kWiderLateBar:
         for (int i = 0; i < 4; ++i) score_->addEvent(kBars - 3, 0);
         break;
       case Edit::kLateBreakCode:
         score_->bar(kBars - 4).setKeyedNumber(2);
-        score_->bar(kBars - 4).relaidOut = true;
+        score_->bar(kBars - 4).markChanged();
         break;
       case Edit::kBreakCodeAlone:
         score_->bar(kBars - 4).setKeyedNumber(2);
         break;
       case Edit::kLaterRowName:
         score_->bar(10).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText = u"Piano";
-        score_->bar(10).relaidOut = true;
+        score_->bar(10).markChanged();
         break;
       case Edit::kFirstRowNameRemoved: {
         const auto name = [&](int bar) -> Text& {
@@ -271,11 +271,11 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
         };
         name(4) = u"Violoncello";
         name(10) = u"Ob";
-        score_->bar(4).relaidOut = true;
-        score_->bar(10).relaidOut = true;
+        score_->bar(4).markChanged();
+        score_->bar(10).markChanged();
         renderer_->layoutPages(u"4/4", u"");
         name(4).clear();
-        score_->bar(4).relaidOut = true;
+        score_->bar(4).markChanged();
         break;
       }
       case Edit::kCarriedKey:
