@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "layout/page_renderer.h"
@@ -46,6 +47,11 @@ namespace {
 
 bool isCoded(int code) { return code >= kBalanceCode && code <= kLastBreakCode; }
 
+int lastBarWithCode(const std::vector<int>& codes, int code) {
+  const auto found = std::find(codes.rbegin(), codes.rend(), code);
+  return found == codes.rend() ? -1 : static_cast<int>(codes.rend() - found) - 1;
+}
+
 // A width in the fixed point of the sums; none for one they cannot hold.
 std::optional<std::int64_t> fixedWidth(float width) {
   if (!(width >= 0.0f && width <= kMostExactWidth)) return std::nullopt;
@@ -84,6 +90,8 @@ void PageRenderer::readBreakInputs() {
   for (std::size_t b = size; b-- > 0;) {
     nextCodedBar_[b] = isCoded(breakCodes_[b]) ? static_cast<int>(b) : nextCodedBar_[b + 1];
   }
+  clearBackBars_ = static_cast<int>(std::count(breakCodes_.begin(), breakCodes_.end(), kClearBackCode));
+  lastPageEndBar_ = lastBarWithCode(breakCodes_, kLastBreakCode);
   breakInputsChanged_ = true;
 }
 
@@ -98,6 +106,7 @@ void PageRenderer::readBreakInputs(int first, int last) {
   // what the changed bars add; a sum that would leave the exact range is read again whole.
   std::int64_t sumShift = 0;
   int inexactShift = 0;
+  bool lastPageEndMoved = false;
   for (int b = first; b <= last; ++b) {
     const auto at = static_cast<std::size_t>(b);
     ElementOps& bar = *reader->getPart(b);
@@ -107,6 +116,8 @@ void PageRenderer::readBreakInputs(int first, int last) {
         std::bit_cast<std::uint32_t>(width) == std::bit_cast<std::uint32_t>(breakWidths_[at]))
       continue;
     breakInputsChanged_ = true;
+    clearBackBars_ += (code == kClearBackCode ? 1 : 0) - (breakCodes_[at] == kClearBackCode ? 1 : 0);
+    if (code == kLastBreakCode || breakCodes_[at] == kLastBreakCode) lastPageEndMoved = true;
     const std::optional<std::int64_t> before = fixedWidth(breakWidths_[at]);
     const std::optional<std::int64_t> after = fixedWidth(width);
     sumShift += after.value_or(0) - before.value_or(0);
@@ -115,6 +126,7 @@ void PageRenderer::readBreakInputs(int first, int last) {
     breakWidths_[at] = width;
   }
   if (!breakInputsChanged_) return;
+  if (lastPageEndMoved) lastPageEndBar_ = lastBarWithCode(breakCodes_, kLastBreakCode);
   const std::size_t size = static_cast<std::size_t>(count);
   if (inexactShift != 0 || inexactBefore_[size] != 0) {
     readBreakInputs();

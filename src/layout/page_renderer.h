@@ -318,8 +318,11 @@ class PageRenderer {
   std::vector<std::int64_t> widthSums_;
   std::vector<int> inexactBefore_;
   std::vector<int> nextCodedBar_;
-  // Whether the last reading changed a break code or a width estimate.
+  // Whether the last reading changed a break code or a width estimate; how many bars have the
+  // code that clears line ends back; the last bar with the last page's code (-1 none).
   bool breakInputsChanged_ = true;
+  int clearBackBars_ = 0;
+  int lastPageEndBar_ = -1;
   // The cells of each bar, handed to the row list at the start of a pass; kept between
   // passes so that the lists keep their storage.
   std::vector<std::vector<const ElementRecord*>> barCells_;

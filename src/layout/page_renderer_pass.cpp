@@ -64,8 +64,6 @@ constexpr int kAlwaysShownNumber = TimeSignature::kAlwaysShownNumber;
 constexpr double kLastLineFreeFraction = 0.6;
 // The unmeasured paper margin, millimetres.
 constexpr float kDefaultMarginMm = 20.0f;
-// A break code that clears the line ends before it back to the last bar with a code.
-constexpr int kClearBackCode = 3;
 
 // The cells' open and close flags live in the cell's first two layout words.
 void setOpen(ElementRecord& cell, bool on) { cell.layoutWordA = on ? 1 : 0; }
@@ -286,12 +284,7 @@ int LayoutPass::run() {
   } else {
     r_.readBreakInputs();
   }
-  for (int b = barCount_ - 1; b >= 0; --b) {
-    if (breakCode(b) == kLastPageBreakCode) {
-      lastPageCode4_ = b;
-      break;
-    }
-  }
+  lastPageCode4_ = r_.lastPageEndBar_;
   if (barCount_ == 0) {
     r_.lineStarts_.clear();
     return 0;
@@ -1004,8 +997,7 @@ void LayoutPass::findChanges() {
     if (const PositionRecord* anchor = selection->getAnchor()) anchor_ = {anchor->barIndex, anchor->rowIndex};
   }
   // A bar that clears the line ends before it reaches back over lines already closed.
-  const bool clearsBack =
-      std::find(r_.breakCodes_.begin(), r_.breakCodes_.end(), kClearBackCode) != r_.breakCodes_.end();
+  const bool clearsBack = r_.clearBackBars_ > 0;
   canTakeOver_ = !r_.lineStarts_.empty() && key_ == r_.passKey_ && !clearsBack;
 }
 

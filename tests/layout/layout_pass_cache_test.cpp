@@ -167,6 +167,8 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kWiderLateBar,
     kLateBreakCode,
     kBreakCodeAlone,
+    kLastPageCode,
+    kClearBackCode,
     kLaterRowName,
     kFirstRowNameRemoved,
     kCarriedKey
@@ -191,6 +193,10 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       {"a page break code near the end", Edit::kLateBreakCode},
       // Page break edits set the code without laying the bar out.
       {"a page break code set on its own", Edit::kBreakCodeAlone},
+      // Height breaks before it wait for it.
+      {"the last page's code on a late bar", Edit::kLastPageCode},
+      // Line ends before it are cleared back to the last bar with a code.
+      {"a code that clears line ends back", Edit::kClearBackCode},
       // The name a row shows is remembered from line to line, never from the pass before.
       {"a row name in a later bar", Edit::kLaterRowName},
       // The row takes its name from the next bar that names it.
@@ -260,6 +266,12 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
         break;
       case Edit::kBreakCodeAlone:
         score_->bar(kBars - 4).setKeyedNumber(2);
+        break;
+      case Edit::kLastPageCode:
+        score_->bar(kBars - 4).setKeyedNumber(4);
+        break;
+      case Edit::kClearBackCode:
+        score_->bar(10).setKeyedNumber(3);
         break;
       case Edit::kLaterRowName:
         score_->bar(10).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText = u"Piano";
