@@ -3,9 +3,11 @@
 // codes. The pass calls one strategy at the start of every line.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "layout/page_renderer.h"
@@ -41,6 +43,23 @@ void setMark(ElementReader& reader, int bar, bool value) {
 
 }  // namespace
 
+namespace {
+
+bool isCoded(int code) { return code >= kBalanceCode && code <= kLastBreakCode; }
+
+int lastBarWithCode(const std::vector<int>& codes, int code) {
+  const auto found = std::find(codes.rbegin(), codes.rend(), code);
+  return found == codes.rend() ? -1 : static_cast<int>(codes.rend() - found) - 1;
+}
+
+// A width in the fixed point of the sums; none for one they cannot hold.
+std::optional<std::int64_t> fixedWidth(float width) {
+  if (!(width >= 0.0f && width <= kMostExactWidth)) return std::nullopt;
+  return numbers::toLong(std::ldexp(static_cast<double>(width), kWidthFractionBits));
+}
+
+}  // namespace
+
 void PageRenderer::readBreakInputs() {
   const int count = reader != nullptr ? reader->getPartCount() : 0;
   const std::size_t size = static_cast<std::size_t>(count);
@@ -58,8 +77,9 @@ void PageRenderer::readBreakInputs() {
     breakWidths_[b] = width;
     widthSums_[b] = sum;
     inexactBefore_[b] = inexact;
-    if (width >= 0.0f && width <= kMostExactWidth && sum <= kMostExactSum) {
-      sum += numbers::toLong(std::ldexp(static_cast<double>(width), kWidthFractionBits));
+    const std::optional<std::int64_t> fixed = fixedWidth(width);
+    if (fixed && sum <= kMostExactSum) {
+      sum += *fixed;
     } else {
       ++inexact;
     }
@@ -68,9 +88,72 @@ void PageRenderer::readBreakInputs() {
   inexactBefore_[size] = inexact;
   nextCodedBar_[size] = count;
   for (std::size_t b = size; b-- > 0;) {
-    const int code = breakCodes_[b];
-    nextCodedBar_[b] =
-        code >= kBalanceCode && code <= kLastBreakCode ? static_cast<int>(b) : nextCodedBar_[b + 1];
+    nextCodedBar_[b] = isCoded(breakCodes_[b]) ? static_cast<int>(b) : nextCodedBar_[b + 1];
+  }
+  clearBackBars_ = static_cast<int>(std::count(breakCodes_.begin(), breakCodes_.end(), kClearBackCode));
+  lastPageEndBar_ = lastBarWithCode(breakCodes_, kLastBreakCode);
+  breakInputsChanged_ = true;
+}
+
+void PageRenderer::readBreakInputs(int first, int last) {
+  const int count = reader != nullptr ? reader->getPartCount() : 0;
+  if (breakCodes_.size() != static_cast<std::size_t>(count) || first < 0 || last >= count) {
+    readBreakInputs();
+    return;
+  }
+  breakInputsChanged_ = false;
+  // The sums at and after the first bar whose fixed-point width or exactness changed move by
+  // what the changed bars add; a sum that would leave the exact range is read again whole.
+  std::int64_t sumShift = 0;
+  int inexactShift = 0;
+  bool lastPageEndMoved = false;
+  for (int b = first; b <= last; ++b) {
+    const auto at = static_cast<std::size_t>(b);
+    ElementOps& bar = *reader->getPart(b);
+    const int code = bar.getKeyedNumber();
+    const float width = (bar.contentWidth + bar.tailGap) * kWidthEstimateFactor;
+    if (code == breakCodes_[at] &&
+        std::bit_cast<std::uint32_t>(width) == std::bit_cast<std::uint32_t>(breakWidths_[at]))
+      continue;
+    breakInputsChanged_ = true;
+    clearBackBars_ += (code == kClearBackCode ? 1 : 0) - (breakCodes_[at] == kClearBackCode ? 1 : 0);
+    if (code == kLastBreakCode || breakCodes_[at] == kLastBreakCode) lastPageEndMoved = true;
+    const std::optional<std::int64_t> before = fixedWidth(breakWidths_[at]);
+    const std::optional<std::int64_t> after = fixedWidth(width);
+    sumShift += after.value_or(0) - before.value_or(0);
+    inexactShift += (after ? 0 : 1) - (before ? 0 : 1);
+    breakCodes_[at] = code;
+    breakWidths_[at] = width;
+  }
+  if (!breakInputsChanged_) return;
+  if (lastPageEndMoved) lastPageEndBar_ = lastBarWithCode(breakCodes_, kLastBreakCode);
+  const std::size_t size = static_cast<std::size_t>(count);
+  if (inexactShift != 0 || inexactBefore_[size] != 0) {
+    readBreakInputs();
+    return;
+  }
+  // Recomputed over the changed bars from the sum before them, then shifted after them.
+  std::int64_t sum = widthSums_[static_cast<std::size_t>(first)];
+  for (std::size_t b = static_cast<std::size_t>(first); b <= static_cast<std::size_t>(last); ++b) {
+    widthSums_[b] = sum;
+    sum += fixedWidth(breakWidths_[b]).value_or(0);
+    if (sum > kMostExactSum) {
+      readBreakInputs();
+      return;
+    }
+  }
+  if (widthSums_[size] + sumShift > kMostExactSum) {
+    readBreakInputs();
+    return;
+  }
+  if (sumShift != 0) {
+    for (std::size_t b = static_cast<std::size_t>(last) + 1; b <= size; ++b) widthSums_[b] += sumShift;
+  }
+  // The next coded bar changes only at and before the changed bars, back to a coded bar.
+  for (std::size_t b = static_cast<std::size_t>(last) + 1; b-- > 0;) {
+    const int next = isCoded(breakCodes_[b]) ? static_cast<int>(b) : nextCodedBar_[b + 1];
+    if (b < static_cast<std::size_t>(first) && next == nextCodedBar_[b]) break;
+    nextCodedBar_[b] = next;
   }
 }
 
@@ -123,74 +206,80 @@ int PageRenderer::applyStoredLineBreak(int pageCount, int key, int first) {
   return r;
 }
 
-void PageRenderer::balanceLineBreaks(float availableWidth, int first) {
-  const int count = reader->getPartCount();
-  if (first < 0 || first >= count) return;
-  if (breakCodes_.size() != static_cast<std::size_t>(count)) readBreakInputs();
+std::optional<int> PageRenderer::balancedLineEnd(float availableWidth, int first) const {
+  const int count = static_cast<int>(breakCodes_.size());
+  if (first < 0 || first >= count) return std::nullopt;
   const int fillPercent = settings != nullptr ? settings->lineFillPercent() : kDefaultLineFillPercent;
   const float available = availableWidth * static_cast<float>(fillPercent) / 100.0f;
   // No room to fill (or none known): the line count is 0, which puts the whole range on
   // one line, instead of an infinite or NaN fill ratio.
   const auto fillRatio = [available](float sum) { return available > 0.0f ? sum / available : 0.0f; };
 
-  // The line count for the range's sum and the bar the line ends at.
-  struct Plan {
-    int lines = 0;
-    int end = 0;
-    bool operator==(const Plan&) const = default;
-  };
-  const auto plan = [&](int end, float sum) {
+  // The line count for the range's sum: it only grows with the sum.
+  const auto linesFor = [&](float sum) {
     const float g = fillRatio(sum);
     const int n = numbers::toInt(std::floor(g));
     const float fraction = g - static_cast<float>(n);
-    const int lines = static_cast<double>(fraction) > kExtraLineFraction ? n + 1 : n;
-    // With no line count every bar of the range goes on the line.
-    const double target =
-        lines > 0 ? static_cast<double>(sum / static_cast<float>(lines)) * kTargetSlack : HUGE_VAL;
+    return static_cast<double>(fraction) > kExtraLineFraction ? n + 1 : n;
+  };
+  // The widest a line may be: it grows with the sum and shrinks with the line count. With no
+  // line count every bar of the range goes on the line.
+  const auto targetFor = [](float sum, int lines) {
+    return lines > 0 ? static_cast<double>(sum / static_cast<float>(lines)) * kTargetSlack : HUGE_VAL;
+  };
+  // The bar the line ends at for the target; no earlier for a larger one.
+  const auto endFor = [&](int end, double target) {
     float total = 0.0f;
     for (int a = first; a < end; ++a) {
       total += breakWidths_[static_cast<std::size_t>(a)];
       const float withNext = total + breakWidths_[static_cast<std::size_t>(a + 1)];
-      if (target < static_cast<double>(withNext)) return Plan{lines, a};
+      if (target < static_cast<double>(withNext)) return a;
     }
-    return Plan{lines, end};
+    return end;
   };
-  // Spreads the bars first..end over even lines; with needsWidth, nothing when the sum of
+  // Spreads the bars first..end over even lines; with needsWidth, none when the sum of
   // their widths is not more than 0.
-  const auto balance = [&](int end, bool needsWidth) {
-    std::optional<Plan> chosen;
-    // The line count only grows with the sum, and while it stays the same the line ends
-    // no earlier for a larger sum: bounds that agree settle it.
+  const auto balance = [&](int end, bool needsWidth) -> std::optional<int> {
+    // Every sum within the bounds gives a line count between those of the bounds and so a
+    // target between the smallest and the largest these allow: when both end the line at
+    // the same bar, the float sum need not be taken.
     if (const auto bounds = widthSumBounds(first, end); bounds && (!needsWidth || (*bounds)[0] > 0.0f)) {
-      const Plan low = plan(end, (*bounds)[0]);
-      if (low == plan(end, (*bounds)[1])) chosen = low;
+      // The widths are not negative, and neither is their float sum.
+      const float low = std::max((*bounds)[0], 0.0f);
+      const float high = (*bounds)[1];
+      const int earliest = endFor(end, targetFor(low, linesFor(high)));
+      if (earliest == endFor(end, targetFor(high, linesFor(low)))) return earliest;
     }
-    if (!chosen) {
-      const float sum = widthSum(first, end);
-      if (needsWidth && !(sum > 0.0f)) return;
-      chosen = plan(end, sum);
-    }
-    for (int a = first; a < chosen->end; ++a) setMark(*reader, a, false);
-    setMark(*reader, chosen->end, true);
+    const float sum = widthSum(first, end);
+    if (needsWidth && !(sum > 0.0f)) return std::nullopt;
+    return endFor(end, targetFor(sum, linesFor(sum)));
   };
 
   // The bars up to the next one with a break code, or all the rest.
   const int end = nextCodedBar_[static_cast<std::size_t>(first)];
-  if (end < count) {
-    const int i = end;
-    const int code = breakCodes_[static_cast<std::size_t>(i)];
+  if (end >= count) return balance(count - 1, true);
+  if (breakCodes_[static_cast<std::size_t>(end)] == kBalanceCode) return balance(end, false);
+  return std::nullopt;
+}
+
+void PageRenderer::balanceLineBreaks(float availableWidth, int first) {
+  const int count = reader->getPartCount();
+  if (first < 0 || first >= count) return;
+  if (breakCodes_.size() != static_cast<std::size_t>(count)) readBreakInputs();
+  const int end = nextCodedBar_[static_cast<std::size_t>(first)];
+  if (end < count && breakCodes_[static_cast<std::size_t>(end)] != kBalanceCode) {
+    const int code = breakCodes_[static_cast<std::size_t>(end)];
     if (code == kClearBackCode) {
-      for (int b = i - 1; b >= 0 && breakCodes_[static_cast<std::size_t>(b)] <= 0; --b)
+      for (int b = end - 1; b >= 0 && breakCodes_[static_cast<std::size_t>(b)] <= 0; --b)
         setMark(*reader, b, false);
     }
-    if (code == kBalanceCode) {
-      balance(i, false);
-    } else {
-      setMark(*reader, i, true);
-    }
+    setMark(*reader, end, true);
     return;
   }
-  balance(count - 1, true);
+  const std::optional<int> lineEnd = balancedLineEnd(availableWidth, first);
+  if (!lineEnd) return;
+  for (int a = first; a < *lineEnd; ++a) setMark(*reader, a, false);
+  setMark(*reader, *lineEnd, true);
 }
 
 }  // namespace vexnor

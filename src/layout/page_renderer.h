@@ -108,8 +108,14 @@ class PageRenderer {
   // Ends the line at the next bar with break code 2, 3 or 4, or spreads the bars up to
   // the next code 1 (or the end) over lines of even width.
   void balanceLineBreaks(float availableWidth, int first);
-  // The break code and the width estimate of every bar, read once per pass.
+  // The break code and the width estimate of every bar.
   void readBreakInputs();
+  // The same for the bars first..last only, the others as the last reading left them (every
+  // bar when the bar count changed).
+  void readBreakInputs(int first, int last);
+  // Where balanced breaking ends the line that starts at first, without marking a bar;
+  // none where the next break code (2, 3 or 4) or a range without width decides instead.
+  std::optional<int> balancedLineEnd(float availableWidth, int first) const;
   // The sum of the width estimates of bars first..last, added in float one by one.
   float widthSum(int first, int last) const;
   // Bounds that hold widthSum(first, last), found without going through the bars; none
@@ -312,6 +318,11 @@ class PageRenderer {
   std::vector<std::int64_t> widthSums_;
   std::vector<int> inexactBefore_;
   std::vector<int> nextCodedBar_;
+  // Whether the last reading changed a break code or a width estimate; how many bars have the
+  // code that clears line ends back; the last bar with the last page's code (-1 none).
+  bool breakInputsChanged_ = true;
+  int clearBackBars_ = 0;
+  int lastPageEndBar_ = -1;
   // The cells of each bar, handed to the row list at the start of a pass; kept between
   // passes so that the lists keep their storage.
   std::vector<std::vector<const ElementRecord*>> barCells_;
@@ -328,6 +339,14 @@ class PageRenderer {
   int passBarNumber_ = 0;
   int passLineKey_ = 0;
   std::array<int, 2> passAnchor_{-1, -1};
+  // Per bar, for the walks before the bar loop to start at a change: a digest of the clefs
+  // and the key the bar carries out to the next, and the bar whose key that is (-1 the
+  // default key); per row, the first bar that names it (-1 none); and a digest of the rows
+  // and texts those walks read.
+  std::vector<std::uint64_t> carriedOut_;
+  std::vector<int> keySource_;
+  std::vector<int> firstNamedBar_;
+  std::uint64_t walkKey_ = 0;
 };
 
 }  // namespace vexnor

@@ -64,8 +64,6 @@ constexpr int kAlwaysShownNumber = TimeSignature::kAlwaysShownNumber;
 constexpr double kLastLineFreeFraction = 0.6;
 // The unmeasured paper margin, millimetres.
 constexpr float kDefaultMarginMm = 20.0f;
-// A break code that clears the line ends before it back to the last bar with a code.
-constexpr int kClearBackCode = 3;
 
 // The cells' open and close flags live in the cell's first two layout words.
 void setOpen(ElementRecord& cell, bool on) { cell.layoutWordA = on ? 1 : 0; }
@@ -131,6 +129,12 @@ class LayoutPass {
   float headerBlockHeight(TextBlock& block) const;
   // ---- The bar loop ----
   void settleBarsPerLine();
+  // The bars changed since the last pass, and whether the steps before the bar loop may
+  // start at the first of them.
+  void findChangedBars();
+  std::uint64_t walkKey() const;
+  // Each row's name from the first bar that names it; the bars' header presence read again.
+  void prepareRows();
   void numberBar(ElementOps& bar, const ElementOps* before);
   void inheritHeaders(ElementOps& bar, const ElementOps* before);
   void measureUnderCarriedClefsAndKeys();
@@ -150,6 +154,8 @@ class LayoutPass {
   // The first bar to go through: the lines before it are the last pass's.
   int takeOverLines();
   bool endsAsBefore(const LineStart& start);
+  // How many of the last pass's lines, from the first, may be taken over.
+  std::size_t linesToTakeOver(const std::vector<LineStart>& old);
   void resumeAt(const LineStart& start);
   LineStart lineStartAt(int p, const ElementOps* before) const;
   std::uint64_t carriedInto(int p, const ElementOps* before) const;
@@ -190,16 +196,21 @@ class LayoutPass {
   int restartBar_ = 0;
   ElementGroup* openGroup_ = nullptr;
   std::shared_ptr<LayoutLine> previous_;
-  // Taking over lines: the last pass's pages and its line starts from the first line gone
-  // through, this pass's line starts, and the bars changed since (none before
-  // firstChanged_, none after lastChanged_).
+  // Taking over lines: the last pass's pages, the starts of the lines this pass goes
+  // through, and the bars changed since (none before firstChanged_, none after lastChanged_).
   std::vector<LayoutLineList> oldPages_;
-  std::vector<LineStart> oldTail_;
+  // The last pass's line starts; those before resume_ are taken over.
+  std::vector<LineStart> oldStarts_;
+  std::size_t resume_ = 0;
   std::vector<LineStart> starts_;
   std::uint64_t key_ = 0;
   bool canTakeOver_ = false;
   int firstChanged_ = 0;
   int lastChanged_ = -1;
+  // The walks before the bar loop start at firstChanged_ and stop once the bars after the
+  // last change read what they read in the last pass.
+  bool partial_ = false;
+  std::uint64_t walkKey_ = 0;
   std::array<int, 2> anchor_{-1, -1};
   bool settled_ = false;
 };
@@ -258,20 +269,9 @@ int LayoutPass::run() {
   }
 
   barCount_ = reader_.getPartCount();
+  findChangedBars();
   measureUnderCarriedClefsAndKeys();
-  auto& barCells = r_.barCells_;
-  barCells.resize(static_cast<std::size_t>(barCount_));
-  for (int b = 0; b < barCount_; ++b) {
-    const ElementOps& bar = *reader_.getPart(b);
-    auto& cells = barCells[static_cast<std::size_t>(b)];
-    cells.clear();
-    for (const auto& cell : bar.cells) {
-      // Read again for the bars changed since the last pass, before anything asks.
-      cell->noteHeaderPresence(bar.relaidOut);
-      cells.push_back(cell.get());
-    }
-  }
-  rows_.prepareLayout(barCells);
+  prepareRows();
 
   page_ = LayoutLineList();
   startPageValues(true);
@@ -279,13 +279,12 @@ int LayoutPass::run() {
   placeHeaderRows();
   page_.usedHeight = y_;
 
-  r_.readBreakInputs();
-  for (int b = barCount_ - 1; b >= 0; --b) {
-    if (breakCode(b) == kLastPageBreakCode) {
-      lastPageCode4_ = b;
-      break;
-    }
+  if (partial_) {
+    r_.readBreakInputs(firstChanged_, lastChanged_);
+  } else {
+    r_.readBreakInputs();
   }
+  lastPageCode4_ = r_.lastPageEndBar_;
   if (barCount_ == 0) {
     r_.lineStarts_.clear();
     return 0;
@@ -487,10 +486,25 @@ void LayoutPass::numberBar(ElementOps& bar, const ElementOps* before) {
 // bar is measured again under the clef and key it will take over, before anything reads
 // it, so that one pass gives the final signs and widths.
 void LayoutPass::measureUnderCarriedClefsAndKeys() {
+  std::vector<std::uint64_t>& carriedOut = r_.carriedOut_;
+  std::vector<int>& keySource = r_.keySource_;
+  const int known = static_cast<int>(carriedOut.size());
+  const int from = partial_ ? std::min(firstChanged_, barCount_) : 0;
   std::vector<Text> carried;
+  // The bar whose key is in force, -1 for the default key.
+  int source = -1;
+  if (from > 0) {
+    // The bar before is as the last pass left it: its header texts are the clefs in force.
+    const ElementOps& before = *reader_.getPart(from - 1);
+    for (const auto& cell : before.cells) carried.push_back(cell->headerText);
+    source = keySource[static_cast<std::size_t>(from - 1)];
+  }
+  const ElementOps* sourceBar = source >= 0 ? reader_.getPart(source) : nullptr;
+  Text keyBefore = sourceBar != nullptr ? sourceBar->label.keyName : defaultKey_;
+  carriedOut.resize(static_cast<std::size_t>(barCount_));
+  keySource.resize(static_cast<std::size_t>(barCount_));
   std::vector<Text> inForce;
-  Text keyBefore = defaultKey_;
-  for (int b = 0; b < barCount_; ++b) {
+  for (int b = from; b < barCount_; ++b) {
     ElementOps& bar = *reader_.getPart(b);
     const int cellCount = bar.cellCount();
     inForce.assign(static_cast<std::size_t>(cellCount), Text());
@@ -523,10 +537,130 @@ void LayoutPass::measureUnderCarriedClefsAndKeys() {
       }
       // Leaves each header text as every bar layout does; inheritHeaders carries it over again.
       bar.layout(rows_);
+      firstChanged_ = std::min(firstChanged_, b);
+      lastChanged_ = std::max(lastChanged_, b);
     }
+    ValueDigest out;
+    for (const Text& clef : inForce) out.add(TextView(clef));
+    out.add(TextView(barKey));
+    const int nextSource = bar.label.keyName.empty() ? source : b;
+    const auto at = static_cast<std::size_t>(b);
+    // Past the changes, a bar that carries out what it carried out in the last pass leaves
+    // every later bar as that pass left it.
+    if (partial_ && b > lastChanged_ && b < known && carriedOut[at] == out.value() &&
+        keySource[at] == nextSource)
+      break;
+    carriedOut[at] = out.value();
+    keySource[at] = nextSource;
+    source = nextSource;
     std::swap(carried, inForce);
     keyBefore = barKey;
   }
+}
+
+// What the walks before the bar loop read besides the bars: when it differs from the last
+// pass's, they go through every bar.
+std::uint64_t LayoutPass::walkKey() const {
+  ValueDigest d;
+  d.add(labelText_);
+  d.add(rows_.itemCount());
+  if (rows_.appState != nullptr && rows_.appState->documentSettings != nullptr) {
+    d.add(TextView(rows_.appState->documentSettings->shownRows));
+  }
+  if (r_.appState != nullptr) d.add(TextView(r_.appState->currentLayoutKey.get()));
+  for (int i = 0; i < rows_.itemCount(); ++i) {
+    const ItemRecord& row = *rows_.getItem(i);
+    d.add(static_cast<std::uint64_t>(row.id));
+    d.add(static_cast<std::uint64_t>(row.groupId));
+    d.add(row.type);
+    d.add(row.kind);
+    d.add(TextView(row.clef));
+  }
+  return d.value();
+}
+
+void LayoutPass::findChangedBars() {
+  const std::vector<std::int64_t>& serials = r_.passSerials_;
+  const int known = static_cast<int>(serials.size());
+  const BarChangeRange changes = reader_.takeChanges();
+  if (!changes.reordered && known == barCount_) {
+    // The bars report their changes: none is looked at.
+    firstChanged_ = std::min(changes.first, barCount_);
+    lastChanged_ = std::min(changes.last, barCount_ - 1);
+  } else {
+    // Bars came or went: each is compared with the last pass's bar at its place.
+    firstChanged_ = std::min(known, barCount_);
+    lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
+    for (int b = 0; b < barCount_; ++b) {
+      const ElementOps& bar = *reader_.getPart(b);
+      if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
+        firstChanged_ = std::min(firstChanged_, b);
+        lastChanged_ = std::max(lastChanged_, b);
+      }
+    }
+  }
+  walkKey_ = walkKey();
+  partial_ = !r_.lineStarts_.empty() && walkKey_ == r_.walkKey_ &&
+             r_.carriedOut_.size() == static_cast<std::size_t>(known) &&
+             r_.keySource_.size() == static_cast<std::size_t>(known) &&
+             r_.firstNamedBar_.size() == static_cast<std::size_t>(rows_.itemCount());
+}
+
+namespace {
+
+bool namesRow(const ElementOps& bar, int row) {
+  const ElementRecord* cell = bar.getRecord(row);
+  if (cell == nullptr) return false;
+  const ElementPainter* item = cell->nameItem();
+  return item != nullptr && !item->nameText.empty();
+}
+
+}  // namespace
+
+void LayoutPass::prepareRows() {
+  const int from = partial_ ? firstChanged_ : 0;
+  const int to = partial_ ? lastChanged_ : barCount_ - 1;
+  // Read again for the bars changed since the last pass, before anything asks.
+  for (int b = from; b <= to; ++b) {
+    ElementOps& bar = *reader_.getPart(b);
+    for (const auto& cell : bar.cells) cell->noteHeaderPresence(bar.relaidOut);
+  }
+  const auto firstNaming = [&](int row, int first, int last) {
+    for (int b = first; b <= last; ++b) {
+      if (namesRow(*reader_.getPart(b), row)) return b;
+    }
+    return -1;
+  };
+  std::vector<int>& named = r_.firstNamedBar_;
+  named.resize(static_cast<std::size_t>(rows_.itemCount()), -1);
+  std::vector<int> namingBars;
+  for (int i = 0; i < rows_.itemCount(); ++i) {
+    int& first = named[static_cast<std::size_t>(i)];
+    if (!partial_) {
+      first = firstNaming(i, 0, barCount_ - 1);
+    } else if (first < 0 || first >= firstChanged_) {
+      // The bars before the changes name the row as before; those after, as before unless
+      // the first naming bar was among the changed ones.
+      const bool namedInChanges = first >= firstChanged_ && (first <= lastChanged_ || first >= barCount_);
+      const int changed = firstNaming(i, firstChanged_, lastChanged_);
+      if (changed >= 0) {
+        first = changed;
+      } else if (namedInChanges) {
+        first = firstNaming(i, lastChanged_ + 1, barCount_ - 1);
+      }
+    }
+    if (first >= 0) namingBars.push_back(first);
+  }
+  std::sort(namingBars.begin(), namingBars.end());
+  namingBars.erase(std::unique(namingBars.begin(), namingBars.end()), namingBars.end());
+  // Only the bars that name a row first: each row takes the first of them that names it.
+  auto& barCells = r_.barCells_;
+  barCells.resize(namingBars.size());
+  for (std::size_t k = 0; k < namingBars.size(); ++k) {
+    barCells[k].clear();
+    for (const auto& cell : reader_.getPart(namingBars[k])->cells) barCells[k].push_back(cell.get());
+  }
+  rows_.prepareLayout(barCells);
 }
 
 void LayoutPass::inheritHeaders(ElementOps& bar, const ElementOps* before) {
@@ -862,30 +996,57 @@ void LayoutPass::findChanges() {
   if (const SelectionList* selection = r_.selection) {
     if (const PositionRecord* anchor = selection->getAnchor()) anchor_ = {anchor->barIndex, anchor->rowIndex};
   }
-  const std::vector<std::int64_t>& serials = r_.passSerials_;
-  const int known = static_cast<int>(serials.size());
-  firstChanged_ = std::min(known, barCount_);
-  lastChanged_ = known == barCount_ ? -1 : barCount_ - 1;
-  for (int b = 0; b < barCount_; ++b) {
-    const ElementOps& bar = *reader_.getPart(b);
-    if (bar.relaidOut || b >= known || serials[static_cast<std::size_t>(b)] != bar.serial) {
-      firstChanged_ = std::min(firstChanged_, b);
-      lastChanged_ = std::max(lastChanged_, b);
-    }
-  }
   // A bar that clears the line ends before it reaches back over lines already closed.
-  const bool clearsBack =
-      std::find(r_.breakCodes_.begin(), r_.breakCodes_.end(), kClearBackCode) != r_.breakCodes_.end();
+  const bool clearsBack = r_.clearBackBars_ > 0;
   canTakeOver_ = !r_.lineStarts_.empty() && key_ == r_.passKey_ && !clearsBack;
 }
 
-namespace {
-
-bool anchorIn(const std::array<int, 2>& anchor, const LineStart& line) {
-  return anchor[0] >= line.bar && anchor[0] <= line.lastBar;
+std::size_t LayoutPass::linesToTakeOver(const std::vector<LineStart>& old) {
+  if (old.size() < 2) return 0;
+  // A line is taken over when it and the next line's first bar, which its last bar looks at,
+  // come before the first change: a prefix of the lines, in bar order.
+  const auto last = old.end() - 1;
+  std::size_t count = static_cast<std::size_t>(std::partition_point(old.begin(), last,
+                                                                    [&](const LineStart& line) {
+                                                                      return line.lastBar >= line.bar &&
+                                                                             line.lastBar + 1 < firstChanged_;
+                                                                    }) -
+                                               old.begin());
+  // The selected row shows in the line that holds the anchor.
+  if (anchor_ != r_.passAnchor_) {
+    for (const int anchorBar : {anchor_[0], r_.passAnchor_[0]}) {
+      const auto end = old.begin() + static_cast<std::ptrdiff_t>(count);
+      const auto holder = std::partition_point(
+          old.begin(), end, [&](const LineStart& line) { return line.lastBar < anchorBar; });
+      if (holder != end && holder->bar <= anchorBar) count = static_cast<std::size_t>(holder - old.begin());
+    }
+  }
+  // Line breaking looks ahead to the next break code or the score's end: with a break code or a
+  // width changed, the lines whose look-ahead reaches the changes end where they ended only if
+  // breaking them again says so.
+  if (r_.breakInputsChanged_) {
+    const auto reaching = std::partition_point(
+        old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), [&](const LineStart& line) {
+          return r_.nextCodedBar_[static_cast<std::size_t>(line.bar)] < firstChanged_;
+        });
+    for (auto it = reaching; it != old.begin() + static_cast<std::ptrdiff_t>(count); ++it) {
+      if (!endsAsBefore(*it)) {
+        count = static_cast<std::size_t>(it - old.begin());
+        break;
+      }
+    }
+  }
+  // The next line's page must be one of the last pass's pages.
+  while (count > 0) {
+    const LineStart& next = old[count];
+    if (next.pageCount < static_cast<int>(oldPages_.size()) &&
+        next.linesOnPage <=
+            static_cast<int>(oldPages_[static_cast<std::size_t>(next.pageCount)].lines.size()))
+      break;
+    --count;
+  }
+  return count;
 }
-
-}  // namespace
 
 int LayoutPass::takeOverLines() {
   starts_.clear();
@@ -894,42 +1055,34 @@ int LayoutPass::takeOverLines() {
     old.clear();
     return 0;
   }
-  const bool sameAnchor = anchor_ == r_.passAnchor_;
   // Checking a line's end sets these as they were at its start; no line taken over, the
   // pass starts from its own.
   const float ownContentWidth = contentWidth_;
   const int ownLineKey = r_.lineKey;
-  std::size_t resume = 0;
-  for (std::size_t j = 0; j + 1 < old.size(); ++j) {
-    const LineStart& line = old[j];
-    const LineStart& next = old[j + 1];
-    // The line's bars and the next line's first bar, which its last bar looks at.
-    if (line.lastBar < line.bar || line.lastBar + 1 >= firstChanged_) break;
-    if (!sameAnchor && (anchorIn(anchor_, line) || anchorIn(r_.passAnchor_, line))) break;
-    if (next.pageCount >= static_cast<int>(oldPages_.size()) ||
-        next.linesOnPage > static_cast<int>(oldPages_[static_cast<std::size_t>(next.pageCount)].lines.size()))
-      break;
-    // Line breaking looks ahead to the next break code or the score's end.
-    if (!endsAsBefore(line)) break;
-    resume = j + 1;
-  }
-  const auto from = old.begin() + static_cast<std::ptrdiff_t>(resume);
-  oldTail_.assign(std::make_move_iterator(from), std::make_move_iterator(old.end()));
-  old.resize(resume);
-  starts_ = std::move(old);
+  resume_ = linesToTakeOver(old);
+  oldStarts_ = std::move(old);
   old.clear();
-  if (resume == 0) {
+  if (resume_ == 0) {
     contentWidth_ = ownContentWidth;
     r_.lineKey = ownLineKey;
     return 0;
   }
-  resumeAt(oldTail_.front());
-  return oldTail_.front().bar;
+  resumeAt(oldStarts_[resume_]);
+  return oldStarts_[resume_].bar;
 }
 
 bool LayoutPass::endsAsBefore(const LineStart& start) {
   contentWidth_ = start.contentWidth;
   r_.lineKey = start.lineKey;
+  const bool balanced =
+      r_.barsPerLine <= 0 &&
+      (r_.indexTable == nullptr || r_.indexTable->lookupValue(start.pageCount, start.lineKey) < 0);
+  if (balanced) {
+    // Worked out from the widths alone, without marking the bars.
+    if (const std::optional<int> end = r_.balancedLineEnd(start.contentWidth, start.bar)) {
+      return *end == start.lastBar;
+    }
+  }
   chooseLineEnd(start.bar, start.pageCount);
   for (int b = start.bar; b < start.lastBar; ++b) {
     if (reader_.getPart(b)->endsLine) return false;
@@ -1040,12 +1193,13 @@ bool LayoutPass::sameStart(const LineStart& a, const LineStart& b) {
 }
 
 bool LayoutPass::settleAt(const LineStart& now, ElementOps& bar, ElementOps* before) {
-  if (!canTakeOver_ || oldTail_.empty() || now.bar <= lastChanged_) return false;
+  if (!canTakeOver_ || resume_ >= oldStarts_.size() || now.bar <= lastChanged_) return false;
   // The selected row shows in the line that holds the anchor.
   if (anchor_ != r_.passAnchor_ && (anchor_[0] >= now.bar || r_.passAnchor_[0] >= now.bar)) return false;
-  const auto at = std::lower_bound(oldTail_.begin(), oldTail_.end(), now.bar,
-                                   [](const LineStart& s, int bar) { return s.bar < bar; });
-  if (at == oldTail_.end() || !sameStart(now, *at)) return false;
+  const auto at =
+      std::lower_bound(oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_), oldStarts_.end(), now.bar,
+                       [](const LineStart& s, int bar) { return s.bar < bar; });
+  if (at == oldStarts_.end() || !sameStart(now, *at)) return false;
   // The durations before the line may have changed: the later lines' times move with them.
   const std::int64_t shift = total_ - at->total;
   const auto inInts = [](std::int64_t v) {
@@ -1058,30 +1212,61 @@ bool LayoutPass::settleAt(const LineStart& now, ElementOps& bar, ElementOps* bef
     return false;
 
   closeCarriedCells(bar, before);
-  for (std::size_t k = firstPage; k < oldPages_.size(); ++k) {
-    LayoutLineList& old = oldPages_[k];
-    const std::size_t firstLine = k == firstPage ? static_cast<std::size_t>(at->linesOnPage) : 0;
-    for (std::size_t i = firstLine; i < old.lines.size(); ++i) {
-      const std::shared_ptr<LayoutLine>& line = old.lines[i];
-      if (line->isTextLine == 0) {
-        line->endTime = clampToInt(std::int64_t{line->endTime} + shift);
-        // The first later line with one head row closes the open group, as it did.
-        if (openGroup_ != nullptr && line->headRowCount == 1) {
-          if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
-          openGroup_ = nullptr;
-        }
+  // Only the lines' times change, and only when the durations before them did.
+  const auto laterLines = [&](const auto& visit) {
+    for (std::size_t k = firstPage; k < oldPages_.size(); ++k) {
+      const std::vector<std::shared_ptr<LayoutLine>>& lines = oldPages_[k].lines;
+      for (std::size_t i = k == firstPage ? static_cast<std::size_t>(at->linesOnPage) : 0; i < lines.size();
+           ++i) {
+        if (lines[i]->isTextLine == 0 && !visit(*lines[i])) return;
       }
-      page_.addLine(line);
     }
-    page_.usedHeight = old.usedHeight;
-    finishPage();
+  };
+  if (shift != 0) {
+    laterLines([&](LayoutLine& line) {
+      line.endTime = clampToInt(std::int64_t{line.endTime} + shift);
+      return true;
+    });
   }
-  for (auto it = at; it != oldTail_.end(); ++it) {
-    LineStart& start = starts_.emplace_back(std::move(*it));
-    start.total += shift;
+  // The first later line with one head row closes the open group, as it did.
+  if (openGroup_ != nullptr) {
+    laterLines([&](const LayoutLine& line) {
+      if (line.headRowCount != 1) return true;
+      if (openGroup_->effectiveStyle == kOpenGroupStyle) openGroup_->effectiveStyle = 0;
+      openGroup_ = nullptr;
+      return false;
+    });
+  }
+  // The rest of the line's page joins this pass's page; the later pages are taken whole, as a
+  // new pass makes them: not drawn.
+  LayoutLineList& linePage = oldPages_[firstPage];
+  for (std::size_t i = static_cast<std::size_t>(at->linesOnPage); i < linePage.lines.size(); ++i)
+    page_.addLine(linePage.lines[i]);
+  page_.usedHeight = linePage.usedHeight;
+  finishPage();
+  for (std::size_t k = firstPage + 1; k < oldPages_.size(); ++k) {
+    LayoutLineList& page = r_.pages.emplace_back(std::move(oldPages_[k]));
+    page.box.reset();
+    page.hitBoxes.clear();
+    page.startTime = -1;
+    page.endTime = page.lines.empty() ? -1 : page.lines.back()->endTime;
+  }
+  // The line starts from here on are the last pass's, after those this pass went through.
+  const std::size_t atIndex = static_cast<std::size_t>(at - oldStarts_.begin());
+  if (shift != 0) {
+    for (std::size_t i = atIndex; i < oldStarts_.size(); ++i) oldStarts_[i].total += shift;
   }
   // The first taken-over line follows this pass's line.
-  starts_[starts_.size() - static_cast<std::size_t>(oldTail_.end() - at)].previous = previous_;
+  oldStarts_[atIndex].previous = previous_;
+  const auto replaced = oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_);
+  if (atIndex - resume_ == starts_.size()) {
+    std::move(starts_.begin(), starts_.end(), replaced);
+  } else {
+    oldStarts_.erase(replaced, at);
+    oldStarts_.insert(oldStarts_.begin() + static_cast<std::ptrdiff_t>(resume_),
+                      std::make_move_iterator(starts_.begin()), std::make_move_iterator(starts_.end()));
+  }
+  starts_ = std::move(oldStarts_);
   total_ = r_.passTotal_ + shift;
   r_.barNumber = r_.passBarNumber_;
   r_.lineKey = r_.passLineKey_;
@@ -1101,10 +1286,29 @@ void LayoutPass::closeCarriedCells(ElementOps& bar, ElementOps* before) {
 }
 
 void LayoutPass::recordPass() {
+  // The bars this pass laid out again lie in the lines it went through; a change outside
+  // them stays for the next pass.
+  const BarChangeRange during = reader_.takeChanges();
+  if (during.reordered || during.first < firstChanged_ || during.last > lastChanged_) {
+    for (const int b : {during.first, during.last}) {
+      if (ElementOps* bar = reader_.getPart(b)) bar->markChanged();
+    }
+  }
+  if (!settled_) {
+    // The lines taken over, then those this pass went through to the end.
+    oldStarts_.resize(resume_);
+    oldStarts_.insert(oldStarts_.end(), std::make_move_iterator(starts_.begin()),
+                      std::make_move_iterator(starts_.end()));
+    starts_ = std::move(oldStarts_);
+  }
   r_.lineStarts_ = std::move(starts_);
+  // Only the changed bars can hold another serial than the last pass's.
+  const bool sameCount = r_.passSerials_.size() == static_cast<std::size_t>(barCount_);
   r_.passSerials_.resize(static_cast<std::size_t>(barCount_));
-  for (int b = 0; b < barCount_; ++b)
-    r_.passSerials_[static_cast<std::size_t>(b)] = reader_.getPart(b)->serial;
+  const int from = sameCount ? firstChanged_ : 0;
+  const int to = sameCount ? std::min(lastChanged_, barCount_ - 1) : barCount_ - 1;
+  for (int b = from; b <= to; ++b) r_.passSerials_[static_cast<std::size_t>(b)] = reader_.getPart(b)->serial;
+  r_.walkKey_ = walkKey_;
   r_.passKey_ = key_;
   r_.passTotal_ = total_;
   r_.passBarNumber_ = r_.barNumber;

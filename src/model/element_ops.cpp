@@ -7,6 +7,7 @@
 #include "foundation/common_util.h"
 #include "foundation/numbers.h"
 #include "foundation/text_helpers.h"
+#include "model/bar_change_range.h"
 #include "model/model_texts.h"
 
 namespace vexnor {
@@ -109,7 +110,14 @@ int ElementOps::getKeyedNumber() {
   return TextHelpers::integerValue(*value).value_or(0);
 }
 
+void ElementOps::markChanged() {
+  relaidOut = true;
+  if (changes_ != nullptr) changes_->note(index_);
+}
+
 void ElementOps::setKeyedNumber(int number) {
+  // The page layout reads a bar's break code again only when the bar is marked changed.
+  markChanged();
   const Text key = layoutKey();
   const Text value = numbers::formatInt(number);
   const std::vector<Text> entries = TextHelpers::split(breakList, texts::kListEntrySeparator);

@@ -36,6 +36,7 @@ class GraphicsHub;
 class GroupBoundaries;
 class StaffGeometry;
 class XmlNode;
+struct BarChangeRange;
 
 class ElementOps {
  public:
@@ -72,8 +73,11 @@ class ElementOps {
   // list that is one plain number (an older document's single code) first
   // becomes that number under the default layout key.
   int getKeyedNumber();
-  // Stores the break code of the current layout key; other keys keep theirs.
+  // Stores the break code of the current layout key; other keys keep theirs. Marks the bar
+  // changed for the page layout.
   void setKeyedNumber(int number);
+  // Marks the bar changed for the page layout: its flag, and its score's changed range.
+  void markChanged();
 
   // ---- Widths (element_ops.cpp) ----
   // Both groups choose their symbols; the width is then the sum of the gaps,
@@ -220,10 +224,16 @@ class ElementOps {
   int hidden = 0;
   int markFlag = 0;
   int markNumber = 0;
-  // Set by every layout; the page layout's line cache reads and clears it.
+  // Set by markChanged (every layout and break code change); the page layout's line cache
+  // reads and clears it.
   bool relaidOut = true;
 
  private:
+  friend class ElementReader;
+  // The changed range of the score the bar is in, and its index there; none outside a score.
+  BarChangeRange* changes_ = nullptr;
+  int index_ = -1;
+
   // The layout key whose break code the bar uses.
   Text layoutKey() const;
   // The member rows of the row's item when it is a head: rows of type 1 or 3

@@ -201,7 +201,7 @@ float largestOpenDensity(std::span<const float> extents, std::span<const float> 
 }  // namespace
 
 void ElementOps::layout(const ElementBuilder& rowList) {
-  relaidOut = true;
+  markChanged();
   const float savedZoom = graphics.zoom();
   graphics.undoZoom();
   if (skipLayout == 1) {

@@ -43,6 +43,7 @@ int ElementReader::insertBar(int position, TextView timeSignatureText, bool layO
   if (const ElementRecord* first = bar->getRecord(0)) bar->width = first->width;
   if (layOut) layoutBar(*bar);
   bars_.insert(bars_.begin() + position, std::move(bar));
+  placeBarsFrom(position);
   return position;
 }
 
@@ -61,11 +62,28 @@ int ElementReader::insertPartLikeUnlaid(int position) {
 void ElementReader::removePart(int index) {
   if (getPart(index) == nullptr || getPartCount() < 2) return;
   bars_.erase(bars_.begin() + index);
+  placeBarsFrom(index);
 }
 
-void ElementReader::clearParts() { bars_.clear(); }
+void ElementReader::clearParts() {
+  bars_.clear();
+  changes_.reordered = true;
+}
 
-std::vector<std::unique_ptr<ElementOps>> ElementReader::takeParts() { return std::exchange(bars_, {}); }
+std::vector<std::unique_ptr<ElementOps>> ElementReader::takeParts() {
+  // Bars handed over report nowhere: this list may be gone when they change.
+  for (const auto& bar : bars_) bar->changes_ = nullptr;
+  changes_.reordered = true;
+  return std::exchange(bars_, {});
+}
+
+void ElementReader::placeBarsFrom(int index) {
+  changes_.reordered = true;
+  for (std::size_t i = static_cast<std::size_t>(std::max(index, 0)); i < bars_.size(); ++i) {
+    bars_[i]->changes_ = &changes_;
+    bars_[i]->index_ = static_cast<int>(i);
+  }
+}
 
 void ElementReader::moveBarEvents(ElementOps& source, ElementOps& target) {
   const int shared = std::min(source.cellCount(), target.cellCount());

@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "foundation/text.h"
+#include "model/bar_change_range.h"
 
 namespace vexnor {
 
@@ -67,6 +69,9 @@ class ElementReader {
   void clearParts();
   // Hands every bar over, leaving the list empty, for the caller to free.
   std::vector<std::unique_ptr<ElementOps>> takeParts();
+  // The bars changed since the last call, for the score's one page layout; the range starts
+  // empty again.
+  BarChangeRange takeChanges() { return std::exchange(changes_, BarChangeRange{}); }
   // For every row with a cell in both bars, the source cell's events go to
   // the end of the target cell's.
   static void moveBarEvents(ElementOps& source, ElementOps& target);
@@ -176,6 +181,9 @@ class ElementReader {
   void layoutBar(ElementOps& bar) const;
 
   std::vector<std::unique_ptr<ElementOps>> bars_;
+  BarChangeRange changes_;
+  // After bars were added or removed: the bars from the index on report their new places.
+  void placeBarsFrom(int index);
 };
 
 }  // namespace vexnor

@@ -27,6 +27,7 @@ ElementOps& ElementReader::appendBarXml(XmlNode& node, TextView version) {
   for (int row = 0; row < rows.itemCount(); ++row)
     bar->insertRecord(row, ElementRecord::HeaderNode::kLeftToReader);
   ElementOps& appended = *bars_.emplace_back(std::move(bar));
+  placeBarsFrom(getPartCount() - 1);
   readBarXml(appended, node, version);
   return appended;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "foundation/text.h"
 #include "layout/layout_pass_fixture.h"
 #include "model/element_ops.h"
 #include "model/element_record.h"
@@ -39,6 +40,7 @@ struct Shot {
   std::vector<std::vector<LineShot>> pages;
   std::vector<BarShot> bars;
   std::vector<EventShot> events;
+  std::vector<Text> rowNames;
   bool operator==(const Shot&) const = default;
 };
 
@@ -84,6 +86,7 @@ class LayoutPassCacheTest : public test_support::LayoutPassTest {
           s.events.push_back({node->box.x1, node->box.y1, node->box.x2, node->box.y2});
       }
     }
+    for (int i = 0; i < rows_.itemCount(); ++i) s.rowNames.push_back(rows_.getItem(i)->name);
     return s;
   }
   // The same pass on a renderer that has measured nothing yet.
@@ -129,7 +132,7 @@ TEST_F(LayoutPassCacheTest, AnEditMeasuresItsLineAndTheMovedLinesBelowOnItsPage)
   const int firstBar = page.lines.front()->firstIndex;
 
   // The same content laid out again: only its line.
-  score_->bar(firstBar).relaidOut = true;
+  score_->bar(firstBar).markChanged();
   renderer_->layoutPages(u"4/4", u"");
   EXPECT_EQ(renderer_->measuredLineCount(), 1);
 
@@ -163,7 +166,12 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
     kTimeSignatureAtLineEnd,
     kWiderLateBar,
     kLateBreakCode,
-    kLaterRowName
+    kBreakCodeAlone,
+    kLastPageCode,
+    kClearBackCode,
+    kLaterRowName,
+    kFirstRowNameRemoved,
+    kCarriedKey
   };
   struct Case {
     const char* name;
@@ -183,8 +191,18 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       // Line breaking looks ahead from each line's first bar: every earlier line may move.
       {"a wider bar near the end", Edit::kWiderLateBar},
       {"a page break code near the end", Edit::kLateBreakCode},
+      // Page break edits set the code without laying the bar out.
+      {"a page break code set on its own", Edit::kBreakCodeAlone},
+      // Height breaks before it wait for it.
+      {"the last page's code on a late bar", Edit::kLastPageCode},
+      // Line ends before it are cleared back to the last bar with a code.
+      {"a code that clears line ends back", Edit::kClearBackCode},
       // The name a row shows is remembered from line to line, never from the pass before.
       {"a row name in a later bar", Edit::kLaterRowName},
+      // The row takes its name from the next bar that names it.
+      {"the first of two row names removed", Edit::kFirstRowNameRemoved},
+      // The later bars take the key over and are measured under it.
+      {"a key the later bars take over", Edit::kCarriedKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,25 +227,25 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       case Edit::kSlurAtLineEnd: {
         const int last = lastBarOfALineInsideAPage();
         score_->addPart(last, 1, 1, kSlurKind, u"~bow");
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         break;
       }
       case Edit::kCarriedSlurRemoved: {
         const int last = lastBarOfALineInsideAPage();
         score_->addPart(last, 1, 1, kSlurKind, u"~bow");
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         renderer_->layoutPages(u"4/4", u"");
         LayoutNode& node = score_->event(last, 1, 1);
         node.parts.erase(node.parts.begin());
         node.mainPart = nullptr;
         node.findMainPart();
-        score_->bar(last).relaidOut = true;
+        score_->bar(last).markChanged();
         break;
       }
       case Edit::kBarNumber:
         // Not this bar's content: only the numbers of later bars change.
         score_->bar(2).numberText = u"40";
-        score_->bar(2).relaidOut = true;
+        score_->bar(2).markChanged();
         break;
       case Edit::kTimeSignatureAtLineEnd: {
         ElementOps& bar = score_->bar(lastBarOfALineInsideAPage());
@@ -237,18 +255,44 @@ TEST_F(LayoutPassCacheTest, RelayoutAfterAnEditEqualsAColdLayout) {
       }
       case Edit::kRestart:
         score_->bar(5).lineMode = 1;
-        score_->bar(5).relaidOut = true;
+        score_->bar(5).markChanged();
         break;
       case Edit::kWiderLateBar:
         for (int i = 0; i < 4; ++i) score_->addEvent(kBars - 3, 0);
         break;
       case Edit::kLateBreakCode:
         score_->bar(kBars - 4).setKeyedNumber(2);
-        score_->bar(kBars - 4).relaidOut = true;
+        score_->bar(kBars - 4).markChanged();
+        break;
+      case Edit::kBreakCodeAlone:
+        score_->bar(kBars - 4).setKeyedNumber(2);
+        break;
+      case Edit::kLastPageCode:
+        score_->bar(kBars - 4).setKeyedNumber(4);
+        break;
+      case Edit::kClearBackCode:
+        score_->bar(10).setKeyedNumber(3);
         break;
       case Edit::kLaterRowName:
         score_->bar(10).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText = u"Piano";
-        score_->bar(10).relaidOut = true;
+        score_->bar(10).markChanged();
+        break;
+      case Edit::kFirstRowNameRemoved: {
+        const auto name = [&](int bar) -> Text& {
+          return score_->bar(bar).getRecord(0)->getOrCreateHeaderItem(ElementRecord::kNameItem).nameText;
+        };
+        name(4) = u"Violoncello";
+        name(10) = u"Ob";
+        score_->bar(4).markChanged();
+        score_->bar(10).markChanged();
+        renderer_->layoutPages(u"4/4", u"");
+        name(4).clear();
+        score_->bar(4).markChanged();
+        break;
+      }
+      case Edit::kCarriedKey:
+        score_->bar(3).label.keyName = u"D";
+        score_->bar(3).layout(rows_);
         break;
     }
     renderer_->layoutPages(u"4/4", u"");

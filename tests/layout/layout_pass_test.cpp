@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "foundation/text.h"
@@ -103,6 +105,46 @@ TEST_F(LayoutPassTest, FixedBarsPerLineCountsOnlyForItsPaper) {
     score_->bar(1).endsLine = true;
     renderer_->layoutPages(u"4/4", u"");
     EXPECT_EQ(lineRanges(), c.expected);
+  }
+}
+
+// Long scores make the bounds of a range's width wide; the line end taken from them must be
+// the one the float sum of the widths, added bar by bar, gives.
+TEST_F(LayoutPassTest, BalancedLineEndsOfALongScoreAreThoseOfTheFloatSum) {
+  constexpr int kBars = 3000;
+  score_->addRow(0);
+  score_->addBars(kBars);
+  std::mt19937 random(7);
+  for (int b = 0; b < kBars; ++b) {
+    score_->bar(b).contentWidth = 40.0f + static_cast<float>(random() % 4000) / 10.0f;
+    score_->bar(b).tailGap = 0.0f;
+  }
+  renderer_->readBreakInputs();
+  std::vector<float> widths;
+  for (int b = 0; b < kBars; ++b) widths.push_back((score_->bar(b).contentWidth + 0.0f) * 1.3f);
+  // The rule itself: the even share of the float sum over the line count, with slack.
+  const auto expectedEnd = [&](float available, int first) {
+    float sum = 0.0f;
+    for (int b = first; b < kBars; ++b) sum += widths[static_cast<std::size_t>(b)];
+    const float g = sum / available;
+    const int n = static_cast<int>(std::floor(g));
+    const int lines = static_cast<double>(g - static_cast<float>(n)) > 0.2 ? n + 1 : n;
+    const double target = lines > 0 ? static_cast<double>(sum / static_cast<float>(lines)) * 1.2 : HUGE_VAL;
+    float total = 0.0f;
+    for (int a = first; a < kBars - 1; ++a) {
+      total += widths[static_cast<std::size_t>(a)];
+      if (target < static_cast<double>(total + widths[static_cast<std::size_t>(a + 1)])) return a;
+    }
+    return kBars - 1;
+  };
+  for (const float contentWidth : {700.0f, 1713.3f, 4321.0f}) {
+    SCOPED_TRACE(contentWidth);
+    const float available = contentWidth * static_cast<float>(settings_->lineFillPercent()) / 100.0f;
+    for (int first = 0; first < kBars; ++first) {
+      const std::optional<int> end = renderer_->balancedLineEnd(contentWidth, first);
+      ASSERT_TRUE(end.has_value());
+      ASSERT_EQ(*end, expectedEnd(available, first)) << "line from bar " << first;
+    }
   }
 }
 

@@ -30,7 +30,7 @@ class LineCacheTest : public test_support::LineLayoutTest {
       case Change::kNone:
         break;
       case Change::kRelayOutBar3:
-        score_->bar(3).relaidOut = true;
+        score_->bar(3).markChanged();
         break;
       case Change::kInsertRow:
         score_->addRow(0);
@@ -108,7 +108,7 @@ TEST_F(LineCacheTest, ASpanOpenedAtTheEndOfAChangedLineReachesTheNextCachedLine)
   const int row = makeScore();
   pass();
   score_->addPart(1, row, 1, 5, u"~bow");
-  score_->bar(1).relaidOut = true;
+  score_->bar(1).markChanged();
 
   const TwoLines after = pass();
   EXPECT_TRUE(after.first->dirty);

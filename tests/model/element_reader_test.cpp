@@ -10,6 +10,7 @@
 #include "layout/connector_painter.h"
 #include "layout/element_painter.h"
 #include "layout/text_block.h"
+#include "model/bar_change_range.h"
 #include "model/bar_layout_fixture.h"
 #include "model/document_root_fixture.h"
 #include "model/element_builder.h"
@@ -147,6 +148,36 @@ TEST_F(ElementReaderTest, RemovePartKeepsTheLastBar) {
   EXPECT_EQ(root_->getPart(0)->measureLength, 384);
   root_->removePart(0);
   EXPECT_EQ(root_->getPartCount(), 1);
+}
+
+// The page layout learns from the root which bars changed, without going through the bars.
+TEST_F(ElementReaderTest, BarsReportTheirChangesToTheRoot) {
+  appendRows(1);
+  for (int b = 0; b < 6; ++b) appendBar(u"4/4");
+  EXPECT_TRUE(root_->takeChanges().reordered);
+  EXPECT_TRUE(root_->takeChanges().empty());
+
+  // A layout and a break code, each on its own bar: the range spans both.
+  root_->getPart(4)->layout(rows_);
+  root_->getPart(1)->setKeyedNumber(2);
+  const BarChangeRange changed = root_->takeChanges();
+  EXPECT_FALSE(changed.reordered);
+  EXPECT_EQ(changed.first, 1);
+  EXPECT_EQ(changed.last, 4);
+
+  // Bars that moved report their new places.
+  root_->removePart(0);
+  EXPECT_TRUE(root_->takeChanges().reordered);
+  root_->getPart(3)->layout(rows_);
+  const BarChangeRange moved = root_->takeChanges();
+  EXPECT_EQ(moved.first, 3);
+  EXPECT_EQ(moved.last, 3);
+
+  // Bars handed over report nowhere.
+  std::vector<std::unique_ptr<ElementOps>> taken = root_->takeParts();
+  EXPECT_TRUE(root_->takeChanges().reordered);
+  taken.front()->layout(rows_);
+  EXPECT_TRUE(root_->takeChanges().empty());
 }
 
 TEST_F(ElementReaderTest, MovedEventsFollowTheTargetsOwn) {
