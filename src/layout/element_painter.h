@@ -309,8 +309,9 @@ class ElementPainter {
   // for a part never drawn. Set from outside: the empty text forgets the drawing.
   Text drawKey() const;
   void setDrawKey(Text key);
-  // Records a mark-form drawing (the group texts draw their parts so).
-  void setMarkDrawing(const LastDrawing::Mark& mark);
+  // Records a mark-form drawing (the group texts draw their parts so); only a drawing on the screen
+  // is kept, as only those are replayed.
+  void setMarkDrawing(const GraphicsHub& drawHub, const LastDrawing::Mark& mark);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
   ElementPainter* partner = nullptr;
