@@ -319,10 +319,6 @@ class ElementPainter {
   // Staff heads moved to the other side of the stem, walking forward and back.
   int displacedForward = 0;
   int displacedBackward = 0;
-  // Staff heads with a pitch: 2, 3, 4 ... from the bottom; 0 for others.
-  int headOrder = 0;
-  // Which side of a chord's column a head leans to (0, 1 or 2).
-  int alternation = 0;
   // Moves the head (and its stem) sideways, and the stem from the head's
   // middle to its side.
   float secondOffset = 0.0f;
