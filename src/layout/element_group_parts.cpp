@@ -119,12 +119,12 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
   }
 
   drawHub.setPaintMode(0);
-  target.setMarkDrawing({.scale = target.scale,
-                         .x = textX,
-                         .y = textY,
-                         .flag = highlight,
-                         .strokeWidth = drawHub.strokeWidth(),
-                         .terminated = true});
+  target.setMarkDrawing(drawHub, {.scale = target.scale,
+                                  .x = textX,
+                                  .y = textY,
+                                  .flag = highlight,
+                                  .strokeWidth = drawHub.strokeWidth(),
+                                  .terminated = true});
   if (placement == Placement::kNumber &&
       (target.glyphText == texts::kGroupNumberHiddenText ||
        target.glyphText.find(texts::kGroupNumberHideMarker) != Text::npos)) {

@@ -287,8 +287,9 @@ class ElementPainter {
   // for a part never drawn. Set from outside: the empty text forgets the drawing.
   Text drawKey() const;
   void setDrawKey(Text key);
-  // Records a mark-form drawing (the group texts draw their parts so).
-  void setMarkDrawing(const LastDrawing::Mark& mark);
+  // Records a mark-form drawing (the group texts draw their parts so); only a drawing on the screen
+  // is kept, as only those are replayed.
+  void setMarkDrawing(const GraphicsHub& drawHub, const LastDrawing::Mark& mark);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
   ElementPainter* partner = nullptr;
@@ -296,10 +297,6 @@ class ElementPainter {
   // Staff heads moved to the other side of the stem, walking forward and back.
   int displacedForward = 0;
   int displacedBackward = 0;
-  // Staff heads with a pitch: 2, 3, 4 ... from the bottom; 0 for others.
-  int headOrder = 0;
-  // Which side of a chord's column a head leans to (0, 1 or 2).
-  int alternation = 0;
   // Moves the head (and its stem) sideways, and the stem from the head's
   // middle to its side.
   float secondOffset = 0.0f;

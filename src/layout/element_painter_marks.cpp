@@ -117,7 +117,8 @@ void ElementPainter::drawMark(GraphicsHub& drawHub, float x, float y, bool showH
 
 void ElementPainter::drawMarkRotated(GraphicsHub& drawHub, float x, float y, float angle, bool showHidden) {
   // The angle is not kept: a replayed mark stands upright.
-  setMarkDrawing({.scale = scale, .x = x, .y = y, .flag = showHidden, .strokeWidth = drawHub.strokeWidth()});
+  setMarkDrawing(drawHub,
+                 {.scale = scale, .x = x, .y = y, .flag = showHidden, .strokeWidth = drawHub.strokeWidth()});
   if (glyphText == texts::kPlaceholderText && showHidden) {
     MarkerBox::outline(drawHub, bounds, MarkerBox::kPlaceholderGrey);
     return;

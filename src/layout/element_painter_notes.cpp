@@ -62,11 +62,14 @@ bool ElementPainter::isPlaceholderName() const {
 void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note) {
   const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
   const auto word = [](int value) { return static_cast<std::uint32_t>(value); };
-  lastDrawing().setNote({bits(scale), bits(note.x), bits(note.y), bits(note.nextX), word(note.dotCount),
-                         bits(note.dotWidth), bits(note.columnWidth), word(note.showHidden ? 1 : 0),
-                         word(note.rowType), word(note.rowKind), word(note.valueCode),
-                         word(note.zeroDuration ? 1 : 0), bits(drawHub.strokeWidth()), word(note.lineMode),
-                         bits(note.rightEdge), bits(note.leftEdge)});
+  // Only the screen's drawings are replayed (selection and drag); an export's would only take memory.
+  if (drawHub.targetType() == GraphicsHub::kScreenTarget) {
+    lastDrawing().setNote({bits(scale), bits(note.x), bits(note.y), bits(note.nextX), word(note.dotCount),
+                           bits(note.dotWidth), bits(note.columnWidth), word(note.showHidden ? 1 : 0),
+                           word(note.rowType), word(note.rowKind), word(note.valueCode),
+                           word(note.zeroDuration ? 1 : 0), bits(drawHub.strokeWidth()), word(note.lineMode),
+                           bits(note.rightEdge), bits(note.leftEdge)});
+  }
   if (isPlaceholderName()) {
     drawPlaceholderNote(drawHub, note);
   } else {
@@ -89,7 +92,9 @@ void ElementPainter::setDrawKey(Text key) {
   }
 }
 
-void ElementPainter::setMarkDrawing(const LastDrawing::Mark& mark) { lastDrawing().setMark(mark); }
+void ElementPainter::setMarkDrawing(const GraphicsHub& drawHub, const LastDrawing::Mark& mark) {
+  if (drawHub.targetType() == GraphicsHub::kScreenTarget) lastDrawing().setMark(mark);
+}
 
 void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing& note) {
   const ArgbColor kept = drawHub.getColor();

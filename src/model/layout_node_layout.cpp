@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kRhythmRowA = 1;
 constexpr int kRhythmRowB = 3;
-// Numbering of staff heads starts again after this many heads.
-constexpr int kHeadNumberRun = 7;
 // The staff rows' zero-duration (grace) heads are narrower.
 constexpr float kGraceHeadShare = 0.7f;
 
@@ -142,19 +140,8 @@ void displaceHeads(LayoutNode& node) {
   walk(0, main + 1, 1, &ElementPainter::displacedForward);
   walk(count - 1, main, -1, &ElementPainter::displacedBackward);
 
-  int number = 2;
-  int sinceRestart = 0;
   for (const auto& part : node.parts) {
-    if (!LayoutNode::isHeadKind(part->kind)) continue;
-    part->secondOffset = 0.0f;
-    part->headOrder = 0;
-    ++sinceRestart;
-    if (isPlaceholder(*part) || part->nameText.empty() || part->accidentalShown <= 0) continue;
-    if (sinceRestart > kHeadNumberRun) {
-      number = 2;
-      sinceRestart = 1;
-    }
-    part->headOrder = number++;
+    if (LayoutNode::isHeadKind(part->kind)) part->secondOffset = 0.0f;
   }
 }
 
@@ -164,11 +151,6 @@ Text substitutionText(TextView keyText, const ElementPainter& mainHead) {
   return Text(keyText) + texts::kSubstitutionItemSeparator + texts::kPitchKey + texts::kValueSeparator +
          numbers::formatInt(mainHead.level) + texts::kPitchSeparator + mainHead.nameText +
          texts::kPitchSeparator + numbers::formatInt(mainHead.accidental);
-}
-
-int alternationCode(int i, int main, int heads) {
-  if (i < main) return (heads - 1 - i) % 2 != 0 ? 1 : 0;
-  return (main - i) % 2 != 0 ? 2 : 1;
 }
 
 }  // namespace
@@ -182,7 +164,6 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   displacedHeads = false;
 
   int heads = 0;
-  int mainHead = 0;
   for (int i = 0; i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     part.resetGlyph();
@@ -192,7 +173,6 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
     if (part.kind == kMainKind) {
       mainPartIndex = i;
       mainPart = &part;
-      mainHead = heads;
     }
     if (isHeadKind(part.kind)) {
       ++heads;
@@ -236,12 +216,9 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   maxPartLevel = 0;
   dotRoom = dots > 0 ? static_cast<float>(dots) * unit : 0.0f;
 
-  int headIndex = 0;
   for (const auto& part : parts) {
     const bool head = isHeadKind(part->kind);
     part->scale = head && scaledChord && chordScale > 0 ? static_cast<float>(chordScale) / 100.0f : 1.0f;
-    if (head && multiHead) part->alternation = alternationCode(headIndex, mainHead, heads);
-    if (head) ++headIndex;
     if (graphics != nullptr)
       part->measure(*graphics, workingScale, dotRoom, rowType, valueCode, substitutions);
     part->strokeLength = part->mainWidth + part->rightWidth;

@@ -583,6 +583,34 @@ TEST_F(NoteDrawingTest, TheKeyFollowsEachDrawingOfTheNote) {
   EXPECT_EQ(DrawKeyFields(part->drawKey(), texts::kDrawKeySeparator).number(1), 100.0f);
 }
 
+// Only a screen drawing is replayed (selection, drag): an export's drawing of the part keeps
+// no memory and leaves the screen's drawing in place, in the screen's coordinates.
+TEST_F(NoteDrawingTest, AnExportDrawingLeavesTheScreenDrawingKept) {
+  const auto drawOn = [&](int target, ElementPainter& note, ElementPainter& mark, float x) {
+    auto surface = std::make_unique<test_support::RecordingSurface>();
+    surface_ = surface.get();
+    hub_->attachTarget(target, std::move(surface));
+    note.drawNotePart(*hub_, at(x, 50.0f));
+    mark.drawMark(*hub_, x, 50.0f, false);
+  };
+  for (const int target : {GraphicsHub::kPdfTarget, GraphicsHub::kExportImageTarget, GraphicsHub::kSvgTarget,
+                           GraphicsHub::kEmfTarget}) {
+    SCOPED_TRACE(target);
+    auto note = makePart(3, u"5");
+    auto mark = makePart(4, u"tr");
+    measure(*note);
+    measure(*mark);
+    drawOn(target, *note, *mark, 300.0f);
+    EXPECT_TRUE(note->drawKey().empty()) << "an export alone keeps nothing";
+    EXPECT_TRUE(mark->drawKey().empty());
+
+    drawOn(GraphicsHub::kScreenTarget, *note, *mark, 100.0f);
+    drawOn(target, *note, *mark, 300.0f);
+    EXPECT_EQ(DrawKeyFields(note->drawKey(), texts::kDrawKeySeparator).number(1), 100.0f);
+    EXPECT_EQ(DrawKeyFields(mark->drawKey(), texts::kDrawKeySeparator).number(1), 100.0f);
+  }
+}
+
 TEST_F(NoteDrawingTest, AKeyThatDoesNotReadReplaysNothing) {
   auto part = makePart(3, u"5");
   measure(*part);
