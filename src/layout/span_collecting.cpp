@@ -25,15 +25,6 @@ constexpr int kMainKind = LayoutNode::kMainKind;
 // above the row.
 constexpr float kNegativeRowGapFactor = 1.5f;
 
-void setLevels(PositionRecord& position, int bar, int row, int event, int part, int shapeLevel) {
-  position.barIndex = bar;
-  position.rowIndex = row;
-  position.eventIndex = event;
-  position.partIndex = part;
-  position.shapeIndex = shapeLevel;
-  position.textBlockIndex = PositionRecord::kUnset;
-}
-
 // A special node's parts rebuilt: only its main part, which divides its above parts
 // (before it) from its below parts (after it).
 void resetSpecialNode(LayoutNode& node) {
@@ -49,33 +40,33 @@ void measureSpecialNode(LayoutNode& node, const ElementOps& bar, const ItemRecor
 
 // The other rows: closing parts walk back from the last part (below the main part first),
 // opening parts forward (above it first).
-void walkEvent(SpanLayout& layout, const LayoutNode& node, int bar, int row, int event) {
+void walkEvent(SpanLayout& layout, const LayoutNode& node, int bar, int event) {
   SpanLayout::Band* band = &layout.belowSpans;
   for (int j = node.partCount() - 1; j >= 0; --j) {
     const int kind = node.getPart(j)->kind;
-    if (kind < 0) SpanLayout::openOrCloseSpan(*band, kind, bar, row, event, j, j);
+    if (kind < 0) SpanLayout::openOrCloseSpan(*band, kind, bar, event, j);
     if (kind == kMainKind) band = &layout.aboveSpans;
   }
   band = &layout.aboveSpans;
   for (int j = 0; j < node.partCount(); ++j) {
     const int kind = node.getPart(j)->kind;
-    if (kind > 0) SpanLayout::openOrCloseSpan(*band, kind, bar, row, event, j, j);
+    if (kind > 0) SpanLayout::openOrCloseSpan(*band, kind, bar, event, j);
     if (kind == kMainKind) band = &layout.belowSpans;
   }
 }
 
 // Rows of a negative type close every span below; group-A kinds open below as well.
-void walkNegativeRowEvent(SpanLayout& layout, const LayoutNode& node, int bar, int row, int event) {
+void walkNegativeRowEvent(SpanLayout& layout, const LayoutNode& node, int bar, int event) {
   for (int j = node.partCount() - 1; j >= 0; --j) {
     const int kind = node.getPart(j)->kind;
-    if (kind < 0) SpanLayout::openOrCloseSpan(layout.belowSpans, kind, bar, row, event, j, j);
+    if (kind < 0) SpanLayout::openOrCloseSpan(layout.belowSpans, kind, bar, event, j);
   }
   SpanLayout::Band* band = &layout.aboveSpans;
   for (int j = 0; j < node.partCount(); ++j) {
     const ElementPainter& part = *node.getPart(j);
     if (part.kind > 0) {
       SpanLayout::Band& target = part.isKindGroupA() ? layout.belowSpans : *band;
-      SpanLayout::openOrCloseSpan(target, part.kind, bar, row, event, j, j);
+      SpanLayout::openOrCloseSpan(target, part.kind, bar, event, j);
     }
     if (part.kind == kMainKind) band = &layout.belowSpans;
   }
@@ -84,8 +75,9 @@ void walkNegativeRowEvent(SpanLayout& layout, const LayoutNode& node, int bar, i
 // The span that begins or ends at the part after the span's end part: a closing part with
 // nothing resolvable at its start takes the height of what follows it.
 const SpanRecord* spanAfterEnd(const SpanLayout& layout, const SpanRecord& span) {
-  const PositionRecord& end = span.endPos;
-  return layout.findSpanAt(end.barIndex, end.rowIndex, end.eventIndex, end.partIndex + 1);
+  const SpanEnd& end = span.end;
+  return layout.findSpanAt(end.bar, end.isSet() ? layout.row() : PositionRecord::kUnset, end.event,
+                           end.part + 1);
 }
 
 }  // namespace
@@ -94,6 +86,7 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
                                int row, float scale, const SpanLayout* previous, float gap, int count) {
   aboveSpans.clear();
   belowSpans.clear();
+  row_ = row;
   const ItemRecord* item = nullptr;
   for (int b = firstBar; b <= lastBar; ++b) {
     ElementOps* bar = reader.getPart(b);
@@ -127,7 +120,7 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
         if (kind == kMainKind) {
           band = &belowSpans;
         } else if (kind > 0) {
-          openOrCloseSpan(*band, kind, b, row, span_positions::kLineStartEvent, j, j);
+          openOrCloseSpan(*band, kind, b, span_positions::kLineStartEvent, j);
         }
       }
     } else {
@@ -139,15 +132,18 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
       LayoutNode& node = *cell->events[static_cast<std::size_t>(k)];
       node.spanBase = 0.0f;
       if (negativeRow) {
-        walkNegativeRowEvent(*this, node, b, row, k);
+        walkNegativeRowEvent(*this, node, b, k);
       } else {
-        walkEvent(*this, node, b, row, k);
+        walkEvent(*this, node, b, k);
       }
     }
   }
 
-  aboveHeight = stackSpans(aboveSpans, reader, item);
-  belowHeight = stackSpans(belowSpans, reader, item);
+  // A line keeps its bands until it is measured again: no room is kept for more spans.
+  aboveSpans.shrink_to_fit();
+  belowSpans.shrink_to_fit();
+  aboveHeight = stackSpans(aboveSpans, row, reader, item);
+  belowHeight = stackSpans(belowSpans, row, reader, item);
   noteCarriedKinds();
   if (item == nullptr) return aboveHeight;
 
@@ -164,9 +160,9 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
         t = span.offset;
         continue;
       }
-      const ElementPainter* element = span_positions::partAt(reader, span.startPos);
+      const ElementPainter* element = span_positions::partAt(reader, positionOf(span.start));
       if (element == nullptr) {
-        element = span_positions::partAt(reader, span.endPos);
+        element = span_positions::partAt(reader, positionOf(span.end));
         if (element != nullptr) {
           if (const SpanRecord* after = spanAfterEnd(*this, span)) t = after->offset;
         }
@@ -180,9 +176,9 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
 
   for (auto it = aboveSpans.rbegin(); it != aboveSpans.rend(); ++it) {
     SpanRecord& span = *it;
-    const ElementPainter* element = span_positions::partAt(reader, span.startPos);
+    const ElementPainter* element = span_positions::partAt(reader, positionOf(span.start));
     if (element == nullptr) {
-      element = span_positions::partAt(reader, span.endPos);
+      element = span_positions::partAt(reader, positionOf(span.end));
       if (element == nullptr) continue;
       if (const SpanRecord* after = spanAfterEnd(*this, span)) t = after->offset;
     }
@@ -209,41 +205,42 @@ void SpanLayout::noteCarriedKinds() {
 float SpanLayout::aboveHeightInRange(int firstBar, int lastBar) const {
   float height = 0.0f;
   for (const SpanRecord& span : aboveSpans) {
-    const int endBar = span.hasEnd() ? span.endPos.barIndex : lastBar;
-    if (span.startPos.barIndex <= lastBar && endBar >= firstBar) height = std::max(height, span.offset);
+    const int endBar = span.hasEnd() ? span.end.bar : lastBar;
+    if (span.start.bar <= lastBar && endBar >= firstBar) height = std::max(height, span.offset);
   }
   return height;
 }
 
 const SpanRecord* SpanLayout::findSpanAt(int bar, int row, int event, int part) const {
-  auto matches = [&](const PositionRecord& p) {
-    return p.barIndex == bar && p.rowIndex == row && p.eventIndex == event && p.partIndex == part;
+  // An unset end lies on no row.
+  auto matches = [&](const SpanEnd& e) {
+    return e.bar == bar && (e.isSet() ? row_ : PositionRecord::kUnset) == row && e.event == event &&
+           e.part == part;
   };
   for (const SpanRecord& span : aboveSpans) {
-    if (matches(span.startPos) || matches(span.endPos)) return &span;
+    if (matches(span.start) || matches(span.end)) return &span;
   }
   return nullptr;
 }
 
-SpanRecord& SpanLayout::openOrCloseSpan(Band& band, int kind, int bar, int row, int event, int part,
-                                        int shapeLevel) {
+SpanRecord& SpanLayout::openOrCloseSpan(Band& band, int kind, int bar, int event, int part) {
+  const SpanEnd here{bar, event, part};
   if (kind >= 1) {
     SpanRecord& span = band.emplace_back();
-    setLevels(span.startPos, bar, row, event, part, shapeLevel);
-    if (SpanRecord::isPointKind(kind)) setLevels(span.endPos, bar, row, event, part, shapeLevel);
+    span.start = here;
+    if (SpanRecord::isPointKind(kind)) span.end = here;
     span.kind = kind;
     return span;
   }
   for (auto it = band.rbegin(); it != band.rend(); ++it) {
-    const PositionRecord& start = it->startPos;
-    const bool sameEvent = start.barIndex == bar && start.rowIndex == row && start.eventIndex == event;
-    if (it->kind == -kind && it->endPos.barIndex == PositionRecord::kUnset && !sameEvent) {
-      setLevels(it->endPos, bar, row, event, part, shapeLevel);
+    const bool sameEvent = it->start.bar == bar && it->start.event == event;
+    if (it->kind == -kind && !it->hasEnd() && !sameEvent) {
+      it->end = here;
       return *it;
     }
   }
   SpanRecord& span = band.emplace_back();
-  setLevels(span.endPos, bar, row, event, part, shapeLevel);
+  span.end = here;
   span.kind = kind;
   return span;
 }

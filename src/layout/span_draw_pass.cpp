@@ -37,11 +37,11 @@ void SpanLayout::drawSpans(const SpanDrawing& request) {
       request.rows == nullptr || request.shapes == nullptr) {
     return;
   }
-  SpanDrawPass(request).drawBand(request.above ? aboveSpans : belowSpans);
+  SpanDrawPass(request, row_).drawBand(request.above ? aboveSpans : belowSpans);
 }
 
-SpanDrawPass::SpanDrawPass(const SpanDrawing& request)
-    : request_(request), hub_(*request.hub), entryColour_(request.hub->getColor()) {}
+SpanDrawPass::SpanDrawPass(const SpanDrawing& request, int row)
+    : request_(request), row_(row), hub_(*request.hub), entryColour_(request.hub->getColor()) {}
 
 void SpanDrawPass::drawBand(const SpanLayout::Band& band) {
   if (band.empty() || request_.reader->getPart(request_.firstBar) == nullptr) return;
@@ -80,20 +80,24 @@ bool SpanDrawPass::inPass(const Ends& ends) const {
 SpanDrawPass::Ends SpanDrawPass::resolveEnds(const SpanRecord& span) const {
   const ElementReader& reader = *request_.reader;
   Ends ends;
-  ends.startElement = span_positions::partAt(reader, span.startPos);
-  ends.endElement = span_positions::partAt(reader, span.endPos);
-  if (hasCellLevels(span.startPos)) {
-    ends.startBar = reader.getPart(span.startPos.barIndex);
-    ends.startCell = span_positions::cellAt(reader, span.startPos);
-    ends.item = request_.rows->getItem(span.startPos.rowIndex);
-    if (span.startPos.eventIndex >= 0) ends.startEvent = span_positions::nodeAt(reader, span.startPos);
-    if (ends.startEvent != nullptr) ends.nextEvent = findNextEvent(span.startPos);
+  ends.startPos = span.start.on(row_);
+  ends.endPos = span.end.on(row_);
+  const PositionRecord& start = ends.startPos;
+  const PositionRecord& end = ends.endPos;
+  ends.startElement = span_positions::partAt(reader, start);
+  ends.endElement = span_positions::partAt(reader, end);
+  if (hasCellLevels(start)) {
+    ends.startBar = reader.getPart(start.barIndex);
+    ends.startCell = span_positions::cellAt(reader, start);
+    ends.item = request_.rows->getItem(start.rowIndex);
+    if (start.eventIndex >= 0) ends.startEvent = span_positions::nodeAt(reader, start);
+    if (ends.startEvent != nullptr) ends.nextEvent = findNextEvent(start);
   }
-  if (hasCellLevels(span.endPos)) {
-    if (ends.item == nullptr) ends.item = request_.rows->getItem(span.endPos.rowIndex);
-    ends.endBar = reader.getPart(span.endPos.barIndex);
-    ends.endCell = span_positions::cellAt(reader, span.endPos);
-    if (span.endPos.eventIndex >= 0) ends.endEvent = span_positions::nodeAt(reader, span.endPos);
+  if (hasCellLevels(end)) {
+    if (ends.item == nullptr) ends.item = request_.rows->getItem(end.rowIndex);
+    ends.endBar = reader.getPart(end.barIndex);
+    ends.endCell = span_positions::cellAt(reader, end);
+    if (end.eventIndex >= 0) ends.endEvent = span_positions::nodeAt(reader, end);
   }
   return ends;
 }
@@ -129,7 +133,7 @@ void SpanDrawPass::chooseFillColour(const ElementRecord* cell) {
 
 void SpanDrawPass::drawPointPart(const SpanRecord& span, const Ends& ends) {
   if (ends.startEvent == nullptr) return;
-  ElementPainter* part = ends.startEvent->getPart(span.startPos.partIndex);
+  ElementPainter* part = ends.startEvent->getPart(ends.startPos.partIndex);
   if (part == nullptr) return;
   const LayoutNode& event = *ends.startEvent;
   bool centred = true;
@@ -178,7 +182,7 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   if (ends.startEvent == nullptr) return;
   chooseFillColour(ends.startCell);
   LayoutNode& event = *ends.startEvent;
-  ElementPainter* part = event.getPart(span.startPos.partIndex);
+  ElementPainter* part = event.getPart(ends.startPos.partIndex);
   if (part == nullptr) return;
 
   float left = event.box.x1;
@@ -227,15 +231,15 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   const ElementReader& reader = *request_.reader;
   const float dotShift = (event.dotRoom - part->mainWidth) / 2.0f;
   const float links2Left = part->links2Left(x) - dotShift;
-  shapes.addShape(reader, span.kind, span.startPos, span.endPos, links2Left, y,
+  shapes.addShape(reader, span.kind, ends.startPos, ends.endPos, links2Left, y,
                   links2Left + part->links(2).totalWidth, y + part->links(2).totalHeight);
   const float links0Left = part->links0Left(x) - dotShift;
   const float links0Top = part->links0Top(y);
-  shapes.addShape(reader, span.kind, span.startPos, span.endPos, links0Left, links0Top,
+  shapes.addShape(reader, span.kind, ends.startPos, ends.endPos, links0Left, links0Top,
                   links0Left + part->links(0).totalWidth, links0Top + part->links(0).totalHeight);
   const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance;
   const float rightTop = part->links1Top(y);
-  shapes.addShape(reader, span.kind, span.startPos, span.endPos, rightLeft, rightTop,
+  shapes.addShape(reader, span.kind, ends.startPos, ends.endPos, rightLeft, rightTop,
                   rightLeft + part->links(3).totalWidth + part->links(1).totalWidth,
                   rightTop + part->links(3).totalHeight + part->links(1).totalHeight);
 }

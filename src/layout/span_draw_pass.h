@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layout/span_layout.h"
+#include "model/position_record.h"
 #include "platform/graphics/argb_color.h"
 
 namespace vexnor {
@@ -16,13 +17,17 @@ class LayoutNode;
 
 class SpanDrawPass {
  public:
-  explicit SpanDrawPass(const SpanDrawing& request);
+  // row: the row the band's spans lie on.
+  SpanDrawPass(const SpanDrawing& request, int row);
 
   void drawBand(const SpanLayout::Band& band);
 
  private:
   // What a span's two ends resolve to; none where a level is unset or gone.
   struct Ends {
+    // The ends as full positions on the row.
+    PositionRecord startPos;
+    PositionRecord endPos;
     ElementPainter* startElement = nullptr;
     ElementPainter* endElement = nullptr;
     ElementOps* startBar = nullptr;
@@ -57,7 +62,7 @@ class SpanDrawPass {
   // The line width and which way the shape bows.
   void chooseShapeDirection(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const;
   void placeShapeBow(ShapeGeometry& g) const;
-  void drawShape(const SpanRecord& span, const ShapeGeometry& g);
+  void drawShape(const SpanRecord& span, const Ends& ends, const ShapeGeometry& g);
 
   // The top of a part of the event at the span's offset in the band.
   float partTop(const LayoutNode& event, const ElementPainter& part, float offset) const;
@@ -67,6 +72,7 @@ class SpanDrawPass {
   bool groupIsBlank(const ItemRecord& item, const ElementOps& bar) const;
 
   const SpanDrawing& request_;
+  const int row_;
   GraphicsHub& hub_;
   ArgbColor entryColour_;
 };

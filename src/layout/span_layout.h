@@ -6,7 +6,8 @@
 // on the line (span_point_fitting.cpp) and draws them (span_drawing.cpp,
 // span_shape_drawing.cpp).
 //
-// Each line keeps one per row; every collection replaces both bands. Engine thread only.
+// Each line keeps one per row; every collection replaces both bands, each sized to its
+// spans. Engine thread only.
 #pragma once
 
 #include <array>
@@ -73,19 +74,23 @@ class SpanLayout {
   // A positive kind opens a span at the part (a point kind closes it there too); any other
   // kind closes the latest open span of the negated kind that did not open at the same
   // event, or makes a span without a start when there is none.
-  static SpanRecord& openOrCloseSpan(Band& band, int kind, int bar, int row, int event, int part,
-                                     int shapeLevel);
+  static SpanRecord& openOrCloseSpan(Band& band, int kind, int bar, int event, int part);
 
   // ---- Stacking (span_stacking.cpp) ----
-  // Places the spans of the band and returns its height.
-  static float stackSpans(Band& band, ElementReader& reader, const ItemRecord* item);
-  // A span whose part asks for a fixed place (style other than 0 and 3) keeps its offset,
+  // A span while its band is stacked: the box it takes and its own height.
+  struct StackedSpan {
+    SpanRecord* span = nullptr;
+    SpanBox box;
+    float baseHeight = 0.0f;
+  };
+  // Places the spans of the band, whose parts lie on the row, and returns its height. A
+  // span whose part asks for a fixed place (style other than 0 and 3) keeps its offset,
   // raised once above its event's main part where it sits lower before it; on rows of a
   // negative type every kind but the note names and diagrams keeps its place.
-  static bool isPinned(SpanRecord& span, ElementReader& reader, const ItemRecord* item);
+  static float stackSpans(Band& band, int row, ElementReader& reader, const ItemRecord* item);
   // How high span now stands because other forces it up (its box and offset raised), or
   // 0 when other does not.
-  static float clearance(float base, const SpanRecord& other, SpanRecord& span);
+  static float clearance(const StackedSpan& other, StackedSpan& span);
 
   // ---- Fitting point parts (span_point_fitting.cpp) ----
   // Moves the point parts of a band right, event by event, until they clear the shapes
@@ -110,6 +115,11 @@ class SpanLayout {
   // on every pass, so the bands are not walked again for a line that was not measured.
   const Text& carriedKinds() const { return carriedKinds_; }
 
+  // The row the spans' parts lie on, as of the last collection; -1 before any.
+  int row() const { return row_; }
+  // The span's end as a full position on the row.
+  PositionRecord positionOf(const SpanEnd& end) const { return end.on(row_); }
+
   Band aboveSpans;
   Band belowSpans;
   float aboveHeight = 0.0f;
@@ -118,6 +128,7 @@ class SpanLayout {
  private:
   void noteCarriedKinds();
 
+  int row_ = -1;
   Text carriedKinds_;
 };
 

@@ -24,9 +24,8 @@ bool hasEventLevels(const PositionRecord& p) {
   return p.barIndex >= 0 && p.rowIndex >= 0 && p.eventIndex >= 0;
 }
 
-bool sameEvent(const PositionRecord& a, const PositionRecord& b) {
-  return a.barIndex == b.barIndex && a.rowIndex == b.rowIndex && a.eventIndex == b.eventIndex;
-}
+// Both ends lie on the band's row.
+bool sameEvent(const SpanEnd& a, const SpanEnd& b) { return a.bar == b.bar && a.event == b.event; }
 
 // Share of the third link list's width that reaches left of the part.
 constexpr float kLeftLinkShare = 0.8f;
@@ -57,19 +56,20 @@ struct FitContext {
   }
 };
 
-// How far right the event's parts (the band's spans from `first` on that start at it) must
-// move so that each clears the shapes registered on the line; a filler part's box is
-// registered at once.
-float eventShift(const FitContext& c, const SpanLayout::Band& band, std::size_t first, LayoutNode& event,
+// How far right the event's parts (the band's spans from `first` on that start at it, its
+// ends at start and end) must move so that each clears the shapes registered on the line;
+// a filler part's box is registered at once.
+float eventShift(const FitContext& c, const SpanLayout::Band& band, std::size_t first,
+                 const PositionRecord& start, const PositionRecord& end, LayoutNode& event,
                  const SpanPlace& place, float x, float carried) {
   const SpanRecord& span = band[first];
   const ItemRecord& item = *place.item;
-  const int row = span.startPos.rowIndex;
+  const int row = start.rowIndex;
   float shift = 0.0f;
   for (std::size_t j = first; j < band.size(); ++j) {
     const SpanRecord& member = band[j];
-    if (!sameEvent(member.startPos, span.startPos) || member.startPos.partIndex < 0) break;
-    const ElementPainter* q = event.getPart(member.startPos.partIndex);
+    if (!sameEvent(member.start, span.start) || member.start.part < 0) break;
+    const ElementPainter* q = event.getPart(member.start.part);
     if (q == nullptr) continue;
     const float a = q->links0Top(c.topOf(event, *q, member.offset));
     const float reach =
@@ -90,7 +90,7 @@ float eventShift(const FitContext& c, const SpanLayout::Band& band, std::size_t 
     }
     float candidate = g;
     const bool inRowBase = row < static_cast<int>(c.rowBaseY.size());
-    if ((item.type <= 0 || member.startPos.barIndex == c.firstBar) && inRowBase) {
+    if ((item.type <= 0 || member.start.bar == c.firstBar) && inRowBase) {
       const float h = item.lineHeight;
       const float limit = place.cell->box.y2 - c.rowBaseY[static_cast<std::size_t>(row)] -
                           place.cell->spacing2 - h + h / 4.0f + place.cell->verticalOffset;
@@ -99,8 +99,7 @@ float eventShift(const FitContext& c, const SpanLayout::Band& band, std::size_t 
       }
     }
     shift = std::max(shift, std::max(candidate, sum));
-    if (q->nameText == c.filler)
-      c.shapes.addShape(c.reader, span.kind, span.startPos, span.endPos, x, a, x + reach, bottom);
+    if (q->nameText == c.filler) c.shapes.addShape(c.reader, span.kind, start, end, x, a, x + reach, bottom);
   }
   return shift;
 }
@@ -124,17 +123,19 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
 
   for (std::size_t i = 0; i < band.size(); ++i) {
     const SpanRecord& span = band[i];
+    const PositionRecord startPos = positionOf(span.start);
+    const PositionRecord endPos = positionOf(span.end);
     SpanPlace place;
-    if (hasEventLevels(span.startPos)) {
-      place.cell = span_positions::cellAt(reader, span.startPos);
-      place.item = rows.getItem(span.startPos.rowIndex);
-      place.event = span_positions::nodeAt(reader, span.startPos);
-      if (span.startPos.rowIndex != currentRow) carried = 0.0f;
-      currentRow = span.startPos.rowIndex;
+    if (hasEventLevels(startPos)) {
+      place.cell = span_positions::cellAt(reader, startPos);
+      place.item = rows.getItem(startPos.rowIndex);
+      place.event = span_positions::nodeAt(reader, startPos);
+      if (startPos.rowIndex != currentRow) carried = 0.0f;
+      currentRow = startPos.rowIndex;
     }
-    if (hasEventLevels(span.endPos)) {
-      if (span.endPos.rowIndex != currentRow) carried = 0.0f;
-      currentRow = span.endPos.rowIndex;
+    if (hasEventLevels(endPos)) {
+      if (endPos.rowIndex != currentRow) carried = 0.0f;
+      currentRow = endPos.rowIndex;
     }
 
     if (!isFittedKind(span.kind) || place.event == nullptr || place.cell == nullptr ||
@@ -144,7 +145,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     LayoutNode& event = *place.event;
     const ItemRecord& item = *place.item;
     if (event.zeroDuration != 0 || event.alignment > 0) continue;
-    ElementPainter* part = event.getPart(span.startPos.partIndex);
+    ElementPainter* part = event.getPart(startPos.partIndex);
     if (part == nullptr || (part->style != 0 && part->style != 2) || item.type == 3) continue;
     if (part->glyphText == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
       continue;
@@ -153,7 +154,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
         column >= static_cast<int>(widthByColumn.size())) {
       continue;
     }
-    const int row = span.startPos.rowIndex;
+    const int row = startPos.rowIndex;
 
     float x0 = event.box.x1;
     if (event.alignment == 0) x0 += (event.width - part->mainWidth) / 2.0f;
@@ -164,14 +165,15 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     }
     const float x = x0 + carried;
 
-    const float shift = newEvent ? eventShift(context, band, i, event, place, x, carried) : 0.0f;
+    const float shift =
+        newEvent ? eventShift(context, band, i, startPos, endPos, event, place, x, carried) : 0.0f;
     float xu = x + shift;
     const float w = shapes.overhangInBox(row, xu + gap, top + gap, xu + part->mainWidth - gap,
                                          top + part->bottomExtent - gap, extents);
     if (!(part->kind != LayoutNode::kMainKind && part->nameText == filler)) {
       event.spanBase = 0.0f;
       const float half = item.type == 1 && item.kind == 1 ? part->mainWidth / 2.0f : 0.0f;
-      shapes.addShape(reader, span.kind, span.startPos, span.endPos, xu + w, top,
+      shapes.addShape(reader, span.kind, startPos, endPos, xu + w, top,
                       xu + w + part->mainWidth + part->rightWidth + half, top + part->bottomExtent);
     }
     xu += w;
@@ -182,8 +184,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     const float rightHeight = part->links(3).totalHeight + part->links(1).totalHeight;
     const float z = shapes.overhangInBox(row, xr, ty + gap, xr + rightWidth, ty + rightHeight, extents);
     part->extraAdvance = z;
-    shapes.addShape(reader, span.kind, span.startPos, span.endPos, xr, ty, xr + rightWidth + z,
-                    ty + rightHeight);
+    shapes.addShape(reader, span.kind, startPos, endPos, xr, ty, xr + rightWidth + z, ty + rightHeight);
 
     lastShift = xu - x;
     float& columnShift = shiftByColumn[static_cast<std::size_t>(column)];

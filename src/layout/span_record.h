@@ -1,7 +1,10 @@
 // One span of a row on a laid-out line: a part that stands alone above or below its event
 // (its span begins and ends at the part), or the stretch from a part that opens a line,
 // curve or bracket to the part that closes it. The span layout keeps these in its two
-// bands; a span refers to its parts by position only.
+// bands, one record for each such part of every event on the line, so a record holds only
+// what the stacking and the drawing read: the two ends by bar, event and part on the
+// layout's row, the kind and the placed height. The stacking box lives while a band is
+// stacked only.
 //
 // Order keys and the stacking box's x edges are 64-bit integers: they grow with the bar
 // index (a bar is worth 100000 box units), and as ints or floats they would overflow or
@@ -23,6 +26,28 @@ struct SpanBox {
   float y2 = 0.0f;
 };
 
+// One end of a span: the bar, event and part levels of its part on the layout's row; all
+// unset (-1) for an end that is not on the line. An end is set as a whole.
+struct SpanEnd {
+  int bar = PositionRecord::kUnset;
+  int event = PositionRecord::kUnset;
+  int part = PositionRecord::kUnset;
+
+  bool isSet() const { return bar >= 0; }
+  // The end's full position on the row, as the span shapes and the resolvers take it: the
+  // part level stands for the span shape level too; unset throughout for an unset end.
+  PositionRecord on(int row) const {
+    PositionRecord position;
+    if (!isSet()) return position;
+    position.barIndex = bar;
+    position.rowIndex = row;
+    position.eventIndex = event;
+    position.partIndex = part;
+    position.shapeIndex = part;
+    return position;
+  }
+};
+
 struct SpanRecord {
   static constexpr std::int64_t kBarKeyFactor = 10000;
   static constexpr std::int64_t kNodeKeyFactor = 100;
@@ -33,13 +58,11 @@ struct SpanRecord {
 
   // Orders positions along the line: bar first, then event; the line-start node's
   // events (-1, -2) sort just before the bar's first event.
-  static std::int64_t orderKey(const PositionRecord& position) {
-    return kBarKeyFactor * position.barIndex + kNodeKeyFactor * position.eventIndex;
+  static std::int64_t orderKey(const SpanEnd& end) {
+    return kBarKeyFactor * end.bar + kNodeKeyFactor * end.event;
   }
   // The key the stacking boxes are built from: the event weighs 1 here.
-  static std::int64_t boxKey(const PositionRecord& position) {
-    return kBarKeyFactor * position.barIndex + position.eventIndex;
-  }
+  static std::int64_t boxKey(const SpanEnd& end) { return kBarKeyFactor * end.bar + end.event; }
 
   // Spans between different elements (or with an end that does not resolve) keep this many
   // box units clear of the event steps at either end.
@@ -71,26 +94,23 @@ struct SpanRecord {
     }
   }
 
-  bool hasStart() const { return startPos.barIndex >= 0; }
-  bool hasEnd() const { return endPos.barIndex >= 0; }
+  bool hasStart() const { return start.isSet(); }
+  bool hasEnd() const { return end.isSet(); }
   // Opened at a part and still open at the line's end: the next line carries it in.
-  bool carriesOver() const {
-    return startPos.barIndex >= 0 && startPos.rowIndex >= 0 && startPos.partIndex >= 0 && !hasEnd();
-  }
+  bool carriesOver() const { return start.isSet() && start.part >= 0 && !hasEnd(); }
 
-  // Bar, row, event, part and span shape level of the opening part; unset when the span
-  // began on an earlier line.
-  PositionRecord startPos;
-  // The same of the closing part; unset while the span is open.
-  PositionRecord endPos;
+  // The opening part; unset when the span began on an earlier line.
+  SpanEnd start;
+  // The closing part; unset while the span is open.
+  SpanEnd end;
   // The opening part's kind; the closing part's (negative) kind for a span whose start
   // lies on an earlier line.
   int kind = 0;
   // Placed height in the band, from the band's base line outwards.
   float offset = 0.0f;
-  // The span's own height.
-  float baseHeight = 0.0f;
-  SpanBox box;
 };
+
+// Every event on a line makes at least one record: they stay this small.
+static_assert(sizeof(SpanRecord) == 32);
 
 }  // namespace vexnor

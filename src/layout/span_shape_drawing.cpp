@@ -108,7 +108,7 @@ void SpanDrawPass::drawSpanningShape(const SpanRecord& span, const Ends& ends) {
   hub_.setStrokeWidth(CommonUtil::hairLineWidth(*r.appState));
   chooseShapeDirection(span, ends, g);
   placeShapeBow(g);
-  drawShape(span, g);
+  drawShape(span, ends, g);
 }
 
 bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, ShapeGeometry& g) const {
@@ -125,9 +125,9 @@ bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, Shap
 
   if (g.startSet) {
     float top = 0.0f;
-    if (span.startPos.eventIndex < 0) {
+    if (ends.startPos.eventIndex < 0) {
       if (ends.startCell == nullptr || ends.startCell->firstNode == nullptr) return false;
-      g.startPart = ends.startCell->firstNode->getPart(span.startPos.partIndex);
+      g.startPart = ends.startCell->firstNode->getPart(ends.startPos.partIndex);
       if (g.startPart == nullptr) return false;
       g.x1 = ends.startCell->box.x1;
       top = ends.startCell->box.y1;
@@ -135,7 +135,7 @@ bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, Shap
       g.startAtLineNode = true;
     } else {
       if (ends.startEvent == nullptr) return false;
-      g.startPart = ends.startEvent->getPart(span.startPos.partIndex);
+      g.startPart = ends.startEvent->getPart(ends.startPos.partIndex);
       if (g.startPart == nullptr) return false;
       g.x1 = ends.startEvent->box.x1 + ends.startEvent->width / 2.0f;
       top = ends.startEvent->box.y1;
@@ -149,8 +149,8 @@ bool SpanDrawPass::placeShapeEnds(const SpanRecord& span, const Ends& ends, Shap
   }
   if (g.endSet) {
     // Spans close only at events: no node at a line's end holds parts.
-    if (span.endPos.eventIndex < 0 || ends.endEvent == nullptr) return false;
-    g.endPart = ends.endEvent->getPart(span.endPos.partIndex);
+    if (ends.endPos.eventIndex < 0 || ends.endEvent == nullptr) return false;
+    g.endPart = ends.endEvent->getPart(ends.endPos.partIndex);
     if (g.endPart == nullptr) return false;
     g.x2 = ends.endEvent->box.x1 + ends.endEvent->width / 2.0f;
     const float top = ends.endEvent->box.y1;
@@ -297,11 +297,11 @@ void SpanDrawPass::placeShapeBow(ShapeGeometry& g) const {
   }
 }
 
-void SpanDrawPass::drawShape(const SpanRecord& span, const ShapeGeometry& g) {
+void SpanDrawPass::drawShape(const SpanRecord& span, const Ends& ends, const ShapeGeometry& g) {
   const SpanDrawing& r = request_;
   const float top = std::min(g.y1, g.y2);
   const float bottom = std::max(g.y1, g.y2) + g.bow;
-  ShapeTextPainter* shape = r.shapes->addShape(*r.reader, g.kind, span.startPos, span.endPos,
+  ShapeTextPainter* shape = r.shapes->addShape(*r.reader, g.kind, ends.startPos, ends.endPos,
                                                std::min(g.x1, g.x2), top, std::max(g.x1, g.x2), bottom);
   if (shape == nullptr) return;
   if (g.bowed && g.direction >= 0) {
@@ -312,8 +312,8 @@ void SpanDrawPass::drawShape(const SpanRecord& span, const ShapeGeometry& g) {
   ShapeDrawing drawing;
   drawing.rowType = r.rowType;
   drawing.kind = g.kind;
-  drawing.startBar = g.startSet ? span.startPos.barIndex : -1;
-  drawing.endBar = g.endSet ? span.endPos.barIndex : -1;
+  drawing.startBar = g.startSet ? ends.startPos.barIndex : -1;
+  drawing.endBar = g.endSet ? ends.endPos.barIndex : -1;
   drawing.x1 = g.x1;
   drawing.y1 = g.y1;
   drawing.x2 = g.x2;

@@ -39,7 +39,7 @@ MainPartRaise raiseAt(const SpanRecord& span, ElementReader& reader, const Posit
   const int mainIndex = node->findMainPart();
   const ElementPainter* main = node->mainPart;
   if (main == nullptr) return {};
-  return {.applies = span.startPos.partIndex < mainIndex, .mainHeight = span_positions::heightOf(*main)};
+  return {.applies = span.start.part < mainIndex, .mainHeight = span_positions::heightOf(*main)};
 }
 
 bool asksFixedPlace(const ElementPainter* part) {
@@ -61,14 +61,15 @@ struct Pin {
   }
 };
 
-Pin pinOf(const SpanRecord& span, ElementReader& reader, const ItemRecord* item) {
+Pin pinOf(const SpanRecord& span, const PositionRecord& start, const PositionRecord& end,
+          ElementReader& reader, const ItemRecord* item) {
   Pin pin;
-  if (asksFixedPlace(span_positions::partAt(reader, span.startPos))) {
-    pin.atStart = raiseAt(span, reader, span.startPos);
+  if (asksFixedPlace(span_positions::partAt(reader, start))) {
+    pin.atStart = raiseAt(span, reader, start);
     pin.pinned = true;
   }
-  if (asksFixedPlace(span_positions::partAt(reader, span.endPos))) {
-    pin.atEnd = raiseAt(span, reader, span.endPos);
+  if (asksFixedPlace(span_positions::partAt(reader, end))) {
+    pin.atEnd = raiseAt(span, reader, end);
     pin.pinned = true;
   }
   if (item != nullptr && ItemRecord::isNegativeType(item->type)) {
@@ -83,20 +84,26 @@ Pin pinOf(const SpanRecord& span, ElementReader& reader, const ItemRecord* item)
 
 }  // namespace
 
-float SpanLayout::stackSpans(Band& band, ElementReader& reader, const ItemRecord* item) {
+float SpanLayout::stackSpans(Band& band, int row, ElementReader& reader, const ItemRecord* item) {
   if (band.empty()) return 0.0f;
   float height = 0.0f;
   float previousBase = 0.0f;
-  std::vector<SpanRecord*> multiElement;
+  std::vector<StackedSpan> stacked;
+  stacked.reserve(band.size());
+  std::vector<Pin> pins;
+  pins.reserve(band.size());
+  std::vector<StackedSpan*> multiElement;
   for (SpanRecord& span : band) {
-    const ElementPainter* startElement = span_positions::partAt(reader, span.startPos);
-    const ElementPainter* endElement = span_positions::partAt(reader, span.endPos);
-    const std::int64_t startKey = startElement != nullptr ? SpanRecord::boxKey(span.startPos) : -1;
+    const PositionRecord start = span.start.on(row);
+    const PositionRecord end = span.end.on(row);
+    const ElementPainter* startElement = span_positions::partAt(reader, start);
+    const ElementPainter* endElement = span_positions::partAt(reader, end);
+    const std::int64_t startKey = startElement != nullptr ? SpanRecord::boxKey(span.start) : -1;
     std::int64_t endKey = -1;
     if (endElement != nullptr) {
-      endKey = SpanRecord::boxKey(span.endPos);
+      endKey = SpanRecord::boxKey(span.end);
     } else if (startElement != nullptr) {
-      endKey = SpanRecord::kBarKeyFactor * (span.startPos.barIndex + kOpenEndBars);
+      endKey = SpanRecord::kBarKeyFactor * (span.start.bar + kOpenEndBars);
     }
     float base = previousBase;
     if (endElement != nullptr) {
@@ -105,64 +112,60 @@ float SpanLayout::stackSpans(Band& band, ElementReader& reader, const ItemRecord
       base = span_positions::heightOf(*startElement);
     }
     const bool sameElement = startElement != nullptr && startElement == endElement;
-    span.box = SpanRecord::placementBox(startKey, endKey, sameElement, base);
-    if (!sameElement) multiElement.push_back(&span);
+    StackedSpan& placed = stacked.emplace_back(
+        StackedSpan{&span, SpanRecord::placementBox(startKey, endKey, sameElement, base), base});
+    if (!sameElement) multiElement.push_back(&placed);
+    pins.push_back(pinOf(span, start, end, reader, item));
     span.offset = base;
-    span.baseHeight = base;
     height = std::max(height, base);
     previousBase = base;
   }
 
   const int n = static_cast<int>(band.size());
-  std::vector<Pin> pins;
-  pins.reserve(band.size());
-  for (const SpanRecord& span : band) pins.push_back(pinOf(span, reader, item));
-  const auto pinned = [&](SpanRecord& span) {
-    return pins[static_cast<std::size_t>(&span - band.data())].check(span);
+  const auto pinned = [&](StackedSpan& s) {
+    return pins[static_cast<std::size_t>(&s - stacked.data())].check(*s.span);
   };
   for (int round = 0; round < kMostLiftRounds; ++round) {
     bool lifted = false;
-    auto test = [&](SpanRecord& other, SpanRecord& span) {
+    auto test = [&](StackedSpan& other, StackedSpan& s) {
       if (pinned(other)) return;
-      const float result = clearance(span.baseHeight, other, span);
+      const float result = clearance(other, s);
       height = std::max(height, result);
       if (result > 0.0f) lifted = true;
     };
     for (int i = n - 1; i >= 0; --i) {
-      SpanRecord& span = band[static_cast<std::size_t>(i)];
-      if (pinned(span)) continue;
-      const std::int64_t startKey = SpanRecord::orderKey(span.startPos);
-      const std::int64_t endKey = SpanRecord::orderKey(span.endPos);
+      StackedSpan& s = stacked[static_cast<std::size_t>(i)];
+      if (pinned(s)) continue;
+      const std::int64_t startKey = SpanRecord::orderKey(s.span->start);
+      const std::int64_t endKey = SpanRecord::orderKey(s.span->end);
       if (startKey < 0) {
-        for (SpanRecord& other : band) {
-          if (SpanRecord::orderKey(other.startPos) >= endKey) continue;
-          test(other, span);
+        for (StackedSpan& other : stacked) {
+          if (SpanRecord::orderKey(other.span->start) >= endKey) continue;
+          test(other, s);
         }
       }
-      for (int j = i; j < n; ++j) test(band[static_cast<std::size_t>(j)], span);
-      for (SpanRecord* other : multiElement) test(*other, span);
+      for (int j = i; j < n; ++j) test(stacked[static_cast<std::size_t>(j)], s);
+      for (StackedSpan* other : multiElement) test(*other, s);
     }
     if (!lifted) break;
   }
   return height;
 }
 
-bool SpanLayout::isPinned(SpanRecord& span, ElementReader& reader, const ItemRecord* item) {
-  return pinOf(span, reader, item).check(span);
-}
-
-float SpanLayout::clearance(float base, const SpanRecord& other, SpanRecord& span) {
-  if (&other == &span) return 0.0f;
-  const std::int64_t cs = SpanRecord::orderKey(span.startPos);
-  const std::int64_t es = SpanRecord::orderKey(span.endPos);
-  const std::int64_t du = SpanRecord::orderKey(other.startPos);
-  const std::int64_t eu = SpanRecord::orderKey(other.endPos);
+float SpanLayout::clearance(const StackedSpan& other, StackedSpan& stacked) {
+  if (other.span == stacked.span) return 0.0f;
+  const SpanRecord& u = *other.span;
+  SpanRecord& span = *stacked.span;
+  const std::int64_t cs = SpanRecord::orderKey(span.start);
+  const std::int64_t es = SpanRecord::orderKey(span.end);
+  const std::int64_t du = SpanRecord::orderKey(u.start);
+  const std::int64_t eu = SpanRecord::orderKey(u.end);
   const bool openEnd = es < 0;
   const std::int64_t f = openEnd ? eu + 1 : es;
-  const int sStartPart = span.startPos.partIndex;
-  const int sEndPart = span.endPos.partIndex;
-  const int uStartPart = other.startPos.partIndex;
-  const int uEndPart = other.endPos.partIndex;
+  const int sStartPart = span.start.part;
+  const int sEndPart = span.end.part;
+  const int uStartPart = u.start.part;
+  const int uEndPart = u.end.part;
   constexpr std::int64_t unset = SpanRecord::kUnsetKey;
 
   const bool sameStartOpensLater = cs == du && sStartPart < uStartPart && !(eu == f && uEndPart < sEndPart);
@@ -175,14 +178,16 @@ float SpanLayout::clearance(float base, const SpanRecord& other, SpanRecord& spa
     return 0.0f;
   }
 
-  const SpanBox narrowed{span.box.x1 + 1, span.box.x2 - 1, span.box.y1 + 1.0f, span.box.y2 - 1.0f};
+  SpanBox& box = stacked.box;
+  const float base = stacked.baseHeight;
+  const SpanBox narrowed{box.x1 + 1, box.x2 - 1, box.y1 + 1.0f, box.y2 - 1.0f};
   if (!overlaps(narrowed, other.box)) return 0.0f;
-  const float c = span.box.y2 - other.box.y1;
+  const float c = box.y2 - other.box.y1;
   if (!(c + 1.0f + base > span.offset)) return 0.0f;
   const float h = c + base;
-  if (-span.box.y1 >= h) return 0.0f;
-  span.box.y1 = -h;
-  span.box.y2 = 0.0f;
+  if (-box.y1 >= h) return 0.0f;
+  box.y1 = -h;
+  box.y2 = 0.0f;
   span.offset = h;
   return h;
 }

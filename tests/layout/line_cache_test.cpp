@@ -115,7 +115,7 @@ TEST_F(LineCacheTest, ASpanOpenedAtTheEndOfAChangedLineReachesTheNextCachedLine)
   ASSERT_TRUE(after.second->dirty);
   bool carried = false;
   for (const SpanRecord& span : after.second->slots[0].spanLayout.aboveSpans)
-    carried = carried || (span.kind == 5 && span.startPos.eventIndex < 0);
+    carried = carried || (span.kind == 5 && span.start.event < 0);
   EXPECT_TRUE(carried);
 }
 

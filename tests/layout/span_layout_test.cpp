@@ -26,6 +26,7 @@ struct Levels {
 };
 
 Levels levelsOf(const PositionRecord& p) { return {p.barIndex, p.eventIndex, p.partIndex}; }
+Levels levelsOf(const SpanEnd& e) { return {e.bar, e.event, e.part}; }
 
 bool operator==(const Levels& a, const Levels& b) {
   return a.bar == b.bar && a.event == b.event && a.part == b.part;
@@ -79,9 +80,14 @@ TEST_F(SpanLayoutTest, SpanningKindOverTwoBarsMakesOneAboveSpan) {
   const auto spans = spanning(layout.aboveSpans);
   ASSERT_EQ(spans.size(), 1u);
   EXPECT_EQ(spans[0].kind, kOpen);
-  EXPECT_EQ(levelsOf(spans[0].startPos), levelsOf(open));
-  EXPECT_EQ(levelsOf(spans[0].endPos), levelsOf(close));
-  EXPECT_EQ(spans[0].startPos.shapeIndex, open.partIndex);
+  EXPECT_EQ(levelsOf(spans[0].start), levelsOf(open));
+  EXPECT_EQ(levelsOf(spans[0].end), levelsOf(close));
+  // As a full position the end lies on the row, its part standing for the shape level.
+  const PositionRecord start = layout.positionOf(spans[0].start);
+  EXPECT_EQ(start.rowIndex, row);
+  EXPECT_EQ(start.shapeIndex, open.partIndex);
+  EXPECT_EQ(start.subPartCode, PositionRecord::kUnset);
+  EXPECT_EQ(start.textBlockIndex, PositionRecord::kUnset);
   EXPECT_TRUE(spanning(layout.belowSpans).empty());
 }
 
@@ -139,8 +145,10 @@ TEST_F(SpanLayoutTest, ClosingPartWithoutOpeningMakesSpanWithUnsetStart) {
   const auto spans = spanning(layout.aboveSpans);
   ASSERT_EQ(spans.size(), 1u);
   EXPECT_EQ(spans[0].kind, kClose);
-  EXPECT_EQ(levelsOf(spans[0].startPos), kUnsetLevels);
-  EXPECT_EQ(levelsOf(spans[0].endPos), levelsOf(close));
+  EXPECT_EQ(levelsOf(spans[0].start), kUnsetLevels);
+  EXPECT_EQ(layout.positionOf(spans[0].start).rowIndex, PositionRecord::kUnset)
+      << "an unset end is on no row";
+  EXPECT_EQ(levelsOf(spans[0].end), levelsOf(close));
 }
 
 TEST_F(SpanLayoutTest, OpenSpanIsCarriedOverToTheNextLine) {
@@ -152,7 +160,7 @@ TEST_F(SpanLayoutTest, OpenSpanIsCarriedOverToTheNextLine) {
   collect(first, 0, 1, row);
   auto spans = spanning(first.aboveSpans);
   ASSERT_EQ(spans.size(), 1u);
-  EXPECT_EQ(levelsOf(spans[0].endPos), kUnsetLevels) << "open at the line's end";
+  EXPECT_EQ(levelsOf(spans[0].end), kUnsetLevels) << "open at the line's end";
 
   SpanLayout second;
   collect(second, 2, 3, row, &first);
@@ -163,8 +171,8 @@ TEST_F(SpanLayoutTest, OpenSpanIsCarriedOverToTheNextLine) {
   EXPECT_EQ(lineStart.getPart(1)->kind, LayoutNode::kMainKind);
   spans = spanning(second.aboveSpans);
   ASSERT_EQ(spans.size(), 1u);
-  EXPECT_EQ(levelsOf(spans[0].startPos), (Levels{2, -1, 0}));
-  EXPECT_EQ(levelsOf(spans[0].endPos), levelsOf(close));
+  EXPECT_EQ(levelsOf(spans[0].start), (Levels{2, -1, 0}));
+  EXPECT_EQ(levelsOf(spans[0].end), levelsOf(close));
 }
 
 // Only a cell that spans are carried into holds a line-start node: every other cell's
@@ -212,7 +220,7 @@ TEST_F(SpanLayoutTest, AboveHeightInRangeTakesTheOverlappingSpans) {
   finish();
   SpanLayout layout;
   collect(layout, 0, 2, row);
-  for (SpanRecord& span : layout.aboveSpans) span.offset = static_cast<float>(span.startPos.barIndex + 1);
+  for (SpanRecord& span : layout.aboveSpans) span.offset = static_cast<float>(span.start.bar + 1);
   EXPECT_FLOAT_EQ(layout.aboveHeightInRange(0, 0), 1.0f);
   EXPECT_FLOAT_EQ(layout.aboveHeightInRange(1, 1), 2.0f);
   EXPECT_FLOAT_EQ(layout.aboveHeightInRange(2, 5), 3.0f) << "an open span reaches the range's end";
@@ -224,18 +232,18 @@ TEST_F(SpanLayoutTest, AboveHeightInRangeTakesTheOverlappingSpans) {
 
 SpanRecord spanBetween(int startBar, int startEvent, int startPart, int endBar, int endEvent, int endPart) {
   SpanRecord span;
-  span.startPos = ScoreBuilder::at(startBar, 0, startEvent, startPart);
-  span.endPos = ScoreBuilder::at(endBar, 0, endEvent, endPart);
+  span.start = {startBar, startEvent, startPart};
+  span.end = {endBar, endEvent, endPart};
   span.kind = kOpen;
   return span;
 }
 
 // The box and offset stacking gives a span before the lifting rounds.
-void place(SpanRecord& span, float base) {
-  span.box = SpanRecord::placementBox(SpanRecord::boxKey(span.startPos), SpanRecord::boxKey(span.endPos),
-                                      false, base);
+SpanLayout::StackedSpan place(SpanRecord& span, float base) {
   span.offset = base;
-  span.baseHeight = base;
+  return {&span,
+          SpanRecord::placementBox(SpanRecord::boxKey(span.start), SpanRecord::boxKey(span.end), false, base),
+          base};
 }
 
 TEST(SpanClearanceTest, LiftRules) {
@@ -261,9 +269,9 @@ TEST(SpanClearanceTest, LiftRules) {
   for (const Case& c : cases) {
     SpanRecord s = c.s;
     SpanRecord u = c.u;
-    place(s, 10.0f);
-    place(u, 10.0f);
-    EXPECT_FLOAT_EQ(SpanLayout::clearance(10.0f, u, s), c.lift) << c.name;
+    SpanLayout::StackedSpan stackedS = place(s, 10.0f);
+    const SpanLayout::StackedSpan stackedU = place(u, 10.0f);
+    EXPECT_FLOAT_EQ(SpanLayout::clearance(stackedU, stackedS), c.lift) << c.name;
     if (c.lift > 0.0f) {
       EXPECT_FLOAT_EQ(s.offset, c.lift) << c.name;
     }
@@ -277,14 +285,14 @@ TEST(SpanClearanceTest, StacksTheSameFarIntoTheScore) {
     SpanRecord s = spanBetween(bar, 0, 0, bar + 1, 0, 0);
     SpanRecord u = spanBetween(bar, 1, 0, bar, 3, 0);
     SpanRecord beside = spanBetween(bar + 1, 0, 1, bar + 1, 2, 0);
-    place(s, 10.0f);
-    place(u, 10.0f);
-    place(beside, 10.0f);
-    EXPECT_FLOAT_EQ(SpanLayout::clearance(10.0f, u, s), 20.0f) << bar;
+    SpanLayout::StackedSpan stackedS = place(s, 10.0f);
+    const SpanLayout::StackedSpan stackedU = place(u, 10.0f);
+    const SpanLayout::StackedSpan stackedBeside = place(beside, 10.0f);
+    EXPECT_FLOAT_EQ(SpanLayout::clearance(stackedU, stackedS), 20.0f) << bar;
     // Touching only at the end event's step: the narrowed box keeps them apart.
     SpanRecord t = spanBetween(bar, 0, 0, bar + 1, 0, 0);
-    place(t, 10.0f);
-    EXPECT_FLOAT_EQ(SpanLayout::clearance(10.0f, beside, t), 0.0f) << bar;
+    SpanLayout::StackedSpan stackedT = place(t, 10.0f);
+    EXPECT_FLOAT_EQ(SpanLayout::clearance(stackedBeside, stackedT), 0.0f) << bar;
   }
 }
 
@@ -300,8 +308,7 @@ TEST_F(SpanLayoutTest, LiftingStopsAfterTheRoundLimit) {
   finish(10.0f);
   SpanLayout::Band band;
   for (int i = kCount - 1; i >= 0; --i) band.push_back(spanBetween(0, 0, i, 0, 1, i));
-  for (SpanRecord& span : band) span.startPos.rowIndex = span.endPos.rowIndex = row;
-  const float height = SpanLayout::stackSpans(band, *root_, rows_.getItem(row));
+  const float height = SpanLayout::stackSpans(band, row, *root_, rows_.getItem(row));
   EXPECT_FLOAT_EQ(height, 10.0f * (SpanLayout::kMostLiftRounds + 1));
   EXPECT_FLOAT_EQ(band.front().offset, 10.0f);
 }
@@ -331,8 +338,7 @@ TEST_F(SpanLayoutTest, PinnedSpanKeepsItsPlace) {
     SpanLayout::Band band;
     band.push_back(spanBetween(0, 0, open.partIndex, 0, 1, close.partIndex));
     band.push_back(spanBetween(0, 1, mark.partIndex + 1, 0, 1, mark.partIndex + 1));
-    for (SpanRecord& span : band) span.startPos.rowIndex = span.endPos.rowIndex = row;
-    SpanLayout::stackSpans(band, *root_, rows_.getItem(row));
+    SpanLayout::stackSpans(band, row, *root_, rows_.getItem(row));
     EXPECT_FLOAT_EQ(band[0].offset, c.offset) << c.name;
     startOver();
   }

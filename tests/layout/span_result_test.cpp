@@ -105,9 +105,9 @@ class SpanResultTest : public test_support::ScoreTest {
   static void writeBand(std::ostringstream& out, const char* name, const SpanLayout::Band& band) {
     out << name << " " << band.size() << "\n";
     for (const SpanRecord& span : band) {
-      out << "  kind " << span.kind << " from " << span.startPos.barIndex << "," << span.startPos.eventIndex
-          << "," << span.startPos.partIndex << " to " << span.endPos.barIndex << "," << span.endPos.eventIndex
-          << "," << span.endPos.partIndex << " offset " << number(span.offset) << "\n";
+      out << "  kind " << span.kind << " from " << span.start.bar << "," << span.start.event << ","
+          << span.start.part << " to " << span.end.bar << "," << span.end.event << "," << span.end.part
+          << " offset " << number(span.offset) << "\n";
     }
   }
 
