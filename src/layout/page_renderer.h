@@ -293,14 +293,14 @@ class PageRenderer {
   // Per-bar sums and the reach of the kind-7 bar ranges above the line.
   void sumBars(int first, int last, LayoutLine& line);
   void labelLaterBars(int first, int last, int row) const;
-  // Clears the column arrays over what the last line used; makes them the first time.
+  // Clears the column arrays over what the last line used.
   void prepareColumns();
   // Places one row's boxes and start columns and fits its point parts; y below the row.
   float placeRow(int row, float barWidthSum, float y, LayoutLine& line);
   float alignBars(int first, int last);
 
-  // The column placement's needs per column, kept between lines (each 0.5 MB); only the
-  // columns below columnsUsed_ can hold anything but 0.
+  // The column placement's needs per column, kept between lines and grown to the columns
+  // placed (at most kColumnCount); only the columns below columnsUsed_ can hold anything but 0.
   std::vector<float> shiftByColumn_;
   std::vector<float> widthByColumn_;
   int columnsUsed_ = 0;

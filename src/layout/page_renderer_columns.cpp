@@ -27,13 +27,8 @@ int storedColumn(std::int64_t column) {
 }  // namespace
 
 void PageRenderer::prepareColumns() {
-  if (shiftByColumn_.empty()) {
-    shiftByColumn_.assign(kColumnCount, 0.0f);
-    widthByColumn_.assign(kColumnCount, 0.0f);
-  } else {
-    std::fill_n(shiftByColumn_.begin(), columnsUsed_, 0.0f);
-    std::fill_n(widthByColumn_.begin(), columnsUsed_, 0.0f);
-  }
+  std::fill_n(shiftByColumn_.begin(), columnsUsed_, 0.0f);
+  std::fill_n(widthByColumn_.begin(), columnsUsed_, 0.0f);
   columnsUsed_ = 0;
   columnShapes_.clear();
 }
@@ -97,6 +92,12 @@ float PageRenderer::placeRow(int row, float barWidthSum, float y, LayoutLine& li
     x += bw;
   }
 
+  // The arrays reach every column placed so far: a row's fitted parts stand at its events'
+  // columns. They grow only as far as the longest line needs.
+  if (const auto used = static_cast<std::size_t>(columnsUsed_); shiftByColumn_.size() < used) {
+    shiftByColumn_.resize(used, 0.0f);
+    widthByColumn_.resize(used, 0.0f);
+  }
   std::array<float, 2> extents{};
   s.spanLayout.fitPointParts(shiftByColumn_, widthByColumn_, *reader, columnShapes_, *rows, *appState,
                              line.firstIndex, above, true, rowBase_, extents);
