@@ -187,8 +187,8 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
 
   float left = event.box.x1;
   if (request_.rowType == LayoutNode::kStaffMode && event.displacedHeads && !isFiller(part->nameText)) {
-    if (event.sideFlag && part->offsetBackward == 1) left += part->mainWidth;
-    if (!event.sideFlag && part->offsetForward == 1) left -= part->mainWidth;
+    if (event.sideFlag && part->displacedBackward == 1) left += part->mainWidth;
+    if (!event.sideFlag && part->displacedForward == 1) left -= part->mainWidth;
   }
   float x = left + (event.width - part->mainWidth) / 2.0f;
   float y = partTop(event, *part, span.offset);

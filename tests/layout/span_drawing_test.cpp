@@ -38,6 +38,7 @@ class SpanDrawingTest : public test_support::ScoreTest {
     layout_.collectSpans(*root_, rows_, firstBar, lastBar, row, 1.0f, nullptr, 4.0f, 0);
     firstBar_ = firstBar;
     lastBar_ = lastBar;
+    rowType_ = rows_.getItem(row)->type;
   }
   void draw(int pass, bool above = true) {
     SpanDrawing request;
@@ -54,6 +55,7 @@ class SpanDrawingTest : public test_support::ScoreTest {
     request.baseY = kBaseY;
     request.above = above;
     request.pass = pass;
+    request.rowType = rowType_;
     layout_.drawSpans(request);
   }
   // The field text of each drawn shape of the kind.
@@ -71,6 +73,7 @@ class SpanDrawingTest : public test_support::ScoreTest {
   SpanShapeList shapes_;
   int firstBar_ = 0;
   int lastBar_ = 0;
+  int rowType_ = 0;
 };
 
 TEST_F(SpanDrawingTest, PassesSplitSameAndDifferentElements) {
@@ -187,6 +190,39 @@ TEST_F(SpanDrawingTest, EndMarksMoveTheLineOffTheirMiddle) {
   ASSERT_EQ(shapes.size(), 1u);
   const ElementPainter& mark = score_->part(start);
   EXPECT_FLOAT_EQ(shapes[0].x1, mark.bounds.x2 + 6.0f * CommonUtil::thinLineWidth(*state_));
+}
+
+// A head the event's measuring moved to the other side of the stem (walking forward to the
+// main head) is drawn a head's width to the left, on positional staff rows only.
+TEST_F(SpanDrawingTest, DisplacedHeadsStandOnTheOtherSideOfTheStem) {
+  struct Case {
+    const char* name;
+    int rowType;
+    bool displacedHeads;
+    int displacedForward;
+    float shift;
+  };
+  const Case cases[] = {
+      {"moved head", LayoutNode::kStaffMode, true, 1, -20.0f},
+      {"head left in place", LayoutNode::kStaffMode, true, 0, 0.0f},
+      {"event without moved heads", LayoutNode::kStaffMode, false, 1, 0.0f},
+      {"other rows", 0, true, 1, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const int row = score_->addRow(c.rowType);
+    score_->addBars(1);
+    score_->addEvent(0, row);
+    const PositionRecord head = score_->addPart(0, row, 0, LayoutNode::kHeadKind, u"5");
+    LayoutNode& event = score_->event(0, row, 0);
+    event.displacedHeads = c.displacedHeads;
+    score_->part(head).displacedForward = c.displacedForward;
+    collect(row, 0, 0);
+    draw(0);
+    const ElementPainter& part = score_->part(head);
+    const float inPlace = event.box.x1 + (event.width - part.mainWidth) / 2.0f + part.getScaledWidth();
+    EXPECT_FLOAT_EQ(part.bounds.x1 - inPlace, c.shift) << c.name;
+    startOver();
+  }
 }
 
 TEST(SpanBowTest, BowGrowsWithTheLength) {

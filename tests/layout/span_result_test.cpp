@@ -2,8 +2,8 @@
 // without a bow, wedges, brackets, text lines, end marks, point parts above and below, a
 // close without an open and spans carried over the line end), written out as text: each
 // band's spans with their stacked offsets, every shape the drawing registered and every
-// call it drew. The text is compared with a recorded result, so a change in how the spans
-// are held cannot move any of them (VEXNOR_UPDATE_GOLDEN=1 records it again).
+// call it drew and where it put the parts. The text is compared with a recorded result, so a change in how
+// the spans are held cannot move any of them (VEXNOR_UPDATE_GOLDEN=1 records it again).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,6 +77,12 @@ class SpanResultTest : public test_support::ScoreTest {
     add(3, 1, -7);
     add(3, 2, 18, u"end");  // line with an end text, open at the score's end
     add(3, 3, 19, u"t");
+    if (rowType == LayoutNode::kStaffMode) {
+      // A chord whose upper head the measuring moved to the other side of the stem.
+      const PositionRecord head = score_->addPart(2, row, 3, LayoutNode::kHeadKind, u"6");
+      score_->part(head).displacedForward = 1;
+      score_->event(2, row, 3).displacedHeads = true;
+    }
     score_->setPartSizes(10.0f, 20.0f);
     score_->placeBoxes();
     return row;
@@ -121,6 +127,22 @@ class SpanResultTest : public test_support::ScoreTest {
     }
   }
 
+  // Where the drawing put the parts of the line's events.
+  void writeParts(std::ostringstream& out, int row, int firstBar, int lastBar) const {
+    for (int b = firstBar; b <= lastBar; ++b) {
+      const ElementRecord& cell = score_->cell(b, row);
+      for (std::size_t k = 0; k < cell.events.size(); ++k) {
+        const LayoutNode& event = *cell.events[k];
+        for (int p = 0; p < event.partCount(); ++p) {
+          const BoxValue& bounds = event.getPart(p)->bounds;
+          if (!bounds.isSet) continue;
+          out << "part " << b << "," << k << "," << p << " bounds " << number(bounds.x1) << " "
+              << number(bounds.y1) << " " << number(bounds.x2) << " " << number(bounds.y2) << "\n";
+        }
+      }
+    }
+  }
+
   void writeCalls(std::ostringstream& out) const {
     for (const test_support::RecordedCall& call : surface_->drawings()) {
       out << "call " << test_support::kindName(call.kind);
@@ -155,6 +177,7 @@ class SpanResultTest : public test_support::ScoreTest {
       writeBand(out, "above", line.layout.aboveSpans);
       writeBand(out, "below", line.layout.belowSpans);
       writeShapes(out, shapes);
+      writeParts(out, row, line.firstBar, line.lastBar);
     }
     writeCalls(out);
     return out.str();
@@ -166,7 +189,8 @@ TEST_F(SpanResultTest, EverySpanKindStacksAndDrawsAsRecorded) {
     int rowType;
     const char* file;
   };
-  for (const Case c : {Case{0, "spans-staff-row.txt"}, Case{-2, "spans-string-row.txt"}}) {
+  for (const Case c : {Case{0, "spans-staff-row.txt"}, Case{-2, "spans-string-row.txt"},
+                       Case{LayoutNode::kStaffMode, "spans-positional-staff-row.txt"}}) {
     const std::string text = result(c.rowType);
     const std::filesystem::path golden = std::filesystem::path(VEXNOR_TEST_DATA) / "layout" / c.file;
     if (std::getenv("VEXNOR_UPDATE_GOLDEN") != nullptr) {
