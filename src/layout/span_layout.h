@@ -3,7 +3,7 @@
 // met. The layout collects them (span_collecting.cpp), stacks each band so that spans
 // that overlap in time and would collide stand one above the other
 // (span_stacking.cpp), fits the point parts sideways against the shapes already placed
-// on the line (span_point_fitting.cpp) and draws them (span_drawing.cpp,
+// on the line (span_point_fitting.cpp) and draws them (span_draw_pass.cpp,
 // span_shape_drawing.cpp).
 //
 // Each line keeps one per row; every collection replaces both bands, each sized to its
@@ -103,7 +103,7 @@ class SpanLayout {
                      int firstBar, float baseY, bool above, std::span<const float> rowBaseY,
                      std::array<float, 2>& extents);
 
-  // ---- Drawing (span_drawing.cpp) ----
+  // ---- Drawing (span_draw_pass.cpp) ----
   // Draws one band: point parts at their stacked places and every spanning shape.
   void drawSpans(const SpanDrawing& request);
   // How far a span whose start text asks for a bow bows over its length, for end parts
