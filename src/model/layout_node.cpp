@@ -27,6 +27,14 @@ LayoutNode::LayoutNode(const CommonUtil* modelState, GraphicsHub* graphicsHub, i
 
 LayoutNode::~LayoutNode() = default;
 
+void LayoutNode::setRare(int RareValues::*field, int value) {
+  if (rare_ == nullptr) {
+    if (value == RareValues{}.*field) return;
+    rare_ = std::make_unique<RareValues>();
+  }
+  rare_.get()->*field = value;
+}
+
 // ---- Parts -------------------------------------------------------------------
 
 ElementPainter& LayoutNode::addPart(int position, int kind, int number, int value, TextView text) {

@@ -30,12 +30,11 @@ TEST(LayoutNodeParts, ConstructorStoresItsValuesAndDefaults) {
   EXPECT_EQ(node.tupletCode, 2003);
   EXPECT_EQ(node.stemMode, 4);
   EXPECT_EQ(node.zeroDuration, 1);
-  EXPECT_EQ(node.auxMarker, -999);
+  EXPECT_EQ(node.auxMarker(), -999);
   EXPECT_EQ(node.scale, 1.0f);
   EXPECT_TRUE(node.allHeadsPlaceholder);
   EXPECT_EQ(node.mainPart, nullptr);
-  EXPECT_EQ(node.switchFlag, 0);
-  EXPECT_EQ(node.part10Index, 0);
+  EXPECT_EQ(node.switchFlag(), 0);
   EXPECT_EQ(node.partCount(), 0);
 }
 
