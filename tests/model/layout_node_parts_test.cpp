@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "model/layout_node.h"
@@ -37,6 +38,33 @@ TEST(LayoutNodeParts, ConstructorStoresItsValuesAndDefaults) {
   EXPECT_EQ(node.switchFlag(), 0);
   EXPECT_EQ(node.partCount(), 0);
 }
+
+TEST(LayoutNodeParts, RareValuesSetBackToTheirUsualOnesWriteAsAFreshEvent) {
+  const LayoutNode fresh;
+  LayoutNode changed;
+  changed.setSwitchFlag(1);
+  changed.setStemRecordCode(7);
+  changed.setStemLengthPercent(120);
+  changed.setAuxMarker(40);
+  changed.setHeadFrame(1);
+  changed.setGroupEndMark(LayoutNode::kClosesTupletRun);
+  EXPECT_NE(changed.toPropertyText(), fresh.toPropertyText());
+  changed.setSwitchFlag(0);
+  changed.setStemRecordCode(0);
+  changed.setStemLengthPercent(0);
+  changed.setAuxMarker(LayoutNode::kUnsetAuxMarker);
+  changed.setHeadFrame(0);
+  changed.setGroupEndMark(0);
+  EXPECT_EQ(changed.toPropertyText(), fresh.toPropertyText());
+  // Moved events keep what was set.
+  changed.setAuxMarker(40);
+  const LayoutNode moved(std::move(changed));
+  EXPECT_EQ(moved.auxMarker(), 40);
+}
+
+// Every event of a score is a heap object of its own: at most 168 bytes, which the C library
+// serves from its 176-byte chunks.
+static_assert(sizeof(LayoutNode) <= 168);
 
 TEST(LayoutNodeParts, InsertPositions) {
   struct Case {
