@@ -57,6 +57,8 @@ ElementPainter& LayoutNode::addPart(int position, int kind, int number, int valu
   }
   ElementPainter& added = *part;
   parts.insert(parts.begin() + at, std::move(part));
+  // A part put in at or before the cached main part moves it one on: its index must keep naming it.
+  if (mainPart != nullptr && at <= mainPartIndex) ++mainPartIndex;
   return added;
 }
 

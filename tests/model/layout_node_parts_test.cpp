@@ -66,6 +66,19 @@ TEST(LayoutNodeParts, RareValuesSetBackToTheirUsualOnesWriteAsAFreshEvent) {
 // serves from its 176-byte chunks.
 static_assert(sizeof(LayoutNode) <= 168);
 
+TEST(LayoutNodeParts, TheMainPartsIndexFollowsPartsPutInBeforeIt) {
+  const int positions[] = {LayoutNode::kFront, 0, 1, 2, 3, LayoutNode::kAppend, 99};
+  for (const int position : positions) {
+    LayoutNode node;
+    node.addPart(LayoutNode::kAppend, LayoutNode::kHeadKind, 0, 0, u"a");
+    node.addMainPart(0, 0, u"m");
+    node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, u"b");
+    node.addPart(position, LayoutNode::kHeadKind, 0, 0, u"new");
+    EXPECT_EQ(node.getPart(node.findMainPart()), node.mainPart) << position;
+    EXPECT_EQ(node.getPart(node.findMainPart())->nameText, u"m") << position;
+  }
+}
+
 TEST(LayoutNodeParts, InsertPositions) {
   struct Case {
     int position;
@@ -107,9 +120,10 @@ TEST(LayoutNodeParts, MainPartIsFoundAndCached) {
   EXPECT_EQ(node.findMainPart(), 2);
   EXPECT_EQ(node.mainPart, node.getPart(2));
 
-  // The cache holds until something sets it again.
+  // The cache holds; a part put in before the main part moves its index along.
   node.addPart(LayoutNode::kFront, 4, 0, 0, u"t");
-  EXPECT_EQ(node.findMainPart(), 2);
+  EXPECT_EQ(node.findMainPart(), 3);
+  EXPECT_EQ(node.mainPart, node.getPart(3));
 
   ElementPainter& added = node.addMainPart(1, 0, u"m2");
   EXPECT_EQ(node.mainPart, &added);
