@@ -30,8 +30,10 @@ class Digest {
 };
 
 void addNode(Digest& digest, const LayoutNode& node) {
-  digest.add({node.width, node.headExtent, node.headExtent2, node.dotRoom, node.extraRoom, node.columnWidth,
-              node.columnWidth2, node.columnOffset});
+  // The 0 and the second column width stand where an always-empty room and a copy of the column
+  // width the events once held were summed, so that digests stay comparable.
+  digest.add({node.width, node.headExtent, node.headExtent2, node.dotRoom, 0.0f, node.columnWidth,
+              node.columnWidth, node.columnOffset});
   for (const auto& part : node.parts) {
     const BoxValue& box = part->bounds;
     digest.add({box.x1, box.y1, box.x2, box.y2});

@@ -132,9 +132,9 @@ void PanelRefreshPass::selectedEvent() {
   const PositionRecord* anchor = doc().selection.getAnchor();
   const LayoutNode* event = anchor != nullptr ? doc().root.resolveNode(*anchor) : nullptr;
   if (event == nullptr) return;
-  changes_.set(words::kEventSwitch, event->switchFlag == 1 ? 1 : 0);
-  changes_.lightGroup(words::kEventSetSecond, event->switchFlag);
-  changes_.set(words::kEventFlagToggle, event->headFrame == 1 ? 1 : 0);
+  changes_.set(words::kEventSwitch, event->switchFlag() == 1 ? 1 : 0);
+  changes_.lightGroup(words::kEventSetSecond, event->switchFlag());
+  changes_.set(words::kEventFlagToggle, event->headFrame() == 1 ? 1 : 0);
 
   std::array<Text, texts::kEventQueryCount> v;
   v.fill(Text(texts::kOffValue));
@@ -154,7 +154,7 @@ void PanelRefreshPass::selectedEvent() {
   }
   if (CommonUtil::isNumber(v[2]) && intOr(v[2], 0) != 0)
     changes_.lightGroup(texts::kEventChoiceSecond, intOr(v[2], 0));
-  changes_.set(words::kEventPresetFirst, event->groupEndMark == 1 ? 1 : 0);
+  changes_.set(words::kEventPresetFirst, event->groupEndMark() == 1 ? 1 : 0);
   changes_.light(CommonUtil::isNumber(v[3]) && intOr(v[3], 0) != 0 ? words::kEventPresetThird
                                                                    : words::kEventPresetSecond);
   changes_.lightGroup(words::kEventMark, v[4]);

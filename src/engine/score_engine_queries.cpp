@@ -181,8 +181,8 @@ std::optional<AnchorEventValues> ScoreEngine::anchorEvent() {
   const LayoutNode* event = anchor != nullptr ? doc_.root.resolveNode(*anchor) : nullptr;
   if (event == nullptr) return std::nullopt;
   return AnchorEventValues{.valueCode = event->valueCode,
-                           .groupEndMark = event->groupEndMark,
-                           .switchFlag = event->switchFlag,
+                           .groupEndMark = event->groupEndMark(),
+                           .switchFlag = event->switchFlag(),
                            .zeroDuration = event->zeroDuration};
 }
 

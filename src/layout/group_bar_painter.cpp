@@ -228,7 +228,7 @@ void GroupBarPainter::drawGroups(GraphicsHub& hub, const ItemRecord& row) {
       runOpen = true;
       runStart = i;
     }
-    if (runOpen && event->groupEndMark == LayoutNode::kClosesTupletRun) {
+    if (runOpen && event->groupEndMark() == LayoutNode::kClosesTupletRun) {
       drawRunNumber(hub, items[runStart], items[i]);
       runOpen = false;
     }
@@ -253,8 +253,8 @@ void GroupBarPainter::drawGroup(GraphicsHub& hub, std::span<StemItem> group, flo
   float slope = slopeBetween(first, last);
   if (row.type == ItemRecord::kStaffType) {
     const LayoutNode* firstEvent = first.owner;
-    if (firstEvent != nullptr && firstEvent->auxMarker != LayoutNode::kUnsetAuxMarker) {
-      slope = static_cast<float>(firstEvent->auxMarker) / 1000.0f;
+    if (firstEvent != nullptr && firstEvent->auxMarker() != LayoutNode::kUnsetAuxMarker) {
+      slope = static_cast<float>(firstEvent->auxMarker()) / 1000.0f;
     } else {
       slope = std::clamp(slope, -kStaffSlopeLimit, kStaffSlopeLimit);
     }

@@ -130,7 +130,6 @@ float SpanLayout::collectSpans(ElementReader& reader, const ElementBuilder& rows
     const bool negativeRow = ItemRecord::isNegativeType(item->type);
     for (int k = 0; k < static_cast<int>(cell->events.size()); ++k) {
       LayoutNode& node = *cell->events[static_cast<std::size_t>(k)];
-      node.spanBase = 0.0f;
       if (negativeRow) {
         walkNegativeRowEvent(*this, node, b, k);
       } else {

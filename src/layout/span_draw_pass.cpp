@@ -119,10 +119,7 @@ const LayoutNode* SpanDrawPass::findNextEvent(const PositionRecord& start) const
 
 float SpanDrawPass::partTop(const LayoutNode& event, const ElementPainter& part, float offset) const {
   if (request_.above) return request_.baseY + event.box.y1 - offset;
-  float top = request_.baseY + event.box.y1 + offset - part.bottomExtent;
-  const bool offsetSwitch = request_.settings != nullptr && request_.settings->value13 != 0;
-  if (!offsetSwitch && request_.rowType == 0) top += event.belowOffset;
-  return top;
+  return request_.baseY + event.box.y1 + offset - part.bottomExtent;
 }
 
 void SpanDrawPass::chooseFillColour(const ElementRecord* cell) {
@@ -187,8 +184,8 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
 
   float left = event.box.x1;
   if (request_.rowType == LayoutNode::kStaffMode && event.displacedHeads && !isFiller(part->nameText)) {
-    if (event.sideFlag && part->displacedBackward == 1) left += part->mainWidth;
-    if (!event.sideFlag && part->displacedForward == 1) left -= part->mainWidth;
+    // The heads of a displaced chord lean to the left of the stem.
+    if (part->displacedForward == 1) left -= part->mainWidth;
   }
   float x = left + (event.width - part->mainWidth) / 2.0f;
   float y = partTop(event, *part, span.offset);
@@ -220,12 +217,11 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
     note.rowKind = request_.rowKind;
     note.valueCode = event.valueCode;
     note.zeroDuration = event.zeroDuration != 0;
-    note.lineMode = event.lineMode;
     note.rightEdge = event.box.x1 + part->mainWidth;
     note.leftEdge = left;
     part->drawNotePart(hub_, note);
   }
-  if (span.kind == LayoutNode::kHeadLikeKind && event.lineMode != 2) part->drawStrikeLine(hub_, event.box.x1);
+  if (span.kind == LayoutNode::kHeadLikeKind) part->drawStrikeLine(hub_, event.box.x1);
 
   SpanShapeList& shapes = *request_.shapes;
   const ElementReader& reader = *request_.reader;

@@ -144,7 +144,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     }
     LayoutNode& event = *place.event;
     const ItemRecord& item = *place.item;
-    if (event.zeroDuration != 0 || event.alignment > 0) continue;
+    if (event.zeroDuration != 0) continue;
     ElementPainter* part = event.getPart(startPos.partIndex);
     if (part == nullptr || (part->style != 0 && part->style != 2) || item.type == 3) continue;
     if (part->glyphText == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
@@ -157,7 +157,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     const int row = startPos.rowIndex;
 
     float x0 = event.box.x1;
-    if (event.alignment == 0) x0 += (event.width - part->mainWidth) / 2.0f;
+    x0 += (event.width - part->mainWidth) / 2.0f;
     const float top = context.topOf(event, *part, span.offset);
     if (&event != previousEvent) {
       carried += lastShift;
@@ -171,7 +171,6 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     const float w = shapes.overhangInBox(row, xu + gap, top + gap, xu + part->mainWidth - gap,
                                          top + part->bottomExtent - gap, extents);
     if (!(part->kind != LayoutNode::kMainKind && part->nameText == filler)) {
-      event.spanBase = 0.0f;
       const float half = item.type == 1 && item.kind == 1 ? part->mainWidth / 2.0f : 0.0f;
       shapes.addShape(reader, span.kind, startPos, endPos, xu + w, top,
                       xu + w + part->mainWidth + part->rightWidth + half, top + part->bottomExtent);

@@ -90,7 +90,7 @@ LayoutNode* ElementOps::addNode(int row, int position, int valueCode, int partVa
     const LayoutNode& at = *cell->getNode(position);
     if (cell->getNode(position - 1)->tupletCode == at.tupletCode) {
       tupletCode = at.tupletCode;
-      groupEndMark = at.groupEndMark;
+      groupEndMark = at.groupEndMark();
     }
   }
 
@@ -106,7 +106,7 @@ LayoutNode* ElementOps::addNode(int row, int position, int valueCode, int partVa
 
   LayoutNode& event = cell->insertNode(item.type, position, valueCode, partValue, dots, tupletCode, stemMode,
                                        zeroKind, mainText, partStyle, headCount);
-  event.groupEndMark = groupEndMark;
+  event.setGroupEndMark(groupEndMark);
   return &event;
 }
 
@@ -180,7 +180,7 @@ int ElementOps::insertMatchingCell(int row, const ElementRecord& source, const E
     const LayoutNode& from = **it;
     LayoutNode& event = insertMemberEvent(*cell, kFront, from.valueCode, from.dots, from.tupletCode,
                                           from.stemMode, from.zeroDuration, properties);
-    event.groupEndMark = from.groupEndMark;
+    event.setGroupEndMark(from.groupEndMark());
   }
   const int at = row > cellCount() ? cellCount() : std::max(row, 0);
   cells.insert(cells.begin() + at, std::move(cell));

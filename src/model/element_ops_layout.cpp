@@ -157,11 +157,11 @@ bool isFillerCell(const ElementRecord& cell, const ItemRecord& row) {
 // A member event takes the head event's timing; true when that changed it.
 bool followHead(LayoutNode& to, const LayoutNode& from) {
   const bool changed = to.valueCode != from.valueCode || to.tupletCode != from.tupletCode ||
-                       to.groupEndMark != from.groupEndMark || to.dots != from.dots ||
+                       to.groupEndMark() != from.groupEndMark() || to.dots != from.dots ||
                        to.stemMode != from.stemMode || to.zeroDuration != from.zeroDuration;
   to.valueCode = from.valueCode;
   to.tupletCode = from.tupletCode;
-  to.groupEndMark = from.groupEndMark;
+  to.setGroupEndMark(from.groupEndMark());
   to.dots = from.dots;
   to.stemMode = from.stemMode;
   to.zeroDuration = from.zeroDuration;
@@ -170,7 +170,7 @@ bool followHead(LayoutNode& to, const LayoutNode& from) {
 
 bool hasMarkedEvent(const ElementRecord& cell) {
   return std::any_of(cell.events.begin(), cell.events.end(),
-                     [](const auto& event) { return isMainEvent(*event) && event->switchFlag >= 1; });
+                     [](const auto& event) { return isMainEvent(*event) && event->switchFlag() >= 1; });
 }
 
 // The largest density, capped, of the positions no head stands on; 0 when none is above 0.
@@ -407,13 +407,11 @@ void ElementOps::sizeCells(const ElementBuilder& rowList, const BarTimeGrid& gri
       const int d = event.effectiveDuration;
       if (d < 1) {
         event.columnWidth = event.width;
-        event.columnWidth2 = event.width;
       } else {
         event.width = grid.densitySum(t, d);
         x += event.width;
         depth = std::max(depth, event.flagStackHeight);
         event.columnWidth = grid.extent(t);
-        event.columnWidth2 = event.columnWidth;
         t += d;
       }
     }

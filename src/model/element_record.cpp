@@ -107,6 +107,8 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
     entries = TextHelpers::split(pitchText, texts::kPitchListSeparator);
     mainText = entries.empty() ? TextView(texts::kBlankText) : TextView(entries[0]);
   }
+  // Room for every part at once: a staff filler's nine heads would otherwise grow the list four times.
+  node.parts.reserve(static_cast<std::size_t>(std::max(partCount, 1)));
   int code = 0;
   if (mainText == TextView(texts::kDefaultPitchesMarker)) {
     // Before the entries change: the main text may be the first of them.
@@ -125,14 +127,14 @@ LayoutNode& ElementRecord::insertNode(int rowType, int position, int valueCode, 
 
   if (partCount <= 1) return node;
   // The heads of staff and tablature rows; filler rests of other rows have none.
-  const Text kindItem = Text(texts::kEventKeyEventKind) + u"=" + numbers::formatInt(code);
   Text text(mainText);
   for (int i = 1; i < partCount; ++i) {
     if (static_cast<std::size_t>(i) < entries.size()) text = entries[static_cast<std::size_t>(i)];
     ElementPainter& part = node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, text);
-    node.applyPropertiesDefault(-1, kindItem);
     style.applyTo(part);
   }
+  // The event's kind sets only event fields, the same for each head: applied once.
+  node.applyPropertiesDefault(-1, Text(texts::kEventKeyEventKind) + u"=" + numbers::formatInt(code));
   return node;
 }
 

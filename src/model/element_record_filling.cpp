@@ -202,26 +202,32 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
 
   // Each beat group is filled with the longest rests that fit, a dotted one
   // where half the rest is left over.
-  const auto fillGroup = [&](int length) {
-    while (length > 0) {
-      const int w = length > 127 ? 128 : (length > 63 ? 64 : 32);
-      length -= w;
-      int dots = 0;
-      if (length == w / 2) {
-        dots = 1;
-        length -= w / 2;
-      }
-      append(w == 128 ? 0 : (w == 64 ? 1 : 2), dots, pitches);
-    }
-  };
   // Without a model no group ends inside the bar.
   GroupBoundaries noGroups(nullptr, {});
   GroupBoundaries& groups = model != nullptr ? boundaries : noGroups;
-  int groupStart = 0;
-  for (const int end : groups.fillGroupEnds(row->type, barLength, kFillStep)) {
-    fillGroup(end - groupStart);
-    groupStart = end;
-  }
+  const std::vector<int>& ends = groups.fillGroupEnds(row->type, barLength, kFillStep);
+  const auto eachRest = [&ends](const auto& rest) {
+    int groupStart = 0;
+    for (const int end : ends) {
+      int length = end - groupStart;
+      groupStart = end;
+      while (length > 0) {
+        const int w = length > 127 ? 128 : (length > 63 ? 64 : 32);
+        length -= w;
+        int dots = 0;
+        if (length == w / 2) {
+          dots = 1;
+          length -= w / 2;
+        }
+        rest(w == 128 ? 0 : (w == 64 ? 1 : 2), dots);
+      }
+    }
+  };
+  // Counted first: the list is made once at its size rather than grown rest by rest.
+  std::size_t rests = 0;
+  eachRest([&rests](int, int) { ++rests; });
+  events.reserve(rests);
+  eachRest([&](int valueCode, int dots) { append(valueCode, dots, pitches); });
   isEmpty = true;
 }
 

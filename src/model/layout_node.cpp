@@ -27,6 +27,14 @@ LayoutNode::LayoutNode(const CommonUtil* modelState, GraphicsHub* graphicsHub, i
 
 LayoutNode::~LayoutNode() = default;
 
+void LayoutNode::setRare(int RareValues::*field, int value) {
+  if (rare_ == nullptr) {
+    if (value == RareValues{}.*field) return;
+    rare_ = std::make_unique<RareValues>();
+  }
+  rare_.get()->*field = value;
+}
+
 // ---- Parts -------------------------------------------------------------------
 
 ElementPainter& LayoutNode::addPart(int position, int kind, int number, int value, TextView text) {
@@ -49,6 +57,8 @@ ElementPainter& LayoutNode::addPart(int position, int kind, int number, int valu
   }
   ElementPainter& added = *part;
   parts.insert(parts.begin() + at, std::move(part));
+  // A part put in at or before the cached main part moves it one on: its index must keep naming it.
+  if (mainPart != nullptr && at <= mainPartIndex) ++mainPartIndex;
   return added;
 }
 

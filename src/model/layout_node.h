@@ -274,17 +274,8 @@ class LayoutNode {
   float headExtent = 0.0f;
   float headExtent2 = 0.0f;
   float dotRoom = 0.0f;
-  float extraRoom = 0.0f;
   float flagStackHeight = 0.0f;
   float columnWidth = 0.0f;
-  float columnWidth2 = 0.0f;
-  // Stem length in percent of stemBase; 0 = automatic.
-  int stemLengthPercent = 0;
-  // The fixed slope of the group bar this event starts, times 1000, as the
-  // user set it (stored in the document); kUnsetAuxMarker lets the bar follow
-  // the stem ends. A staff rebuild resets it: a slope chosen for the old heads
-  // no longer fits.
-  int auxMarker = kUnsetAuxMarker;
   // Code c is 1/2^(c+2) of a whole note: -2 whole, -1 half, 0 quarter, 1 eighth ...
   int valueCode = 0;
   int dots = 0;
@@ -297,14 +288,8 @@ class LayoutNode {
   // 0 notes and chords, 2 rests, 3 and 4 heads placed by the row type,
   // 5 ignores the first part key.
   int eventKind = 0;
-  int stemRecordCode = 0;
-  // Non-zero: the heads are drawn inside a frame.
-  int headFrame = 0;
-  int groupEndMark = 0;
-  int part10Index = 0;
   // -1, 0, 1, 2, 4; 2 and 4 draw no stem.
   int stemMode = 0;
-  int switchFlag = 0;
   float scale = 1.0f;
   // The duration after tuplet scaling, written by the bar layout.
   int effectiveDuration = 0;
@@ -317,11 +302,8 @@ class LayoutNode {
   const CommonUtil* model = nullptr;
   GraphicsHub* graphics = nullptr;
   BoxValue box;
-  bool multiHead = false;
   bool allHeadsPlaceholder = true;
   bool displacedHeads = false;
-  // Staff rows: the heads lean to the right of the stem (else to the left).
-  bool sideFlag = false;
   // ---- Read and written by the group bars and their stems ----
   // Written by the stem item once the group's direction is settled.
   bool stemUp = false;
@@ -330,21 +312,48 @@ class LayoutNode {
   float shiftValue = 0.0f;
 
   // ---- Read and written by the span layout and drawing ----
-  // Set to 0 each time the spans of the event's row are collected.
-  float spanBase = 0.0f;
-  // Added below the event's parts in the below band of numbered rows.
-  float belowOffset = 0.0f;
-  // A positive value keeps the event's point parts where they are: they are
-  // neither centred on the event nor fitted against the shapes.
-  int alignment = 0;
-  // 2: a strike line through a kind-17 part is not drawn.
-  int lineMode = 0;
   // The event's start on its line in duration units (the column placement).
   int startColumn = 0;
   // How far the column placement moves the event right so that the columns line up.
   float columnOffset = 0.0f;
 
+  // ---- Values few events set, each with the value an event has until it is set ----
+  // The switch flag (0 or 1 as the event keys set it).
+  int switchFlag() const { return rare_ ? rare_->switchFlag : 0; }
+  void setSwitchFlag(int value) { setRare(&RareValues::switchFlag, value); }
+  int stemRecordCode() const { return rare_ ? rare_->stemRecordCode : 0; }
+  void setStemRecordCode(int value) { setRare(&RareValues::stemRecordCode, value); }
+  // Stem length in percent of stemBase; 0 = automatic.
+  int stemLengthPercent() const { return rare_ ? rare_->stemLengthPercent : 0; }
+  void setStemLengthPercent(int value) { setRare(&RareValues::stemLengthPercent, value); }
+  // The fixed slope of the group bar this event starts, times 1000, as the
+  // user set it (stored in the document); kUnsetAuxMarker lets the bar follow
+  // the stem ends. A staff rebuild resets it: a slope chosen for the old heads
+  // no longer fits.
+  int auxMarker() const { return rare_ ? rare_->auxMarker : kUnsetAuxMarker; }
+  void setAuxMarker(int value) { setRare(&RareValues::auxMarker, value); }
+  // Non-zero: the heads are drawn inside a frame.
+  int headFrame() const { return rare_ ? rare_->headFrame : 0; }
+  void setHeadFrame(int value) { setRare(&RareValues::headFrame, value); }
+  // 1 marks the event a run's preset ends at; kClosesTupletRun closes a tuplet run.
+  int groupEndMark() const { return rare_ ? rare_->groupEndMark : 0; }
+  void setGroupEndMark(int value) { setRare(&RareValues::groupEndMark, value); }
+
  private:
+  // Held apart: most events (every placeholder rest among them) keep all of them at the usual
+  // values, and an event is made and kept for each note of a score.
+  struct RareValues {
+    int switchFlag = 0;
+    int stemRecordCode = 0;
+    int stemLengthPercent = 0;
+    int auxMarker = kUnsetAuxMarker;
+    int headFrame = 0;
+    int groupEndMark = 0;
+  };
+  // Made by the first value set away from the usual one.
+  void setRare(int RareValues::*field, int value);
+  std::unique_ptr<RareValues> rare_;
+
   // The free heads between two heads of a stem show the run glyph, unless
   // their run is no longer than the state's run limit.
   void markFreeRuns(int from, int to);

@@ -115,7 +115,7 @@ void LayoutNode::drawSecondSubText(GraphicsHub& hub, float x, float y) const {
 }
 
 void LayoutNode::drawHeadFrame(GraphicsHub& hub) const {
-  if (headFrame == 0) return;
+  if (headFrame() == 0) return;
   const ElementPainter* first = nullptr;
   const ElementPainter* last = nullptr;
   for (const auto& part : parts) {
@@ -217,7 +217,7 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
   }
   if (mode != kFullStemMode) markFreeRuns(firstHead, lastHead);
 
-  float length = static_cast<float>(stemLengthPercent) / 100.0f * stemBase;
+  float length = static_cast<float>(stemLengthPercent()) / 100.0f * stemBase;
   if (mode == kFullStemMode) {
     length = length * kFullStemStretch;
     if (length == 0.0f) {
@@ -236,7 +236,7 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
   const int ownMode = stemMode == kGroupEndStemMode ? StemItem::kAutomatic : stemMode;
   const int direction = drawAll ? StemItem::kForcedDown : ownMode;
   StemItem& item = collector.items.emplace_back();
-  item.initInstance(this, valueCode, stemRecordCode, headX, headExtent - hairLine, length,
+  item.initInstance(this, valueCode, stemRecordCode(), headX, headExtent - hairLine, length,
                     headsBeforeFirst - headsBeforeOffsetHead,
                     direction == StemItem::kForcedDown || direction == StemItem::kForcedUp
                         ? direction

@@ -158,8 +158,7 @@ Text substitutionText(TextView keyText, const ElementPainter& mainHead) {
 void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<int> accidentalsInForce,
                         TextView keyText, int defaultLength, TextView clef, TextView key) {
   placeByRowType(*this, rowType);
-  if (!isRhythmRow(rowType)) groupEndMark = 0;
-  part10Index = -1;
+  if (!isRhythmRow(rowType)) setGroupEndMark(0);
   allHeadsPlaceholder = true;
   displacedHeads = false;
 
@@ -168,8 +167,7 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     part.resetGlyph();
     part.partner = nullptr;
-    if (part.kind == kDiagramKind) part10Index = i;
-    if (part.kind == -9) groupEndMark = kClosesTupletRun;
+    if (part.kind == -9) setGroupEndMark(kClosesTupletRun);
     if (part.kind == kMainKind) {
       mainPartIndex = i;
       mainPart = &part;
@@ -201,17 +199,15 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   const bool fillsIn = std::any_of(parts.begin(), parts.end(),
                                    [](const auto& part) { return ElementPainter::fillsInText(part->kind); });
   const Text substitutions = fillsIn ? substitutionText(keyText, *mainPart) : Text();
-  multiHead = heads > 1;
   scale = scalePercent / 100.0f;
   const int chordScale = model != nullptr ? model->chordScalePercent.load() : 0;
-  const bool scaledChord = multiHead && !isSpecialRow(rowType);
+  const bool scaledChord = heads > 1 && !isSpecialRow(rowType);
   float workingScale = scale;
   if (scaledChord && chordScale < 0) workingScale = workingScale * (static_cast<float>(-chordScale) / 100.0f);
 
   const float unit = UnitHelpers::scaleByZoom(zoomOf(model), mainPart->size * workingScale) * 2.0f;
   headExtent = 0.0f;
   headExtent2 = 0.0f;
-  extraRoom = 0.0f;
   flagStackHeight = 0.0f;
   maxPartLevel = 0;
   dotRoom = dots > 0 ? static_cast<float>(dots) * unit : 0.0f;

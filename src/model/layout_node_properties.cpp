@@ -142,6 +142,9 @@ void LayoutNode::applyProperty(PropertyKey key, int p, int s, TextView itemKey, 
   const auto setInt = [&](int& field) {
     if (auto number = CommonUtil::integerValue(value)) field = *number;
   };
+  const auto setRareInt = [&](void (LayoutNode::*setter)(int)) {
+    if (auto number = CommonUtil::integerValue(value)) (this->*setter)(*number);
+  };
 
   switch (key) {
     case Key::kListedKinds:
@@ -169,9 +172,9 @@ void LayoutNode::applyProperty(PropertyKey key, int p, int s, TextView itemKey, 
       break;
     case Key::kSwitch:
       if (value == texts::kToggleWord) {
-        switchFlag = clampedToInt((std::int64_t{switchFlag} + 1) % 2);
+        setSwitchFlag(clampedToInt((std::int64_t{switchFlag()} + 1) % 2));
       } else {
-        switchFlag = value == texts::kTruthWord ? 1 : 0;
+        setSwitchFlag(value == texts::kTruthWord ? 1 : 0);
       }
       break;
     case Key::kValueCode:
@@ -216,16 +219,16 @@ void LayoutNode::applyProperty(PropertyKey key, int p, int s, TextView itemKey, 
       }
       break;
     case Key::kStemRecord:
-      setInt(stemRecordCode);
+      setRareInt(&LayoutNode::setStemRecordCode);
       break;
     case Key::kStemLength:
-      setInt(stemLengthPercent);
+      setRareInt(&LayoutNode::setStemLengthPercent);
       break;
     case Key::kAuxMarker:
-      setInt(auxMarker);
+      setRareInt(&LayoutNode::setAuxMarker);
       break;
     case Key::kHeadFrame:
-      setInt(headFrame);
+      setRareInt(&LayoutNode::setHeadFrame);
       break;
     case Key::kEventChar:
       applyEventChar(value);
@@ -340,16 +343,16 @@ void LayoutNode::getPropertyValues(int p, int s, TextView names, std::span<Text>
         value = numbers::formatInt(eventKind);
         break;
       case Key::kStemRecord:
-        value = numbers::formatInt(stemRecordCode);
+        value = numbers::formatInt(stemRecordCode());
         break;
       case Key::kStemLength:
-        value = numbers::formatInt(stemLengthPercent);
+        value = numbers::formatInt(stemLengthPercent());
         break;
       case Key::kAuxMarker:
-        value = numbers::formatInt(auxMarker);
+        value = numbers::formatInt(auxMarker());
         break;
       case Key::kHeadFrame:
-        value = numbers::formatInt(headFrame);
+        value = numbers::formatInt(headFrame());
         break;
       case Key::kValueCode:
         value = partValueByName(p, s, name, numbers::formatInt(valueCode));
@@ -392,8 +395,10 @@ namespace {
 struct EventAttribute {
   // Measured once: every event read compares them with its attributes.
   TextView name;
-  int LayoutNode::*field;
-  bool madeWith;
+  int (*valueOf)(const LayoutNode&);
+  // The field of a number the event is made with, set straight when read; none for the
+  // values read back through the property reader.
+  int LayoutNode::*madeWith;
   // What an empty stored value reads as.
   TextView missing = texts::kFillerText;
 };
@@ -401,17 +406,19 @@ struct EventAttribute {
 TextView missingText(const EventAttribute& attribute) { return attribute.missing; }
 
 const EventAttribute kEventAttributes[] = {
-    {textOf(Key::kValueCode), &LayoutNode::valueCode, true},
-    {texts::kEventKeyDots, &LayoutNode::dots, true},
-    {texts::kEventAttrStemMode, &LayoutNode::stemMode, true},
-    {texts::kEventKeySwitch, &LayoutNode::switchFlag, false},
-    {texts::kEventKeyTuplet, &LayoutNode::tupletCode, true},
-    {texts::kEventKeyZeroDuration, &LayoutNode::zeroDuration, true},
-    {texts::kEventKeyEventKind, &LayoutNode::eventKind, false},
-    {texts::kEventKeyStemRecord, &LayoutNode::stemRecordCode, false},
-    {texts::kEventKeyStemLength, &LayoutNode::stemLengthPercent, false},
-    {texts::kEventKeyAuxMarker, &LayoutNode::auxMarker, false, texts::kUnsetAuxMarkerText},
-    {texts::kEventKeyHeadFrame, &LayoutNode::headFrame, false},
+    {textOf(Key::kValueCode), [](const LayoutNode& e) { return e.valueCode; }, &LayoutNode::valueCode},
+    {texts::kEventKeyDots, [](const LayoutNode& e) { return e.dots; }, &LayoutNode::dots},
+    {texts::kEventAttrStemMode, [](const LayoutNode& e) { return e.stemMode; }, &LayoutNode::stemMode},
+    {texts::kEventKeySwitch, [](const LayoutNode& e) { return e.switchFlag(); }, nullptr},
+    {texts::kEventKeyTuplet, [](const LayoutNode& e) { return e.tupletCode; }, &LayoutNode::tupletCode},
+    {texts::kEventKeyZeroDuration, [](const LayoutNode& e) { return e.zeroDuration; },
+     &LayoutNode::zeroDuration},
+    {texts::kEventKeyEventKind, [](const LayoutNode& e) { return e.eventKind; }, nullptr},
+    {texts::kEventKeyStemRecord, [](const LayoutNode& e) { return e.stemRecordCode(); }, nullptr},
+    {texts::kEventKeyStemLength, [](const LayoutNode& e) { return e.stemLengthPercent(); }, nullptr},
+    {texts::kEventKeyAuxMarker, [](const LayoutNode& e) { return e.auxMarker(); }, nullptr,
+     texts::kUnsetAuxMarkerText},
+    {texts::kEventKeyHeadFrame, [](const LayoutNode& e) { return e.headFrame(); }, nullptr},
 };
 
 // The property keys of the event attributes, looked up once: every event read applies them.
@@ -487,12 +494,12 @@ void LayoutNode::appendPropertyText(Text& out) const {
     const EventAttribute& attribute = kEventAttributes[i];
     // Most values are 0, which a missing attribute without a text of its own reads as: those
     // are left out before they are written.
-    if (defaultsLeftOut && attribute.missing == TextView(texts::kFillerText) && this->*attribute.field == 0)
+    if (defaultsLeftOut && attribute.missing == TextView(texts::kFillerText) && attribute.valueOf(*this) == 0)
       continue;
     // The reader takes the stored text as a missing attribute gives it.
     attributes::appendPlainInPlace(
         out, kWritten[i].name, kWritten[i].missing,
-        [this, &attribute](Text& text) { numbers::appendInt(text, this->*attribute.field); });
+        [this, &attribute](Text& text) { numbers::appendInt(text, attribute.valueOf(*this)); });
   }
   out += kStartTagEnd;
   for (const auto& part : parts) {
@@ -527,8 +534,9 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
     const EventAttribute& attribute = kEventAttributes[i];
     TextView& value = values[i];
     value = storedEventValue(raws[i], attribute, decoded);
-    if (attribute.madeWith) {
-      if (const std::optional<int> number = numbers::parseInt(value)) event.get()->*attribute.field = *number;
+    if (attribute.madeWith != nullptr) {
+      if (const std::optional<int> number = numbers::parseInt(value))
+        event.get()->*attribute.madeWith = *number;
     } else {
       itemByItem = itemByItem && readsAsOneItem(i, value);
     }
@@ -536,24 +544,26 @@ std::unique_ptr<LayoutNode> LayoutNode::fromElement(XmlNode& node, TextView vers
   if (itemByItem) {
     const auto& keys = eventAttributeKeys();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!kEventAttributes[i].madeWith && keys[i])
+      if (kEventAttributes[i].madeWith == nullptr && keys[i])
         event->applyProperty(*keys[i], -1, -1, kEventAttributes[i].name, values[i], 1);
     }
   } else {
     Text properties;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (kEventAttributes[i].madeWith) continue;
+      if (kEventAttributes[i].madeWith != nullptr) continue;
       properties += itemText(kEventAttributes[i].name, values[i]);
       properties += texts::kPropertyItemSeparator;
     }
     event->applyPropertiesDefault(-1, properties);
   }
-  // Most events hold a few parts: room for them at once rather than growing part by part.
+  // Most events hold a few parts: room for them at once rather than growing part by part,
+  // then the list made exact, as the event keeps it for the document's life.
   constexpr std::size_t kUsualParts = 8;
   event->parts.reserve(kUsualParts);
   while (std::optional<XmlNode> child = node.nextChildNode(texts::kPartTag)) {
     event->readPart(std::move(*child), version);
   }
+  if (event->parts.size() < event->parts.capacity()) event->parts.shrink_to_fit();
   event->findMainPart();
   return event;
 }

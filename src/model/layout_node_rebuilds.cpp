@@ -177,7 +177,7 @@ void LayoutNode::rebuildAsPositions(TextView clef, TextView referenceClef, TextV
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].get() == mainPart) mainPartIndex = static_cast<int>(i);
   }
-  auxMarker = kUnsetAuxMarker;
+  setAuxMarker(kUnsetAuxMarker);
 }
 
 void LayoutNode::rebuildFromPitchList(int mode, std::span<const int> first, std::span<int> second,

@@ -25,7 +25,7 @@ void TupletTiming::assignCell(std::span<LayoutNode* const> events, int measureLe
 }
 
 bool TupletTiming::closesRun(const LayoutNode& event, const LayoutNode* next) {
-  return next == nullptr || next->tupletCode == 0 || event.groupEndMark == LayoutNode::kClosesTupletRun;
+  return next == nullptr || next->tupletCode == 0 || event.groupEndMark() == LayoutNode::kClosesTupletRun;
 }
 
 int TupletTiming::chosenNormal(float actual) {

@@ -172,7 +172,7 @@ TEST_F(SettingsBoxRefreshTest, EachBoxLightsTheStateItShows) {
          selectNewPart(1, 0, 1, [](ScoreDocument& doc, ElementPainter& part) {
            part.accidental = 2;
            LayoutNode& first = *doc.root.getPart(1)->getRecord(0)->getNode(0);
-           first.switchFlag = 1;
+           first.setSwitchFlag(1);
            first.zeroDuration = 1;
          });
          state_->currentStyle.set(Text(u"slash"));

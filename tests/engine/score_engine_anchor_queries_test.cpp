@@ -117,7 +117,7 @@ TEST_F(AnchorQueriesTest, TheCopiesCarryTheObjectsFields) {
     part.accidental = 2;
     part.level = -3;
     LayoutNode& event = *doc.root.getPart(0)->getRecord(1)->getNode(0);
-    event.switchFlag = 1;
+    event.setSwitchFlag(1);
     event.zeroDuration = 1;
     ElementOps& bar = *doc.root.getPart(0);
     bar.setKeyedNumber(3);

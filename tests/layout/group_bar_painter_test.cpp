@@ -219,9 +219,9 @@ TEST_F(GroupBarPainterTest, StaffBarsSlopeAtMostAFifteenthOrAsTheEventFixes) {
     painter_->reset(0.0f, 0.0f, false);
     surface().clear();
     row_.type = c.rowType;
-    add(0.0f, 1, true).owner->auxMarker = c.firstFixedSlope;
+    add(0.0f, 1, true).owner->setAuxMarker(c.firstFixedSlope);
     const float top = c.secondEnd + 30.0f;
-    add(100.0f, 1, true, top, top + 40.0f).owner->auxMarker = c.secondFixedSlope;
+    add(100.0f, 1, true, top, top + 40.0f).owner->setAuxMarker(c.secondFixedSlope);
     painter_->drawGroups(hub(), row_);
     const std::vector<DrawnBand> drawn = bands();
     ASSERT_EQ(drawn.size(), 1u) << c.name;
@@ -375,7 +375,7 @@ class TupletNumberTest : public GroupBarPainterTest {
     mark_->naturalHeight = 3.0f;
     mark_->scaleY = 1.0f;
     LayoutNode& last = *painter_->items.back().owner;
-    last.groupEndMark = LayoutNode::kClosesTupletRun;
+    last.setGroupEndMark(LayoutNode::kClosesTupletRun);
     closing_ = &last.addPart(LayoutNode::kAppend, -9, 0, 0, u"");
     closing_->bounds.set(1.0f, 2.0f, 3.0f, 4.0f);
   }
@@ -462,7 +462,7 @@ TEST_F(TupletNumberTest, NoNumberWithoutBothMarksOrWithTheSilentPlacement) {
     closing_->kind = c.closingKind;
     // A second run on the same line still gets its number: the first one closed.
     add(200.0f, 1, true).owner->tupletCode = 2003;
-    add(250.0f, 1, true).owner->groupEndMark = LayoutNode::kClosesTupletRun;
+    add(250.0f, 1, true).owner->setGroupEndMark(LayoutNode::kClosesTupletRun);
     ElementPainter& secondMark = painter_->items[3].owner->addPart(LayoutNode::kAppend, 9, 0, 0, u"");
     painter_->items[4].owner->addPart(LayoutNode::kAppend, -9, 0, 0, u"");
     painter_->drawGroups(hub(), row_);
@@ -475,7 +475,7 @@ TEST_F(TupletNumberTest, ARunWithinOneEventKeepsItsNumbersBox) {
   // One item: the run opens and closes on it, at one x, and both marks are the same part.
   LayoutNode& event = *add(40.0f, 1, true).owner;
   event.tupletCode = 3;
-  event.groupEndMark = LayoutNode::kClosesTupletRun;
+  event.setGroupEndMark(LayoutNode::kClosesTupletRun);
   ElementPainter& mark = event.addPart(LayoutNode::kAppend, -9, 0, 0, u"");
   mark.fontSpec = texts::kTextFontSpec;
   painter_->drawGroups(hub(), row_);
@@ -488,7 +488,7 @@ TEST_F(TupletNumberTest, ARunWithinOneEventKeepsItsNumbersBox) {
 
 TEST_F(TupletNumberTest, ARunThatNeverClosesShowsNoNumber) {
   addRun(true);
-  painter_->items.back().owner->groupEndMark = 0;
+  painter_->items.back().owner->setGroupEndMark(0);
   painter_->drawGroups(hub(), row_);
   EXPECT_FALSE(mark_->bounds.isSet);
   EXPECT_EQ(fillPaths().size(), kRunDrawings);

@@ -79,7 +79,7 @@ TEST_F(LayoutNodeDrawingTest, SubTextsShowUnlessSuppressedOrInAnotherMode) {
 
 TEST_F(LayoutNodeDrawingTest, HeadFrameSpansTheHeadsWithPitches) {
   LayoutNode& node = event(0, 0, u"1;_;5", 3);
-  node.headFrame = 1;
+  node.setHeadFrame(1);
   node.parts[0]->bounds.set(10.0f, 0.0f, 20.0f, 10.0f);
   node.parts[1]->bounds.set(0.0f, 10.0f, 50.0f, 20.0f);  // a free head: not framed
   node.parts[2]->bounds.set(12.0f, 20.0f, 30.0f, 30.0f);

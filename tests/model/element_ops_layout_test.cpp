@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/element_painter.h"
@@ -214,6 +215,74 @@ TEST_F(ElementOpsLayoutTest, AnEmptyCellIsFilledAndCountsAsFiller) {
   EXPECT_TRUE(cell(row).layoutFlag);
   EXPECT_EQ(bar_->filledRows, 0);
   EXPECT_EQ(bar_->contentLength, 512);
+}
+
+TEST_F(ElementOpsLayoutTest, EmptyCellsOfEachRowKindAreFilledLaidOutAndGiveWayToAFirstNote) {
+  struct Case {
+    const char* name;
+    int type;
+    int kind;
+    const char16_t* timeSignature;
+    int barLength;
+    // Per placeholder: its value code and its part count.
+    std::vector<std::pair<int, int>> placeholders;
+    // Head rows' placeholders are rests: they draw no stem.
+    int eventKind;
+  };
+  constexpr int kRest = LayoutNode::kRestEvent;
+  constexpr int kNumbered = ItemRecord::kNumberedType;
+  constexpr int kWholeBar = LayoutNode::kDefaultLengthCode;
+  const Case cases[] = {
+      {"staff", ItemRecord::kStaffType, ItemRecord::kHeadKind, u"4/4", 512, {{kWholeBar, 9}}, kRest},
+      {"tablature of four strings", -2, ItemRecord::kHeadKind, u"3/4", 384, {{kWholeBar, 4}}, kRest},
+      {"tablature of six strings", -1, ItemRecord::kHeadKind, u"6/8", 384, {{kWholeBar, 6}}, kRest},
+      {"numbered", kNumbered, ItemRecord::kHeadKind, u"4/4", 512, {{0, 1}, {0, 1}, {0, 1}, {0, 1}}, 0},
+      {"numbered in 3/4", kNumbered, ItemRecord::kHeadKind, u"3/4", 384, {{0, 1}, {0, 1}, {0, 1}}, 0},
+      {"text sub-row", kNumbered, ItemRecord::kSubRowKind, u"6/8", 384, {{0, 1}, {0, 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar_ = std::make_unique<ElementOps>(*state_, *hub_, c.timeSignature);
+    rows_.clear();
+    const int row = appendRow(c.type);
+    rows_.getItem(row)->kind = c.kind;
+    bar_->layout(rows_);
+
+    ElementRecord& filled = cell(row);
+    EXPECT_TRUE(filled.isEmpty);
+    EXPECT_TRUE(filled.layoutFlag);
+    EXPECT_EQ(filled.eventCount(), 0);
+    std::vector<std::pair<int, int>> made;
+    int length = 0;
+    std::vector<float> firstWidths;
+    for (const auto& event : filled.events) {
+      made.emplace_back(event->valueCode, event->partCount());
+      length += event->effectiveDuration;
+      EXPECT_GT(event->width, 0.0f);
+      EXPECT_EQ(event->eventKind, c.eventKind);
+      if (c.eventKind == kRest) {
+        EXPECT_EQ(event->stemMode, LayoutNode::kNoStemMode);
+      }
+      // The main part the event names is the one it holds at its index.
+      ASSERT_NE(event->mainPart, nullptr);
+      EXPECT_EQ(event->getPart(event->mainPartIndex), event->mainPart);
+      firstWidths.push_back(event->width);
+    }
+    EXPECT_EQ(made, c.placeholders);
+    EXPECT_EQ(length, c.barLength);
+    // Placeholders made afresh by the next pass lay out as the first ones did.
+    bar_->layout(rows_);
+    EXPECT_EQ(widths(row), firstWidths);
+
+    // A first note takes the cell: the placeholders go and do not come back.
+    ASSERT_NE(bar_->addNodeDefault(row, ElementOps::kAppend, 0, 0, 0, 0, 0, u"5", Text(), rows_), nullptr);
+    EXPECT_FALSE(filled.isEmpty);
+    EXPECT_EQ(filled.eventCount(), 1);
+    bar_->layout(rows_);
+    ASSERT_EQ(filled.events.size(), 1u);
+    EXPECT_EQ(filled.events[0]->valueCode, 0);
+    EXPECT_FALSE(filled.layoutFlag);
+  }
 }
 
 TEST_F(ElementOpsLayoutTest, FilledRowsCountTheCellsWithContent) {

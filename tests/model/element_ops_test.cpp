@@ -609,13 +609,13 @@ TEST_F(ElementOpsTest, MatchingCellCopiesTheRhythm) {
   rows_.getItem(lyrics)->fontSpec = u"serif";
   fill(head, {0, 1, 1});
   bar_->getRecord(head)->getNode(1)->tupletCode = 3;
-  bar_->getRecord(head)->getNode(2)->groupEndMark = LayoutNode::kClosesTupletRun;
+  bar_->getRecord(head)->getNode(2)->setGroupEndMark(LayoutNode::kClosesTupletRun);
 
   EXPECT_EQ(bar_->insertMatchingCell(lyrics, *bar_->getRecord(head), rows_), lyrics);
   const ElementRecord& copy = *bar_->getRecord(lyrics);
   EXPECT_EQ(codesOf(lyrics), (std::vector<int>{0, 1, 1}));
   EXPECT_EQ(copy.getNode(1)->tupletCode, 3);
-  EXPECT_EQ(copy.getNode(2)->groupEndMark, LayoutNode::kClosesTupletRun);
+  EXPECT_EQ(copy.getNode(2)->groupEndMark(), LayoutNode::kClosesTupletRun);
   EXPECT_EQ(copy.getNode(0)->mainPart->nameText, texts::kDefaultGlyphText);
   EXPECT_EQ(copy.getNode(0)->mainPart->fontSpec, u"serif");
   const int end = bar_->cellCount();

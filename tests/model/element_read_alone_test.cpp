@@ -127,14 +127,14 @@ void expectSameEvent(LayoutNode& read, LayoutNode& alone) {
   EXPECT_EQ(read.valueCode, alone.valueCode);
   EXPECT_EQ(read.dots, alone.dots);
   EXPECT_EQ(read.stemMode, alone.stemMode);
-  EXPECT_EQ(read.switchFlag, alone.switchFlag);
+  EXPECT_EQ(read.switchFlag(), alone.switchFlag());
   EXPECT_EQ(read.tupletCode, alone.tupletCode);
   EXPECT_EQ(read.zeroDuration, alone.zeroDuration);
   EXPECT_EQ(read.eventKind, alone.eventKind);
-  EXPECT_EQ(read.stemRecordCode, alone.stemRecordCode);
-  EXPECT_EQ(read.stemLengthPercent, alone.stemLengthPercent);
-  EXPECT_EQ(read.auxMarker, alone.auxMarker);
-  EXPECT_EQ(read.headFrame, alone.headFrame);
+  EXPECT_EQ(read.stemRecordCode(), alone.stemRecordCode());
+  EXPECT_EQ(read.stemLengthPercent(), alone.stemLengthPercent());
+  EXPECT_EQ(read.auxMarker(), alone.auxMarker());
+  EXPECT_EQ(read.headFrame(), alone.headFrame());
   EXPECT_EQ(read.findMainPart(), alone.findMainPart());
   ASSERT_EQ(read.partCount(), alone.partCount());
   for (int i = 0; i < read.partCount(); ++i) {

@@ -184,7 +184,7 @@ TEST_F(ElementRecordTest, WrittenCellReadsBackToTheSameText) {
        [](ElementRecord& cell) {
          LayoutNode& chord =
              cell.insertNode(0, ElementRecord::kAppend, 0, 1, 0, 0, 0, 0, u"1;3;5", u"size=30", 3);
-         chord.headFrame = 1;
+         chord.setHeadFrame(1);
        }},
       {"rest",
        [](ElementRecord& cell) {
@@ -270,7 +270,7 @@ TEST_F(ElementRecordTest, RowPropertiesReachEveryEventOfItsCells) {
   const ItemRecord::BarCell bars[] = {{&cell_, 512}, {nullptr, 512}, {&other, 384}};
   row.applyToCells(u"frame=1", bars);
   for (const LayoutNode* node : {cell_.getNode(0), cell_.getNode(1), other.getNode(0)}) {
-    EXPECT_EQ(node->headFrame, 1);
+    EXPECT_EQ(node->headFrame(), 1);
     // Measured again: a layout clears stem mode 1.
     EXPECT_EQ(node->stemMode, 0);
   }

@@ -168,7 +168,7 @@ TEST_F(LayoutNodeLayoutTest, WholeBarEventIsTheFirstOneShowingACount) {
 
 TEST_F(LayoutNodeLayoutTest, HeadFrameNeedsAHeadWithAPitch) {
   LayoutNode& node = event(0, 0, {u"_"});
-  node.headFrame = 1;
+  node.setHeadFrame(1);
   hub_->setPaintMode(0);
   node.drawHeadFrame(*hub_);
   EXPECT_EQ(hub_->paintMode(), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "model/layout_node.h"
@@ -30,13 +31,52 @@ TEST(LayoutNodeParts, ConstructorStoresItsValuesAndDefaults) {
   EXPECT_EQ(node.tupletCode, 2003);
   EXPECT_EQ(node.stemMode, 4);
   EXPECT_EQ(node.zeroDuration, 1);
-  EXPECT_EQ(node.auxMarker, -999);
+  EXPECT_EQ(node.auxMarker(), -999);
   EXPECT_EQ(node.scale, 1.0f);
   EXPECT_TRUE(node.allHeadsPlaceholder);
   EXPECT_EQ(node.mainPart, nullptr);
-  EXPECT_EQ(node.switchFlag, 0);
-  EXPECT_EQ(node.part10Index, 0);
+  EXPECT_EQ(node.switchFlag(), 0);
   EXPECT_EQ(node.partCount(), 0);
+}
+
+TEST(LayoutNodeParts, RareValuesSetBackToTheirUsualOnesWriteAsAFreshEvent) {
+  const LayoutNode fresh;
+  LayoutNode changed;
+  changed.setSwitchFlag(1);
+  changed.setStemRecordCode(7);
+  changed.setStemLengthPercent(120);
+  changed.setAuxMarker(40);
+  changed.setHeadFrame(1);
+  changed.setGroupEndMark(LayoutNode::kClosesTupletRun);
+  EXPECT_NE(changed.toPropertyText(), fresh.toPropertyText());
+  changed.setSwitchFlag(0);
+  changed.setStemRecordCode(0);
+  changed.setStemLengthPercent(0);
+  changed.setAuxMarker(LayoutNode::kUnsetAuxMarker);
+  changed.setHeadFrame(0);
+  changed.setGroupEndMark(0);
+  EXPECT_EQ(changed.toPropertyText(), fresh.toPropertyText());
+  // Moved events keep what was set.
+  changed.setAuxMarker(40);
+  const LayoutNode moved(std::move(changed));
+  EXPECT_EQ(moved.auxMarker(), 40);
+}
+
+// Every event of a score is a heap object of its own: at most 168 bytes, which the C library
+// serves from its 176-byte chunks.
+static_assert(sizeof(LayoutNode) <= 168);
+
+TEST(LayoutNodeParts, TheMainPartsIndexFollowsPartsPutInBeforeIt) {
+  const int positions[] = {LayoutNode::kFront, 0, 1, 2, 3, LayoutNode::kAppend, 99};
+  for (const int position : positions) {
+    LayoutNode node;
+    node.addPart(LayoutNode::kAppend, LayoutNode::kHeadKind, 0, 0, u"a");
+    node.addMainPart(0, 0, u"m");
+    node.addPart(LayoutNode::kFront, LayoutNode::kHeadKind, 0, 0, u"b");
+    node.addPart(position, LayoutNode::kHeadKind, 0, 0, u"new");
+    EXPECT_EQ(node.getPart(node.findMainPart()), node.mainPart) << position;
+    EXPECT_EQ(node.getPart(node.findMainPart())->nameText, u"m") << position;
+  }
 }
 
 TEST(LayoutNodeParts, InsertPositions) {
@@ -80,9 +120,10 @@ TEST(LayoutNodeParts, MainPartIsFoundAndCached) {
   EXPECT_EQ(node.findMainPart(), 2);
   EXPECT_EQ(node.mainPart, node.getPart(2));
 
-  // The cache holds until something sets it again.
+  // The cache holds; a part put in before the main part moves its index along.
   node.addPart(LayoutNode::kFront, 4, 0, 0, u"t");
-  EXPECT_EQ(node.findMainPart(), 2);
+  EXPECT_EQ(node.findMainPart(), 3);
+  EXPECT_EQ(node.mainPart, node.getPart(3));
 
   ElementPainter& added = node.addMainPart(1, 0, u"m2");
   EXPECT_EQ(node.mainPart, &added);

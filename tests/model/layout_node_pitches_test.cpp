@@ -243,7 +243,7 @@ TEST(LayoutNodePitches, NamedHeadsBecomeStaffPositions) {
   node.getPart(2)->accidental = 1;
   node.addPart(0, 4, 0, 0, u"before");
   node.addPart(LayoutNode::kAppend, 4, 0, 0, u"after");
-  node.auxMarker = 4;
+  node.setAuxMarker(4);
   node.rebuildAsPositions(texts::kClefTreble, u"", u"Serif", 30.0f);
 
   const Text _ = texts::kPlaceholderHeadText;
@@ -255,7 +255,7 @@ TEST(LayoutNodePitches, NamedHeadsBecomeStaffPositions) {
   EXPECT_EQ(node.mainPart, node.getPart(9));
   EXPECT_EQ(node.mainPartIndex, 9);
   EXPECT_EQ(node.getPart(9)->kind, 3);
-  EXPECT_EQ(node.auxMarker, -999);
+  EXPECT_EQ(node.auxMarker(), -999);
   EXPECT_EQ(node.getPart(10)->accidental, 1);
   EXPECT_EQ(node.getPart(9)->accidental, 0);
   EXPECT_EQ(node.getPart(7)->fontSpec, u"Serif");

@@ -74,10 +74,10 @@ TEST(LayoutNodeProperties, NumericFieldsAndBadItems) {
   EXPECT_EQ(node.dots, 2);
   EXPECT_EQ(node.tupletCode, 2003);
   EXPECT_EQ(node.zeroDuration, 1);
-  EXPECT_EQ(node.stemRecordCode, 7);
-  EXPECT_EQ(node.stemLengthPercent, 120);
-  EXPECT_EQ(node.auxMarker, 5);
-  EXPECT_EQ(node.headFrame, 1);
+  EXPECT_EQ(node.stemRecordCode(), 7);
+  EXPECT_EQ(node.stemLengthPercent(), 120);
+  EXPECT_EQ(node.auxMarker(), 5);
+  EXPECT_EQ(node.headFrame(), 1);
   EXPECT_EQ(node.stemMode, -1);
 
   // Short items, empty values, unknown keys and values that do not read are
@@ -85,7 +85,7 @@ TEST(LayoutNodeProperties, NumericFieldsAndBadItems) {
   node.applyPropertiesDefault(-1, u"d=1;dots=;dots=two;tuplet=3.5;nokey=1;frame=0;kind=9;dots=1");
   EXPECT_EQ(node.dots, 1);
   EXPECT_EQ(node.tupletCode, 2003);
-  EXPECT_EQ(node.headFrame, 0);
+  EXPECT_EQ(node.headFrame(), 0);
   for (int i = 0; i < node.partCount(); ++i) EXPECT_NE(node.getPart(i)->kind, 9);  // no event key
 }
 
@@ -143,7 +143,7 @@ TEST(LayoutNodeProperties, SwitchFlag) {
       {u"switch=toggle", 1}, {u"switch=toggle", 0}, {u"switch=1", 1}, {u"switch=1", 1}, {u"switch=yes", 0}};
   for (const auto& step : steps) {
     node.applyPropertiesDefault(-1, step.text);
-    EXPECT_EQ(node.switchFlag, step.flag) << static_cast<int>(step.text[7]);
+    EXPECT_EQ(node.switchFlag(), step.flag) << static_cast<int>(step.text[7]);
   }
 }
 
@@ -347,13 +347,13 @@ TEST(LayoutNodeProperties, ElementValuesApplyAsPropertyItems) {
     SCOPED_TRACE(testing::PrintToString(toUtf8(c.element)));
     XmlNode node(Text(c.element) + u"\n</event>", u"event");
     const auto event = LayoutNode::fromElement(node, texts::kProgramVersion, nullptr, nullptr);
-    EXPECT_EQ(event->switchFlag, c.switchFlag);
+    EXPECT_EQ(event->switchFlag(), c.switchFlag);
     EXPECT_EQ(event->dots, c.dots);
     EXPECT_EQ(event->stemMode, c.stemMode);
     EXPECT_EQ(event->eventKind, c.eventKind);
-    EXPECT_EQ(event->headFrame, c.headFrame);
-    EXPECT_EQ(event->stemLengthPercent, c.stemLength);
-    EXPECT_EQ(event->auxMarker, c.auxMarker);
+    EXPECT_EQ(event->headFrame(), c.headFrame);
+    EXPECT_EQ(event->stemLengthPercent(), c.stemLength);
+    EXPECT_EQ(event->auxMarker(), c.auxMarker);
   }
 }
 

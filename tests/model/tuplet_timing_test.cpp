@@ -27,7 +27,7 @@ std::vector<std::vector<int>> layOut(const std::vector<std::vector<Event>>& cell
     for (std::size_t i = 0; i < cell.size(); ++i) {
       nodes[i].valueCode = cell[i].code;
       nodes[i].tupletCode = cell[i].tuplet;
-      nodes[i].groupEndMark = cell[i].groupEndMark;
+      nodes[i].setGroupEndMark(cell[i].groupEndMark);
       nodes[i].zeroDuration = cell[i].zeroDuration;
       pointers.push_back(&nodes[i]);
     }

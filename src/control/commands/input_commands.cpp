@@ -188,7 +188,7 @@ class InputRun {
       std::array<int, PositionRecord::kLevelCount> levels{};
       anchor->toArray(levels);
       const LayoutNode* node = doc.root.resolveNodeByPath(levels);
-      return node != nullptr ? std::optional<int>(node->switchFlag) : std::nullopt;
+      return node != nullptr ? std::optional<int>(node->switchFlag()) : std::nullopt;
     });
   }
   // The selected row's type; 0 when it is not an integer.

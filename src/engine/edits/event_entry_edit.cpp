@@ -270,7 +270,7 @@ EventEntryEdit::RhythmRun EventEntryEdit::addRhythmEvents(ElementOps& bar, const
 }
 
 void EventEntryEdit::closeRhythm(const RhythmRun& run) {
-  run.last->groupEndMark = 1;
+  run.last->setGroupEndMark(1);
   if (run.tripletCount < 2) return;
   run.firstTriplet
       ->addPart(LayoutNode::kAppend, ShapeTextPainter::kTupletKind, 0, 0, texts::kRhythmBracketText)
