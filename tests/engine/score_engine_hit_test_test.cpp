@@ -82,7 +82,8 @@ class HitTestTest : public test_support::EngineTest {
           cell.events.clear();
           const float top = static_cast<float>(r * 100);
           cell.box.set(left, top, left + 400.0f, top + 100.0f);
-          for (int k = 0; k < cell.headerNode->partCount(); ++k) setFar(cell.headerNode->getPart(k)->bounds);
+          LayoutNode& header = cell.ensureHeaderNode();
+          for (int k = 0; k < header.partCount(); ++k) setFar(header.getPart(k)->bounds);
         }
       }
     });
