@@ -44,7 +44,8 @@ MainFont measuredFont(MainFont font, int rowType) {
 }
 
 // The element the writer gives a default header node with each main font, and its start
-// tag and content as a reader finds them: written once, from a node made as a cell makes it.
+// tag and content as a reader finds them: written once, from a node made as a cell makes it,
+// and only where the writers leave defaults out.
 struct WrittenHeader {
   Text text;
   Text startTag;
@@ -220,8 +221,11 @@ void ElementRecord::appendHeaderText(Text& out) const {
 }
 
 bool ElementRecord::readImpliedHeader(const XmlNode& node, TextView version) {
-  // Another version may read the same text otherwise.
-  if (AttributeText::versionLevel(version) != AttributeText::programLevel()) return false;
+  // Another version may read the same text otherwise. While every attribute is written the
+  // default element's text is another: the texts compared are written without that form.
+  if (AttributeText::versionLevel(version) != AttributeText::programLevel() ||
+      attributes::WrittenDefaults::active())
+    return false;
   for (std::size_t i = 0; i < kMainFonts.size(); ++i) {
     const WrittenHeader& written = writtenHeaders()[i];
     if (node.startTag() != written.startTag || node.content() != written.content) continue;
