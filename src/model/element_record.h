@@ -1,13 +1,15 @@
 // One cell of the score grid: the content of one row in one bar. Cell i of
 // every bar belongs to row i.
 //
-// A cell holds the row's timed events in time order, three special nodes (the
-// header node carries the cell's numbered header items: the clef and the row
-// name shown in this bar, two header numbers and the key-signature anchor),
-// a few texts and numbers, two boxes and an empty flag. It reads key=value
-// property texts, writes and reads its document element, inserts events and
-// spreads a running text over its events as one token each
-// (element_record_tokens.cpp). Changed on the engine thread only.
+// A cell holds the row's timed events in time order, its header (the clef and
+// the row name shown in this bar, two header numbers and the key-signature
+// anchor, as the numbered items of a header node, held only where they say
+// something of their own), a line-start node, a few texts and numbers, two
+// boxes and an empty flag. It reads key=value property texts, writes and reads
+// its document element, inserts events and spreads a running text over its
+// events as one token each (element_record_tokens.cpp). Changed on the engine
+// thread, and by the position readers under the model lock, which make an
+// implied header node.
 #pragma once
 
 #include <memory>
@@ -54,8 +56,8 @@ class ElementRecord {
   ElementRecord& operator=(const ElementRecord&) = delete;
   ~ElementRecord();
 
-  // Keeps the state and the drawing context and makes the two special nodes; the
-  // cell's header starts as the implied default one (no header node held).
+  // Keeps the state and the drawing context; the cell starts without a line-start node and
+  // with the implied default header (no header node held).
   void init(const CommonUtil* state, GraphicsHub* hub);
 
   // ---- Events ----
