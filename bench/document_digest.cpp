@@ -40,6 +40,20 @@ void addNode(Digest& digest, const LayoutNode& node) {
   }
 }
 
+// The header node as its bar's layout left it. An implied one is made as a cell makes it
+// when asked for, measured as its layout last measured it, so the digest reads the same
+// whichever the cell holds.
+void addHeader(Digest& digest, const ElementRecord& cell) {
+  if (cell.headerNode) {
+    addNode(digest, *cell.headerNode);
+    return;
+  }
+  ElementRecord made;
+  made.init(cell.model, cell.graphics);
+  made.implied = cell.implied;
+  addNode(digest, made.ensureHeaderNode());
+}
+
 }  // namespace
 
 std::uint64_t textDigest(const Text& text) {
@@ -70,7 +84,7 @@ std::uint64_t layoutDigest(const ElementReader& root) {
       // The layout sizes the cells of the rows the row filter lists; the others keep what they held.
       if (root.rows.isRowListed(static_cast<int>(row)))
         digest.add({cell->width, cell->height, cell->lowerHeight, cell->depth});
-      addNode(digest, *cell->headerNode);
+      addHeader(digest, *cell);
       for (const auto& event : cell->events) addNode(digest, *event);
     }
   }

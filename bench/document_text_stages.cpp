@@ -50,8 +50,12 @@ RecordCounts countRecords(const ElementReader& root) {
     counts.parts += bar.openingGroup.partCount() + bar.closingGroup.partCount();
     for (const auto& cell : bar.cells) {
       ++counts.cells;
-      counts.events += static_cast<long>(cell->events.size()) + 1;  // and the header node
-      counts.parts += cell->headerNode->partCount();
+      counts.events += static_cast<long>(cell->events.size());
+      // A header node held, not an implied one.
+      if (cell->headerNode) {
+        ++counts.events;
+        counts.parts += cell->headerNode->partCount();
+      }
       for (const auto& event : cell->events) counts.parts += event->partCount();
     }
   }

@@ -168,12 +168,11 @@ std::optional<PositionRecord> ScoreEngine::findAt(float x, float y) {
               part.hitTestLinks(x, y, best, b, i, e, k, priority);
             }
           }
-          if (cell.headerNode) {
-            for (int k = 0; k < cell.headerNode->partCount(); ++k) {
-              const BoxValue& box = cell.headerNode->getPart(k)->bounds;
-              best.offer(box.hitTest(x, y) ? 1 : priority, box.distanceToCenter(x, y), b, i,
-                         PositionRecord::kHeaderNode, k, kUnset, kUnset, kUnset, box);
-            }
+          // Held or implied, the header's parts are offered alike.
+          for (int k = 0; k < cell.headerPartCount(); ++k) {
+            const BoxValue& box = *cell.headerPartBox(k);
+            best.offer(box.hitTest(x, y) ? 1 : priority, box.distanceToCenter(x, y), b, i,
+                       PositionRecord::kHeaderNode, k, kUnset, kUnset, kUnset, box);
           }
         }
         bar->openingGroup.hitTest(x, y, best, priority, b, PositionRecord::kOpeningGroup);

@@ -33,6 +33,22 @@ void clearLabel(ElementRecord& cell) {
   cell.nameHeight = 0.0f;
 }
 
+// A default name item, which selectText reads in place of a cell's implied one.
+struct ImpliedNameItem {
+  ElementPainter part{nullptr, nullptr};
+  ImpliedNameItem() { ElementRecord::makeDefaultHeaderItem(part, ElementRecord::kNameItem); }
+};
+
+// The cell's name item as selectText takes it: the held one, or the stand-in for an implied
+// one, unless the row's name is to be synced into it, which makes it the cell's own. None
+// where the cell has no name item.
+ElementPainter* nameItemFor(ElementRecord& cell, const ItemRecord& row, ImpliedNameItem& standIn) {
+  if (ElementPainter* held = cell.nameItem()) return held;
+  if (!cell.hasNameItem()) return nullptr;
+  if (row.syncName == 1) return &cell.getOrCreateHeaderItem(ElementRecord::kNameItem);
+  return &standIn.part;
+}
+
 }  // namespace
 
 void PageRenderer::placeLineLabels(int first, int last, int key, LayoutLine& line,
@@ -49,6 +65,7 @@ void PageRenderer::placeLineLabels(int first, int last, int key, LayoutLine& lin
   line.labelMode = 2;
   ElementOps* bar0 = reader->getPart(first);
   ElementRecord* lastLabelled = nullptr;
+  ImpliedNameItem standIn;
   for (int i = 0; i < rows->itemCount() && textBlocks != nullptr; ++i) {
     ItemRecord& item = *rows->getItem(i);
     const LinePainterSlot* slot = line.slot(i);
@@ -56,7 +73,7 @@ void PageRenderer::placeLineLabels(int first, int last, int key, LayoutLine& lin
     ElementRecord* cell = bar0 != nullptr ? bar0->getRecord(i) : nullptr;
     if (cell != nullptr) {
       clearLabel(*cell);
-      ElementPainter* nameItem = cell->nameItem();
+      ElementPainter* nameItem = nameItemFor(*cell, item, standIn);
       int mode = kShortLabel;
       if (nameItem != nullptr && !same && !alwaysShort) {
         line.labelMode = 0;
@@ -86,12 +103,13 @@ void PageRenderer::placeLineLabels(int first, int last, int key, LayoutLine& lin
 
 void PageRenderer::labelLaterBars(int first, int last, int row) const {
   ItemRecord& item = *rows->getItem(row);
+  ImpliedNameItem standIn;
   for (int b = first + 1; b <= last; ++b) {
     ElementOps* bar = reader->getPart(b);
     ElementRecord* cell = bar != nullptr ? bar->getRecord(row) : nullptr;
     if (cell == nullptr) continue;
     clearLabel(*cell);
-    ElementPainter* nameItem = cell->nameItem();
+    ElementPainter* nameItem = nameItemFor(*cell, item, standIn);
     if (nameItem == nullptr) continue;
     std::array<float, 2> size{};
     item.selectText(*textBlocks, nameItem, true, size, kShortLabel);

@@ -64,9 +64,7 @@ Text rowKeyText(const ElementOps& bar, int index) {
 }
 
 // The clef item's box is drawn anew for the row's new notation.
-void resetClefBox(ElementRecord& cell) {
-  if (ElementPainter* clefItem = cell.findHeaderItem(ElementRecord::kClefItem)) clefItem->bounds.reset();
-}
+void resetClefBox(ElementRecord& cell) { cell.resetHeaderItemBox(ElementRecord::kClefItem); }
 
 bool isHeadPart(const ElementPainter& part) { return part.kind == 2 || part.kind == 3 || part.kind == 17; }
 

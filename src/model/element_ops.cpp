@@ -78,12 +78,12 @@ void ElementOps::prependRecords(int count) {
   for (int i = 0; i < count; ++i) insertRecord(0);
 }
 
-int ElementOps::insertRecord(int row, ElementRecord::HeaderNode header) {
+int ElementOps::insertRecord(int row) {
   auto cell = std::make_unique<ElementRecord>();
   cell->width = kNewCellWidth;
   cell->height = kNewCellHeight;
   cell->lowerHeight = 0.0f;
-  cell->init(&appState, &graphics, header);
+  cell->init(&appState, &graphics);
   const int at = std::clamp(row, 0, cellCount());
   cells.insert(cells.begin() + at, std::move(cell));
   return at;

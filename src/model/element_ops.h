@@ -63,7 +63,7 @@ class ElementOps {
   void prependRecords(int count);
   // A new cell (width 200, height 40, lower height 0) on the bar's state and
   // drawing context at the row index clamped to the list; the index used.
-  int insertRecord(int row, ElementRecord::HeaderNode header = ElementRecord::HeaderNode::kDefault);
+  int insertRecord(int row);
   // None for an index outside the cells.
   ElementRecord* getRecord(int row) const;
   int cellCount() const { return static_cast<int>(cells.size()); }

@@ -304,11 +304,8 @@ void ElementOps::readElement(XmlNode& node, TextView version) {
   }
   // A bar holds one cell per row; cells written beyond them have no row.
   for (const auto& cell : cells) {
-    if (std::optional<XmlNode> cellNode = node.nextChildNode(texts::kCellTag)) {
+    if (std::optional<XmlNode> cellNode = node.nextChildNode(texts::kCellTag))
       cell->readElement(*cellNode, version);
-    } else {
-      cell->ensureHeaderNode();
-    }
   }
 }
 

@@ -165,7 +165,7 @@ std::vector<BarEdgeCell> ElementOps::edgeCells(const ElementBuilder& rowList) co
     edge.startConnected = cell.flagValue != 0;
     edge.endConnected = cell.flagValue != 0;
     edge.startCode = cell.getHeaderNumber(rowList.getItem(i));
-    edge.endCode = cell.getOrCreateHeaderItem(ElementRecord::kSecondNumberItem).accidentalShown - 1;
+    edge.endCode = cell.headerNumber(ElementRecord::kSecondNumberItem) - 1;
     edges.push_back(edge);
   }
   return edges;
@@ -280,20 +280,20 @@ void ElementOps::drawClefs(GraphicsHub& hub, const ElementBuilder& rowList, floa
     const texts::ClefGlyph* glyph = clefGlyph(clef.name);
     if (glyph == nullptr) continue;
 
-    ElementPainter* part =
-        cell->headerNode ? cell->headerNode->findTextPart(ElementRecord::kClefItem, false) : nullptr;
-    const float partSize = part != nullptr ? part->size : kUnsizedPart;
-    const float room = row.headWidth - zoom * ItemRecord::kClefMarginZooms;
-    const float y = ItemRecord::isNegativeType(row.type)
-                        ? placeStaffClef(hub, staffOf(row, *cell), *glyph, clef.offset, partSize, room)
-                        : placeRowClef(hub, row, *cell, *glyph, partSize, room);
-    const float x = (part != nullptr ? part->getScaledWidth() : 0.0f) + left;
-    const float baseline = y + (part != nullptr ? part->getScaledHeight() : 0.0f);
-    hub.drawText(glyph->glyph, x, baseline);
-    if (part == nullptr) continue;
-    part->bounds.reset();
-    part->bounds.set(x, baseline - static_cast<float>(hub.getFontHeight()),
-                     x + static_cast<float>(hub.getTextWidth(glyph->glyph)), baseline);
+    cell->drawHeaderTextItem(ElementRecord::kClefItem, [&](ElementPainter* part) {
+      const float partSize = part != nullptr ? part->size : kUnsizedPart;
+      const float room = row.headWidth - zoom * ItemRecord::kClefMarginZooms;
+      const float y = ItemRecord::isNegativeType(row.type)
+                          ? placeStaffClef(hub, staffOf(row, *cell), *glyph, clef.offset, partSize, room)
+                          : placeRowClef(hub, row, *cell, *glyph, partSize, room);
+      const float x = (part != nullptr ? part->getScaledWidth() : 0.0f) + left;
+      const float baseline = y + (part != nullptr ? part->getScaledHeight() : 0.0f);
+      hub.drawText(glyph->glyph, x, baseline);
+      if (part == nullptr) return;
+      part->bounds.reset();
+      part->bounds.set(x, baseline - static_cast<float>(hub.getFontHeight()),
+                       x + static_cast<float>(hub.getTextWidth(glyph->glyph)), baseline);
+    });
   }
   hub.popFont();
 }
@@ -302,31 +302,33 @@ void ElementOps::drawRowNames(GraphicsHub& hub, const ElementBuilder& rowList, f
   const float zoom = appState.zoom.load();
   for (int l = 0; l < rowList.itemCount(); ++l) {
     ElementRecord* cell = getRecord(l);
-    if (cell == nullptr || !hasHeight(cell->box) || !cell->headerNode) continue;
-    ElementPainter* part = cell->headerNode->findTextPart(ElementRecord::kNameItem, false);
-    if (part == nullptr) continue;
-    part->bounds.reset();
-    Text name = cell->nameText == texts::kDefaultGlyphText ? Text() : cell->nameText;
-    name = name.substr(0, name.find(texts::kRowNameShortSeparator));
-    if (name.empty() || name == texts::kHiddenRowName) continue;
+    if (cell == nullptr || !hasHeight(cell->box)) continue;
+    cell->drawHeaderTextItem(ElementRecord::kNameItem, [&](ElementPainter* part) {
+      if (part == nullptr) return;
+      part->bounds.reset();
+      Text name = cell->nameText == texts::kDefaultGlyphText ? Text() : cell->nameText;
+      name = name.substr(0, name.find(texts::kRowNameShortSeparator));
+      if (name.empty() || name == texts::kHiddenRowName) return;
 
-    hub.pushTextFont(part->fontSpec, scale * part->size);
-    const float w = cell->nameWidth;
-    const float ht = cell->nameHeight;
-    // Inside a line the name stands above the row, centred on the bar line;
-    // at a line start it stands before the row, centred on the rows it names.
-    const bool lineStart = linePosition == 0;
-    const float x = (lineStart ? gx - w - zoom : gx - w / 2.0f) + part->getScaledWidth();
-    const float y = lineStart ? centreOverGroup(rowList, l, cell->textBox.centerY()) : cell->textBox.y1 - ht;
-    const auto fh = static_cast<float>(hub.getFontHeight());
-    float baseline = part->getScaledHeight() + y + ht / 2.0f - ht + fh;
-    const std::vector<Text> lines = CommonUtil::split(name, texts::kBarLineBreakText);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) baseline = baseline + fh;
-      hub.drawText(lines[i], x, baseline);
-    }
-    part->bounds.set(x, baseline - ht, x + w, baseline);
-    hub.popFont();
+      hub.pushTextFont(part->fontSpec, scale * part->size);
+      const float w = cell->nameWidth;
+      const float ht = cell->nameHeight;
+      // Inside a line the name stands above the row, centred on the bar line;
+      // at a line start it stands before the row, centred on the rows it names.
+      const bool lineStart = linePosition == 0;
+      const float x = (lineStart ? gx - w - zoom : gx - w / 2.0f) + part->getScaledWidth();
+      const float y =
+          lineStart ? centreOverGroup(rowList, l, cell->textBox.centerY()) : cell->textBox.y1 - ht;
+      const auto fh = static_cast<float>(hub.getFontHeight());
+      float baseline = part->getScaledHeight() + y + ht / 2.0f - ht + fh;
+      const std::vector<Text> lines = CommonUtil::split(name, texts::kBarLineBreakText);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) baseline = baseline + fh;
+        hub.drawText(lines[i], x, baseline);
+      }
+      part->bounds.set(x, baseline - ht, x + w, baseline);
+      hub.popFont();
+    });
   }
 }
 

@@ -117,7 +117,9 @@ class ElementReader {
   // The cell at levels 0 and 1.
   ElementRecord* resolveRecord(const PositionRecord& position) const;
   // The event at levels 0 to 2, or the cell's header node for level 2
-  // PositionRecord::kHeaderNode.
+  // PositionRecord::kHeaderNode. A position on a header part is worked with, so the node
+  // of an implied header is made here (and in the part lookups below); that changes
+  // nothing the document says.
   LayoutNode* resolveNode(const PositionRecord& position) const;
   // resolveNode of a position made from exactly seven levels; none for any
   // other count.
@@ -127,12 +129,13 @@ class ElementReader {
   // group's part. A group part past the group's list is made and appended.
   ElementPainter* resolveElement(const PositionRecord* position);
   // As resolveElement, but a group part past the group's list is none: for readers that
-  // must leave the model as it is (the view painting on the window's thread).
+  // must leave the document as it is (the view painting on the window's thread).
   ElementPainter* findElement(const PositionRecord& position) const;
   // The box of the addressed object: the bar's own box for a row code, a
   // group's box, part or mark box, a cell's, a header part's, an event's or
-  // its part's or connector item's. An event's box is first stretched to the
-  // next event's left edge, the last event's to the cell's right edge.
+  // its part's or connector item's (an implied header's part box without making its
+  // node). An event's box is first stretched to the next event's left edge, the last
+  // event's to the cell's right edge.
   const BoxValue* resolveBox(const PositionRecord& position);
   // True when level 0 or 1 is unset or a code; otherwise whether the
   // addressed cell's box has a width or a height (false when the cell no

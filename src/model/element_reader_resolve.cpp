@@ -52,9 +52,10 @@ ElementRecord* ElementReader::resolveRecord(const PositionRecord& position) cons
 }
 
 LayoutNode* ElementReader::resolveNode(const PositionRecord& position) const {
-  const ElementRecord* cell = resolveRecord(position);
+  ElementRecord* cell = resolveRecord(position);
   if (cell == nullptr) return nullptr;
-  if (position.eventIndex == PositionRecord::kHeaderNode) return cell->headerNode.get();
+  // A position on the header node is worked with: an implied node is made for it.
+  if (position.eventIndex == PositionRecord::kHeaderNode) return &cell->ensureHeaderNode();
   return eventOf(*cell, position.eventIndex);
 }
 
@@ -82,7 +83,7 @@ ElementPainter* ElementReader::findElement(const PositionRecord& position) const
   if (PositionRecord::isGroupRow(position.rowIndex)) {
     return groupOf(*bar, position.rowIndex).part(event);
   }
-  const ElementRecord* cell = bar->getRecord(position.rowIndex);
+  ElementRecord* cell = bar->getRecord(position.rowIndex);
   if (cell == nullptr) return nullptr;
   if (event >= 0) {
     LayoutNode* node = eventOf(*cell, event);
@@ -92,7 +93,10 @@ ElementPainter* ElementReader::findElement(const PositionRecord& position) const
     return node->mainPart;
   }
   if (part < 0) return nullptr;
-  if (event == PositionRecord::kHeaderNode) return cell->headerNode->getPart(part);
+  if (event == PositionRecord::kHeaderNode) {
+    // The part is worked with: an implied node is made for a part it has.
+    return part < cell->headerPartCount() ? cell->ensureHeaderNode().getPart(part) : nullptr;
+  }
   if (event == PositionRecord::kUnset) return cell->firstNode ? cell->firstNode->getPart(part) : nullptr;
   return nullptr;
 }
@@ -117,8 +121,7 @@ const BoxValue* ElementReader::resolveBox(const PositionRecord& position) {
   if (cell == nullptr) return nullptr;
   if (event < 0) {
     if (event != PositionRecord::kHeaderNode || part < 0) return &cell->box;
-    const ElementPainter* header = cell->headerNode->getPart(part);
-    return header != nullptr ? &header->bounds : nullptr;
+    return cell->headerPartBox(part);
   }
   LayoutNode* node = eventOf(*cell, event);
   if (node == nullptr) return nullptr;

@@ -24,8 +24,7 @@ ElementOps& ElementReader::appendBarXml(XmlNode& node, TextView version) {
   // The time signature comes with the element, so the new bar is not laid out
   // on a default one first.
   auto bar = std::make_unique<ElementOps>(model, graphics, Text(texts::kDefaultFraction));
-  for (int row = 0; row < rows.itemCount(); ++row)
-    bar->insertRecord(row, ElementRecord::HeaderNode::kLeftToReader);
+  for (int row = 0; row < rows.itemCount(); ++row) bar->insertRecord(row);
   ElementOps& appended = *bars_.emplace_back(std::move(bar));
   placeBarsFrom(getPartCount() - 1);
   readBarXml(appended, node, version);

@@ -33,24 +33,13 @@ const char16_t* defaultPitches(int rowType) {
 ElementRecord::ElementRecord() = default;
 ElementRecord::~ElementRecord() = default;
 
-void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub, HeaderNode header) {
+void ElementRecord::init(const CommonUtil* state, GraphicsHub* hub) {
   model = state;
   graphics = hub;
   firstNode.reset();
   headerNode.reset();
-  if (header == HeaderNode::kDefault) ensureHeaderNode();
-}
-
-void ElementRecord::ensureHeaderNode() {
-  if (headerNode != nullptr) return;
-  headerNode = std::make_unique<LayoutNode>(model, graphics);
-  headerNode->eventKind = kHeaderNodeKind;
-  headerNode->addMainPart(0, 0, Text());
-  headerNode->findMainPart();
-  for (int item = kClefItem; item <= kKeyAnchorItem; ++item) {
-    ElementPainter& part = headerNode->addPart(LayoutNode::kAppend, kHeaderItemKind, item, 0, Text());
-    if (item == kClefItem || item == kNameItem) part.fontSpec = texts::kHeaderTextFont;
-  }
+  implied = ImpliedHeader();
+  headerPresence = HeaderPresence();
 }
 
 // ---- Events ---------------------------------------------------------------------
@@ -153,57 +142,6 @@ LayoutNode* ElementRecord::nextFreeNode(int index) const {
   return nullptr;
 }
 
-// ---- Header items ---------------------------------------------------------------
-
-ElementPainter* ElementRecord::findHeaderItem(int itemNumber) const {
-  if (!headerNode) return nullptr;
-  for (const auto& part : headerNode->parts) {
-    if (part->level == itemNumber) return part.get();
-  }
-  return nullptr;
-}
-
-Text ElementRecord::getHeaderText(int itemNumber) const {
-  const ElementPainter* item = findHeaderItem(itemNumber);
-  return item != nullptr ? item->nameText : Text();
-}
-
-void ElementRecord::noteHeaderPresence(bool barChanged) {
-  if (headerPresence.known && !barChanged) return;
-  const ElementPainter* clef = findHeaderItem(kClefItem);
-  headerPresence = {.known = true,
-                    .clefText = clef != nullptr && !clef->nameText.empty(),
-                    .nameItem = findHeaderItem(kNameItem) != nullptr};
-}
-
-bool ElementRecord::hasClefText() const {
-  if (headerPresence.known) return headerPresence.clefText;
-  const ElementPainter* clef = findHeaderItem(kClefItem);
-  return clef != nullptr && !clef->nameText.empty();
-}
-
-ElementPainter* ElementRecord::nameItem() const {
-  if (headerPresence.known && !headerPresence.nameItem) return nullptr;
-  return findHeaderItem(kNameItem);
-}
-
-ElementPainter& ElementRecord::getOrCreateHeaderItem(int itemNumber) {
-  if (ElementPainter* item = findHeaderItem(itemNumber)) return *item;
-  return headerNode->addPart(LayoutNode::kAppend, kHeaderItemKind, itemNumber, 0, Text());
-}
-
-ElementPainter& ElementRecord::getOrCreateHeaderText(int itemNumber) {
-  if (ElementPainter* item = findHeaderItem(itemNumber)) return *item;
-  ElementPainter& made = headerNode->addPart(LayoutNode::kAppend, kNewHeaderTextKind, itemNumber, 0, Text());
-  made.fontSpec = texts::kHeaderTextFont;
-  return made;
-}
-
-int ElementRecord::getHeaderNumber(const ItemRecord* row) {
-  if (row != nullptr && row->type >= -3 && row->type <= -1 && row->kind != ItemRecord::kHeadKind) return -1;
-  return getOrCreateHeaderItem(kFirstNumberItem).accidentalShown - 1;
-}
-
 TextView ElementRecord::secondField(TextView text) {
   // Found in place: every bar of every layout pass asks for its cells' keys.
   const TextView separator = texts::kCellFieldSeparator;
@@ -234,10 +172,8 @@ void ElementRecord::placeBoxes(const ItemRecord& row, const ElementPainter& firs
       firstHead = false;
     }
   }
-  getOrCreateHeaderItem(kFirstNumberItem)
-      .bounds.set(first.bounds.x1, textBox.y1, first.bounds.x2, textBox.y2);
-  getOrCreateHeaderItem(kSecondNumberItem)
-      .bounds.set(second.bounds.x1, textBox.y1, second.bounds.x2, textBox.y2);
+  headerItemBox(kFirstNumberItem).set(first.bounds.x1, textBox.y1, first.bounds.x2, textBox.y2);
+  headerItemBox(kSecondNumberItem).set(second.bounds.x1, textBox.y1, second.bounds.x2, textBox.y2);
 }
 
 bool ElementRecord::markWholeBarEvent(int defaultLength, float sizePercent, int rowType) {

@@ -1,21 +1,25 @@
 // One cell of the score grid: the content of one row in one bar. Cell i of
 // every bar belongs to row i.
 //
-// A cell holds the row's timed events in time order, three special nodes (the
-// header node carries the cell's numbered header items: the clef and the row
-// name shown in this bar, two header numbers and the key-signature anchor),
-// a few texts and numbers, two boxes and an empty flag. It reads key=value
-// property texts, writes and reads its document element, inserts events and
-// spreads a running text over its events as one token each
-// (element_record_tokens.cpp). Changed on the engine thread only.
+// A cell holds the row's timed events in time order, its header (the clef and
+// the row name shown in this bar, two header numbers and the key-signature
+// anchor, as the numbered items of a header node, held only where they say
+// something of their own), a line-start node, a few texts and numbers, two
+// boxes and an empty flag. It reads key=value property texts, writes and reads
+// its document element, inserts events and spreads a running text over its
+// events as one token each (element_record_tokens.cpp). Changed on the engine
+// thread, and by the position readers under the model lock, which make an
+// implied header node.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "foundation/text.h"
 #include "model/box_value.h"
+#include "model/implied_header.h"
 #include "model/layout_node.h"
 
 namespace vexnor {
@@ -52,20 +56,9 @@ class ElementRecord {
   ElementRecord& operator=(const ElementRecord&) = delete;
   ~ElementRecord();
 
-  // Who makes the header node of a new cell.
-  enum class HeaderNode {
-    kDefault,
-    // readElement: the element's own header node, else the default one, so
-    // that a cell being read does not build a header node only to drop it.
-    kLeftToReader,
-  };
-
-  // Keeps the state and the drawing context, makes the three special nodes
-  // and the header items 0 (the header node's main part) to 5. A cell whose
-  // header node is left to the reader has none until readElement runs.
-  void init(const CommonUtil* state, GraphicsHub* hub, HeaderNode header = HeaderNode::kDefault);
-  // Makes the default header node when the cell has none.
-  void ensureHeaderNode();
+  // Keeps the state and the drawing context; the cell starts without a line-start node and
+  // with the implied default header (no header node held).
+  void init(const CommonUtil* state, GraphicsHub* hub);
 
   // ---- Events ----
   // A new event inserted at the position (kAppend, kFront, else clamped to
@@ -103,25 +96,59 @@ class ElementRecord {
   // holding content.
   void clearPlaceholders();
 
-  // ---- Header items ----
-  // The header item with the number; none when missing.
+  // ---- Header (element_record_header.cpp) ----
+  // A cell holds a header node only where its header says something of its own. Without
+  // one, its header is the default node, implied: a main part and header items 1 to 5
+  // without text, whose header numbers, boxes and main font `implied` keeps. Part indices
+  // are those of the default node (0 the main part, item n at index n), so a position on
+  // a header part keeps its meaning when the node is made.
+  //
+  // The header node, made from the implied one when the cell holds none.
+  LayoutNode& ensureHeaderNode();
+  // The default header node with what the cell's implied header keeps.
+  std::unique_ptr<LayoutNode> makeHeaderNode() const;
+  // Gives a part what a default header item (1 to 5) starts with.
+  static void makeDefaultHeaderItem(ElementPainter& part, int number);
+  // Parts of the header node, held or implied, and their boxes (for hit testing and for
+  // positions); the box of an index outside the parts is none.
+  int headerPartCount() const;
+  const BoxValue* headerPartBox(int index) const;
+  // The held header item with the number; none when missing, or when the header is implied.
   ElementPainter* findHeaderItem(int number) const;
   // The item's text; the empty text when the cell has no such item.
   Text getHeaderText(int number) const;
+  // Header item 3's or 4's value (the header number plus 1); none when a held node lacks it.
+  std::optional<int> findHeaderNumber(int number) const;
+  // The same value to change; a held node missing the item makes it (kind 30, at the end).
+  int& headerNumber(int number);
+  // The item's box as the layout and the drawing place it; a held node missing the item
+  // makes it.
+  BoxValue& headerItemBox(int number);
+  // The item's box unset, where the cell has the item.
+  void resetHeaderItemBox(int number);
+  // Runs draw with the header text item (1 or 2) as a part: the held one, or for an implied
+  // one a stand-in made like it, of which only the box is kept; none when a held node lacks
+  // the item.
+  template <typename Draw>
+  void drawHeaderTextItem(int number, Draw&& draw);
   // Which header items the cell holds, as last read by noteHeaderPresence: the layout pass
   // asks for every cell of every bar on each pass and reads the items again only for a bar
-  // marked changed (an edit lays the bar out again or marks it). Before the first reading
-  // both read the items themselves.
+  // marked changed (an edit lays the bar out again or marks it). Before the first reading,
+  // and after the header node is made or read, both read the items themselves.
   void noteHeaderPresence(bool barChanged);
   // The clef item (1) holds text.
   bool hasClefText() const;
-  // The name item (2), found only where the cell holds one.
+  // The held name item (2); none where the header is implied or has no such item.
   ElementPainter* nameItem() const;
-  // The item, made (kind 30, value 0, at the end) when missing.
+  // Whether the cell's header, held or implied, has a name item.
+  bool hasNameItem() const;
+  // The item, made (kind 30, value 0, at the end) when missing; the header node is made first.
   ElementPainter& getOrCreateHeaderItem(int number);
   // Header item 3's number; -1 for a sub-row (kind not 0) of a staff or
   // tablature row.
   int getHeaderNumber(const ItemRecord* row);
+  // Measures the header node for the row, as each layout of the bar does.
+  void layoutHeader(const ItemRecord& row);
   // The second field of the text at the cell field separator; the empty text
   // when there is none. A view into the text.
   static TextView secondField(TextView text);
@@ -239,7 +266,9 @@ class ElementRecord {
   // The line-start node: the parts of the spans carried into the cell from the line before,
   // made by the span layout when the cell starts a line that such spans reach; none otherwise.
   std::unique_ptr<LayoutNode> firstNode;
+  // The header node where the cell holds one; none while its header is implied.
   std::unique_ptr<LayoutNode> headerNode;
+  ImpliedHeader implied;
   struct HeaderPresence {
     bool known = false;
     bool clefText = false;
@@ -305,9 +334,31 @@ class ElementRecord {
   void applyAttributeAt(std::size_t index, TextView value, const ItemRecord* row, bool tokenizerFlag);
   // A header text item (1 or 2), made as a new text part when missing.
   ElementPainter& getOrCreateHeaderText(int number);
+  // The header element, held or implied, appended to out.
+  void appendHeaderText(Text& out) const;
+  // An event element that is the default header node's, as the writer writes it for an
+  // implied header, read as the implied header without making the node. False, reading
+  // nothing, for any other element.
+  bool readImpliedHeader(const XmlNode& node, TextView version);
+  // Measures the held header node for the row type and size.
+  void measureHeaderNode(int rowType, float size);
   // Where a new event goes: kAppend, kFront, else clamped; the placeholders
   // are dropped first.
   int insertIndex(int position);
 };
+
+template <typename Draw>
+void ElementRecord::drawHeaderTextItem(int number, Draw&& draw) {
+  if (headerNode || number < kClefItem || number > kNameItem) {
+    draw(headerNode ? headerNode->findTextPart(number, false) : nullptr);
+    return;
+  }
+  ElementPainter standIn(model, graphics);
+  makeDefaultHeaderItem(standIn, number);
+  BoxValue& box = implied.itemBoxes[static_cast<std::size_t>(number - 1)];
+  standIn.bounds = box;
+  draw(&standIn);
+  box = standIn.bounds;
+}
 
 }  // namespace vexnor

@@ -85,8 +85,8 @@ Text valueOf(const ElementRecord& cell, const Attribute& attribute, bool tokeniz
     case Apply::kTokens:
       return cell.cellText(tokenizerFlag);
     case Apply::kHeaderNumber: {
-      const ElementPainter* item = cell.findHeaderItem(attribute.rule.item);
-      return numbers::formatInt(item != nullptr ? std::int64_t{item->accidentalShown} - 1 : -1);
+      const std::optional<int> shown = cell.findHeaderNumber(attribute.rule.item);
+      return numbers::formatInt(shown ? std::int64_t{*shown} - 1 : -1);
     }
     case Apply::kHeaderText:
       return cell.getHeaderText(attribute.rule.item);
@@ -134,15 +134,18 @@ void ElementRecord::applyAttributeAt(std::size_t index, TextView value, const It
       if (const std::optional<std::int64_t> n = numbers::parseLong(value);
           n && TextHelpers::isInteger(value)) {
         if (*n >= std::numeric_limits<int>::min() - 1LL && *n < std::numeric_limits<int>::max()) {
-          getOrCreateHeaderItem(attribute->rule.item).accidentalShown = static_cast<int>(*n + 1);
+          headerNumber(attribute->rule.item) = static_cast<int>(*n + 1);
         }
       }
       break;
-    case Apply::kHeaderText:
+    case Apply::kHeaderText: {
       if (attribute->rule.item == kNameItem && row != nullptr && row->kind != ItemRecord::kHeadKind) break;
-      getOrCreateHeaderText(attribute->rule.item).nameText =
-          value == texts::kCellHeaderTextClear ? Text() : Text(value);
+      const bool clear = value == texts::kCellHeaderTextClear;
+      // An implied item has no text to clear: the header stays implied.
+      if (clear && !headerNode) break;
+      getOrCreateHeaderText(attribute->rule.item).nameText = clear ? Text() : Text(value);
       break;
+    }
     case Apply::kFlag:
       setFlag(value == texts::kToggleWord ? (flagValue + 1) % 2 : (value == texts::kTruthWord ? 1 : 0));
       break;
@@ -156,7 +159,7 @@ void ElementRecord::getAttributeValues(TextView names, std::span<Text> out, bool
     const Attribute* attribute = attributes::find(kAttributes, name);
     if (attribute == nullptr) continue;
     // Asked for, a missing header number is made.
-    if (attribute->rule.apply == Apply::kHeaderNumber) getOrCreateHeaderItem(attribute->rule.item);
+    if (attribute->rule.apply == Apply::kHeaderNumber) headerNumber(attribute->rule.item);
     out[next++] = valueOf(*this, *attribute, tokenizerFlag);
   }
 }
@@ -174,7 +177,7 @@ void ElementRecord::appendAttributeText(Text& out) const {
     attributes::appendAttribute(out, attribute, valueOf(*this, attribute, false), attributes::Reading::kText);
   }
   out += texts::kCellStartTagEnd;
-  headerNode->appendPropertyText(out);
+  appendHeaderText(out);
   out += texts::kCellEventEnd;
   if (!isEmpty) {
     for (const auto& node : events) {
@@ -189,15 +192,14 @@ void ElementRecord::readElement(XmlNode& node, TextView version, bool withEvents
   events.clear();
   while (std::optional<XmlNode> eventNode =
              withEvents ? node.nextChildNode(texts::kEventTag) : std::nullopt) {
-    readEvent(kAppend, *eventNode, version);
+    if (!readImpliedHeader(*eventNode, version)) readEvent(kAppend, *eventNode, version);
   }
-  ensureHeaderNode();
   // The element leaves these texts out when they are empty, and an empty value
   // applies nothing: a cell read back in place (an undo) must lose them.
   numberText.clear();
   extraText.clear();
 
-  // After the header node, whose items the header numbers live in. The flag
+  // After the header, whose items the header numbers live in. The flag
   // comes first: the header numbers read after it replace what the flag
   // gives header items 3 and 4. Each value applies on its own, as a stored
   // text may hold the item separator.
@@ -236,6 +238,7 @@ LayoutNode& ElementRecord::readEvent(int position, XmlNode& node, TextView versi
     // The header node is no event; the events read so far were written
     // before it only by mistake.
     headerNode = std::move(event);
+    headerPresence = HeaderPresence();
     events.clear();
     for (const auto& part : headerNode->parts) {
       if (part->kind == kNewHeaderTextKind) part->kind = kHeaderItemKind;
@@ -260,8 +263,8 @@ void ElementRecord::copyEventsOf(const ElementRecord& source) {
 
 void ElementRecord::setFlag(int value) {
   flagValue = value;
-  getOrCreateHeaderItem(kFirstNumberItem).accidentalShown = flagValue + 1;
-  getOrCreateHeaderItem(kSecondNumberItem).accidentalShown = flagValue + 1;
+  headerNumber(kFirstNumberItem) = flagValue + 1;
+  headerNumber(kSecondNumberItem) = flagValue + 1;
 }
 
 void ElementRecord::joinBarLines() { setFlag(1); }

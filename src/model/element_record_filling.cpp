@@ -159,7 +159,7 @@ void ElementRecord::fillEmpty(const ElementBuilder& rows, int rowIndex, int barL
                               GroupBoundaries& boundaries, TextView pitchText) {
   const ItemRecord* row = rows.getItem(rowIndex);
   if (row == nullptr) return;
-  headerNode->layout(100.0f, row->type, row->fontSize, {}, Text(), barLength, Text(), Text());
+  layoutHeader(*row);
 
   const int partCount = fillerPartCount(row->type);
   const Text pitches = partCount > 1 ? Text(texts::kDefaultPitchesMarker) : Text(pitchText);

@@ -88,8 +88,8 @@ int LabelBlock::drawnStaffPosition(TextView clef, bool flats, int keyPosition) {
 
 void LabelBlock::drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, ElementRecord& cell,
                               TextView newKey, TextView oldKey, float atX, float y) {
-  ElementPainter& anchor = cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem);
-  anchor.bounds.reset();
+  BoxValue& anchor = cell.headerItemBox(ElementRecord::kKeyAnchorItem);
+  anchor.reset();
   if (newKey.empty() || !shown || !(width > 0.0f)) return;
   fontName = row.fontSpec;
   fontSize = scale * row.fontSize;
@@ -127,13 +127,13 @@ void LabelBlock::drawStaffKey(GraphicsHub& graphics, const ItemRecord& row, Elem
                 texts::kKeyFontSpec);
     box.set(left, y - 0.6f * height, left + width, y + 0.4f * height);
   }
-  anchor.bounds = box;
+  anchor = box;
   graphics.popFont();
 }
 
 void LabelBlock::drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, TextView key) {
-  ElementPainter& anchor = cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem);
-  anchor.bounds.reset();
+  BoxValue& anchor = cell.headerItemBox(ElementRecord::kKeyAnchorItem);
+  anchor.reset();
   if (key.empty() || !shown || !(width > 0.0f)) return;
   const LayoutNode* event = eventAt(cell, position);
   if (event == nullptr || event->mainPart == nullptr) return;
@@ -163,7 +163,7 @@ void LabelBlock::drawNumberedKey(GraphicsHub& graphics, ElementRecord& cell, Tex
   const float baseline = top + static_cast<float>(graphics.getFontHeight());
   drawKeyText(graphics, left, baseline, Text(texts::kKeyTextPrefix) + Text(key), texts::kKeyFontSpec);
   box.set(left, top, left + width, baseline);
-  anchor.bounds = box;
+  anchor = box;
   graphics.popFont();
 }
 

@@ -82,6 +82,9 @@ void SelectionList::setMode(TextView criteria) {
   modeText = Text(criteria);
   if (wanted == 0) return;
 
+  // Implied header nodes are alike in all that likeness compares: one made node stands
+  // for each of them.
+  std::unique_ptr<LayoutNode> impliedHeader;
   for (int b = 0; b < root_.getPartCount(); ++b) {
     const ElementOps& bar = *root_.getPart(b);
     for (int r = 0; r < bar.cellCount(); ++r) {
@@ -94,7 +97,12 @@ void SelectionList::setMode(TextView criteria) {
           }
         }
       };
-      if (cell.headerNode) visit(*cell.headerNode, PositionRecord::kHeaderNode);
+      if (cell.headerNode) {
+        visit(*cell.headerNode, PositionRecord::kHeaderNode);
+      } else {
+        if (!impliedHeader) impliedHeader = cell.makeHeaderNode();
+        visit(*impliedHeader, PositionRecord::kHeaderNode);
+      }
       for (int e = 0; e < cell.eventCount(); ++e) visit(*cell.getNode(e), e);
     }
   }

@@ -58,11 +58,11 @@ TEST_F(NewDocumentPictureTest, TheEmptyStaffHasALineSystemItsClefIsDrawnOn) {
     EXPECT_LE(cell.textBox.y2, cell.box.y2);
 
     // The clef stands across the staff.
-    const ElementPainter* clef = cell.headerNode->findTextPart(ElementRecord::kClefItem, false);
+    const BoxValue* clef = cell.headerPartBox(ElementRecord::kClefItem);
     ASSERT_NE(clef, nullptr);
-    ASSERT_TRUE(clef->bounds.isSet);
-    EXPECT_LT(clef->bounds.y1, cell.textBox.y2);
-    EXPECT_GT(clef->bounds.y2, cell.textBox.y1);
+    ASSERT_TRUE(clef->isSet);
+    EXPECT_LT(clef->y1, cell.textBox.y2);
+    EXPECT_GT(clef->y2, cell.textBox.y1);
   });
 
   engine.reset();

@@ -82,7 +82,8 @@ class HitTestTest : public test_support::EngineTest {
           cell.events.clear();
           const float top = static_cast<float>(r * 100);
           cell.box.set(left, top, left + 400.0f, top + 100.0f);
-          for (int k = 0; k < cell.headerNode->partCount(); ++k) setFar(cell.headerNode->getPart(k)->bounds);
+          LayoutNode& header = cell.ensureHeaderNode();
+          for (int k = 0; k < header.partCount(); ++k) setFar(header.getPart(k)->bounds);
         }
       }
     });
@@ -123,6 +124,23 @@ class HitTestTest : public test_support::EngineTest {
     });
   }
 };
+
+TEST_F(HitTestTest, AnImpliedHeaderItemIsHitAsAHeldOne) {
+  // A cell whose header is implied offers its header parts as a held node does.
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "implied");
+    engine_->change([&](ScoreDocument& doc) {
+      ElementRecord& cell = *doc.root.getPart(0)->getRecord(0);
+      cell.headerNode.reset();
+      cell.implied = ImpliedHeader();
+      for (int item = ElementRecord::kClefItem; item <= ElementRecord::kKeyAnchorItem; ++item)
+        setFar(cell.headerItemBox(item));
+      cell.headerItemBox(ElementRecord::kKeyAnchorItem).set(50.0f, 20.0f, 60.0f, 30.0f);
+      if (held) cell.ensureHeaderNode();
+    });
+    EXPECT_EQ(find(55.0f, 25.0f), (Levels{0, 0, PositionRecord::kHeaderNode, ElementRecord::kKeyAnchorItem}));
+  }
+}
 
 TEST_F(HitTestTest, FindAtWeighsPriorityThenDistance) {
   const Levels a = addEvent(0, 0, 100, 20, 200, 80);    // centre (150, 50)

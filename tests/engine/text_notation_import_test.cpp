@@ -487,7 +487,7 @@ TEST_F(TextImportTest, RowsWithoutAKeyShowNoKeyLabel) {
       EXPECT_EQ(key, u"");
     for (int row = 0; row < bar->cellCount(); ++row) {
       ElementRecord& cell = *bar->getRecord(row);
-      EXPECT_FALSE(cell.getOrCreateHeaderItem(ElementRecord::kKeyAnchorItem).bounds.isSet) << "row " << row;
+      EXPECT_FALSE(cell.headerPartBox(ElementRecord::kKeyAnchorItem)->isSet) << "row " << row;
     }
   });
 }

@@ -79,7 +79,7 @@ class BarPictureTest : public test_support::ShippedFontPageTest {
     // Bar lines on both sides of the row.
     cell.flagValue = 1;
     // The cell shows its row's clef (header item 1), as a document's cells do.
-    cell.findHeaderItem(ElementRecord::kClefItem)->nameText = rows_.getItem(row)->clef;
+    cell.getOrCreateHeaderItem(ElementRecord::kClefItem).nameText = rows_.getItem(row)->clef;
   }
 
   void drawLines(const StaffGeometry& staff, float right) {

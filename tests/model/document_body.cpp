@@ -123,7 +123,7 @@ std::size_t DocumentBody::partCount() const {
     for (const ElementGroup* group : {&bar->openingGroup, &bar->closingGroup})
       count += static_cast<std::size_t>(group->partCount());
     for (const auto& cell : bar->cells) {
-      count += cell->headerNode->parts.size();
+      count += static_cast<std::size_t>(cell->headerPartCount());
       for (const auto& event : cell->events) count += event->parts.size();
     }
   }

@@ -238,14 +238,14 @@ TEST_F(RowCommandTest, TablatureRowsBecomeNumberedWithBeats) {
   ElementRecord& tab = cell(0, 0);
   tab.insertNode(-1, ElementRecord::kAppend, -2, 0, 0, 0, 0, 0, u"_;_;_;_;_;0;", u"", 6);
   tab.isEmpty = false;
-  tab.findHeaderItem(ElementRecord::kClefItem)->bounds.setScaled(1.0f, 1.0f, 5.0f, 5.0f, 100.0f);
+  tab.headerItemBox(ElementRecord::kClefItem).setScaled(1.0f, 1.0f, 5.0f, 5.0f, 100.0f);
 
   EXPECT_EQ(rows_.tablatureRowsToNumbered(*root_, 0), 1);
   EXPECT_EQ(row.type, ItemRecord::kNumberedType);
   EXPECT_EQ(row.clef, u"");
   EXPECT_EQ(values(tab), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(tab.events[1]->mainPart->nameText, texts::kContinuationText);
-  EXPECT_FALSE(tab.findHeaderItem(ElementRecord::kClefItem)->bounds.isSet);
+  EXPECT_FALSE(tab.headerPartBox(ElementRecord::kClefItem)->isSet);
 }
 
 TEST_F(RowCommandTest, DigitPartsTakeNamesOfTheKeyAndTheRowFont) {

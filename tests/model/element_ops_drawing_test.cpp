@@ -104,9 +104,9 @@ TEST_F(ElementOpsDrawingTest, ClefsAreDrawnOnlyAtALineStart) {
   drawOpening();
   EXPECT_EQ(shapesDrawn(), 1u);
   // Its box is where the glyph went.
-  const ElementPainter* clef = cell(row).findHeaderItem(ElementRecord::kClefItem);
+  const BoxValue* clef = cell(row).headerPartBox(ElementRecord::kClefItem);
   ASSERT_NE(clef, nullptr);
-  EXPECT_TRUE(clef->bounds.isSet);
+  EXPECT_TRUE(clef->isSet);
 }
 
 TEST_F(ElementOpsDrawingTest, AnUnknownClefDrawsNothing) {
@@ -157,9 +157,9 @@ TEST_F(ElementOpsDrawingTest, RowNamesShowTheirLongFormUnlessHidden) {
     surface_->clear();
     drawOpening();
     EXPECT_EQ(shapesDrawn(), static_cast<std::size_t>(c.lines)) << toUtf8(c.name);
-    const ElementPainter* part = cell(row).findHeaderItem(ElementRecord::kNameItem);
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->bounds.isSet, c.lines > 0) << toUtf8(c.name);
+    const BoxValue* box = cell(row).headerPartBox(ElementRecord::kNameItem);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->isSet, c.lines > 0) << toUtf8(c.name);
   }
 }
 
@@ -169,14 +169,14 @@ TEST_F(ElementOpsDrawingTest, ALineStartsRowNameStandsBeforeTheBar) {
   cell(row).nameWidth = 40.0f;
   cell(row).nameHeight = 12.0f;
   drawOpening();
-  const ElementPainter& part = *cell(row).findHeaderItem(ElementRecord::kNameItem);
-  EXPECT_FLOAT_EQ(part.bounds.x2, 100.0f - state_->zoom.load());
+  const BoxValue& box = *cell(row).headerPartBox(ElementRecord::kNameItem);
+  EXPECT_FLOAT_EQ(box.x2, 100.0f - state_->zoom.load());
 
   // Inside a line it is centred on the bar line, above the row.
   bar_->linePosition = 2;
   drawOpening();
-  EXPECT_FLOAT_EQ(part.bounds.x1, 80.0f);
-  EXPECT_LT(part.bounds.y1, 80.0f);
+  EXPECT_FLOAT_EQ(box.x1, 80.0f);
+  EXPECT_LT(box.y1, 80.0f);
 }
 
 }  // namespace

@@ -424,10 +424,33 @@ class ElementReaderPositionTest : public ElementReaderTest {
   ElementRecord* cell_ = nullptr;
 };
 
+TEST_F(ElementReaderPositionTest, HeaderPositionsOfAnImpliedHeaderKeepTheirMeaning) {
+  // A header part's box is answered without making the node; the part is made when asked
+  // for, and part n is header item n, whose box that was.
+  ElementRecord& cell = *cell_;
+  ASSERT_EQ(cell.headerNode, nullptr);
+  cell.headerItemBox(ElementRecord::kKeyAnchorItem).set(30.0f, 5.0f, 40.0f, 15.0f);
+  const PositionRecord anchor = at(0, 0, PositionRecord::kHeaderNode, ElementRecord::kKeyAnchorItem);
+  const BoxValue* box = root_->resolveBox(anchor);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x1, 30.0f);
+  EXPECT_EQ(root_->findElement(at(0, 0, PositionRecord::kHeaderNode, 6)), nullptr);
+  EXPECT_EQ(cell.headerNode, nullptr);
+
+  ElementPainter* part = root_->findElement(anchor);
+  ASSERT_NE(part, nullptr);
+  ASSERT_NE(cell.headerNode, nullptr);
+  EXPECT_EQ(cell.headerNode->getPart(ElementRecord::kKeyAnchorItem), part);
+  EXPECT_EQ(part->level, ElementRecord::kKeyAnchorItem);
+  EXPECT_EQ(part->bounds.x1, 30.0f);
+  EXPECT_EQ(root_->resolveBox(anchor), &part->bounds);
+  EXPECT_EQ(root_->resolveNode(anchor), cell.headerNode.get());
+}
+
 TEST_F(ElementReaderPositionTest, PositionsResolveToTheirObjects) {
   ElementOps& bar = *root_->getPart(0);
   ElementRecord& cell = *cell_;
-  ElementPainter* header = cell.headerNode->getPart(0);
+  ElementPainter* header = cell.ensureHeaderNode().getPart(0);
   // A line-start node, as the span layout makes one where spans are carried into the cell.
   cell.firstNode = std::make_unique<LayoutNode>(cell.model, cell.graphics);
   ElementPainter* firstNodePart = &cell.firstNode->addMainPart(0, 0, Text());

@@ -120,7 +120,7 @@ TEST_F(ElementReaderXmlTest, ACellReadInPlaceLosesTheTextsItsElementLeavesOut) {
 TEST_F(ElementReaderXmlTest, AppendedBarCellsTakeTheReadHeaderNodeElseTheDefaultOne) {
   makeGrid(3, 1, {u"1"});
   ElementOps& source = bar(0);
-  const Text defaultHeader = source.getRecord(0)->headerNode->toPropertyText();
+  const Text defaultHeader = source.getRecord(0)->ensureHeaderNode().toPropertyText();
   source.getRecord(0)->getOrCreateHeaderItem(ElementRecord::kClefItem).nameText = u"alto";
   const Text readHeader = source.getRecord(0)->headerNode->toPropertyText();
   ASSERT_NE(readHeader, defaultHeader);
@@ -141,9 +141,10 @@ TEST_F(ElementReaderXmlTest, AppendedBarCellsTakeTheReadHeaderNodeElseTheDefault
   const Case cases[] = {{0, readHeader, {u"1"}}, {1, defaultHeader, {u"1"}}, {2, defaultHeader, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    const ElementRecord& cell = *read.getRecord(c.row);
-    ASSERT_NE(cell.headerNode, nullptr);
-    EXPECT_EQ(cell.headerNode->toPropertyText(), c.header);
+    ElementRecord& cell = *read.getRecord(c.row);
+    // Only the cell whose header says something holds a node; the others imply the default.
+    EXPECT_EQ(cell.headerNode != nullptr, c.header != defaultHeader);
+    EXPECT_EQ(cell.ensureHeaderNode().toPropertyText(), c.header);
     if (!c.events.empty()) {
       EXPECT_EQ(mainTexts(cell), c.events);
     }
@@ -155,7 +156,7 @@ TEST_F(ElementReaderXmlTest, AppendedBarCellsTakeTheReadHeaderNodeElseTheDefault
 TEST_F(ElementReaderXmlTest, EventsGoToTheirPositionAndTheHeaderNodeEmptiesTheCell) {
   makeGrid(1, 1, {u"1", u"2"});
   ElementRecord& cell = *bar(0).getRecord(0);
-  const Text header = cell.headerNode->toPropertyText();
+  const Text header = cell.ensureHeaderNode().toPropertyText();
   const Text event = cell.events[0]->toPropertyText();
   struct Case {
     int position;

@@ -45,9 +45,13 @@ class ElementRecordTest : public test_support::DocumentStateTest {
 TEST_F(ElementRecordTest, NewCellIsEmptyWithItsHeaderItems) {
   EXPECT_TRUE(cell_.isEmpty);
   EXPECT_EQ(cell_.eventCount(), 0);
-  EXPECT_EQ(cell_.headerNode->eventKind, ElementRecord::kHeaderNodeKind);
-  ASSERT_EQ(cell_.headerNode->partCount(), 6);
-  EXPECT_EQ(cell_.headerNode->parts[0]->kind, LayoutNode::kMainKind);
+  // The default header is implied until something needs the node.
+  EXPECT_EQ(cell_.headerNode, nullptr);
+  EXPECT_EQ(cell_.headerPartCount(), 6);
+  const LayoutNode& header = cell_.ensureHeaderNode();
+  EXPECT_EQ(header.eventKind, ElementRecord::kHeaderNodeKind);
+  ASSERT_EQ(header.partCount(), 6);
+  EXPECT_EQ(header.parts[0]->kind, LayoutNode::kMainKind);
   for (int item = 1; item <= 5; ++item) {
     ASSERT_NE(cell_.findHeaderItem(item), nullptr) << item;
     EXPECT_EQ(cell_.findHeaderItem(item)->kind, ElementRecord::kHeaderItemKind);
@@ -131,8 +135,8 @@ TEST_F(ElementRecordTest, FlagToggledTwiceReturnsAndSetsTheHeaderNumbers) {
   EXPECT_EQ(cell_.flagValue, 1);
   cell_.applyAttributes(u"flag=toggle", nullptr, false);
   EXPECT_EQ(cell_.flagValue, 0);
-  EXPECT_EQ(cell_.findHeaderItem(3)->accidentalShown, 1);
-  EXPECT_EQ(cell_.findHeaderItem(4)->accidentalShown, 1);
+  EXPECT_EQ(cell_.findHeaderNumber(3), 1);
+  EXPECT_EQ(cell_.findHeaderNumber(4), 1);
   cell_.applyAttributes(u"flag=1", nullptr, false);
   EXPECT_EQ(cell_.getHeaderNumber(nullptr), 1);
 }
@@ -152,7 +156,7 @@ TEST_F(ElementRecordTest, PropertiesApplyItemByItem) {
   EXPECT_EQ(cell_.getHeaderText(2), u"");
   EXPECT_EQ(cell_.number, 3);
   EXPECT_EQ(cell_.extraText, u"0,G");
-  EXPECT_EQ(cell_.findHeaderItem(4)->accidentalShown, 0);
+  EXPECT_EQ(cell_.findHeaderNumber(4), 0);
 
   cell_.applyAttributes(u"cellname=Voice;cellclef=-", nullptr, false);
   EXPECT_EQ(cell_.getHeaderText(2), u"Voice");
@@ -248,10 +252,11 @@ TEST_F(ElementRecordTest, BareStartTagReadsAsOneWithoutKnownAttributes) {
 TEST_F(ElementRecordTest, ReadHeaderTextsBecomeHeaderItems) {
   ElementRecord fresh;
   fresh.init(state_.get(), hub_.get());
-  fresh.headerNode->parts.pop_back();  // no item 5
+  LayoutNode& header = fresh.ensureHeaderNode();
+  header.parts.pop_back();  // no item 5
   // A cell without items 1 and 2: the reader makes them as text parts and
   // settles them as header items.
-  fresh.headerNode->parts.erase(fresh.headerNode->parts.begin() + 1, fresh.headerNode->parts.begin() + 3);
+  header.parts.erase(header.parts.begin() + 1, header.parts.begin() + 3);
   fresh.applyAttributes(u"cellclef=bass", nullptr, false);
   EXPECT_EQ(fresh.findHeaderItem(1)->kind, ElementRecord::kNewHeaderTextKind);
   const auto back = readBack(fresh.toAttributeText());
@@ -285,18 +290,18 @@ TEST_F(ElementRecordTest, PlaceBoxesUnderTheCellOrAcrossTheHeads) {
   second.bounds.set(5.0f, 0.0f, 9.0f, 1.0f);
 
   cell_.placeBoxes(row, first, second, 2.0f);
-  EXPECT_FALSE(cell_.findHeaderItem(3)->bounds.isSet);  // no events: nothing placed
+  EXPECT_FALSE(cell_.headerPartBox(3)->isSet);  // no events: nothing placed
 
   cell_.insertNode(0, ElementRecord::kAppend, 0, 0, 0, 0, 0, 0, u"1", u"", 1);
   cell_.box.set(0.0f, 0.0f, 50.0f, 100.0f);
   cell_.placeBoxes(row, first, second, 2.0f);
   EXPECT_FLOAT_EQ(cell_.textBox.y2, 100.0f - 2.0f - 3.0f + 2.1f);
   EXPECT_FLOAT_EQ(cell_.textBox.y1, cell_.textBox.y2 - 10.0f);
-  const BoxValue& item3 = cell_.findHeaderItem(3)->bounds;
+  const BoxValue& item3 = *cell_.headerPartBox(3);
   EXPECT_TRUE(item3.isSet);
   EXPECT_EQ(item3.x1, 1.0f);
   EXPECT_EQ(item3.x2, 4.0f);
-  EXPECT_EQ(cell_.findHeaderItem(4)->bounds.x2, 9.0f);
+  EXPECT_EQ(cell_.headerPartBox(4)->x2, 9.0f);
 
   row.type = -2;
   LayoutNode& tab = *cell_.getNode(0);

@@ -318,7 +318,7 @@ TEST_F(LabelBlockLayoutTest, AHiddenKeyTakesNoRoom) {
   // Nothing is drawn, and the key anchor keeps no box.
   block_.shown = true;
   block_.drawStaffKey(*hub_, *rows_.getItem(0), *cells_[0], u"D", u"D", 10.0f, 10.0f);
-  EXPECT_FALSE(cells_[0]->findHeaderItem(ElementRecord::kKeyAnchorItem)->bounds.isSet);
+  EXPECT_FALSE(cells_[0]->headerPartBox(ElementRecord::kKeyAnchorItem)->isSet);
 }
 
 // ---- Drawing ----
@@ -392,7 +392,7 @@ TEST_F(LabelBlockDrawingTest, StaffKeyChangeDrawsNaturalsThenSharpsAtTheirPlaces
   // C5 on the third space, G5 above the top line, F5 on the top line: a step is half a space.
   expectNear(glyphBaselines(), {50.0f - 11.0f, 50.0f - 55.0f, 50.0f - 44.0f});
 
-  const BoxValue& anchor = cells_[0]->findHeaderItem(ElementRecord::kKeyAnchorItem)->bounds;
+  const BoxValue& anchor = *cells_[0]->headerPartBox(ElementRecord::kKeyAnchorItem);
   EXPECT_TRUE(anchor.isSet);
   EXPECT_EQ(anchor.x1, 100.0f);
   EXPECT_EQ(anchor.x2, 100.0f + block_.width);
@@ -451,7 +451,7 @@ TEST_F(LabelBlockDrawingTest, NumberedKeyStandsAboveTheEventAtTheKeyChange) {
   block_.drawNumberedKey(*hub_, cell, u"D");
 
   // Centred as "1" (10 wide) over the main part, one line height above the mark.
-  const BoxValue& anchor = cell.findHeaderItem(ElementRecord::kKeyAnchorItem)->bounds;
+  const BoxValue& anchor = *cell.headerPartBox(ElementRecord::kKeyAnchorItem);
   ASSERT_TRUE(anchor.isSet);
   EXPECT_EQ(anchor.x1, 155.0f);
   EXPECT_EQ(anchor.y1, 60.0f - block_.lineHeight);
@@ -460,7 +460,7 @@ TEST_F(LabelBlockDrawingTest, NumberedKeyStandsAboveTheEventAtTheKeyChange) {
   // No event starts at the key change: nothing.
   block_.position = 64;
   block_.drawNumberedKey(*hub_, cell, u"D");
-  EXPECT_FALSE(cell.findHeaderItem(ElementRecord::kKeyAnchorItem)->bounds.isSet);
+  EXPECT_FALSE(cell.headerPartBox(ElementRecord::kKeyAnchorItem)->isSet);
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(SelectionListTest, KindCriterionSelectsLikePartsInTheWholeScoreHeadersInc
   };
   for (int bar = 0; bar < 2; ++bar) {
     for (int row = 0; row < 2; ++row) {
-      LayoutNode& header = *source_->getPart(bar)->getRecord(row)->headerNode;
+      LayoutNode& header = source_->getPart(bar)->getRecord(row)->ensureHeaderNode();
       EXPECT_TRUE(has(at(bar, row, PositionRecord::kHeaderNode, header.findMainPart())));
     }
   }

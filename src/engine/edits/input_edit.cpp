@@ -289,7 +289,7 @@ void InputEdit::applyEventInput(Pass& pass) {
   LayoutNode* node = nullptr;
   if (cell != nullptr) {
     if (event == PositionRecord::kHeaderNode) {
-      node = cell->headerNode.get();
+      node = &cell->ensureHeaderNode();
       pass.reselect = false;
     } else if (!cell->isEmpty) {
       node = cell->getNode(event);
