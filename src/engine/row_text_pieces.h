@@ -1,9 +1,9 @@
 // The row text the panel's text bar shows, kept between refreshes in pieces: each bar's cell
 // text of one row. The bar shows the row's tokens from the selected event to the score's end,
 // and an edit changes few bars, so a refresh reads again only the cells of the bars the score
-// reports changed (ElementReader::takeRowTextChanges) and the anchor's own cell; a score of any
-// length costs the same. Filled by the engine under the score's lock; its owner keeps it and
-// touches it nowhere else.
+// reports changed (ElementReader::takeRowTextChanges) and the anchor's own cell: once every
+// shown bar was read, the walk of the score's events no longer grows with its length. Filled
+// by the engine under the score's lock; its owner keeps it and touches it nowhere else.
 #pragma once
 
 #include <cstddef>
