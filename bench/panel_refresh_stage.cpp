@@ -28,7 +28,7 @@ namespace {
 constexpr int kRounds = 51;
 // The layouts the refresh is timed under: the editing palette, the page setup, and three whose
 // rules read more of the score: the row's tokens from the selected bar on (also from the first
-// bar, its longest walk), the row's font, the row list.
+// bar, its longest text), the row's font, the row list.
 struct TimedLayout {
   const char16_t* name;
   bool firstBar;
@@ -119,6 +119,9 @@ std::vector<PanelRefreshTimes> timePanelRefreshes(ScoreEngine& engine, CommonUti
       doc.selection.clear();
       doc.selection.toggle(bar, 0, 1, -1, -1, -1, -1);
     });
+    const auto first = Clock::now();
+    refreshAll(controller);
+    const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
     // Each round edits the selected event and lays the score out again, untimed, then times
     // the refreshes that the edit's notification runs.
     std::vector<double> afterEdit;
@@ -134,7 +137,7 @@ std::vector<PanelRefreshTimes> timePanelRefreshes(ScoreEngine& engine, CommonUti
     const double panelOnly = medianMs([&] { controller.refreshPanel(); });
     const double boxesOnly = medianMs([&] { controller.refreshSettingsEntries(); });
     const double tableOnly = medianMs([&] { controller.refreshPanelValues(); });
-    times.push_back({layout, bar, all, panelOnly, boxesOnly, tableOnly, panel.items().size()});
+    times.push_back({layout, bar, firstMs, all, panelOnly, boxesOnly, tableOnly, panel.items().size()});
   }
   return times;
 }
@@ -149,9 +152,10 @@ void runPanelRefreshStage(int barCount, CommonUtil& state, DocumentSettings& set
   for (const PanelRefreshTimes& time : timePanelRefreshes(engine, state, fonts)) {
     std::printf(
         "panels, layout %s, %d bars, event of bar %d selected: the three refreshes after one edit %.3f ms "
-        "(panel %.3f, settings boxes %.3f, item table %.3f; %zu panel items)\n",
+        "(panel %.3f, settings boxes %.3f, item table %.3f; %zu panel items); the first after the "
+        "selection %.3f ms\n",
         toUtf8(time.layout).c_str(), barCount, time.bar, time.allMs, time.panelMs, time.boxesMs, time.tableMs,
-        time.panelItems);
+        time.panelItems, time.firstMs);
   }
 }
 

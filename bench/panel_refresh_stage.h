@@ -18,6 +18,9 @@ namespace vexnor::bench {
 struct PanelRefreshTimes {
   const char16_t* layout = u"";
   int bar = 0;
+  // The three refreshes right after the layout was shown and the event selected, once: what a
+  // panel keeps between refreshes is read then.
+  double firstMs = 0.0;
   // The three refreshes after one edit, together, then each alone.
   double allMs = 0.0;
   double panelMs = 0.0;

@@ -24,6 +24,7 @@
 #include "control/commands/command_state.h"
 #include "control/notification_sink.h"
 #include "control/worker_result_sink.h"
+#include "engine/row_text_pieces.h"
 #include "foundation/text.h"
 
 namespace vexnor {
@@ -186,6 +187,9 @@ class CommandController : public NotificationSink, public WorkerResultSink, publ
   std::atomic<PrintService*> printService_{nullptr};
   std::atomic<CommandWindow*> commandWindow_{nullptr};
   CommandState commandState_;
+  // The row text the text bar shows, kept from one panel refresh to the next; the engine
+  // reads and fills it only inside a refresh, under the score's lock.
+  RowTextPieces shownRowText_;
   std::atomic<KeyInputHandler*> keyHints_{nullptr};
   std::atomic<bool> shutdownStarted_{false};
 };

@@ -54,8 +54,13 @@ int PanelRefreshPass::intOr(TextView text, int fallback) {
   return numbers::toInt(numbers::parseDouble(text).value_or(fallback));
 }
 
-PanelRefreshPass::PanelRefreshPass(CommandController& controller, const CommandController::Links& links)
-    : controller_(controller), links_(links), engine_(links.engine), state_(links.appState) {}
+PanelRefreshPass::PanelRefreshPass(CommandController& controller, const CommandController::Links& links,
+                                   RowTextPieces& rowText)
+    : controller_(controller),
+      links_(links),
+      engine_(links.engine),
+      rowText_(rowText),
+      state_(links.appState) {}
 
 bool PanelRefreshPass::read() {
   // Read from the panel before the score is held: the panel's lock is never taken under it.
@@ -302,7 +307,7 @@ void CommandController::refreshPanel() {
   const float height = static_cast<float>(state.viewHeight.load()) - links_.panel.height();
   links_.engine.editView(
       [&](ScoreEngine::ViewState& view) { view.viewRectangle.set(left, top, left + width, top + height); });
-  PanelRefreshPass pass(*this, links_);
+  PanelRefreshPass pass(*this, links_, shownRowText_);
   if (pass.read()) pass.apply();
 }
 

@@ -130,7 +130,7 @@ Text PanelRefreshPass::blockText() { return queryOne(texts::kTextBlockQueryKind,
 Text PanelRefreshPass::barValue() { return queryOne(texts::kBarQueryKind, texts::kBarValueKey); }
 Text PanelRefreshPass::rowValue() { return queryOne(texts::kRowQueryKind, texts::kRowValueKey); }
 Text PanelRefreshPass::selectionDefault() { return engine_.querySelectionDefault(); }
-Text PanelRefreshPass::rowTokens() { return engine_.rowTextOfSelection(); }
+Text PanelRefreshPass::rowTokens() { return engine_.rowTextOfSelection(rowText_); }
 
 Text PanelRefreshPass::selectionMode() {
   // Switched off with the other selection items.

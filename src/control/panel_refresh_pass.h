@@ -27,7 +27,9 @@ struct EntryListFill {
 
 class PanelRefreshPass {
  public:
-  PanelRefreshPass(CommandController& controller, const CommandController::Links& links);
+  // rowText: the text bar's row text as the last refresh left it.
+  PanelRefreshPass(CommandController& controller, const CommandController::Links& links,
+                   RowTextPieces& rowText);
 
   // False when the score stayed held past the wait: nothing was read.
   bool read();
@@ -131,6 +133,7 @@ class PanelRefreshPass {
   CommandController& controller_;
   const CommandController::Links& links_;
   ScoreEngine& engine_;
+  RowTextPieces& rowText_;
   // Set only while read() holds the score.
   const ScoreDocument* doc_ = nullptr;
   CommonUtil& state_;

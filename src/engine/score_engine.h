@@ -86,6 +86,7 @@ class ElementOps;
 class ElementRecord;
 class LayoutNode;
 class PrintService;
+class RowTextPieces;
 class StatusOverlay;
 class StoredTextList;
 
@@ -412,7 +413,9 @@ class ScoreEngine {
   // 1 from its bar on, 2 from bar 0.
   Text collectRowTextAt(int offset, int mode, const PositionRecord* position);
   Text rowTextFromSelection(int offset) { return collectRowTextAt(offset, 1, nullptr); }
-  Text rowTextOfSelection() { return collectRowTextAt(0, 1, nullptr); }
+  // The anchor row's tokens from the anchor on (collectRowTextAt(0, 1)), reading again only
+  // the cells of bars changed since the kept pieces were read.
+  Text rowTextOfSelection(RowTextPieces& kept);
   // Spreads the text over the row from the position (else the anchor),
   // recorded as a row-text change; then advances the selection.
   void distributeRowText(const PositionRecord* position, int mode, TextView text, int advance);

@@ -7,6 +7,7 @@
 
 #include "engine/engine_texts.h"
 #include "engine/engine_window.h"
+#include "engine/row_text_pieces.h"
 #include "engine/score_engine.h"
 #include "engine/selection_path.h"
 #include "engine/selector_words.h"
@@ -278,6 +279,21 @@ Text ScoreEngine::collectRowTextAt(int offset, int mode, const PositionRecord* p
     text.pop_back();
   }
   return text;
+}
+
+Text ScoreEngine::rowTextOfSelection(RowTextPieces& kept) {
+  const ModelLock::Hold hold = modelLock_.hold();
+  // Taken whatever is selected, so that the pieces never miss a change.
+  kept.forget(doc_.root.takeRowTextChanges());
+  const SelectionPath path = pathOf(nullptr, doc_.selection);
+  const int row = path[1];
+  if (path[0] < 0 || row < 0) return Text();
+  const ItemRecord* item = doc_.rows.getItem(row);
+  const RowTextPieces::Source source{
+      .row = row,
+      .rowId = item != nullptr ? item->id : -1,
+      .tokenizerFlag = doc_.rows.getItemType(row) != ItemRecord::kNumberedType};
+  return kept.textFrom(doc_.root, source, path[0], path[2]);
 }
 
 void ScoreEngine::distributeRowText(const PositionRecord* position, int mode, TextView text, int advance) {

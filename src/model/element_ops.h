@@ -36,7 +36,7 @@ class GraphicsHub;
 class GroupBoundaries;
 class StaffGeometry;
 class XmlNode;
-struct BarChangeRange;
+struct BarChangeLog;
 
 class ElementOps {
  public:
@@ -231,7 +231,7 @@ class ElementOps {
  private:
   friend class ElementReader;
   // The changed range of the score the bar is in, and its index there; none outside a score.
-  BarChangeRange* changes_ = nullptr;
+  BarChangeLog* changes_ = nullptr;
   int index_ = -1;
 
   // The layout key whose break code the bar uses.

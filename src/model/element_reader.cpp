@@ -67,18 +67,18 @@ void ElementReader::removePart(int index) {
 
 void ElementReader::clearParts() {
   bars_.clear();
-  changes_.reordered = true;
+  changes_.reorderFrom(0);
 }
 
 std::vector<std::unique_ptr<ElementOps>> ElementReader::takeParts() {
   // Bars handed over report nowhere: this list may be gone when they change.
   for (const auto& bar : bars_) bar->changes_ = nullptr;
-  changes_.reordered = true;
+  changes_.reorderFrom(0);
   return std::exchange(bars_, {});
 }
 
 void ElementReader::placeBarsFrom(int index) {
-  changes_.reordered = true;
+  changes_.reorderFrom(std::max(index, 0));
   for (std::size_t i = static_cast<std::size_t>(std::max(index, 0)); i < bars_.size(); ++i) {
     bars_[i]->changes_ = &changes_;
     bars_[i]->index_ = static_cast<int>(i);

@@ -71,7 +71,10 @@ class ElementReader {
   std::vector<std::unique_ptr<ElementOps>> takeParts();
   // The bars changed since the last call, for the score's one page layout; the range starts
   // empty again.
-  BarChangeRange takeChanges() { return std::exchange(changes_, BarChangeRange{}); }
+  BarChangeRange takeChanges() { return std::exchange(changes_.layout, BarChangeRange{}); }
+  // The same for the row text the panel's text bar keeps: bars added or removed count as a
+  // change of every bar from the first of them on.
+  BarChangeRange takeRowTextChanges() { return std::exchange(changes_.rowText, BarChangeRange{}); }
   // For every row with a cell in both bars, the source cell's events go to
   // the end of the target cell's.
   static void moveBarEvents(ElementOps& source, ElementOps& target);
@@ -184,7 +187,7 @@ class ElementReader {
   void layoutBar(ElementOps& bar) const;
 
   std::vector<std::unique_ptr<ElementOps>> bars_;
-  BarChangeRange changes_;
+  BarChangeLog changes_;
   // After bars were added or removed: the bars from the index on report their new places.
   void placeBarsFrom(int index);
 };

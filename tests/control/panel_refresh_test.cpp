@@ -496,6 +496,65 @@ TEST_F(PanelRefreshTest, EachLayoutShowsItsValueAndLightsItsItems) {
   }
 }
 
+// The lyrics bar keeps its text from one refresh to the next: after an edit before, inside or
+// after the bars it shows, and after the edit's undo, it shows what a read of every cell gives,
+// and committing it unchanged spreads back the tokens the row holds.
+TEST_F(PanelRefreshTest, TheLyricsBarFollowsEveryEditAndItsCommitKeepsTheRow) {
+  struct Case {
+    const char* what;
+    int bar;
+    Text tokens;
+  };
+  const std::vector<Case> cases = {
+      {"before the shown bars", 0, u"p q"},
+      {"in the anchor's bar", 1, u"p q r"},
+      {"after the anchor's bar", 3, u"p"},
+  };
+  const auto selectAnchor = [this] {
+    clearSelection();
+    select(1, 0, 1);
+  };
+  const auto rowTokens = [this] {
+    return engine_->read([](const ScoreDocument& doc) { return doc.root.collectRowText(0); });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    writeLayout(u"lyrics", {});
+    show(u"lyrics");
+    for (int bar = 0; bar < kBarCount; ++bar) appendQuarters(bar, 0, {u"la", u"li", u"lo"});
+    layOut();
+    // The first bar's refresh keeps every bar after it, the anchor's those after the anchor.
+    clearSelection();
+    select(0, 0, 0);
+    refresh();
+    selectAnchor();
+    refresh();
+
+    clearSelection();
+    select(c.bar, 0, 0);
+    engine_->distributeRowText(nullptr, 0, c.tokens, 0);
+    layOut();
+    selectAnchor();
+    refresh();
+    EXPECT_EQ(toUtf8(barText()), toUtf8(engine_->collectRowTextAt(0, 1, nullptr)));
+    const Text edited = rowTokens();
+    const int steps = historySize();
+    controller_->dispatch(u"cmd=commitTextBar", 0);
+    runEngine();
+    EXPECT_EQ(historySize(), steps + 1);
+    EXPECT_EQ(toUtf8(rowTokens()), toUtf8(edited));
+
+    undo();
+    undo();
+    clearSelection();
+    select(0, 0, 0);
+    refresh();
+    EXPECT_EQ(toUtf8(barText()), toUtf8(engine_->collectRowTextAt(0, 1, nullptr)));
+    EXPECT_EQ(toUtf8(barText()), "la li lo la li lo la li lo la li lo");
+  }
+}
+
 // The lists a layout fills when it is shown: once, while the list is marked for it.
 TEST_F(PanelRefreshTest, ListLayoutsFillTheEntryListOnceAndShowTheSelectedValue) {
   engine_->applySettingsTextPlain(u"docText0=Night song");
