@@ -35,16 +35,17 @@ void forEachChild(XmlNode& parent, TextView tag, Each each) {
 }  // namespace
 
 Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& rows,
-                             const ElementReader& root) {
+                             const ElementReader& root, attributes::WrittenForm form) {
   Text out;
   appendStartTag(out, texts::kDocumentTag);
-  out += blocks.toText();
+  out += blocks.toText(form);
   appendStartTag(out, texts::kRowSectionTag);
-  for (int i = 0; i < rows.itemCount(); ++i) out.append(rows.getItem(i)->toAttributeText()).append(kLineEnd);
+  for (int i = 0; i < rows.itemCount(); ++i)
+    out.append(rows.getItem(i)->toAttributeText(form)).append(kLineEnd);
   appendEndTag(out, texts::kRowSectionTag);
   for (int b = 0; b < root.getPartCount(); ++b) {
     const std::size_t before = out.size();
-    root.getPart(b)->appendPropertyText(out);
+    root.getPart(b)->appendPropertyText(out, form);
     out.append(kLineEnd);
     // Bars of one document are much alike: room for the rest at the first
     // bar's size saves copying the text as it grows.

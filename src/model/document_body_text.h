@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/text.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -32,8 +33,11 @@ class DocumentBodyText {
       : blocks_(blocks), rows_(rows), root_(root) {}
 
   // The root element holding the block section, the row section and the bars.
-  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root);
-  Text write() const { return write(blocks_, rows_, root_); }
+  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root,
+                    attributes::WrittenForm form = attributes::WrittenForm::kShort);
+  Text write(attributes::WrittenForm form = attributes::WrittenForm::kShort) const {
+    return write(blocks_, rows_, root_, form);
+  }
   // Reads the sections of the text in order into the (empty) document; rows
   // and bars beyond the limits are left unread.
   void read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;

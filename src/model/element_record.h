@@ -17,6 +17,7 @@
 #include "foundation/text.h"
 #include "model/box_value.h"
 #include "model/layout_node.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -142,9 +143,9 @@ class ElementRecord {
   void getAttributeValues(TextView names, std::span<Text> out, bool tokenizerFlag);
   // The cell element: seven attributes, the header node and, unless the cell
   // is empty, each event on its own line.
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // toAttributeText appended to out.
-  void appendAttributeText(Text& out) const;
+  void appendAttributeText(Text& out, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads a cell element written by toAttributeText into this cell (made by
   // init): its attributes, its header node and its events; with withEvents
   // false the cell keeps its header node and is left without events. A
