@@ -194,8 +194,8 @@ int ScoreEngine::loadAt(TextView path, bool relayout, bool asNew) {
                    relayout, asNew);
 }
 
-int ScoreEngine::loadText(Text text) {
-  return runLoader([&](DocumentLoader& loader) { return loader.loadText(*this, std::move(text), 0, -1, -1); },
+int ScoreEngine::loadText(std::string utf8) {
+  return runLoader([&](DocumentLoader& loader) { return loader.loadText(*this, std::move(utf8), 0, -1, -1); },
                    TextView(), false, true);
 }
 

@@ -128,21 +128,26 @@ std::string describeError(std::string_view what, TextView path) {
 }
 
 // Every line ending (LF, CR or CR LF) becomes one LF, and a last line without
-// one gets it. In place: the text never grows but for that last LF.
-Text toLfLines(Text text) {
-  if (findUnit(text, u'\r') != Text::npos) {
+// one gets it. In place: the text never grows but for that last LF. The same
+// for UTF-8 bytes, whose line ends are the same single bytes.
+template <typename Units>
+Units toLfLines(Units text) {
+  using Unit = typename Units::value_type;
+  constexpr Unit kCr = '\r';
+  constexpr Unit kLf = '\n';
+  if (text.find(kCr) != Units::npos) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\r') {
-        text[out++] = u'\n';
-        if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (text[i] == kCr) {
+        text[out++] = kLf;
+        if (i + 1 < text.size() && text[i + 1] == kLf) ++i;
       } else {
         text[out++] = text[i];
       }
     }
     text.resize(out);
   }
-  if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
+  if (!text.empty() && text.back() != kLf) text.push_back(kLf);
   return text;
 }
 
@@ -238,6 +243,26 @@ Text TextFileUtil::readTextFileHead(TextView path, TextView charsetName,
     if (ended || bytes.size() == before || enough(decoded)) return decoded;
     limit *= 2;
   }
+}
+
+std::string TextFileUtil::readUtf8TextFile(TextView path) {
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return {};
+  const FileDescriptor file = openForReading(*osPath);
+  if (!file.valid() || isFolder(file)) return {};
+  std::string bytes;
+  // Room for the whole file and a last line end at once spares copying it as it grows.
+  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  if (!readBytes(file, bytes)) {
+    diagnostics::report(describeError("reading stopped in", path));
+    const std::size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  // The mark's three bytes, which decode to the one unit readTextFile drops.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
+  return toLfLines(std::move(bytes));
 }
 
 Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, detectCharset(path)); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "foundation/text.h"
 
@@ -27,6 +28,10 @@ class TextFileUtil {
   // text when the file cannot be opened or the charset is unknown.
   static Text readTextFile(TextView path, TextView charsetName);
   static Text readTextFileAuto(TextView path);
+  // A UTF-8 file's bytes as readTextFile reads them, not decoded: no byte-order
+  // mark, LF line ends, a last line end, and after a read error the lines read
+  // whole; empty when the file cannot be read.
+  static std::string readUtf8TextFile(TextView path);
   // As readTextFile, but reading stops once the text read so far satisfies
   // `enough` (asked with whole blocks of the file decoded, the last line
   // perhaps cut short), so that a caller needing only the start of a large

@@ -18,6 +18,7 @@ class ElementReader;
 class GraphicsHub;
 class TextBlockList;
 class XmlNode;
+class XmlRootElement;
 
 class DocumentBodyText {
  public:
@@ -44,8 +45,15 @@ class DocumentBodyText {
   // The same from the cursor of the document's root element on, which moves
   // past what is read: sections that stand before the cursor are not found.
   void read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
+  // The same from a root element held as its stored text, each child decoded as it is reached.
+  void read(XmlRootElement& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+            Limits limits) const;
 
  private:
+  template <typename Root>
+  void readSections(Root& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                    Limits limits) const;
+
   TextBlockList& blocks_;
   ElementBuilder& rows_;
   ElementReader& root_;

@@ -288,7 +288,7 @@ class DocumentTextImporter final : public ScoreImporter {
  public:
   explicit DocumentTextImporter(Text document) : document_(std::move(document)) {}
   Status importFile(TextView) override { return Status::kImported; }
-  std::optional<Text> takeDocumentText() override { return document_; }
+  std::optional<std::string> takeDocumentText() override { return toUtf8(document_); }
 
  private:
   Text document_;
@@ -322,7 +322,9 @@ TEST_F(ImportStepTest, AScoreXmlImportThatHandsOverNoDocumentLeavesTheScore) {
     struct Importer final : ScoreImporter {
       std::optional<Text> document;
       Status importFile(TextView) override { return Status::kImported; }
-      std::optional<Text> takeDocumentText() override { return document; }
+      std::optional<std::string> takeDocumentText() override {
+        return document ? std::optional<std::string>(toUtf8(*document)) : std::nullopt;
+      }
     };
     auto importer = std::make_shared<Importer>();
     importer->document = c.document;
