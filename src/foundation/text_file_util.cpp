@@ -289,6 +289,14 @@ bool TextFileUtil::writeTextFile(TextView text, TextView path) {
   return writer.write(*lineEnd) && writer.commit();
 }
 
+bool TextFileUtil::writeUtf8TextFile(std::string_view utf8, TextView path) {
+  static_assert(texts::kOutputCharset == texts::kCharsetUtf8, "the bytes are in the output charset");
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return false;
+  AtomicFileWriter writer;
+  return writer.open(*osPath) && writer.write(utf8) && writer.write("\n") && writer.commit();
+}
+
 bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {
   const std::optional<fs::path> source = toPath(sourcePath);
   const std::optional<fs::path> target = toPath(targetPath);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/text.h"
 
@@ -42,6 +43,8 @@ class TextFileUtil {
   // Replaces the file with the text and one LF in the output charset. The
   // file is replaced whole or not at all; false when it was not.
   static bool writeTextFile(TextView text, TextView path);
+  // The same for a text already encoded in the output charset, UTF-8.
+  static bool writeUtf8TextFile(std::string_view utf8, TextView path);
 
   // Replaces the target with the source's bytes, whole or not at all.
   static bool copyFile(TextView sourcePath, TextView targetPath);

@@ -1,5 +1,7 @@
 #include "model/xml_root_element.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -48,9 +50,12 @@ std::size_t findOpen(View text, std::size_t from) {
   return text.find(static_cast<typename View::value_type>(kTagOpen), from);
 }
 
+std::size_t endTagSize(TextView tag) {
+  return TextView(texts::kXmlEndTagOpen).size() + tag.size() + TextView(texts::kXmlTagClose).size();
+}
+
 // Where the first "</tag>" starts at or after from and before end.
-template <typename View>
-std::size_t findEndTagStart(View text, TextView tag, std::size_t from, std::size_t end) {
+std::size_t findEndTagStart(TextView text, TextView tag, std::size_t from, std::size_t end) {
   const TextView opening = texts::kXmlEndTagOpen;
   for (std::size_t at = findOpen(text, from); at != kNone && at < end; at = findOpen(text, at + 1)) {
     if (standsAt(text, at, opening) && standsAt(text, at + opening.size(), tag) &&
@@ -60,8 +65,15 @@ std::size_t findEndTagStart(View text, TextView tag, std::size_t from, std::size
   return kNone;
 }
 
-std::size_t endTagSize(TextView tag) {
-  return TextView(texts::kXmlEndTagOpen).size() + tag.size() + TextView(texts::kXmlTagClose).size();
+// The same in bytes. Every child's end is sought through its whole content, where a '<'
+// stands every few bytes: the C library's search for the whole end tag passes them faster.
+std::size_t findEndTagStart(std::string_view text, TextView tag, std::size_t from, std::size_t end) {
+  const std::string endTag = toUtf8(Text(texts::kXmlEndTagOpen) + Text(tag) + texts::kXmlTagClose);
+  // The end tag may start anywhere before the end.
+  const std::size_t last = std::min(text.size(), end + endTag.size() - 1);
+  if (from >= last) return kNone;
+  const void* found = ::memmem(text.data() + from, last - from, endTag.data(), endTag.size());
+  return found == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 bool endsEmptyElement(auto text, std::size_t close) { return close > 0 && unitOf(text[close - 1]) == kSlash; }

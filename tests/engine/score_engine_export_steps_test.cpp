@@ -250,6 +250,8 @@ TEST_F(ImportStepTest, AFailedImportLeavesTheDocumentAsItWas) {
       // Failed after it emptied the score: the document text comes back.
       {ScoreImporter::Status::kFailed, true},
   };
+  // Texts of every width come back as they were.
+  engine_->change([](ScoreDocument& doc) { doc.docTexts[0] = u"\u00C9tude \U0001F3B5 \u4E2D"; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.emptiesFirst);
     overlay_.clear();
