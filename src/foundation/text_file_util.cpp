@@ -251,10 +251,26 @@ std::string TextFileUtil::readUtf8TextFile(TextView path) {
   const FileDescriptor file = openForReading(*osPath);
   if (!file.valid() || isFolder(file)) return {};
   std::string bytes;
-  // Room for the whole file and a last line end at once spares copying it as it grows.
-  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0)
+  bool complete = true;
+  // Read in place at the size the file has, with room for a last line end: a large document
+  // is neither copied as it grows nor read a small block per call.
+  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0) {
     bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
-  if (!readBytes(file, bytes)) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t held = 0;
+    while (held < bytes.size()) {
+      const ssize_t n = ::read(file.get(), bytes.data() + held, bytes.size() - held);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        complete = n == 0;
+        break;
+      }
+      held += static_cast<std::size_t>(n);
+    }
+    bytes.resize(held);
+  }
+  // Whatever the file holds beyond the size it had.
+  if (!complete || !readBytes(file, bytes)) {
     diagnostics::report(describeError("reading stopped in", path));
     const std::size_t lastBreak = bytes.find_last_of("\r\n");
     bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
