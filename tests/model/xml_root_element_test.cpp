@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +106,34 @@ TEST(XmlRootElement, InvalidBytesReadAsTheirDecoding) {
     SCOPED_TRACE(bytes);
     EXPECT_EQ(fromRoot(XmlRootElement::ofUtf8(bytes, u"d"), asked),
               fromWholeNode(fromUtf8(bytes), u"d", asked));
+  }
+}
+
+// Texts made of the pieces markup is made of, in any order: whatever the damage, both stored
+// forms hand out the children a node of the whole text gives.
+TEST(XmlRootElement, ScrambledMarkupReadsAsFromANodeOfTheWholeText) {
+  const std::string pieces[] = {"<",      ">",  "/",    "</",       "/>",   "\"",      "=",
+                                " ",      "\n", "bar",  "d",        "x",    "a",       "<bar",
+                                "</bar>", "<d", "</d>", "\xC3\xA9", "\xFF", "\xE2\x82"};
+  const std::vector<Text> asked = {u"x", u"bar", u"bar", u"d", u"bar", u"bar"};
+  std::uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = "<d>";
+    const std::uint32_t length = next() % 24;
+    for (std::uint32_t i = 0; i < length; ++i) bytes += pieces[next() % std::size(pieces)];
+    if (next() % 2 == 0) bytes += "</d>";
+    SCOPED_TRACE(bytes);
+    const Text text = fromUtf8(bytes);
+    std::vector<std::size_t> wholeCursors;
+    const std::vector<Seen> expected = fromWholeNode(text, u"d", asked, &wholeCursors);
+    std::vector<std::size_t> unitCursors;
+    ASSERT_EQ(fromRoot(XmlRootElement::ofText(text, u"d"), asked, &unitCursors), expected);
+    ASSERT_EQ(unitCursors, wholeCursors);
+    ASSERT_EQ(fromRoot(XmlRootElement::ofUtf8(bytes, u"d"), asked), expected);
   }
 }
 
