@@ -75,7 +75,7 @@ class TimedImporter final : public ScoreImporter {
   }
   Text failureText() const override { return inner_->failureText(); }
   Text outcomeText() const override { return inner_->outcomeText(); }
-  std::optional<Text> takeDocumentText() override { return inner_->takeDocumentText(); }
+  std::optional<std::string> takeDocumentText() override { return inner_->takeDocumentText(); }
 
   StageFigures spent;
   Status status = Status::kFailed;

@@ -8,6 +8,7 @@
 
 #include "engine/engine_texts.h"
 #include "engine/score_engine.h"
+#include "foundation/charset.h"
 #include "foundation/common_util.h"
 #include "foundation/file_util.h"
 #include "foundation/numbers.h"
@@ -77,6 +78,14 @@ bool decidesOpening(TextView head) {
   return root != TextView::npos && head.find(texts::kXmlTagClose, root) != TextView::npos;
 }
 
+bool startsWithAscii(std::string_view bytes, TextView ascii) {
+  if (bytes.size() < ascii.size()) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) != ascii[i]) return false;
+  }
+  return true;
+}
+
 bool tooLargeFile(TextView path) {
   const std::optional<std::filesystem::path> file = toPath(path);
   std::error_code error;
@@ -112,10 +121,11 @@ DocumentLoader::Opened DocumentLoader::open(TextView path, Text& version, Extent
     return opened;
   }
   const Text charsetName = TextFileUtil::detectCharset(path);
-  return openText(extent == Extent::kWhole
-                      ? TextFileUtil::readTextFile(path, charsetName)
-                      : TextFileUtil::readTextFileHead(path, charsetName, decidesOpening),
-                  version, extent);
+  if (extent == Extent::kHead)
+    return openText(TextFileUtil::readTextFileHead(path, charsetName, decidesOpening), version, extent);
+  // A UTF-8 file, what our writer makes, is held as its bytes, half the size of program text.
+  if (charset::isUtf8(charsetName)) return openUtf8Text(TextFileUtil::readUtf8TextFile(path), version);
+  return openText(TextFileUtil::readTextFile(path, charsetName), version, extent);
 }
 
 DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version, Extent extent) {
@@ -143,8 +153,36 @@ DocumentLoader::Opened DocumentLoader::openText(Text text, Text& version, Extent
   // Read from the end: a file cut anywhere lacks the root's end tag, and the reader would take
   // what came before it as the whole score.
   const bool closed = extent == Extent::kHead || TextView(text).rfind(rootClosing()) != TextView::npos;
-  XmlNode& root = opened.root.emplace(XmlNode::ofOwnedText(std::move(text), texts::kDocumentTag));
-  version = root.getAttribute(texts::kDocumentVersionAttribute);
+  return openRoot(XmlRootElement::ofText(std::move(text), texts::kDocumentTag), closed, version);
+}
+
+DocumentLoader::Opened DocumentLoader::openUtf8Text(std::string bytes, Text& version) {
+  // The checks of openText, on the bytes: the texts compared are ASCII, which stands for
+  // itself in UTF-8, and a sequence of a wider character is never taken for one of them.
+  Opened opened;
+  if (bytes.size() > texts::kLargestDocumentBytes) {
+    opened.reason = Reason::kTooLarge;
+    return opened;
+  }
+  // Counted in characters, as the text would hold them.
+  if (bytes.size() < 4 * texts::kShortestDocument && fromUtf8(bytes).size() < texts::kShortestDocument) {
+    opened.reason = Reason::kTooShort;
+    return opened;
+  }
+  if (startsWithAscii(bytes, texts::kWrappedDocumentPrefix)) return openText(fromUtf8(bytes), version);
+  if (!startsWithAscii(bytes, documentStart())) {
+    opened.reason = Reason::kWrongStart;
+    return opened;
+  }
+  const bool closed = std::string_view(bytes).rfind(toUtf8(rootClosing())) != std::string_view::npos;
+  return openRoot(XmlRootElement::ofUtf8(std::move(bytes), texts::kDocumentTag), closed, version);
+}
+
+DocumentLoader::Opened DocumentLoader::openRoot(std::optional<XmlRootElement> root, bool closed,
+                                                Text& version) {
+  Opened opened;
+  version = root ? root->startTag().getAttribute(texts::kDocumentVersionAttribute) : Text();
+  opened.root = std::move(root);
   const std::optional<float> documentVersion = numbers::parseFloat(version);
   const std::optional<float> ownVersion = numbers::parseFloat(texts::kProgramVersion);
   if (!documentVersion) {
@@ -172,7 +210,13 @@ int DocumentLoader::loadText(ScoreEngine& engine, Text text, int settingsFlag, i
   return loadOpened(engine, openText(std::move(text), version), settingsFlag, widthOverride, heightOverride);
 }
 
-DocumentLoader::Reason DocumentLoader::checkBody(XmlNode& root) {
+int DocumentLoader::loadText(ScoreEngine& engine, std::string utf8, int settingsFlag, int widthOverride,
+                             int heightOverride) {
+  return loadOpened(engine, openUtf8Text(std::move(utf8), version), settingsFlag, widthOverride,
+                    heightOverride);
+}
+
+DocumentLoader::Reason DocumentLoader::checkBody(XmlRootElement& root) {
   // Tried before anything changes, so that a refused file leaves the open
   // score alone, and walked again from the same place by the reading.
   const std::size_t sections = root.cursor();
@@ -182,16 +226,15 @@ DocumentLoader::Reason DocumentLoader::checkBody(XmlNode& root) {
     while (section->nextChildNode(texts::kRowTag)) ++rows;
   }
   const std::size_t barsStart = root.cursor();
-  Reason reason = root.nextChildNode(texts::kBarTag) ? Reason::kNone : Reason::kNoBar;
+  Reason reason = root.skipChild(texts::kBarTag) ? Reason::kNone : Reason::kNoBar;
   // Every bar takes a few characters at least: only a text that could hold
   // too many bars for its rows is walked to count them.
   constexpr std::size_t kShortestBar = 6;
-  const std::size_t mostBars =
-      (root.content().size() - std::min(barsStart, root.content().size())) / kShortestBar;
+  const std::size_t mostBars = (root.contentSize() - std::min(barsStart, root.contentSize())) / kShortestBar;
   if (reason == Reason::kNone && rows > 0 && rows * (mostBars + 1) > texts::kMostDocumentCells) {
     root.rewindTo(barsStart);
     std::size_t bars = 0;
-    while (rows * bars <= texts::kMostDocumentCells && root.nextChildNode(texts::kBarTag)) ++bars;
+    while (rows * bars <= texts::kMostDocumentCells && root.skipChild(texts::kBarTag)) ++bars;
     if (rows * bars > texts::kMostDocumentCells) reason = Reason::kTooLarge;
   }
   root.rewindTo(sections);
@@ -202,7 +245,7 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
                                int heightOverride) {
   reason_ = opened.reason;
   if (reason_ != Reason::kNone) return codeOf(reason_);
-  XmlNode& root = *opened.root;
+  XmlRootElement& root = *opened.root;
   std::optional<XmlNode> indexSection = root.nextChildNode(texts::kIndexSectionTag);
   reason_ = checkBody(root);
   if (reason_ != Reason::kNone) return codeOf(reason_);
@@ -210,11 +253,12 @@ int DocumentLoader::loadOpened(ScoreEngine& engine, Opened opened, int settingsF
   return kLoaded;
 }
 
-void DocumentLoader::fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection,
+void DocumentLoader::fill(ScoreEngine& engine, XmlRootElement& root, std::optional<XmlNode>& indexSection,
                           int settingsFlag, int widthOverride, int heightOverride) {
-  const Text settingsText = settingsTextOf(root, version);
-  const Text widthText = root.getAttribute(texts::kPaperWidthAttribute);
-  const Text heightText = root.getAttribute(texts::kPaperHeightAttribute);
+  const XmlNode& startTag = root.startTag();
+  const Text settingsText = settingsTextOf(startTag, version);
+  const Text widthText = startTag.getAttribute(texts::kPaperWidthAttribute);
+  const Text heightText = startTag.getAttribute(texts::kPaperHeightAttribute);
 
   engine.change([&](ScoreDocument& doc) {
     engine.clearDocument();

@@ -15,10 +15,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "foundation/text.h"
 #include "model/document_body_text.h"
-#include "model/xml_node.h"
+#include "model/xml_root_element.h"
 
 namespace vexnor {
 
@@ -62,6 +63,10 @@ class DocumentLoader {
   // line ends, no byte order mark; 3 never comes): a step that makes a
   // document hands it over without writing it out and reading it back.
   int loadText(ScoreEngine& engine, Text text, int settingsFlag, int widthOverride, int heightOverride);
+  // The same for the text as UTF-8 bytes, as a file holds it: each part of the
+  // document is decoded only as it is read.
+  int loadText(ScoreEngine& engine, std::string utf8, int settingsFlag, int widthOverride,
+               int heightOverride);
   Reason reason() const { return reason_; }
   // Whether the load got as far as emptying the engine's document.
   bool emptiedEngine() const { return emptied_; }
@@ -78,7 +83,7 @@ class DocumentLoader {
   // The file read and checked up to its version; the root holds the text.
   struct Opened {
     Reason reason = Reason::kNone;
-    std::optional<XmlNode> root;
+    std::optional<XmlRootElement> root;
   };
   // The head is read up to the root's start tag, enough to check the file
   // (a wrapped document is read whole); a load reads the whole file.
@@ -87,11 +92,15 @@ class DocumentLoader {
   // The text checked up to its version, however it was read; a whole text
   // also for the root's end tag.
   static Opened openText(Text text, Text& version, Extent extent = Extent::kWhole);
+  // The same for a whole text of UTF-8 bytes; a wrapped one is unwrapped as program text.
+  static Opened openUtf8Text(std::string bytes, Text& version);
+  // The checks of the root's version and end, the same however the text is held.
+  static Opened openRoot(std::optional<XmlRootElement> root, bool closed, Text& version);
   // The walk from the root's cursor past the blocks and rows: whether it
   // reaches a bar and whether the grid fits; the cursor comes back.
-  static Reason checkBody(XmlNode& root);
+  static Reason checkBody(XmlRootElement& root);
   int loadOpened(ScoreEngine& engine, Opened opened, int settingsFlag, int widthOverride, int heightOverride);
-  void fill(ScoreEngine& engine, XmlNode& root, std::optional<XmlNode>& indexSection, int settingsFlag,
+  void fill(ScoreEngine& engine, XmlRootElement& root, std::optional<XmlNode>& indexSection, int settingsFlag,
             int widthOverride, int heightOverride);
 
   CommonUtil& appState_;

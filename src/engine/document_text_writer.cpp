@@ -13,8 +13,11 @@
 
 namespace vexnor {
 
-Text DocumentTextWriter::write(const Header& header, const IndexTable& index, const TextBlockList& blocks,
-                               const ElementBuilder& rows, const ElementReader& bars) {
+namespace {
+
+// The text up to the bars: the root's start tag, the index, the blocks and the rows.
+Text headText(const DocumentTextWriter::Header& header, const IndexTable& index, const TextBlockList& blocks,
+              const ElementBuilder& rows) {
   Text out(texts::kDocumentOpening);
   AttributeText::appendAttribute(out, texts::kDocumentVersionAttribute, texts::kProgramVersion,
                                  texts::kAttributeModePlain);
@@ -45,7 +48,14 @@ Text DocumentTextWriter::write(const Header& header, const IndexTable& index, co
   for (int i = 0; i < rows.itemCount(); ++i)
     out.append(rows.getItem(i)->toAttributeText()).append(texts::kDocumentLineEnd);
   out += texts::kRowSectionClosing;
+  return out;
+}
 
+}  // namespace
+
+Text DocumentTextWriter::write(const Header& header, const IndexTable& index, const TextBlockList& blocks,
+                               const ElementBuilder& rows, const ElementReader& bars) {
+  Text out = headText(header, index, blocks, rows);
   for (int b = 0; b < bars.getPartCount(); ++b) {
     const std::size_t before = out.size();
     bars.getPart(b)->appendPropertyText(out);
@@ -56,6 +66,23 @@ Text DocumentTextWriter::write(const Header& header, const IndexTable& index, co
       out.reserve(out.size() + (out.size() - before) * static_cast<std::size_t>(bars.getPartCount()));
   }
   out += texts::kDocumentClosing;
+  return out;
+}
+
+std::string DocumentTextWriter::writeUtf8(const Header& header, const IndexTable& index,
+                                          const TextBlockList& blocks, const ElementBuilder& rows,
+                                          const ElementReader& bars) {
+  std::string out = toUtf8(headText(header, index, blocks, rows));
+  Text bar;
+  for (int b = 0; b < bars.getPartCount(); ++b) {
+    bar.clear();
+    bars.getPart(b)->appendPropertyText(bar);
+    bar.append(texts::kDocumentLineEnd);
+    appendUtf8(out, bar);
+    // Bars of one document are much alike, and mostly ASCII: room for the rest at the first bar's size.
+    if (b == 0) out.reserve(out.size() + bar.size() * static_cast<std::size_t>(bars.getPartCount()));
+  }
+  appendUtf8(out, texts::kDocumentClosing);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "foundation/text.h"
 #include "model/model_texts.h"
@@ -28,6 +29,10 @@ class DocumentTextWriter {
 
   static Text write(const Header& header, const IndexTable& index, const TextBlockList& blocks,
                     const ElementBuilder& rows, const ElementReader& bars);
+  // The same text as UTF-8 bytes, as a file holds it, made a bar at a time: the
+  // whole document is never held as program text.
+  static std::string writeUtf8(const Header& header, const IndexTable& index, const TextBlockList& blocks,
+                               const ElementBuilder& rows, const ElementReader& bars);
 };
 
 }  // namespace vexnor

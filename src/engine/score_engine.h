@@ -46,6 +46,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/anchor_values.h"
@@ -291,6 +292,8 @@ class ScoreEngine {
   // The whole document as text; first keeps the current rows with the
   // area record of the paper. Takes the model lock.
   Text serialiseState();
+  // The same as UTF-8 bytes, as a file holds it, half the size of program text.
+  std::string serialiseStateUtf8();
 
   // ---- Documents (score_engine_documents.cpp) ----
   // Open (value: the path; a: the open-as-new marker or empty), save (value:
@@ -776,8 +779,8 @@ class ScoreEngine {
   // Runs the loader under the loading flag; a loaded document takes the path
   // (none asNew; relaid out for a reload), a refused one shows why.
   int loadAt(TextView path, bool relayout, bool asNew = false);
-  // The same for a document text in memory, taken as new: no path.
-  int loadText(Text text);
+  // The same for a document text in memory (UTF-8, as a file holds it), taken as new: no path.
+  int loadText(std::string utf8);
   // The part of both around the loader's reading, which read runs.
   int runLoader(const std::function<int(DocumentLoader&)>& read, TextView path, bool relayout, bool asNew);
   // A failure's notice on the render overlay, with a button that takes it
@@ -832,7 +835,7 @@ class ScoreEngine {
   // Empty when printed or cancelled, else the notice that says why nothing was printed.
   Text printPages();
   // Brings back the document text taken before a failed import.
-  void restoreBeforeImport(TextView documentText, TextView path, bool wasModified);
+  void restoreBeforeImport(std::string documentText, TextView path, bool wasModified);
   PrintService* printService_ = nullptr;
   std::array<std::shared_ptr<ScoreImporter>, 3> importers_;
 

@@ -194,8 +194,8 @@ int ScoreEngine::loadAt(TextView path, bool relayout, bool asNew) {
                    relayout, asNew);
 }
 
-int ScoreEngine::loadText(Text text) {
-  return runLoader([&](DocumentLoader& loader) { return loader.loadText(*this, std::move(text), 0, -1, -1); },
+int ScoreEngine::loadText(std::string utf8) {
+  return runLoader([&](DocumentLoader& loader) { return loader.loadText(*this, std::move(utf8), 0, -1, -1); },
                    TextView(), false, true);
 }
 
@@ -258,14 +258,14 @@ bool ScoreEngine::saveDocument(TextView requested, TextView afterFailure) {
   const bool backupFailed =
       TextFileUtil::fileExists(path) &&
       !TextFileUtil::keepBeforeReplacing(path, DocumentFileNames::backupPath(appState_.userDataDir, path));
-  Text text;
+  std::string text;
   std::uint64_t editsWritten = 0;
   {
     const ModelLock::Hold hold = modelLock_.hold();
-    text = serialiseState();
+    text = serialiseStateUtf8();
     editsWritten = editCount_;
   }
-  if (!TextFileUtil::writeTextFile(text, path)) return fail(saveFailureNotice(path));
+  if (!TextFileUtil::writeUtf8TextFile(text, path)) return fail(saveFailureNotice(path));
   {
     const ModelLock::Hold hold = modelLock_.hold();
     documentPath_ = path;
@@ -289,17 +289,17 @@ int ScoreEngine::reloadDocument(TextView path, TextView text) {
 }
 
 bool ScoreEngine::writeAutosave() {
-  Text text;
+  std::string text;
   std::int64_t documentId = 0;
   {
     const ModelLock::Hold hold = modelLock_.hold();
-    text = serialiseState();
+    text = serialiseStateUtf8();
     documentId = doc_.settings.documentId;
   }
   const std::vector<Text> kept = userFiles();
   AutosaveFiles::removeStale(appState_.userDataDir, kept);
   const std::optional<Text> slot = AutosaveFiles::nextSlot(appState_.userDataDir, documentId, kept);
-  if (slot && TextFileUtil::writeTextFile(text, *slot)) return true;
+  if (slot && TextFileUtil::writeUtf8TextFile(text, *slot)) return true;
   showStatus(texts::kAutosaveFailedStatus);
   return false;
 }

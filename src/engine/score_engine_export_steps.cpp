@@ -261,19 +261,19 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   if (importer == nullptr) return false;
 
   // Taken whole, so that an import that fails half way can be undone.
-  Text documentBefore;
+  std::string documentBefore;
   const Text pathBefore = documentPath();
   const bool modifiedBefore = modified_;
   {
     const ModelLock::Hold hold = modelLock_.hold();
-    documentBefore = serialiseState();
+    documentBefore = serialiseStateUtf8();
   }
   ScoreImporter::Status status = ScoreImporter::Status::kFailed;
   try {
     status = importer->importFile(path);
     if (status == ScoreImporter::Status::kImported && which == ScoreImporter::Kind::kScoreXml) {
       // The importer hands its result over as the text of a document of ours.
-      std::optional<Text> document = importer->takeDocumentText();
+      std::optional<std::string> document = importer->takeDocumentText();
       if (document && loadText(std::move(*document)) == DocumentLoader::kLoaded) {
         moveGraceTexts();
       } else {
@@ -287,7 +287,7 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
 
   if (status != ScoreImporter::Status::kImported) {
     if (status == ScoreImporter::Status::kFailed)
-      restoreBeforeImport(documentBefore, pathBefore, modifiedBefore);
+      restoreBeforeImport(std::move(documentBefore), pathBefore, modifiedBefore);
     const Text reason = importer->failureText();
     showStatus(reason.empty() ? Text(texts::kImportFailedStatus) : reason);
     return false;
@@ -308,8 +308,8 @@ bool ScoreEngine::runImport(TextView kindText, TextView path) {
   return true;
 }
 
-void ScoreEngine::restoreBeforeImport(TextView documentText, TextView path, bool wasModified) {
-  if (loadText(Text(documentText)) != DocumentLoader::kLoaded) {
+void ScoreEngine::restoreBeforeImport(std::string documentText, TextView path, bool wasModified) {
+  if (loadText(std::move(documentText)) != DocumentLoader::kLoaded) {
     diagnostics::report("the document from before the failed import could not be brought back");
   }
   const ModelLock::Hold hold = modelLock_.hold();

@@ -146,4 +146,12 @@ Text ScoreEngine::serialiseState() {
   return DocumentTextWriter::write(header, doc_.indexTable, doc_.textBlocks, doc_.rows, doc_.root);
 }
 
+std::string ScoreEngine::serialiseStateUtf8() {
+  const ModelLock::Hold hold = modelLock_.hold();
+  doc_.areas.storeRowList(doc_.paperWidthMm, doc_.paperHeightMm, doc_.rows);
+  DocumentTextWriter::Header header{doc_.docTexts, doc_.settings.toText(), doc_.areas.toText(),
+                                    doc_.paperWidthMm, doc_.paperHeightMm};
+  return DocumentTextWriter::writeUtf8(header, doc_.indexTable, doc_.textBlocks, doc_.rows, doc_.root);
+}
+
 }  // namespace vexnor

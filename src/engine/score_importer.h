@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "foundation/text.h"
 
@@ -35,9 +36,9 @@ class ScoreImporter {
   // What a user should know about the last import that succeeded (what it
   // left out); empty when there is nothing to say.
   virtual Text outcomeText() const { return Text(); }
-  // The document text the last import made, handed over once; none from an
-  // importer that builds into the engine's score.
-  virtual std::optional<Text> takeDocumentText() { return std::nullopt; }
+  // The document text the last import made, handed over once as UTF-8 bytes (as
+  // a file holds it); none from an importer that builds into the engine's score.
+  virtual std::optional<std::string> takeDocumentText() { return std::nullopt; }
 };
 
 }  // namespace vexnor

@@ -16,14 +16,14 @@ ScoreImporter::Status ScoreXmlScoreImporter::importFile(TextView path) {
   const ImportResult result = importer.importFile(path);
   if (result.converted()) {
     importer.buildElementGroups();
-    documentText_ = importer.documentText();
+    documentText_ = importer.documentUtf8Text();
   }
   failureText_ = result.message();
   outcomeText_ = result.notice();
   return result.converted() ? Status::kImported : Status::kRefused;
 }
 
-std::optional<Text> ScoreXmlScoreImporter::takeDocumentText() {
+std::optional<std::string> ScoreXmlScoreImporter::takeDocumentText() {
   return std::exchange(documentText_, std::nullopt);
 }
 

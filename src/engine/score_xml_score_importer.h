@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/engine_score_importer.h"
 #include "foundation/text.h"
@@ -15,10 +16,10 @@ class ScoreXmlScoreImporter final : public EngineScoreImporter {
  public:
   explicit ScoreXmlScoreImporter(ScoreEngine& engine) : EngineScoreImporter(engine) {}
   Status importFile(TextView path) override;
-  std::optional<Text> takeDocumentText() override;
+  std::optional<std::string> takeDocumentText() override;
 
  private:
-  std::optional<Text> documentText_;
+  std::optional<std::string> documentText_;
 };
 
 }  // namespace vexnor

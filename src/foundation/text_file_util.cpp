@@ -128,21 +128,26 @@ std::string describeError(std::string_view what, TextView path) {
 }
 
 // Every line ending (LF, CR or CR LF) becomes one LF, and a last line without
-// one gets it. In place: the text never grows but for that last LF.
-Text toLfLines(Text text) {
-  if (findUnit(text, u'\r') != Text::npos) {
+// one gets it. In place: the text never grows but for that last LF. The same
+// for UTF-8 bytes, whose line ends are the same single bytes.
+template <typename Units>
+Units toLfLines(Units text) {
+  using Unit = typename Units::value_type;
+  constexpr Unit kCr = '\r';
+  constexpr Unit kLf = '\n';
+  if (text.find(kCr) != Units::npos) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\r') {
-        text[out++] = u'\n';
-        if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (text[i] == kCr) {
+        text[out++] = kLf;
+        if (i + 1 < text.size() && text[i + 1] == kLf) ++i;
       } else {
         text[out++] = text[i];
       }
     }
     text.resize(out);
   }
-  if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
+  if (!text.empty() && text.back() != kLf) text.push_back(kLf);
   return text;
 }
 
@@ -240,6 +245,42 @@ Text TextFileUtil::readTextFileHead(TextView path, TextView charsetName,
   }
 }
 
+std::string TextFileUtil::readUtf8TextFile(TextView path) {
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return {};
+  const FileDescriptor file = openForReading(*osPath);
+  if (!file.valid() || isFolder(file)) return {};
+  std::string bytes;
+  bool complete = true;
+  // Read in place at the size the file has, with room for a last line end: a large document
+  // is neither copied as it grows nor read a small block per call.
+  if (struct stat info{}; ::fstat(file.get(), &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t held = 0;
+    while (held < bytes.size()) {
+      const ssize_t n = ::read(file.get(), bytes.data() + held, bytes.size() - held);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        complete = n == 0;
+        break;
+      }
+      held += static_cast<std::size_t>(n);
+    }
+    bytes.resize(held);
+  }
+  // Whatever the file holds beyond the size it had.
+  if (!complete || !readBytes(file, bytes)) {
+    diagnostics::report(describeError("reading stopped in", path));
+    const std::size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  // The mark's three bytes, which decode to the one unit readTextFile drops.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
+  return toLfLines(std::move(bytes));
+}
+
 Text TextFileUtil::readTextFileAuto(TextView path) { return readTextFile(path, detectCharset(path)); }
 
 bool TextFileUtil::writeTextFile(TextView text, TextView path) {
@@ -262,6 +303,14 @@ bool TextFileUtil::writeTextFile(TextView text, TextView path) {
     at += size;
   }
   return writer.write(*lineEnd) && writer.commit();
+}
+
+bool TextFileUtil::writeUtf8TextFile(std::string_view utf8, TextView path) {
+  static_assert(texts::kOutputCharset == texts::kCharsetUtf8, "the bytes are in the output charset");
+  const std::optional<fs::path> osPath = toPath(path);
+  if (!osPath) return false;
+  AtomicFileWriter writer;
+  return writer.open(*osPath) && writer.write(utf8) && writer.write("\n") && writer.commit();
 }
 
 bool TextFileUtil::copyFile(TextView sourcePath, TextView targetPath) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "foundation/text.h"
 
@@ -27,6 +29,10 @@ class TextFileUtil {
   // text when the file cannot be opened or the charset is unknown.
   static Text readTextFile(TextView path, TextView charsetName);
   static Text readTextFileAuto(TextView path);
+  // A UTF-8 file's bytes as readTextFile reads them, not decoded: no byte-order
+  // mark, LF line ends, a last line end, and after a read error the lines read
+  // whole; empty when the file cannot be read.
+  static std::string readUtf8TextFile(TextView path);
   // As readTextFile, but reading stops once the text read so far satisfies
   // `enough` (asked with whole blocks of the file decoded, the last line
   // perhaps cut short), so that a caller needing only the start of a large
@@ -37,6 +43,8 @@ class TextFileUtil {
   // Replaces the file with the text and one LF in the output charset. The
   // file is replaced whole or not at all; false when it was not.
   static bool writeTextFile(TextView text, TextView path);
+  // The same for a text already encoded in the output charset, UTF-8.
+  static bool writeUtf8TextFile(std::string_view utf8, TextView path);
 
   // Replaces the target with the source's bytes, whole or not at all.
   static bool copyFile(TextView sourcePath, TextView targetPath);

@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "model/box_value.h"
 #include "model/property_item.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -50,7 +51,7 @@ class ConnectorSpec {
 
   // The item as one empty element of the document; listNumber (0 to 3) says
   // which of its part's four lists it belongs to.
-  Text toAttributeText(int listNumber) const;
+  Text toAttributeText(int listNumber, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
 
   // The fields toAttributeText wrote, read back as stored (offsets are
   // already in units). A number that does not read keeps the field as it is;

@@ -82,11 +82,11 @@ Text ConnectorSpec::attributeValue(TextView key) const {
   return attributes::formatValue(*this, attribute->field);
 }
 
-Text ConnectorSpec::toAttributeText(int listNumber) const {
+Text ConnectorSpec::toAttributeText(int listNumber, attributes::WrittenForm form) const {
   Text out(texts::kConnectorOpening);
   AttributeText::appendAttribute(out, texts::kKeyKind, numbers::formatInt(listNumber),
                                  texts::kAttributeModePlain);
-  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField, form);
   out += texts::kConnectorClosing;
   return out;
 }

@@ -16,6 +16,7 @@
 #include "layout/element_painter.h"
 #include "layout/glyph_painter.h"
 #include "model/box_value.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -71,7 +72,7 @@ class ElementGroup {
   // Applies a key=value property text; unknown keys are ignored. False when a number did not
   // read (the item is skipped, the rest applies).
   bool applyAttributes(TextView text);
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads back what toAttributeText wrote: the two attributes, then the parts in order, the
   // fixed five in place and the added ones appended.
   void readAttributes(const XmlNode& node, TextView version);

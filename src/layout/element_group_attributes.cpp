@@ -105,12 +105,12 @@ bool ElementGroup::applyAttributes(TextView text) {
   return allRead;
 }
 
-Text ElementGroup::toAttributeText() const {
+Text ElementGroup::toAttributeText(attributes::WrittenForm form) const {
   Text out(texts::kGroupOpening);
-  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField, form);
   out += texts::kGroupOpeningEnd;
   for (const auto& p : parts_) {
-    p->appendAttributeText(out);
+    p->appendAttributeText(out, form);
     out += texts::kGroupPartEnd;
   }
   out += texts::kGroupClosing;

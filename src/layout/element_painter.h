@@ -23,6 +23,7 @@
 #include "layout/last_drawing.h"
 #include "layout/text_block.h"
 #include "model/box_value.h"
+#include "model/written_form.h"
 #include "model/xml_node.h"
 
 namespace vexnor {
@@ -75,9 +76,9 @@ class ElementPainter {
   bool forwardToLink(int code, TextView text);
 
   // The part element with its connector items.
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // The same element appended to out, as the enclosing element writers use it.
-  void appendAttributeText(Text& out) const;
+  void appendAttributeText(Text& out, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads back what toAttributeText wrote: the fields as stored (the scale
   // factors unchanged, not as typed sizes) and the connector items appended
   // to their lists. A number that does not read keeps its field; a part

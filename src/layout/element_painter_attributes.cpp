@@ -188,23 +188,23 @@ bool ElementPainter::applyAttributes(int code, TextView text) {
 
 // ---- Document element --------------------------------------------------------
 
-Text ElementPainter::toAttributeText() const {
+Text ElementPainter::toAttributeText(attributes::WrittenForm form) const {
   Text out;
-  appendAttributeText(out);
+  appendAttributeText(out, form);
   return out;
 }
 
-void ElementPainter::appendAttributeText(Text& out) const {
+void ElementPainter::appendAttributeText(Text& out, attributes::WrittenForm form) const {
   // Measured once: every part of a document is written here.
   static constexpr TextView kOpening = texts::kPartOpening;
   static constexpr TextView kOpeningEnd = texts::kPartOpeningEnd;
   static constexpr TextView kClosing = texts::kPartClosing;
   out += kOpening;
-  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kField, form);
   out += kOpeningEnd;
   // Most parts have no lists, and nothing to write of them.
   for (int listNumber = 0; hasLinkLists() && listNumber < kLinkListCount; ++listNumber) {
-    for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber);
+    for (const auto& item : links(listNumber).items) out += item->toAttributeText(listNumber, form);
   }
   out += kClosing;
 }

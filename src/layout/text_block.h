@@ -16,6 +16,7 @@
 
 #include "foundation/text.h"
 #include "model/box_value.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -65,7 +66,7 @@ class TextBlock {
   // the empty text when out has none.
   Text fillValues(TextView names, std::span<Text> out) const;
   // The block element with its eleven attributes.
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads the attributes toAttributeText wrote, each applied on its own (a
   // template or a name may hold the item separator), then applyScaledFont.
   // Returns the keys whose stored value did not read; the others still apply.

@@ -153,9 +153,9 @@ Text TextBlock::fillValues(TextView names, std::span<Text> out) const {
   return attributes::valuesByName(*this, kAttributes, names, out);
 }
 
-Text TextBlock::toAttributeText() const {
+Text TextBlock::toAttributeText(attributes::WrittenForm form) const {
   Text out(texts::kBlockOpening);
-  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText, form);
   out += texts::kBlockClosing;
   return out;
 }

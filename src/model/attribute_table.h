@@ -29,6 +29,7 @@
 #include "foundation/text_equality.h"
 #include "foundation/text_helpers.h"
 #include "model/model_texts.h"
+#include "model/written_form.h"
 #include "model/xml_node.h"
 
 namespace vexnor::attributes {
@@ -83,26 +84,11 @@ enum class Reading {
   kField,
 };
 
-// Makes writers on this thread write every attribute while it lives, in the
-// form documents had before defaults were left out.
-class WrittenDefaults {
- public:
-  WrittenDefaults() : previous_(active_) { active_ = true; }
-  ~WrittenDefaults() { active_ = previous_; }
-  WrittenDefaults(const WrittenDefaults&) = delete;
-  WrittenDefaults& operator=(const WrittenDefaults&) = delete;
-  static bool active() { return active_; }
-
- private:
-  static inline thread_local bool active_ = false;
-  bool previous_;
-};
-
 // Whether an attribute whose value is written as the text reads back the same
 // when left out, for a reader of the stored text: the text is empty or is what
 // a missing attribute reads as.
-inline bool readsAsMissing(TextView written, TextView missing) {
-  return !WrittenDefaults::active() && (written.empty() || written == missing);
+inline bool readsAsMissing(TextView written, TextView missing, WrittenForm form) {
+  return form == WrittenForm::kShort && (written.empty() || written == missing);
 }
 
 template <typename Table>
@@ -202,8 +188,8 @@ bool parseValue(Record& record, const Field<Record>& field, TextView text) {
 // Appends the row's attribute holding the value, unless the table's reader
 // reads the value back as well when the attribute is missing.
 template <typename Entry>
-void appendAttribute(Text& out, const Entry& entry, TextView value, Reading reading) {
-  if (reading == Reading::kText && readsAsMissing(value, missingText(entry))) return;
+void appendAttribute(Text& out, const Entry& entry, TextView value, Reading reading, WrittenForm form) {
+  if (reading == Reading::kText && readsAsMissing(value, missingText(entry), form)) return;
   AttributeText::appendAttribute(out, entry.key, value, modeOf(entry.storage));
 }
 
@@ -217,12 +203,12 @@ inline constexpr TextView kClosingQuote = texts::kAttributeQuote;
 // leaves it out). For values that need no escaping, numbers: written in place,
 // without a text of their own.
 template <typename WriteValue>
-void appendPlainInPlace(Text& out, TextView key, TextView missing, WriteValue writeValue) {
+void appendPlainInPlace(Text& out, TextView key, TextView missing, WrittenForm form, WriteValue writeValue) {
   const std::size_t start = out.size();
   out.append(kAttributeBlank).append(key).append(kEqualsQuote);
   const std::size_t valueStart = out.size();
   writeValue(out);
-  if (readsAsMissing(TextView(out).substr(valueStart), missing)) {
+  if (readsAsMissing(TextView(out).substr(valueStart), missing, form)) {
     out.resize(start);
     return;
   }
@@ -312,9 +298,10 @@ void withWrittenRows(const Table& table, const auto& write) {
 // element's start tag holds them; values the reader reads back from a missing
 // attribute are left out.
 template <typename Record, typename Table>
-void appendAttributes(Text& out, const Record& record, const Table& table, Reading reading) {
+void appendAttributes(Text& out, const Record& record, const Table& table, Reading reading,
+                      WrittenForm form) {
   using Kind = WrittenRow::Kind;
-  const bool leaveOut = !WrittenDefaults::active();
+  const bool leaveOut = form == WrittenForm::kShort;
   // Left out, too, for a reader parsing into the field: numbers the missing text parses to.
   const bool byField = leaveOut && reading == Reading::kField;
   // The reader of the stored text reads the missing text back from an absent attribute.

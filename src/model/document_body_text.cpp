@@ -10,6 +10,7 @@
 #include "model/model_texts.h"
 #include "model/text_block_list.h"
 #include "model/xml_node.h"
+#include "model/xml_root_element.h"
 
 namespace vexnor {
 
@@ -25,8 +26,8 @@ void appendEndTag(Text& out, TextView tag) {
   out.append(texts::kXmlEndTagOpen).append(tag).append(texts::kXmlTagClose).append(kLineEnd);
 }
 
-template <typename Each>
-void forEachChild(XmlNode& parent, TextView tag, Each each) {
+template <typename Parent, typename Each>
+void forEachChild(Parent& parent, TextView tag, Each each) {
   while (std::optional<XmlNode> node = parent.nextChildNode(tag)) {
     if (!each(*node)) return;
   }
@@ -35,16 +36,17 @@ void forEachChild(XmlNode& parent, TextView tag, Each each) {
 }  // namespace
 
 Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& rows,
-                             const ElementReader& root) {
+                             const ElementReader& root, attributes::WrittenForm form) {
   Text out;
   appendStartTag(out, texts::kDocumentTag);
-  out += blocks.toText();
+  out += blocks.toText(form);
   appendStartTag(out, texts::kRowSectionTag);
-  for (int i = 0; i < rows.itemCount(); ++i) out.append(rows.getItem(i)->toAttributeText()).append(kLineEnd);
+  for (int i = 0; i < rows.itemCount(); ++i)
+    out.append(rows.getItem(i)->toAttributeText(form)).append(kLineEnd);
   appendEndTag(out, texts::kRowSectionTag);
   for (int b = 0; b < root.getPartCount(); ++b) {
     const std::size_t before = out.size();
-    root.getPart(b)->appendPropertyText(out);
+    root.getPart(b)->appendPropertyText(out, form);
     out.append(kLineEnd);
     // Bars of one document are much alike: room for the rest at the first
     // bar's size saves copying the text as it grows.
@@ -55,14 +57,9 @@ Text DocumentBodyText::write(const TextBlockList& blocks, const ElementBuilder& 
   return out;
 }
 
-void DocumentBodyText::read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub,
-                            Limits limits) const {
-  XmlNode document(text, texts::kDocumentTag);
-  read(document, version, state, hub, limits);
-}
-
-void DocumentBodyText::read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub,
-                            Limits limits) const {
+template <typename Root>
+void DocumentBodyText::readSections(Root& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                                    Limits limits) const {
   if (std::optional<XmlNode> section = document.nextChildNode(texts::kBlockSectionTag)) {
     XmlNode& sectionNode = *section;
     forEachChild(sectionNode, texts::kBlockTag, [&](const XmlNode& node) {
@@ -88,6 +85,22 @@ void DocumentBodyText::read(XmlNode& document, TextView version, CommonUtil& sta
     root_.appendBarXml(node, version);
     return true;
   });
+}
+
+void DocumentBodyText::read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub,
+                            Limits limits) const {
+  XmlNode document(text, texts::kDocumentTag);
+  read(document, version, state, hub, limits);
+}
+
+void DocumentBodyText::read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                            Limits limits) const {
+  readSections(document, version, state, hub, limits);
+}
+
+void DocumentBodyText::read(XmlRootElement& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                            Limits limits) const {
+  readSections(document, version, state, hub, limits);
 }
 
 }  // namespace vexnor

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/text.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -17,6 +18,7 @@ class ElementReader;
 class GraphicsHub;
 class TextBlockList;
 class XmlNode;
+class XmlRootElement;
 
 class DocumentBodyText {
  public:
@@ -32,16 +34,26 @@ class DocumentBodyText {
       : blocks_(blocks), rows_(rows), root_(root) {}
 
   // The root element holding the block section, the row section and the bars.
-  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root);
-  Text write() const { return write(blocks_, rows_, root_); }
+  static Text write(const TextBlockList& blocks, const ElementBuilder& rows, const ElementReader& root,
+                    attributes::WrittenForm form = attributes::WrittenForm::kShort);
+  Text write(attributes::WrittenForm form = attributes::WrittenForm::kShort) const {
+    return write(blocks_, rows_, root_, form);
+  }
   // Reads the sections of the text in order into the (empty) document; rows
   // and bars beyond the limits are left unread.
   void read(TextView text, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
   // The same from the cursor of the document's root element on, which moves
   // past what is read: sections that stand before the cursor are not found.
   void read(XmlNode& document, TextView version, CommonUtil& state, GraphicsHub& hub, Limits limits) const;
+  // The same from a root element held as its stored text, each child decoded as it is reached.
+  void read(XmlRootElement& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+            Limits limits) const;
 
  private:
+  template <typename Root>
+  void readSections(Root& document, TextView version, CommonUtil& state, GraphicsHub& hub,
+                    Limits limits) const;
+
   TextBlockList& blocks_;
   ElementBuilder& rows_;
   ElementReader& root_;

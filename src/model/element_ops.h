@@ -24,6 +24,7 @@
 #include "model/label_block.h"
 #include "model/layout_node.h"
 #include "model/time_signature.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -97,9 +98,9 @@ class ElementOps {
   Text getPropertyValues(TextView names, std::span<Text> out);
   // The bar element: ten attributes, the two groups and the cells, each on a
   // line of its own.
-  Text toPropertyText() const;
+  Text toPropertyText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // toPropertyText appended to out, for writers of many bars into one text.
-  void appendPropertyText(Text& out) const;
+  void appendPropertyText(Text& out, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads a bar element written by toPropertyText into this bar: its
   // attributes, its groups and as many cells as the bar has. A cell without an
   // element that left its header node to the reader gets the default one.

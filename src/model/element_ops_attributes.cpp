@@ -242,26 +242,26 @@ Text ElementOps::getPropertyValues(TextView names, std::span<Text> out) {
 
 // ---- Element -------------------------------------------------------------------------
 
-Text ElementOps::toPropertyText() const {
+Text ElementOps::toPropertyText(attributes::WrittenForm form) const {
   Text out;
-  appendPropertyText(out);
+  appendPropertyText(out, form);
   return out;
 }
 
-void ElementOps::appendPropertyText(Text& out) const {
+void ElementOps::appendPropertyText(Text& out, attributes::WrittenForm form) const {
   out += texts::kBarOpening;
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
     const Text value = storedForm(*this, attribute, attribute.rule.stored.value_or(attribute.rule.apply));
-    attributes::appendAttribute(out, attribute, value, attributes::Reading::kText);
+    attributes::appendAttribute(out, attribute, value, attributes::Reading::kText, form);
   }
   out += texts::kBarStartTagEnd;
-  out += openingGroup.toAttributeText();
+  out += openingGroup.toAttributeText(form);
   out += texts::kBarChildEnd;
-  out += closingGroup.toAttributeText();
+  out += closingGroup.toAttributeText(form);
   out += texts::kBarChildEnd;
   for (const auto& cell : cells) {
-    cell->appendAttributeText(out);
+    cell->appendAttributeText(out, form);
     out += texts::kBarChildEnd;
   }
   out += texts::kBarClosing;

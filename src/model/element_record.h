@@ -21,6 +21,7 @@
 #include "model/box_value.h"
 #include "model/implied_header.h"
 #include "model/layout_node.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -169,9 +170,9 @@ class ElementRecord {
   void getAttributeValues(TextView names, std::span<Text> out, bool tokenizerFlag);
   // The cell element: seven attributes, the header node and, unless the cell
   // is empty, each event on its own line.
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // toAttributeText appended to out.
-  void appendAttributeText(Text& out) const;
+  void appendAttributeText(Text& out, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads a cell element written by toAttributeText into this cell (made by
   // init): its attributes, its header node and its events; with withEvents
   // false the cell keeps its header node and is left without events. A
@@ -335,7 +336,7 @@ class ElementRecord {
   // A header text item (1 or 2), made as a new text part when missing.
   ElementPainter& getOrCreateHeaderText(int number);
   // The header element, held or implied, appended to out.
-  void appendHeaderText(Text& out) const;
+  void appendHeaderText(Text& out, attributes::WrittenForm form) const;
   // An event element that is the default header node's, as the writer writes it for an
   // implied header, read as the implied header without making the node. False, reading
   // nothing, for any other element.

@@ -164,24 +164,25 @@ void ElementRecord::getAttributeValues(TextView names, std::span<Text> out, bool
   }
 }
 
-Text ElementRecord::toAttributeText() const {
+Text ElementRecord::toAttributeText(attributes::WrittenForm form) const {
   Text out;
-  appendAttributeText(out);
+  appendAttributeText(out, form);
   return out;
 }
 
-void ElementRecord::appendAttributeText(Text& out) const {
+void ElementRecord::appendAttributeText(Text& out, attributes::WrittenForm form) const {
   out += texts::kCellOpening;
   for (const Attribute& attribute : kAttributes) {
     if (!attribute.rule.written) continue;
-    attributes::appendAttribute(out, attribute, valueOf(*this, attribute, false), attributes::Reading::kText);
+    attributes::appendAttribute(out, attribute, valueOf(*this, attribute, false), attributes::Reading::kText,
+                                form);
   }
   out += texts::kCellStartTagEnd;
-  appendHeaderText(out);
+  appendHeaderText(out, form);
   out += texts::kCellEventEnd;
   if (!isEmpty) {
     for (const auto& node : events) {
-      node->appendPropertyText(out);
+      node->appendPropertyText(out, form);
       out += texts::kCellEventEnd;
     }
   }

@@ -209,23 +209,21 @@ int ElementRecord::getHeaderNumber(const ItemRecord* row) {
 
 // ---- Document element and layout ----------------------------------------------------
 
-void ElementRecord::appendHeaderText(Text& out) const {
+void ElementRecord::appendHeaderText(Text& out, attributes::WrittenForm form) const {
   if (headerNode) {
-    headerNode->appendPropertyText(out);
-  } else if (attributes::WrittenDefaults::active()) {
-    // The older form writes every attribute: the node writes it as it would.
-    makeHeaderNode()->appendPropertyText(out);
+    headerNode->appendPropertyText(out, form);
+  } else if (form == attributes::WrittenForm::kEvery) {
+    // The form that writes every attribute: the node writes it as it would.
+    makeHeaderNode()->appendPropertyText(out, form);
   } else {
     out += writtenHeaders()[static_cast<std::size_t>(implied.mainFont)].text;
   }
 }
 
 bool ElementRecord::readImpliedHeader(const XmlNode& node, TextView version) {
-  // Another version may read the same text otherwise. While every attribute is written the
-  // default element's text is another: the texts compared are written without that form.
-  if (AttributeText::versionLevel(version) != AttributeText::programLevel() ||
-      attributes::WrittenDefaults::active())
-    return false;
+  // Another version may read the same text otherwise. The texts compared are the short form's:
+  // an element written with every attribute never equals them and is read as a node.
+  if (AttributeText::versionLevel(version) != AttributeText::programLevel()) return false;
   for (std::size_t i = 0; i < kMainFonts.size(); ++i) {
     const WrittenHeader& written = writtenHeaders()[i];
     if (node.startTag() != written.startTag || node.content() != written.content) continue;

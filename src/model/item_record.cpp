@@ -342,9 +342,9 @@ Text ItemRecord::selectText(const TextBlockList& textBlocks, ElementPainter* par
 
 // ---- Document element ----------------------------------------------------------
 
-Text ItemRecord::toAttributeText() const {
+Text ItemRecord::toAttributeText(attributes::WrittenForm form) const {
   Text out(texts::kRowOpening);
-  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText);
+  attributes::appendAttributes(out, *this, kAttributes, attributes::Reading::kText, form);
   out += texts::kRowClosing;
   return out;
 }

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "foundation/text.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -87,7 +88,7 @@ class ItemRecord {
 
   // ---- Document element ----
   // The row element with its twenty attributes.
-  Text toAttributeText() const;
+  Text toAttributeText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Reads a row element written by toAttributeText (at any version level),
   // then applyFont. Documents of level 13 and below store group members
   // (type 1 or 3) without their kind: they read with kind 1.

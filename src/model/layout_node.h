@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "layout/element_painter.h"
 #include "model/box_value.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -143,9 +144,9 @@ class LayoutNode {
   // are no such key take no slot. Values beyond the target are left out.
   void getPropertyValues(int p, int s, TextView names, std::span<Text> target) const;
   // The event element: its eleven attributes and one line per part.
-  Text toPropertyText() const;
+  Text toPropertyText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // toPropertyText appended to out.
-  void appendPropertyText(Text& out) const;
+  void appendPropertyText(Text& out, attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // An event read from an element written by toPropertyText: the numbers it
   // is made with, the other attributes through the property reader, then its
   // parts in order.

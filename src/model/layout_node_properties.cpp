@@ -466,13 +466,13 @@ TextView storedEventValue(std::optional<TextView> raw, const EventAttribute& att
 
 }  // namespace
 
-Text LayoutNode::toPropertyText() const {
+Text LayoutNode::toPropertyText(attributes::WrittenForm form) const {
   Text out;
-  appendPropertyText(out);
+  appendPropertyText(out, form);
   return out;
 }
 
-void LayoutNode::appendPropertyText(Text& out) const {
+void LayoutNode::appendPropertyText(Text& out, attributes::WrittenForm form) const {
   // The names and missing texts, measured once: every event of a document is written here.
   struct Written {
     TextView name;
@@ -489,7 +489,7 @@ void LayoutNode::appendPropertyText(Text& out) const {
   static constexpr TextView kPartEnd = texts::kEventPartEnd;
   static constexpr TextView kClosing = texts::kEventClosing;
   out += kOpening;
-  const bool defaultsLeftOut = !attributes::WrittenDefaults::active();
+  const bool defaultsLeftOut = form == attributes::WrittenForm::kShort;
   for (std::size_t i = 0; i < kWritten.size(); ++i) {
     const EventAttribute& attribute = kEventAttributes[i];
     // Most values are 0, which a missing attribute without a text of its own reads as: those
@@ -498,12 +498,12 @@ void LayoutNode::appendPropertyText(Text& out) const {
       continue;
     // The reader takes the stored text as a missing attribute gives it.
     attributes::appendPlainInPlace(
-        out, kWritten[i].name, kWritten[i].missing,
+        out, kWritten[i].name, kWritten[i].missing, form,
         [this, &attribute](Text& text) { numbers::appendInt(text, attribute.valueOf(*this)); });
   }
   out += kStartTagEnd;
   for (const auto& part : parts) {
-    part->appendAttributeText(out);
+    part->appendAttributeText(out, form);
     out += kPartEnd;
   }
   out += kClosing;

@@ -209,10 +209,10 @@ void TextBlockList::clearBlocks() {
   blocks_.clear();
 }
 
-Text TextBlockList::toText() const {
+Text TextBlockList::toText(attributes::WrittenForm form) const {
   Text text(texts::kBlockSectionOpening);
   for (const auto& block : blocks_) {
-    text.append(block->toAttributeText()).append(texts::kBlockLineEnd);
+    text.append(block->toAttributeText(form)).append(texts::kBlockLineEnd);
   }
   text.append(texts::kBlockSectionClosing);
   return text;

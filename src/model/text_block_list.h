@@ -17,6 +17,7 @@
 #include "foundation/text.h"
 #include "layout/text_block.h"
 #include "model/position_record.h"
+#include "model/written_form.h"
 
 namespace vexnor {
 
@@ -86,7 +87,7 @@ class TextBlockList {
   // Drops every block; the special indexes keep their values.
   void clearBlocks();
   // The block section: every block's element on a line of its own.
-  Text toText() const;
+  Text toText(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
 
   int size() const { return static_cast<int>(blocks_.size()); }
   // The drawing context new blocks get; rows measure their names on it.

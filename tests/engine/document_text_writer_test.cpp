@@ -85,6 +85,18 @@ TEST_F(DocumentTextWriterTest, MarkupInTheTextsKeepsTheHeaderOnOneLine) {
   }
 }
 
+// The text made as UTF-8 a bar at a time, which saves and autosaves write, is the program
+// text encoded, whatever the texts hold.
+TEST_F(DocumentTextWriterTest, TheUtf8TextIsTheProgramTextEncoded) {
+  const std::vector<Text> titles = {u"", u"plain", u"\u00C9tude \U0001F3B5 \u4E2D", u"<&>\"\n"};
+  for (const Text& title : titles) {
+    SCOPED_TRACE(toUtf8(title));
+    engine_->change([&](ScoreDocument& doc) { doc.docTexts[0] = title; });
+    ASSERT_GT(engine_->read([](const ScoreDocument& doc) { return doc.root.getPartCount(); }), 1);
+    EXPECT_EQ(engine_->serialiseStateUtf8(), toUtf8(engine_->serialiseState()));
+  }
+}
+
 TEST_F(DocumentTextWriterTest, ScoreWithAreasKeepsItsRowsAndReadsBack) {
   engine_->setPageArea(297.0f, 210.0f, 10.0f, 10.0f, 10.0f, 10.0f, 0);
   engine_->setPageArea(210.0f, 297.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0);

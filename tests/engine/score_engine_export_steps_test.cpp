@@ -250,6 +250,8 @@ TEST_F(ImportStepTest, AFailedImportLeavesTheDocumentAsItWas) {
       // Failed after it emptied the score: the document text comes back.
       {ScoreImporter::Status::kFailed, true},
   };
+  // Texts of every width come back as they were.
+  engine_->change([](ScoreDocument& doc) { doc.docTexts[0] = u"\u00C9tude \U0001F3B5 \u4E2D"; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.emptiesFirst);
     overlay_.clear();
@@ -288,7 +290,7 @@ class DocumentTextImporter final : public ScoreImporter {
  public:
   explicit DocumentTextImporter(Text document) : document_(std::move(document)) {}
   Status importFile(TextView) override { return Status::kImported; }
-  std::optional<Text> takeDocumentText() override { return document_; }
+  std::optional<std::string> takeDocumentText() override { return toUtf8(document_); }
 
  private:
   Text document_;
@@ -322,7 +324,9 @@ TEST_F(ImportStepTest, AScoreXmlImportThatHandsOverNoDocumentLeavesTheScore) {
     struct Importer final : ScoreImporter {
       std::optional<Text> document;
       Status importFile(TextView) override { return Status::kImported; }
-      std::optional<Text> takeDocumentText() override { return document; }
+      std::optional<std::string> takeDocumentText() override {
+        return document ? std::optional<std::string>(toUtf8(*document)) : std::nullopt;
+      }
     };
     auto importer = std::make_shared<Importer>();
     importer->document = c.document;

@@ -114,6 +114,7 @@ TEST_F(TextFileTest, ALongUtf8FileReadsAsItsBytesDecodedWhole) {
   const Text read = TextFileUtil::readTextFile(textAt("long.txt"), texts::kCharsetUtf8);
   ASSERT_EQ(read.size(), whole.size());
   EXPECT_TRUE(read == whole);
+  EXPECT_TRUE(fromUtf8(TextFileUtil::readUtf8TextFile(textAt("long.txt"))) == whole);
 }
 
 TEST_F(TextFileTest, ALongTextIsWrittenAsItsUtf8WithoutSplittingAPair) {
@@ -154,6 +155,10 @@ TEST_F(TextFileTest, ReadsEachCharsetAndLineEnding) {
     writeBytes(at("f.txt"), c.bytes);
     EXPECT_EQ(TextFileUtil::detectCharset(textAt("f.txt")), c.charset);
     EXPECT_EQ(TextFileUtil::readTextFileAuto(textAt("f.txt")), c.text);
+    // Held as its bytes, a UTF-8 file is what its reading decodes.
+    if (c.charset == texts::kCharsetUtf8) {
+      EXPECT_EQ(fromUtf8(TextFileUtil::readUtf8TextFile(textAt("f.txt"))), c.text);
+    }
   }
   EXPECT_THAT(reports_.messages(), IsEmpty());
 }

@@ -207,8 +207,7 @@ TEST(ConnectorSpecTest, EveryAttributeAppliesWritesReadsAndAnswers) {
                  .write = [](const ConnectorSpec& spec) { return spec.toAttributeText(2); },
                  .writeEvery =
                      [](const ConnectorSpec& spec) {
-                       const attributes::WrittenDefaults every;
-                       return spec.toAttributeText(2);
+                       return spec.toAttributeText(2, attributes::WrittenForm::kEvery);
                      },
                  .read =
                      [](ConnectorSpec& spec, TextView element) {

@@ -316,8 +316,7 @@ TEST(ElementPainterTest, EveryAttributeAppliesWritesReadsAndAnswers) {
                  .write = [](const ElementPainter& part) { return part.toAttributeText(); },
                  .writeEvery =
                      [](const ElementPainter& part) {
-                       const attributes::WrittenDefaults every;
-                       return part.toAttributeText();
+                       return part.toAttributeText(attributes::WrittenForm::kEvery);
                      },
                  .read =
                      [](ElementPainter& part, TextView element) {

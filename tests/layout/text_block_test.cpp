@@ -194,11 +194,8 @@ TEST(TextBlockValues, AttributeTextOrderAndEncoding) {
   // The empty font and the zero numbers read back as missing attributes do.
   EXPECT_TRUE(element.starts_with(u"<textblock size=\"30.0\" align=\"2\" spacing=\"")) << toUtf8(element);
   EXPECT_TRUE(element.ends_with(u"/>"));
-  {
-    const attributes::WrittenDefaults every;
-    EXPECT_TRUE(block.toAttributeText().starts_with(
-        u"<textblock font=\"\" size=\"30.0\" align=\"2\" aux=\"0\" rowend=\"0\""));
-  }
+  EXPECT_TRUE(block.toAttributeText(attributes::WrittenForm::kEvery)
+                  .starts_with(u"<textblock font=\"\" size=\"30.0\" align=\"2\" aux=\"0\" rowend=\"0\""));
   // The texts are stored encoded: neither the template's '<' nor the name's
   // quote, '<' or line break appears in the element.
   const Text inner = element.substr(1, element.size() - 3);
@@ -238,10 +235,7 @@ TEST(TextBlockValues, EveryAttributeAppliesWritesReadsAndAnswers) {
           },
           .write = [](const TextBlock& block) { return block.toAttributeText(); },
           .writeEvery =
-              [](const TextBlock& block) {
-                const attributes::WrittenDefaults every;
-                return block.toAttributeText();
-              },
+              [](const TextBlock& block) { return block.toAttributeText(attributes::WrittenForm::kEvery); },
           .read =
               [](TextBlock& block, TextView element) {
                 EXPECT_TRUE(

@@ -44,9 +44,10 @@ const Row kOddRows[] = {
 
 using Rows = Row[std::size(kRows)];
 
-Text written(const Sample& sample, attributes::Reading reading, const Rows& rows = kRows) {
+Text written(const Sample& sample, attributes::Reading reading, const Rows& rows = kRows,
+             attributes::WrittenForm form = attributes::WrittenForm::kShort) {
   Text out = u"<s";
-  attributes::appendAttributes(out, sample, rows, reading);
+  attributes::appendAttributes(out, sample, rows, reading, form);
   return out;
 }
 
@@ -94,8 +95,7 @@ TEST(AttributeTable, NumbersAreWrittenInPlaceAndDefaultsLeftOut) {
     EXPECT_EQ(written(c.sample, Reading::kField, *c.rows), c.byField);
     EXPECT_EQ(written(c.sample, Reading::kText, *c.rows), c.byText);
   }
-  const attributes::WrittenDefaults every;
-  EXPECT_EQ(written(Sample{0, 7, 1.5f, u""}, Reading::kField),
+  EXPECT_EQ(written(Sample{0, 7, 1.5f, u""}, Reading::kField, kRows, attributes::WrittenForm::kEvery),
             u"<s count=\"0\" id=\"7\" size=\"1.5\" name=\"\"");
 }
 

@@ -101,7 +101,9 @@ ElementOps& DocumentBody::appendBar(TextView timeSignature) {
   return *root.getPart(root.insertPart(ElementReader::kAppend, timeSignature));
 }
 
-Text DocumentBody::write() const { return DocumentBodyText::write(blocks, rows, root); }
+Text DocumentBody::write(attributes::WrittenForm form) const {
+  return DocumentBodyText::write(blocks, rows, root, form);
+}
 
 void DocumentBody::read(TextView text, TextView version, Limits limits) {
   clear();

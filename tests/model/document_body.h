@@ -39,7 +39,7 @@ class DocumentBody {
   ElementOps& appendBar(TextView timeSignature);
 
   // The root element holding the block section, the row section and the bars.
-  Text write() const;
+  Text write(attributes::WrittenForm form = attributes::WrittenForm::kShort) const;
   // Empties the document, then reads the sections of the text in order.
   void read(TextView text, TextView version, Limits limits);
   void read(TextView text, TextView version) { read(text, version, Limits{}); }

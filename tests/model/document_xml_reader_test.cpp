@@ -57,8 +57,7 @@ class DocumentXmlReaderTest : public test_support::DocumentStateTest {
   Text sampleText(int barCount) {
     DocumentBody body(*state_, *hub_);
     test_support::fillSampleDocument(body, barCount);
-    const attributes::WrittenDefaults every;
-    return body.write();
+    return body.write(attributes::WrittenForm::kEvery);
   }
   // The same sample as the program writes it, defaults left out.
   Text shortSampleText(int barCount) {
@@ -172,11 +171,7 @@ TEST_F(DocumentXmlReaderTest, DocumentWithEveryAttributeReadsAsTheShortForm) {
   DocumentBody body(*state_, *hub_);
   test_support::fillSampleDocument(body);
   const Text written = body.write();
-  Text every;
-  {
-    const attributes::WrittenDefaults all;
-    every = body.write();
-  }
+  const Text every = body.write(attributes::WrittenForm::kEvery);
   EXPECT_LT(written.size() * 2, every.size());
 
   DocumentBody fromEvery(*state_, *hub_);
@@ -187,9 +182,8 @@ TEST_F(DocumentXmlReaderTest, DocumentWithEveryAttributeReadsAsTheShortForm) {
   EXPECT_EQ(fromEvery.partCount(), body.partCount());
   EXPECT_TRUE(fromEvery.write() == written);
   EXPECT_TRUE(fromShort.write() == written);
-  const attributes::WrittenDefaults all;
-  EXPECT_TRUE(fromEvery.write() == every);
-  EXPECT_TRUE(fromShort.write() == every);
+  EXPECT_TRUE(fromEvery.write(attributes::WrittenForm::kEvery) == every);
+  EXPECT_TRUE(fromShort.write(attributes::WrittenForm::kEvery) == every);
 }
 
 // ---- Hostile text ----

@@ -243,11 +243,7 @@ TEST_F(ElementOpsTest, AttributesRoundTrip) {
         return answer == u"\x01" ? std::nullopt : std::optional<Text>(answer);
       },
       .write = [](const ElementOps& b) { return b.toPropertyText(); },
-      .writeEvery =
-          [](const ElementOps& b) {
-            const attributes::WrittenDefaults every;
-            return b.toPropertyText();
-          },
+      .writeEvery = [](const ElementOps& b) { return b.toPropertyText(attributes::WrittenForm::kEvery); },
       .read =
           [](ElementOps& b, TextView element) {
             XmlNode node(element, texts::kBarTag);

@@ -77,10 +77,10 @@ TEST_F(ElementReaderXmlTest, GroupReadsOnlyWhenThereIsAnElement) {
 
 TEST_F(ElementReaderXmlTest, CellReadsReplaceTheEventsOnlyOfACellThatIsThere) {
   // Every attribute written: the flag put in the cell element stands after the cell's own.
-  const attributes::WrittenDefaults every;
+  constexpr auto kEvery = attributes::WrittenForm::kEvery;
   makeGrid(2, 1, {u"1", u"2", u"3"});
   ElementOps& source = bar(0);
-  const Text written = source.getRecord(1)->toAttributeText();
+  const Text written = source.getRecord(1)->toAttributeText(kEvery);
   // A third cell whose row is not in the row list.
   source.insertRecord(2);
   source.getRecord(2)->insertEvent(ElementRecord::kAppend, 0, 0, 0, 0, 0);
@@ -103,7 +103,7 @@ TEST_F(ElementReaderXmlTest, CellReadsReplaceTheEventsOnlyOfACellThatIsThere) {
     EXPECT_EQ(source.getRecord(2)->events.size(), static_cast<std::size_t>(c.eventsOfRow2));
   }
   // The cell at row 0 read the events and attributes of row 1's cell.
-  EXPECT_EQ(source.getRecord(0)->toAttributeText(), written);
+  EXPECT_EQ(source.getRecord(0)->toAttributeText(kEvery), written);
 }
 
 TEST_F(ElementReaderXmlTest, ACellReadInPlaceLosesTheTextsItsElementLeavesOut) {

@@ -161,10 +161,10 @@ TEST_F(ElementRecordHeaderTest, OnlyTheProgramsOwnVersionReadsTheDefaultElementA
 }
 
 TEST_F(ElementRecordHeaderTest, EveryAttributeWrittenAnImpliedHeaderWritesAsTheNode) {
-  const attributes::WrittenDefaults every;
+  constexpr auto kEvery = attributes::WrittenForm::kEvery;
   auto implied = makeCell(false);
   auto held = makeCell(true);
-  EXPECT_EQ(implied->toAttributeText(), held->toAttributeText());
+  EXPECT_EQ(implied->toAttributeText(kEvery), held->toAttributeText(kEvery));
 }
 
 TEST_F(ElementRecordHeaderTest, ANameWrittenIntoAnImpliedItemIsFoundWithoutANewReading) {

@@ -490,30 +490,28 @@ TEST(ItemRecordAttributes, EveryAttributeAppliesWritesReadsAndAnswers) {
   };
   constexpr TextView kNoAnswer = u"no answer";
   test_support::checkAttributeRoundTrip<ItemRecord>(
-      cases, {
-                 .make = [] { return std::make_unique<ItemRecord>(); },
-                 .apply =
-                     [](ItemRecord& row, TextView key, TextView value) {
-                       Text eventProperties;
-                       EXPECT_TRUE(row.applyAttribute(key, value, eventProperties));
-                     },
-                 .get = [kNoAnswer](const ItemRecord& row, TextView key) -> std::optional<Text> {
-                   std::array<Text, 1> out{Text(kNoAnswer)};
-                   row.getAttributeValues(key, out);
-                   if (out[0] == kNoAnswer) return std::nullopt;
-                   return out[0];
-                 },
-                 .write = [](const ItemRecord& row) { return row.toAttributeText(); },
-                 .writeEvery =
-                     [](const ItemRecord& row) {
-                       const attributes::WrittenDefaults every;
-                       return row.toAttributeText();
-                     },
-                 .read =
-                     [](ItemRecord& row, TextView element) {
-                       row.readElement(XmlNode(element, texts::kRowTag), texts::kProgramVersion, nullptr);
-                     },
-             });
+      cases,
+      {
+          .make = [] { return std::make_unique<ItemRecord>(); },
+          .apply =
+              [](ItemRecord& row, TextView key, TextView value) {
+                Text eventProperties;
+                EXPECT_TRUE(row.applyAttribute(key, value, eventProperties));
+              },
+          .get = [kNoAnswer](const ItemRecord& row, TextView key) -> std::optional<Text> {
+            std::array<Text, 1> out{Text(kNoAnswer)};
+            row.getAttributeValues(key, out);
+            if (out[0] == kNoAnswer) return std::nullopt;
+            return out[0];
+          },
+          .write = [](const ItemRecord& row) { return row.toAttributeText(); },
+          .writeEvery =
+              [](const ItemRecord& row) { return row.toAttributeText(attributes::WrittenForm::kEvery); },
+          .read =
+              [](ItemRecord& row, TextView element) {
+                row.readElement(XmlNode(element, texts::kRowTag), texts::kProgramVersion, nullptr);
+              },
+      });
 }
 
 TEST_F(ItemRecordTest, NewRowRoundTripsUnchanged) {

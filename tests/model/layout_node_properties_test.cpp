@@ -268,9 +268,8 @@ TEST(LayoutNodeProperties, ElementOfAnEventWithoutParts) {
   const LayoutNode node(nullptr, nullptr, 1, 2, 2003, 0, 0);
   // Numbers that read back from a missing attribute are left out.
   EXPECT_EQ(node.toPropertyText(), u"<event link=\"1\" dots=\"2\" tuplet=\"2003\">\n</event>");
-  const attributes::WrittenDefaults every;
   EXPECT_EQ(
-      node.toPropertyText(),
+      node.toPropertyText(attributes::WrittenForm::kEvery),
       u"<event link=\"1\" dots=\"2\" stemmode=\"0\" switch=\"0\" tuplet=\"2003\" zero=\"0\" eventkind=\"0\" "
       u"stemrecord=\"0\" stemlength=\"0\" slope=\"-999\" frame=\"0\">\n</event>");
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,9 @@ class ScoreXmlImporter {
   void buildElementGroups() { builder.buildElementGroups(); }
   // The imported document in our own document form.
   Text documentText() const;
+  // The same as UTF-8 bytes, as a file holds it, made a bar at a time: the whole
+  // document is never held as program text.
+  std::string documentUtf8Text() const;
   // Writes documentText to the staging file (replaced whole, or left as it
   // was on failure).
   ImportResult writeText(TextView path) const;
@@ -75,6 +79,8 @@ class ScoreXmlImporter {
   struct MeasureState;
 
  private:
+  // The document text up to the bars: the root's start tag, the blocks and the rows.
+  Text headText() const;
   ImportResult convert(const pugi::xml_node& root);
   void readPartList(const pugi::xml_node& partList);
   void readPartElement(const pugi::xml_node& part);

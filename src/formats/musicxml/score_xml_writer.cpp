@@ -34,7 +34,7 @@ Text firstTimeSignature(TextView timeList) {
 
 }  // namespace
 
-Text ScoreXmlImporter::documentText() const {
+Text ScoreXmlImporter::headText() const {
   const auto& imported = builder.documentTexts;
   std::array<Text, texts::kDocumentTextCount> documentTexts;
   for (std::size_t i = 0; i < kFreeTextCount; ++i) documentTexts[i] = imported[i];
@@ -69,7 +69,11 @@ Text ScoreXmlImporter::documentText() const {
   out += texts::kRowSectionOpening;
   for (const auto& row : builder.rows) out.append(row->toText()).append(texts::kDocumentLineEnd);
   out += texts::kRowSectionClosing;
+  return out;
+}
 
+Text ScoreXmlImporter::documentText() const {
+  Text out = headText();
   for (const ImportedBar& bar : builder.bars) {
     bar.appendText(out, state_, hub_);
     out += texts::kDocumentLineEnd;
@@ -78,10 +82,25 @@ Text ScoreXmlImporter::documentText() const {
   return out;
 }
 
+std::string ScoreXmlImporter::documentUtf8Text() const {
+  std::string out = toUtf8(headText());
+  Text text;
+  for (const ImportedBar& bar : builder.bars) {
+    text.clear();
+    bar.appendText(text, state_, hub_);
+    text += texts::kDocumentLineEnd;
+    appendUtf8(out, text);
+    // Bars of one score are much alike, and mostly ASCII: room for the rest at the first bar's size.
+    if (&bar == &builder.bars.front()) out.reserve(out.size() + text.size() * builder.bars.size());
+  }
+  appendUtf8(out, texts::kDocumentClosing);
+  return out;
+}
+
 ImportResult ScoreXmlImporter::writeText(TextView path) const {
   const std::optional<std::filesystem::path> target = toPath(path);
   AtomicFileWriter writer;
-  if (!target || !writer.open(*target) || !writer.write(toUtf8(documentText())) || !writer.commit()) {
+  if (!target || !writer.open(*target) || !writer.write(documentUtf8Text()) || !writer.commit()) {
     return {ImportStatus::kWriteFailed};
   }
   return {};
