@@ -103,7 +103,7 @@ class ElementPainter {
   // reading gives a shared empty list.
   const ConnectorPainter& links(int list) const;
   ConnectorPainter& editLinks(int list);
-  bool hasLinkLists() const { return linkLists_ != nullptr; }
+  bool hasLinkLists() const { return rare_ != nullptr && rare_->linkLists != nullptr; }
 
   // ---- Links ----
   void clearLinks();
@@ -114,7 +114,10 @@ class ElementPainter {
   // ---- Kinds and order ----
   bool isKindGroupA() const;
   bool isKindGroupB() const;
-  void computeOrderCode();
+  // Where the part sorts among its event's parts: the marks by kind, the
+  // rest by pitch with the accidental shown. Reckoned when asked: only the
+  // rebuilding of an event's parts sorts by it.
+  int orderCode() const;
 
   // ---- Pitch names ----
   static int pitchNumber(int level, TextView name, int accidental);
@@ -251,38 +254,29 @@ class ElementPainter {
   int style = 0;
   float leftWidth = 0.0f;
   float mainWidth = 0.0f;
-  float totalWidth = 0.0f;
   float rightWidth = 0.0f;
   float accidentalWidth = 0.0f;
   float topExtent = 0.0f;
   float dotDepth = 0.0f;
   float bottomExtent = 0.0f;
-  float extraAdvance = 0.0f;
   float scale = 1.0f;
   float baseBottom = 0.0f;
   float baseTop = 0.0f;
   float baseDepth = 0.0f;
   float fontHeight = 0.0f;
-  float sizeRatio = 1.0f;
   BoxValue bounds;
   // Set once the part has drawn a piece text (kept beside the box, where it costs no room).
   bool spanDrawn = false;
-  const CommonUtil* appState;
-  // Made by measure for kind 19; none otherwise.
-  std::unique_ptr<TextBlock> textBlock;
-  int countValue = 0;
   // 0 none, 1 sharp, 2 flat, 3 natural.
   int accidentalShown = 0;
-  int offsetForward = 0;
-  int offsetBackward = 0;
-  int orderCode = 0;
-  int accidentalColumn = 0;
   // 1: hidden.
   int drawFlag = 0;
-  int spanSide = 0;
-  GraphicsHub* hub;
   float naturalWidth = 0.0f;
   float naturalHeight = 0.0f;
+  const CommonUtil* appState;
+  GraphicsHub* hub;
+  // The measured width of the part with its left and right room.
+  float totalWidth() const { return mainWidth + leftWidth + rightWidth; }
   // The last drawing arguments as text, for a redraw without a layout (DrawKey); empty
   // for a part never drawn. Set from outside: the empty text forgets the drawing.
   Text drawKey() const;
@@ -290,26 +284,65 @@ class ElementPainter {
   // Records a mark-form drawing (the group texts draw their parts so); only a drawing on the screen
   // is kept, as only those are replayed.
   void setMarkDrawing(const GraphicsHub& drawHub, const LastDrawing::Mark& mark);
+
+  // ---- Values few parts hold ----
+  // Each reads as its default until it is first set to another value; only
+  // then does the part make its side record (see Rare).
+  // Made by measure for kind 19; none otherwise.
+  TextBlock* textBlock() const { return rare_ != nullptr ? rare_->textBlock.get() : nullptr; }
+  // The bars a multi-bar rest counts ("*=n"); 0 for every other part.
+  int countValue() const { return rare_ != nullptr ? rare_->countValue : 0; }
+  void setCountValue(int value) { setRare(&Rare::countValue, value); }
+  // Accidental columns kept left of a staff head.
+  int accidentalColumn() const { return rare_ != nullptr ? rare_->accidentalColumn : 0; }
+  void setAccidentalColumn(int value) { setRare(&Rare::accidentalColumn, value); }
+  // Which neighbour's place a strike line and the dots follow: 0 the part's own, 1 upper, 2 lower.
+  int spanSide() const { return rare_ != nullptr ? rare_->spanSide : 0; }
+  void setSpanSide(int value) { setRare(&Rare::spanSide, value); }
+  // Room the span fitting adds right of the part, before its right link lists.
+  float extraAdvance() const { return rare_ != nullptr ? rare_->extraAdvance : 0.0f; }
+  void setExtraAdvance(float value) { setRare(&Rare::extraAdvance, value); }
+  // The size percent as a factor, kept from the last measure of a part with
+  // a size percent (1 for a part that never had one).
+  float sizeRatio() const { return rare_ != nullptr ? rare_->sizeRatio : 1.0f; }
+  void setSizeRatio(float value) { setRare(&Rare::sizeRatio, value); }
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
-  ElementPainter* partner = nullptr;
-  // ---- Set by the event's measuring ----
-  // Staff heads moved to the other side of the stem, walking forward and back.
-  int displacedForward = 0;
-  int displacedBackward = 0;
-  // Moves the head (and its stem) sideways, and the stem from the head's
-  // middle to its side.
-  float secondOffset = 0.0f;
-  float stemSideOffset = 0.0f;
-  // The head's own stem length and the length of its rhythm strokes.
-  float stemBase = 0.0f;
-  float strokeLength = 0.0f;
+  ElementPainter* partner() const { return rare_ != nullptr ? rare_->partner : nullptr; }
+  void setPartner(ElementPainter* head) { setRare(&Rare::partner, head); }
+  // Set by the event's measuring: 1 for a staff head moved to the other side
+  // of the stem, walking forward and back.
+  int displacedForward() const { return rare_ != nullptr ? rare_->displacedForward : 0; }
+  void setDisplacedForward(int value) { setRare(&Rare::displacedForward, value); }
+  int displacedBackward() const { return rare_ != nullptr ? rare_->displacedBackward : 0; }
+  void setDisplacedBackward(int value) { setRare(&Rare::displacedBackward, value); }
 
  private:
   using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
-  std::unique_ptr<LinkLists> linkLists_;
-  // Made at the part's first drawing: many parts are never drawn.
-  std::unique_ptr<LastDrawing> lastDrawing_;
+  // What only some parts hold, made on demand: most parts have no link item,
+  // are never drawn on the screen, have no partner head, count and text block.
+  struct Rare {
+    std::unique_ptr<LinkLists> linkLists;
+    // Made at the part's first drawing on the screen.
+    std::unique_ptr<LastDrawing> lastDrawing;
+    std::unique_ptr<TextBlock> textBlock;
+    ElementPainter* partner = nullptr;
+    int countValue = 0;
+    int accidentalColumn = 0;
+    int spanSide = 0;
+    float extraAdvance = 0.0f;
+    float sizeRatio = 1.0f;
+    int displacedForward = 0;
+    int displacedBackward = 0;
+  };
+  std::unique_ptr<Rare> rare_;
+  Rare& rare();
+  // Sets a side value; setting one to its default makes no side record.
+  template <typename Value>
+  void setRare(Value Rare::*field, Value value) {
+    if (rare_ == nullptr && value == Rare{}.*field) return;
+    rare().*field = value;
+  }
   LastDrawing& lastDrawing();
 
   // The list when the part has made its lists, else none: for steps that

@@ -105,7 +105,7 @@ void ElementPainter::drawGlyph(GraphicsHub& drawHub, float x, float y, float ang
     before.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, x - before.totalWidth, linksTop, kLinks2Mode,
                        showHidden);
     editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight,
-                             ((x + mainWidth) + rightWidth) + extraAdvance, linksTop, kLinks3Mode,
+                             ((x + mainWidth) + rightWidth) + extraAdvance(), linksTop, kLinks3Mode,
                              showHidden);
   }
   if (angle != 0.0f) drawHub.rotate(centreX, centreY, -angle);

@@ -166,14 +166,15 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   drawHub.setFontSize(fontSizeNow);
   const float firstSampleWidth = sampleWidthOf(drawHub, texts::kFirstSampleText);
 
-  textBlock.reset();
-  if (sizePercent != 0) sizeRatio = static_cast<float>(sizePercent) / 100.0f;
-  naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * sizeRatio;
+  if (rare_ != nullptr) rare_->textBlock.reset();
+  if (sizePercent != 0) setSizeRatio(static_cast<float>(sizePercent) / 100.0f);
+  const float ratio = sizeRatio();
+  naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * ratio;
   const float measuredHeight = static_cast<float>(drawHub.getFontHeight());
-  naturalHeight = measuredHeight * sizeRatio;
+  naturalHeight = measuredHeight * ratio;
   accidentalWidth = 0.0f;
   rightWidth = rightStart;
-  fontHeight = measuredHeight * sizeRatio;
+  fontHeight = measuredHeight * ratio;
 
   if (glyphText.empty()) glyphText = nameText;
   // A rest named by its note value draws the music font's rest glyph, never the name's letters.
@@ -194,7 +195,6 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   measurePieces(drawHub, rowType, valueCode, firstSampleWidth);
   measureExtents(drawHub, rowType, fontSizeNow);
 
-  totalWidth = mainWidth + leftWidth + rightWidth;
   bottomExtent = bottomExtent + shiftY;
   baseBottom = bottomExtent;
   baseTop = topExtent;
@@ -459,17 +459,17 @@ void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
   leftWidth = 0.0f;
   rightWidth = 0.0f;
   mainWidth = block->width;
-  textBlock = std::move(block);
+  rare().textBlock = std::move(block);
 }
 
 void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow) {
   // "*=n" stands for a count and draws nothing.
-  countValue = 0;
+  setCountValue(0);
   if (TextView(nameText).starts_with(texts::kCountMarker)) {
     const std::vector<Text> parts = CommonUtil::split(nameText, texts::kValueSeparator);
     if (parts.size() >= 2) {
       if (const std::optional<int> count = CommonUtil::integerValue(CommonUtil::trim(parts[1]))) {
-        countValue = *count;
+        setCountValue(*count);
         leftWidth = 0.0f;
         mainWidth = widthOf(drawHub, texts::kGapText);
         rightWidth = 0.0f;
@@ -483,7 +483,7 @@ void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSi
     if (rowType == -3) {
       const float sharp = widthInFont(drawHub, texts::kSmallFontSpec, kStaffAccidentalSize * fontSizeNow,
                                       Text(1, texts::kSharpMark));
-      accidentalWidth = static_cast<float>(accidentalColumn) * sharp;
+      accidentalWidth = static_cast<float>(accidentalColumn()) * sharp;
     } else {
       accidentalWidth =
           widthInFont(drawHub, texts::kElementDefaultFontSpec, fontSizeNow, texts::kAccidentalSampleText);
@@ -499,7 +499,7 @@ void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSi
   } else if (d < 0.0f) {
     // Dots below: the note keeps the room of no dots above.
     dotDepth = -d;
-    above = CommonUtil::decorationOffset(zoom, 0, fontSizeNow) * sizeRatio;
+    above = CommonUtil::decorationOffset(zoom, 0, fontSizeNow) * sizeRatio();
   } else {
     dotDepth = 0.0f;
     above = d;

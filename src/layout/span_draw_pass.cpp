@@ -146,7 +146,7 @@ void SpanDrawPass::drawPointPart(const SpanRecord& span, const Ends& ends) {
   part->bounds.set(x - part->leftWidth, y, x + part->mainWidth + part->rightWidth, y + part->bottomExtent);
 
   if (span.kind == 19) {
-    if (part->textBlock != nullptr) part->textBlock->draw(hub_, true, x, y);
+    if (TextBlock* block = part->textBlock()) block->draw(hub_, true, x, y);
     return;
   }
   chooseFillColour(ends.startCell);
@@ -181,12 +181,9 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   ElementPainter* part = event.getPart(span.startPos.partIndex);
   if (part == nullptr) return;
 
-  float left = event.box.x1;
-  if (request_.rowType == LayoutNode::kStaffMode && event.displacedHeads && !isFiller(part->nameText)) {
-    if (event.sideFlag && part->offsetBackward == 1) left += part->mainWidth;
-    if (!event.sideFlag && part->offsetForward == 1) left -= part->mainWidth;
-  }
-  float x = left + (event.width - part->mainWidth) / 2.0f;
+  // A span starts from its event's left edge even where the event's heads are displaced: no
+  // layout marks a part as moved to either side of the stem for a span to follow.
+  float x = event.box.x1 + (event.width - part->mainWidth) / 2.0f;
   float y = partTop(event, *part, span.offset);
   if (request_.rowType == 1 || span.kind == LayoutNode::kHeadKind || span.kind == LayoutNode::kHeadLikeKind) {
     x += part->getScaledWidth();
@@ -218,7 +215,7 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
     note.zeroDuration = event.zeroDuration != 0;
     note.lineMode = event.lineMode;
     note.rightEdge = event.box.x1 + part->mainWidth;
-    note.leftEdge = left;
+    note.leftEdge = event.box.x1;
     part->drawNotePart(hub_, note);
   }
   if (span.kind == LayoutNode::kHeadLikeKind && event.lineMode != 2) part->drawStrikeLine(hub_, event.box.x1);
@@ -233,7 +230,7 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   const float links0Top = part->links0Top(y);
   shapes.addShape(reader, span.kind, span.startPos, span.endPos, links0Left, links0Top,
                   links0Left + part->links(0).totalWidth, links0Top + part->links(0).totalHeight);
-  const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance;
+  const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance();
   const float rightTop = part->links1Top(y);
   shapes.addShape(reader, span.kind, span.startPos, span.endPos, rightLeft, rightTop,
                   rightLeft + part->links(3).totalWidth + part->links(1).totalWidth,

@@ -181,7 +181,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     const float rightWidth = part->links(3).totalWidth + part->links(1).totalWidth;
     const float rightHeight = part->links(3).totalHeight + part->links(1).totalHeight;
     const float z = shapes.overhangInBox(row, xr, ty + gap, xr + rightWidth, ty + rightHeight, extents);
-    part->extraAdvance = z;
+    part->setExtraAdvance(z);
     shapes.addShape(reader, span.kind, span.startPos, span.endPos, xr, ty, xr + rightWidth + z,
                     ty + rightHeight);
 

@@ -192,8 +192,8 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
   if (eventKind == kRestEvent && valueCode <= 0 && stemMode != -1) return;
   if (mainPart == nullptr || valueCode < -1) return;
   const float hairLine = model != nullptr ? UnitHelpers::hairLineWidth(*model) : 1.0f;
-  const float headX =
-      x + (columnWidth - headExtent) / 2.0f - mainPart->stemSideOffset + mainPart->secondOffset;
+  // The stem stands on the heads' column: no layout moves the main head sideways.
+  const float headX = x + (columnWidth - headExtent) / 2.0f;
 
   const OuterHeads outer = markOuterHeads(mode);
   const int firstHead = outer.upper;
@@ -257,7 +257,7 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
   float strokeX = x;
   float textSize = mainPart->size;
   if (zeroDuration == 0) {
-    strokeX = x + (columnWidth - headExtent) / 2.0f - mainPart->stemSideOffset + mainPart->secondOffset;
+    strokeX = x + (columnWidth - headExtent) / 2.0f;
     textSize = size * scale;
   }
   const auto updatePrevious = [&](bool drewStrokes, float strokeEnd) {
@@ -283,16 +283,9 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
     return;
   }
 
-  const float offset = mainPart->secondOffset;
-  float length = mainPart->strokeLength - dotRoom;
+  // The strokes run along the main head and what it draws right of it, less the dots' room.
+  float length = (mainPart->mainWidth + mainPart->rightWidth) - dotRoom;
   const int previousCount = numbers::toInt(previous[1]);
-  if (zeroDuration != 0) {
-    length = length - offset;
-    if (previousCount > 0) {
-      strokeX = strokeX - offset;
-      length = length + offset;
-    }
-  }
   const float taper = 0.06f * length;
   const float firstTop = y + UnitHelpers::scaleBySize(zoom, textSize, 0.3f);
   const float spacing =
@@ -301,7 +294,7 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
   float top = firstTop;
   for (int i = 0; i < valueCode; ++i) {
     float a = i < previousCount && previousCount != 0 ? 0.0f : taper;
-    float b = i < nextCount && stemMode != 1 && !endFlag ? 0.0f : taper + offset;
+    float b = i < nextCount && stemMode != 1 && !endFlag ? 0.0f : taper;
     if (zeroDuration != 0) {
       a = 0.0f;
       b = 0.0f;

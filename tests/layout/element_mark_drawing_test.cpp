@@ -84,7 +84,7 @@ TEST_F(MarkDrawingTest, AMarkDrawsItsThirdAndFourthLinkListsBesideIt) {
   mark->editLinks(0).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
                                 u"36");
   measure(*mark);
-  mark->extraAdvance = 5.0f;
+  mark->setExtraAdvance(5.0f);
   mark->drawMark(*hub_, 100.0f, 50.0f, false);
   // The top of the texts: the baseline less the font height, that is the part's top.
   EXPECT_EQ(mark->links(2).item(0)->bounds.x1, 100.0f - 18.0f);

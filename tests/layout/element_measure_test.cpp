@@ -96,7 +96,7 @@ TEST_F(ElementMeasureTest, ExtentsFollowTheKindGroups) {
       EXPECT_EQ(part->baseTop, part->topExtent) << kind;
       EXPECT_EQ(part->baseBottom, part->bottomExtent) << kind;
       EXPECT_EQ(part->mainWidth, c.mainWidth) << kind;
-      EXPECT_EQ(part->totalWidth, c.mainWidth + 3.0f) << kind;
+      EXPECT_EQ(part->totalWidth(), c.mainWidth + 3.0f) << kind;
     }
   }
 }
@@ -109,14 +109,14 @@ TEST_F(ElementMeasureTest, MeasuringSetsTheFontAndItsUnits) {
   EXPECT_EQ(part->scale, 0.5f);
   EXPECT_EQ(hub_->getFontSpec(), texts::kElementDefaultFontSpec);
   EXPECT_EQ(hub_->getFontSize(), 36.0f);
-  EXPECT_EQ(part->sizeRatio, 0.5f);
+  EXPECT_EQ(part->sizeRatio(), 0.5f);
   EXPECT_EQ(part->naturalWidth, kDigit * 0.5f);
   EXPECT_EQ(part->fontHeight, fontHeight() * 0.5f);
   EXPECT_EQ(part->naturalHeight, part->fontHeight);
   // The ratio stays when the percentage is taken away.
   part->sizePercent = 0;
   measure(*part);
-  EXPECT_EQ(part->sizeRatio, 0.5f);
+  EXPECT_EQ(part->sizeRatio(), 0.5f);
 }
 
 // ---- Pieces and widths --------------------------------------------------------
@@ -163,7 +163,7 @@ TEST_F(ElementMeasureTest, PiecesPunctuationAndFirstCharacter) {
     EXPECT_EQ(part->leftWidth, c.left) << toUtf8(c.name) << " row " << c.rowType;
     EXPECT_EQ(part->mainWidth, c.main) << toUtf8(c.name) << " row " << c.rowType;
     EXPECT_EQ(part->rightWidth, c.right + 1.0f) << toUtf8(c.name) << " row " << c.rowType;
-    EXPECT_EQ(part->totalWidth, c.left + c.main + c.right + 1.0f) << toUtf8(c.name);
+    EXPECT_EQ(part->totalWidth(), c.left + c.main + c.right + 1.0f) << toUtf8(c.name);
   }
 }
 
@@ -374,7 +374,7 @@ TEST_F(ElementMeasureTest, AccidentalsWidenTheLeftSide) {
   // selected again after.
   auto staff = makePart(2, texts::kStaffGlyphText);
   staff->accidentalShown = 3;
-  staff->accidentalColumn = 2;
+  staff->setAccidentalColumn(2);
   measure(*staff, -3);
   EXPECT_EQ(staff->accidentalWidth, 2.0f * std::round(kDigit * GlyphMap::shape(GlyphSet::Staff).scale));
   EXPECT_EQ(hub_->getFontSpec(), texts::kStaffFontSpec);
@@ -398,9 +398,9 @@ TEST_F(ElementMeasureTest, CountNotes) {
   };
   for (const Case& c : cases) {
     auto part = makePart(2, c.name);
-    part->countValue = 99;
+    part->setCountValue(99);
     measure(*part, 0, 0, {}, 5.0f);
-    EXPECT_EQ(part->countValue, c.count) << toUtf8(c.name);
+    EXPECT_EQ(part->countValue(), c.count) << toUtf8(c.name);
     EXPECT_EQ(part->mainWidth, c.main) << toUtf8(c.name);
     EXPECT_TRUE(part->glyphText.empty()) << toUtf8(c.name);
     if (c.count != 0) {
@@ -504,8 +504,8 @@ TEST_F(ElementMeasureTest, TextBlockPartsMeasureTheirBlock) {
   auto part = makePart(19, u"one;two|three");
   part->leftWidth = 4.0f;
   measure(*part, 0, 0, {}, 6.0f);
-  ASSERT_NE(part->textBlock, nullptr);
-  const TextBlock& block = *part->textBlock;
+  ASSERT_NE(part->textBlock(), nullptr);
+  const TextBlock& block = *part->textBlock();
   EXPECT_EQ(block.name, texts::kElementBlockName);
   EXPECT_EQ(block.fontSpec, part->fontSpec);
   EXPECT_EQ(block.fontSize, 36.0f);
@@ -521,7 +521,48 @@ TEST_F(ElementMeasureTest, TextBlockPartsMeasureTheirBlock) {
 
   part->kind = 0;
   measure(*part);
-  EXPECT_EQ(part->textBlock, nullptr);
+  EXPECT_EQ(part->textBlock(), nullptr);
+}
+
+// ---- What measuring keeps beside the stored part ---------------------------------
+
+// Measuring sets values that only some parts hold (a count, a text block, a size
+// ratio) beside the part's stored fields: the part still writes the element it was
+// read from, each value is the one of its kind, and a second pass gives the same.
+TEST_F(ElementMeasureTest, MeasuredPartsWriteTheElementTheyWereReadFrom) {
+  struct Case {
+    const char16_t* element;
+    int count;
+    bool block;
+    float ratio;
+  };
+  const Case cases[] = {
+      {u"<part kind=\"3\" text=\"NQ\" level=\"-1\" accidental=\"1\"></part>", 0, false, 1.0f},
+      {u"<part kind=\"2\" text=\"Kj0z\"></part>", 3, false, 1.0f},
+      {u"<part kind=\"4\" text=\"cGlh\" percent=\"80\" style=\"2\"></part>", 0, false, 0.8f},
+      {u"<part kind=\"10\" text=\"Qz14MzIwMTA\"></part>", 0, false, 1.0f},
+      {u"<part kind=\"19\" text=\"b25lfHR3bw\"></part>", 0, true, 1.0f},
+      {u"<part kind=\"1\" text=\"KA\" shift=\"1.5\"></part>", 0, false, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.element));
+    ElementPainter part(state_.get(), hub_.get());
+    part.readAttributes(XmlNode(Text(c.element), texts::kPartTag), texts::kProgramVersion);
+    part.editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
+                                 u"36");
+    const Text written = part.toAttributeText();
+    measure(part);
+    EXPECT_EQ(part.countValue(), c.count);
+    EXPECT_EQ(part.textBlock() != nullptr, c.block);
+    EXPECT_EQ(part.sizeRatio(), c.ratio);
+    EXPECT_EQ(part.partner(), nullptr);
+    const float width = part.totalWidth();
+    const float bottom = part.bottomExtent;
+    measure(part);
+    EXPECT_EQ(part.totalWidth(), width);
+    EXPECT_EQ(part.bottomExtent, bottom);
+    EXPECT_EQ(part.toAttributeText(), written);
+  }
 }
 
 // ---- Octave dots ------------------------------------------------------------------

@@ -162,7 +162,7 @@ TEST_F(NoteDrawingTest, ACountNoteDrawsABarWithItsCountOverIt) {
     SCOPED_TRACE(c.mainWidth);
     auto part = makePart(3, u"*=4");
     measure(*part, c.rowType);
-    ASSERT_EQ(part->countValue, 4);
+    ASSERT_EQ(part->countValue(), 4);
     part->mainWidth = c.mainWidth;
     hub_->setFont(part->fontSpec);
     hub_->setFontSize(36.0f);
@@ -271,7 +271,7 @@ TEST_F(NoteDrawingTest, AugmentationDotsByRowType) {
     SCOPED_TRACE(testing::Message() << c.rowType << " " << c.dotCount);
     auto part = makePart(3, c.name);
     measure(*part, c.rowType, 0, 20.0f);
-    part->spanSide = c.spanSide;
+    part->setSpanSide(c.spanSide);
     const float keptRight = part->rightWidth;
     ElementPainter::NoteDrawing note = at(100.0f, 50.0f, c.rowType);
     note.dotCount = c.dotCount;
@@ -354,7 +354,7 @@ TEST_F(NoteDrawingTest, AccidentalsStandBeforeTheNote) {
   auto staff = makePart(3, texts::kStaffGlyphText);
   staff->accidental = 2;
   staff->accidentalShown = 2;
-  staff->accidentalColumn = 1;
+  staff->setAccidentalColumn(1);
   measure(*staff, -3);
   ElementPainter::NoteDrawing note = at(100.0f, 50.0f, -3);
   note.rightEdge = 96.0f;
@@ -479,7 +479,7 @@ TEST_F(NoteDrawingTest, AStrikeLineRunsThroughThePartOrANeighbour) {
     SCOPED_TRACE(c.spanSide);
     auto part = makePart(17, u"5");
     part->bounds.set(10.0f, 20.0f, 50.0f, 40.0f);
-    part->spanSide = c.spanSide;
+    part->setSpanSide(c.spanSide);
     part->drawStrikeLine(*hub_, 5.0f);
     const std::vector<Call> fills = surface_->calls(Call::Kind::FillPath);
     ASSERT_EQ(fills.size(), 1u);

@@ -134,11 +134,11 @@ TEST_F(LayoutNodeLayoutTest, PartsLinkToTheNextHeadAndStaffHeadsAlternate) {
   LayoutNode& node = event(0, 0, {u"a", u"b", u"c"});
   ElementPainter& mark = node.addPart(0, 5, 0, 0, u"m");
   layout(node, LayoutNode::kStaffMode);
-  EXPECT_EQ(mark.partner, node.parts[1].get());
+  EXPECT_EQ(mark.partner(), node.parts[1].get());
   // The main head a comes first; walking back from c, b moves aside.
-  EXPECT_EQ(node.parts[3]->displacedBackward, 0);
-  EXPECT_EQ(node.parts[2]->displacedBackward, 1);
-  EXPECT_EQ(node.parts[1]->displacedForward, 0);
+  EXPECT_EQ(node.parts[3]->displacedBackward(), 0);
+  EXPECT_EQ(node.parts[2]->displacedBackward(), 1);
+  EXPECT_EQ(node.parts[1]->displacedForward(), 0);
   EXPECT_TRUE(node.displacedHeads);
 }
 
