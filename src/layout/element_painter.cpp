@@ -368,8 +368,8 @@ void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode, con
 
 void ElementPainter::readFretNumbers(std::span<int> out) const {
   if (out.size() < TablatureText::kStringCount) return;
-  const std::size_t equals = glyphText.find(u'=');
-  const TextView frets = equals == Text::npos ? TextView() : TextView(glyphText).substr(equals + 1);
+  const std::size_t equals = glyphText().find(u'=');
+  const TextView frets = equals == Text::npos ? TextView() : TextView(glyphText()).substr(equals + 1);
   std::array<Text, TablatureText::kStringCount> words;
   std::array<Text, TablatureText::kStringCount> rests;
   if (frets.size() <= 5) return;
@@ -404,7 +404,29 @@ void ElementPainter::resetBounds() {
   spanDrawn = false;
 }
 
-void ElementPainter::resetGlyph() { glyphText.clear(); }
+const Text& ElementPainter::glyphText() const {
+  static const Text kNoGlyph;
+  switch (glyphSource_) {
+    case GlyphSource::kName:
+      return nameText;
+    case GlyphSource::kOwn:
+      return rare_->glyph;
+    case GlyphSource::kNone:
+      break;
+  }
+  return kNoGlyph;
+}
+
+void ElementPainter::setGlyphText(TextView text) {
+  if (text.empty()) {
+    glyphSource_ = GlyphSource::kNone;
+  } else if (text == nameText) {
+    glyphSource_ = GlyphSource::kName;
+  } else {
+    rare().glyph.assign(text);
+    glyphSource_ = GlyphSource::kOwn;
+  }
+}
 
 float ElementPainter::widthToScale(float width) {
   if (hub == nullptr) return 0.0f;

@@ -158,7 +158,13 @@ class ElementPainter {
   };
   static Pieces splitPieces(TextView text);
   void resetBounds();
-  void resetGlyph();
+  // The text the part draws this pass. Measuring starts it from the name
+  // (resetGlyph empties it first); measuring and the event's drawing may put
+  // another text in its place. Most parts draw their name, so a glyph equal
+  // to the name is the name itself rather than a copy of it, and follows it.
+  const Text& glyphText() const;
+  void setGlyphText(TextView text);
+  void resetGlyph() { glyphSource_ = GlyphSource::kNone; }
   // The scale factor that makes the part's font (at its size and the
   // document's symbol size percent) as wide as width, by the sample text,
   // or as high as height; naturalWidth / naturalHeight keep the measured
@@ -241,7 +247,6 @@ class ElementPainter {
   // Shared texts: most parts hold these empty or at the default font, so a part holds
   // a pointer to each rather than a text of its own.
   SharedText altText;
-  Text glyphText;
   SharedText extraText;
   SharedText fontSpec;
   float size = 36.0f;
@@ -267,6 +272,14 @@ class ElementPainter {
   BoxValue bounds;
   // Set once the part has drawn a piece text (kept beside the box, where it costs no room).
   bool spanDrawn = false;
+
+ private:
+  // Where glyphText reads from: nothing (the empty text), the name, or the
+  // side record's own glyph.
+  enum class GlyphSource : std::uint8_t { kNone, kName, kOwn };
+  GlyphSource glyphSource_ = GlyphSource::kNone;
+
+ public:
   // 0 none, 1 sharp, 2 flat, 3 natural.
   int accidentalShown = 0;
   // 1: hidden.
@@ -326,6 +339,8 @@ class ElementPainter {
     // Made at the part's first drawing on the screen.
     std::unique_ptr<LastDrawing> lastDrawing;
     std::unique_ptr<TextBlock> textBlock;
+    // The glyph when it is not the name.
+    Text glyph;
     ElementPainter* partner = nullptr;
     int countValue = 0;
     int accidentalColumn = 0;

@@ -176,14 +176,14 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   rightWidth = rightStart;
   fontHeight = measuredHeight * ratio;
 
-  if (glyphText.empty()) glyphText = nameText;
+  if (glyphText().empty()) setGlyphText(nameText);
   // A rest named by its note value draws the music font's rest glyph, never the name's letters.
   if (kind != 10 && !fillsInText(kind)) {
-    if (const std::optional<char16_t> rest = restGlyphFor(nameText, valueCode)) glyphText = Text(1, *rest);
+    if (const std::optional<char16_t> rest = restGlyphFor(nameText, valueCode)) setGlyphText(Text(1, *rest));
   }
-  if (rowType == 3 && glyphText == texts::kGapText) glyphText = texts::kGapSubstituteText;
-  if (rowType == -3 && glyphText == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
-    glyphText = valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest;
+  if (rowType == 3 && glyphText() == texts::kGapText) setGlyphText(texts::kGapSubstituteText);
+  if (rowType == -3 && glyphText() == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
+    setGlyphText(valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest);
   }
 
   if (kind == 10) {
@@ -224,12 +224,14 @@ void ElementPainter::resolveDiagramName(int rowType) {
   const GlyphNameTable* table = appState != nullptr ? appState->glyphNames : nullptr;
   const Text frets = table != nullptr ? table->resolve(parts[0], rowType, level) : Text();
   nameText = parts[0] + kDiagramSeparator + frets;
-  glyphText = nameText;
+  setGlyphText(nameText);
 }
 
 void ElementPainter::substituteText(TextView substitutionText) {
-  if (glyphText == texts::kEmptyMarkText) glyphText = texts::kGapText;
+  if (glyphText() == texts::kEmptyMarkText) setGlyphText(texts::kGapText);
   if (substitutionText.empty()) return;
+  // Filled in on a text of its own, which becomes the glyph at the end.
+  Text glyph = glyphText();
 
   Text fromKey(texts::kDefaultFromKey);
   Text toKey(texts::kDefaultToKey);
@@ -247,11 +249,11 @@ void ElementPainter::substituteText(TextView substitutionText) {
     } else if (key == texts::kPitchKey) {
       pitchText = value;
     } else {
-      replaceBounded(glyphText, key, value);
+      replaceBounded(glyph, key, value);
     }
   }
 
-  glyphText = CommonUtil::replaceAll(glyphText, texts::kToKey, toKey);
+  glyph = CommonUtil::replaceAll(glyph, texts::kToKey, toKey);
 
   // A pitch spec needs its three places to take the transposed pitch back;
   // a shorter one fills in no pitch.
@@ -263,17 +265,18 @@ void ElementPainter::substituteText(TextView substitutionText) {
     const int interval = SoundingPitch::intervalBetween(fromKey, toKey).value_or(0);
     transposePitch(2, written.level, written.name, written.accidental, interval, pitchPieces);
     const PitchSpec moved = PitchSpec::read(pitchPieces, written);
-    glyphText = CommonUtil::replaceAll(glyphText, texts::kNewPitchPlaceholder, moved.symbol());
-    glyphText = CommonUtil::replaceAll(glyphText, texts::kPitchKey, written.symbol());
+    glyph = CommonUtil::replaceAll(glyph, texts::kNewPitchPlaceholder, moved.symbol());
+    glyph = CommonUtil::replaceAll(glyph, texts::kPitchKey, written.symbol());
   }
 
-  if (glyphText.find(texts::kFontTagMarker) != Text::npos) {
+  if (glyph.find(texts::kFontTagMarker) != Text::npos) {
     const Text fontTag = Text(1, TagText::kTagOpen) + texts::kFontTagKey + TagText::kKeyValueSeparator +
                          fontSpec.text() + TagText::kTagClose;
     for (const char16_t* placeholder : texts::kFontTagPlaceholders) {
-      glyphText = CommonUtil::replaceAll(glyphText, placeholder, fontTag);
+      glyph = CommonUtil::replaceAll(glyph, placeholder, fontTag);
     }
   }
+  setGlyphText(glyph);
 }
 
 void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
@@ -281,7 +284,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
   // around the main text is measured (and drawn) with the prefix and the
   // suffix. Nearly every text is one piece: its pieces are read as views of
   // the glyph text, the cut's texts are made only for a text of several.
-  TextView whole = glyphText;
+  TextView whole = glyphText();
   if (whole.size() > 1 && whole.back() == u'-') whole.remove_suffix(1);
   // Made only for a text of several pieces.
   struct Joined {
@@ -311,7 +314,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     adjacent = true;
   } else {
     Joined& made = joined.emplace();
-    made.cut = cutGlyphText(glyphText);
+    made.cut = cutGlyphText(glyphText());
     n = made.cut.count;
     made.prefix = made.cut.prefix + made.cut.leading;
     made.suffix = made.cut.suffix + made.cut.trailing;
@@ -416,7 +419,7 @@ void ElementPainter::measureExtents(GraphicsHub& drawHub, int rowType, float fon
 }
 
 void ElementPainter::measureDiagram(GraphicsHub& drawHub, int rowType) {
-  const TextView glyph(glyphText);
+  const TextView glyph(glyphText());
   const std::size_t separator = glyph.find(kDiagramSeparator);
   const TextView name = glyph.substr(0, separator);
   const TextView frets = separator == TextView::npos ? TextView() : glyph.substr(separator + 1);
@@ -451,7 +454,7 @@ void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
   // holding the item separator reaches the block whole.
   block->applyAttribute(texts::kBlockKeyFont, fontSpec);
   block->applyAttribute(texts::kBlockKeySize, numbers::formatFloat(size));
-  block->applyAttribute(texts::kBlockKeyTemplate, glyphText);
+  block->applyAttribute(texts::kBlockKeyTemplate, glyphText());
   block->applyScaledFont();
   block->applyDefaultSettings();
   topExtent = block->height;
@@ -475,7 +478,7 @@ void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSi
         rightWidth = 0.0f;
       }
     }
-    glyphText.clear();
+    resetGlyph();
   }
 
   accidentalWidth = 0.0f;

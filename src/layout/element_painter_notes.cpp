@@ -106,14 +106,14 @@ void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing
     drawHub.setColorAlpha(kHiddenGrey, appState != nullptr ? appState->alpha.load() : 255);
     bounds.drawOffset(drawHub, 0.0f, 0.0f);
   }
-  if (glyphText == texts::kPlaceholderBarText) {
+  if (glyphText() == texts::kPlaceholderBarText) {
     const float s = drawHub.strokeWidth();
     const float lineX = (note.x + mainWidth / 2.0f) - s / 2.0f;
     drawHub.drawLine(lineX, note.y, lineX, note.y + bottomExtent);
   } else {
-    TextView shown = glyphText;
+    TextView shown = glyphText();
     for (std::size_t i = 0; i < std::size(texts::kReplacedGlyphTexts); ++i) {
-      if (glyphText == texts::kReplacedGlyphTexts[i]) shown = texts::kReplacementGlyphTexts[i];
+      if (glyphText() == texts::kReplacedGlyphTexts[i]) shown = texts::kReplacementGlyphTexts[i];
     }
     if (!shown.empty()) {
       drawHub.setFont(texts::kSpecialGlyphFontSpec);
@@ -167,7 +167,7 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
   // long values otherwise draw the glyph as it is.
   if (note.valueCode >= 0 || note.valueCode == -10 || note.lineMode != 0 || note.rowType == -3 ||
       ItemRecord::isTypeOneOrThree(note.rowType)) {
-    drawPieceText(drawHub, glyphText, note.x, baseline, note.nextX, note.showHidden);
+    drawPieceText(drawHub, glyphText(), note.x, baseline, note.nextX, note.showHidden);
     return;
   }
   const float left = note.x - leftWidth;
@@ -176,14 +176,14 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
     const float textWidth = static_cast<float>(drawHub.measureTagText(text));
     drawHub.drawTagText(text, left + (width - textWidth) / 2.0f, baseline, 1.0f, 1.0f);
   };
-  const TextView named = kind == 3 ? TextView(glyphText) : TextView(nameText);
+  const TextView named = kind == 3 ? TextView(glyphText()) : TextView(nameText);
   if (note.rowType < 0 && contains(named, texts::kFrameMarker)) {
     if (contains(named, texts::kFrameGlyphMarker)) {
       drawCentred(texts::kFrameGlyph);
     } else if (contains(named, texts::kSecondFrameGlyphMarker)) {
       drawCentred(texts::kSecondFrameGlyph);
     } else {
-      drawCentred(glyphText);
+      drawCentred(glyphText());
     }
     return;
   }
@@ -192,7 +192,7 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
   drawHub.drawOval(left, top, left + width, top + bottomExtent);
   drawHub.setStrokeWidth(stroke);
   drawHub.setPaintMode(0);
-  drawCentred(glyphText);
+  drawCentred(glyphText());
   if (kind == 3 && note.rowType == 0 && note.valueCode == -1) {
     const float lineY = (top + bottomExtent) + 2.0f * stroke;
     drawHub.drawLine(left, lineY, left + width, lineY);
@@ -206,7 +206,7 @@ void ElementPainter::drawAugmentationDots(GraphicsHub& drawHub, const NoteDrawin
   const float p = (note.dotWidth / static_cast<float>(note.dotCount)) * sizeRatio();
   const float radius = note.rowType == -3 ? dotSize : dotSize / 2.0f;
   const bool memberRow = ItemRecord::isTypeOneOrThree(note.rowType);
-  if (!memberRow && note.rowType < 0 && contains(glyphText, texts::kDotlessMarker)) return;
+  if (!memberRow && note.rowType < 0 && contains(glyphText(), texts::kDotlessMarker)) return;
 
   float first = 0.0f;
   float centreY = baseline - 0.6f * p;

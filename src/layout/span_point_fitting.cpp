@@ -146,7 +146,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     if (event.zeroDuration != 0 || event.alignment > 0) continue;
     ElementPainter* part = event.getPart(span.startPos.partIndex);
     if (part == nullptr || (part->style != 0 && part->style != 2) || item.type == 3) continue;
-    if (part->glyphText == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
+    if (part->glyphText() == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
       continue;
     const int column = event.startColumn;
     if (column < 0 || column >= static_cast<int>(shiftByColumn.size()) ||

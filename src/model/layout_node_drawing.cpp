@@ -59,8 +59,8 @@ bool isKeyword(TextView glyph, std::array<int, 2> indexes) {
 
 Text stemGlyphNextTo(const ElementPainter* neighbour, const StemKeywords& keywords) {
   if (neighbour == nullptr) return Text();
-  if (isKeyword(neighbour->glyphText, keywords.first)) return Text(texts::kFirstStemGlyph);
-  if (isKeyword(neighbour->glyphText, keywords.second)) return Text(texts::kSecondStemGlyph);
+  if (isKeyword(neighbour->glyphText(), keywords.first)) return Text(texts::kFirstStemGlyph);
+  if (isKeyword(neighbour->glyphText(), keywords.second)) return Text(texts::kSecondStemGlyph);
   return Text();
 }
 
@@ -135,15 +135,16 @@ void LayoutNode::markFreeRuns(int from, int to) {
   const auto closeRun = [&] {
     // A short run of free heads needs no mark.
     if (static_cast<int>(run.size()) <= limit) {
-      for (ElementPainter* head : run) head->glyphText.clear();
+      for (ElementPainter* head : run) head->resetGlyph();
     }
     run.clear();
   };
   for (int i = std::max(from, 0); i <= to && i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     if (!isHeadKind(part.kind)) continue;
-    if (isPlaceholder(part) && (part.glyphText.empty() || part.glyphText == texts::kPlaceholderHeadText)) {
-      part.glyphText = texts::kStemRunGlyph;
+    if (isPlaceholder(part) &&
+        (part.glyphText().empty() || part.glyphText() == texts::kPlaceholderHeadText)) {
+      part.setGlyphText(texts::kStemRunGlyph);
       run.push_back(&part);
     } else {
       closeRun();
@@ -156,7 +157,7 @@ LayoutNode::OuterHeads LayoutNode::markOuterHeads(int mode) {
   std::vector<int> shown;  // the heads with a glyph of their own, in list order
   for (int i = 0; i < partCount(); ++i) {
     const ElementPainter& part = *parts[static_cast<std::size_t>(i)];
-    if (isHeadKind(part.kind) && showsOwnHead(part.glyphText)) shown.push_back(i);
+    if (isHeadKind(part.kind) && showsOwnHead(part.glyphText())) shown.push_back(i);
   }
   if (shown.empty()) return {-1, -1};
   OuterHeads outer{shown.front(), shown.front()};
@@ -170,14 +171,14 @@ LayoutNode::OuterHeads LayoutNode::markOuterHeads(int mode) {
   for (int i = 0; i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     while (next < shown.size() && shown[next] <= i) ++next;
-    if (!isHeadKind(part.kind) || showsOwnHead(part.glyphText)) continue;
+    if (!isHeadKind(part.kind) || showsOwnHead(part.glyphText())) continue;
     const ElementPainter* before =
         next > 0 ? parts[static_cast<std::size_t>(shown[next - 1])].get() : nullptr;
     const ElementPainter* after =
         next < shown.size() ? parts[static_cast<std::size_t>(shown[next])].get() : nullptr;
     Text glyph = i > outer.upper ? stemGlyphNextTo(after, kBackwardKeywords) : Text();
     if (glyph.empty() && i < outer.lower) glyph = stemGlyphNextTo(before, kForwardKeywords);
-    part.glyphText = mode == kFullStemMode ? Text() : glyph;
+    part.setGlyphText(mode == kFullStemMode ? Text() : glyph);
   }
   return outer;
 }

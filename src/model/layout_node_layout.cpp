@@ -87,7 +87,7 @@ void resolvePairs(LayoutNode& node, bool forward) {
   ElementPainter* target = nullptr;
   const auto close = [&](const ElementPainter* real) {
     if (pending >= 0 && target != nullptr && (real == nullptr || real->nameText != partnerText[pending])) {
-      target->glyphText = partnerText[pending];
+      target->setGlyphText(partnerText[pending]);
     }
     pending = -1;
     target = nullptr;

@@ -203,7 +203,7 @@ TEST_F(ElementMeasureTest, GlyphSubstitutesOfSpecialRows) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, c.rowType, c.valueCode);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " row " << c.rowType;
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " row " << c.rowType;
   }
   EXPECT_EQ(texts::kStaffGlyphSecondLongest, Text(1, texts::kFlatMark));
 }
@@ -291,7 +291,7 @@ TEST_F(ElementMeasureTest, TextMarksFillInSubstitutionsAndTransposedPitches) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, 0, 0, c.substitution);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " with " << toUtf8(c.substitution);
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " with " << toUtf8(c.substitution);
   }
 }
 
@@ -309,9 +309,9 @@ TEST_F(ElementMeasureTest, SubstitutionsCannotGrowTheTextWithoutBound) {
   Text doubling;
   for (int i = 0; i < 60; ++i) doubling += u"a=aa;";
   measure(*part, 0, 0, doubling + u"b=c");
-  EXPECT_LE(part->glyphText.size(), 4096u);
-  EXPECT_GE(part->glyphText.size(), 2048u);
-  EXPECT_EQ(part->glyphText.back(), u'c');
+  EXPECT_LE(part->glyphText().size(), 4096u);
+  EXPECT_GE(part->glyphText().size(), 2048u);
+  EXPECT_EQ(part->glyphText().back(), u'c');
 }
 
 // ---- Notes ----------------------------------------------------------------------
@@ -402,14 +402,14 @@ TEST_F(ElementMeasureTest, CountNotes) {
     measure(*part, 0, 0, {}, 5.0f);
     EXPECT_EQ(part->countValue(), c.count) << toUtf8(c.name);
     EXPECT_EQ(part->mainWidth, c.main) << toUtf8(c.name);
-    EXPECT_TRUE(part->glyphText.empty()) << toUtf8(c.name);
+    EXPECT_TRUE(part->glyphText().empty()) << toUtf8(c.name);
     if (c.count != 0) {
       EXPECT_EQ(part->rightWidth, 0.0f);
     }
   }
   auto plain = makePart(2, u"5");
   measure(*plain);
-  EXPECT_EQ(plain->glyphText, u"5");
+  EXPECT_EQ(plain->glyphText(), u"5");
 }
 
 // ---- Chord diagrams -------------------------------------------------------------
@@ -452,7 +452,7 @@ TEST_F(ChordDiagramTest, BareNamesTakeTheirFretsFromTheTable) {
     part->level = c.level;
     measure(*part, c.rowType);
     EXPECT_EQ(part->nameText, c.result) << toUtf8(c.name);
-    EXPECT_EQ(part->glyphText, c.result) << toUtf8(c.name);
+    EXPECT_EQ(part->glyphText(), c.result) << toUtf8(c.name);
   }
 }
 
@@ -636,7 +636,7 @@ TEST_F(ElementMeasureTest, RestNamesDrawTheRestGlyphOfTheEventsValue) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, 0, c.valueCode);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " " << c.valueCode;
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " " << c.valueCode;
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(NoteDrawingTest, PieceTextsDrawPrefixMainGlyphSuffixAndFrames) {
     SCOPED_TRACE(toUtf8(c.text));
     auto part = makePart(3, c.text);
     measure(*part);
-    EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false), 0.0f);
+    EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false), 0.0f);
     const std::vector<RectF> runs = glyphBoxes();
     ASSERT_EQ(runs.size(), c.lefts.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -91,7 +91,7 @@ TEST_F(NoteDrawingTest, AnAlternativeGlyphIsCentredOnTheMainWidth) {
   auto part = makePart(3, u"5");
   measure(*part);
   part->altText = u"AB";
-  EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false), 9.0f);
+  EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false), 9.0f);
   ASSERT_EQ(glyphBoxes().size(), 1u);
   EXPECT_NEAR(glyphBoxes()[0].left, 91.0f + kInset, 1e-3);
 }
@@ -115,7 +115,7 @@ TEST_F(NoteDrawingTest, AHeldNoteDrawsItsDashTowardsTheNextNote) {
     settings_->value20 = c.centring;
     auto part = makePart(3, c.text);
     measure(*part);
-    part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, c.nextX, false);
+    part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, c.nextX, false);
     const std::vector<RectF> runs = glyphBoxes();
     ASSERT_EQ(runs.size(), c.dashLeft < 0.0f ? 1u : 2u);
     EXPECT_NEAR(runs[0].left, 100.0f + kInset, 1e-3);
@@ -130,11 +130,11 @@ TEST_F(NoteDrawingTest, HiddenPartsAreOutlinedOnlyWhenHiddenThingsAreShown) {
   auto part = makePart(3, u"5");
   measure(*part);
   part->drawFlag = 1;
-  part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false);
+  part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false);
   EXPECT_TRUE(drawings().empty());
   EXPECT_TRUE(hub_->drawingEnabled()) << "drawing is enabled again after the call";
 
-  part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, true);
+  part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, true);
   EXPECT_EQ(surface_->count(Call::Kind::StrokePath), 1u);
   EXPECT_EQ(surface_->count(Call::Kind::FillPath), 0u);
 }
@@ -391,7 +391,7 @@ TEST_F(NoteDrawingTest, PlaceholderNotesDrawTheirBarOrReplacementOrNothing) {
       SCOPED_TRACE(testing::Message() << toUtf8(c.glyph) << " " << showHidden);
       auto part = makePart(2, c.name);
       measure(*part);
-      part->glyphText = c.glyph;
+      part->setGlyphText(c.glyph);
       part->bounds.set(90.0f, 40.0f, 130.0f, 90.0f);
       hub_->setColor(0x123456);
       hub_->setPaintMode(0);

@@ -120,7 +120,7 @@ TEST_F(LayoutNodeLayoutTest, TextMarksFillInTheMainHeadsPitchMovedToTheKey) {
   ElementPainter& mark = node.addPart(LayoutNode::kAppend, 4, 0, 0, u"%pitch%>%moved%");
   node.layout(100.0f, 0, 36.0f, {}, u"%from%=C;%to%=D", 512, u"", u"");
   // Digits show as the music font's figures: 1 as written, moved up a tone to 2.
-  EXPECT_EQ(mark.glyphText, u"\uE081>\uE082");
+  EXPECT_EQ(mark.glyphText(), u"\uE081>\uE082");
 }
 
 TEST_F(LayoutNodeLayoutTest, StemModeOneIsCleared) {
