@@ -111,7 +111,7 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
   if (placement == Placement::kAbove || placement == Placement::kBelow || placement == Placement::kExtra) {
     textX = x - (width + target.mainWidth + target.rightWidth) / 2.0f + target.naturalWidth * target.scaleX;
   }
-  const float lift = target.naturalHeight * target.scaleY;
+  const float lift = target.naturalHeight() * target.scaleY;
   float textY = anchor - target.bottomExtent + lift;
   if (placement == Placement::kBelow) textY = anchor + bottomBefore - target.bottomExtent + lift;
   if (placement == Placement::kNumber || placement == Placement::kLetter) {

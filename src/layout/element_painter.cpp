@@ -417,6 +417,21 @@ const Text& ElementPainter::glyphText() const {
   return kNoGlyph;
 }
 
+const Text& ElementPainter::altText() const {
+  static const Text kNoText;
+  return rare_ != nullptr ? rare_->altText.text() : kNoText;
+}
+
+void ElementPainter::setAltText(TextView text) {
+  if (rare_ == nullptr && text.empty()) return;
+  rare().altText = text;
+}
+
+void ElementPainter::setNaturalHeight(float value) {
+  if (rare_ == nullptr && value == fontHeight) return;
+  rare().askedHeight = value;
+}
+
 void ElementPainter::setGlyphText(TextView text) {
   if (text.empty()) {
     glyphSource_ = GlyphSource::kNone;
@@ -436,12 +451,13 @@ float ElementPainter::widthToScale(float width) {
 
 float ElementPainter::heightToScale(float height) {
   if (hub == nullptr) return 0.0f;
-  naturalHeight = FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio();
-  return naturalHeight == 0.0f ? 0.0f : height / naturalHeight;
+  setNaturalHeight(FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio());
+  const float natural = naturalHeight();
+  return natural == 0.0f ? 0.0f : height / natural;
 }
 
 float ElementPainter::getScaledWidth() const { return naturalWidth * scaleX; }
-float ElementPainter::getScaledHeight() const { return naturalHeight * scaleY; }
+float ElementPainter::getScaledHeight() const { return naturalHeight() * scaleY; }
 
 namespace {
 float linksTop(float y, float topExtent, float fontHeight, const ConnectorPainter& list) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -246,7 +247,6 @@ class ElementPainter {
   Text nameText;
   // Shared texts: most parts hold these empty or at the default font, so a part holds
   // a pointer to each rather than a text of its own.
-  SharedText altText;
   SharedText extraText;
   SharedText fontSpec;
   float size = 36.0f;
@@ -285,7 +285,6 @@ class ElementPainter {
   // 1: hidden.
   int drawFlag = 0;
   float naturalWidth = 0.0f;
-  float naturalHeight = 0.0f;
   const CommonUtil* appState;
   GraphicsHub* hub;
   // The measured width of the part with its left and right room.
@@ -319,6 +318,16 @@ class ElementPainter {
   // a size percent (1 for a part that never had one).
   float sizeRatio() const { return rare_ != nullptr ? rare_->sizeRatio : 1.0f; }
   void setSizeRatio(float value) { setRare(&Rare::sizeRatio, value); }
+  // The height of the part's font at its size: the measured one (fontHeight)
+  // unless a typed height has asked the font since (heightToScale).
+  float naturalHeight() const {
+    return rare_ != nullptr && rare_->askedHeight ? *rare_->askedHeight : fontHeight;
+  }
+  void setNaturalHeight(float value);
+  // The alternative glyph measuring chose for the main text (a flagged font at
+  // the alternative size percent); empty for none.
+  const Text& altText() const;
+  void setAltText(TextView text);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
   ElementPainter* partner() const { return rare_ != nullptr ? rare_->partner : nullptr; }
@@ -341,6 +350,8 @@ class ElementPainter {
     std::unique_ptr<TextBlock> textBlock;
     // The glyph when it is not the name.
     Text glyph;
+    SharedText altText;
+    std::optional<float> askedHeight;
     ElementPainter* partner = nullptr;
     int countValue = 0;
     int accidentalColumn = 0;

@@ -166,12 +166,14 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   drawHub.setFontSize(fontSizeNow);
   const float firstSampleWidth = sampleWidthOf(drawHub, texts::kFirstSampleText);
 
-  if (rare_ != nullptr) rare_->textBlock.reset();
+  if (rare_ != nullptr) {
+    rare_->textBlock.reset();
+    rare_->askedHeight.reset();
+  }
   if (sizePercent != 0) setSizeRatio(static_cast<float>(sizePercent) / 100.0f);
   const float ratio = sizeRatio();
   naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * ratio;
   const float measuredHeight = static_cast<float>(drawHub.getFontHeight());
-  naturalHeight = measuredHeight * ratio;
   accidentalWidth = 0.0f;
   rightWidth = rightStart;
   fontHeight = measuredHeight * ratio;
@@ -328,7 +330,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     const std::size_t p = TextView(texts::kAlternativeGlyphKey).find(main);
     if (p < std::size(texts::kAlternativeGlyphs)) alternative = texts::kAlternativeGlyphs[p];
   }
-  altText = alternative;
+  setAltText(alternative);
 
   // Of a main text of two or more, only the first character is the main glyph.
   if (n == 1 && !isSpecialRow(rowType) && wholeText == 0 && main.size() >= 2) {

@@ -309,8 +309,8 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
     glyph.resize(1);
   }
   float ratio = sizeRatio();
-  if (!altText.empty()) {
-    glyph = altText;
+  if (!altText().empty()) {
+    glyph = altText();
     ratio = 1.0f;
   }
   const float w = static_cast<float>(drawHub.measureTagText(glyph));

@@ -51,14 +51,14 @@ TEST_F(ElementGroupParts, PartsStackAboveTheBarLine) {
   EXPECT_EQ(aboveText.glyphText(), u"Allegro");
   EXPECT_TRUE(aboveText.spanDrawn);
   // It ends where the symbol begins.
-  EXPECT_FLOAT_EQ(aboveText.bounds.y2, 150.0f + aboveText.naturalHeight * aboveText.scaleY);
+  EXPECT_FLOAT_EQ(aboveText.bounds.y2, 150.0f + aboveText.naturalHeight() * aboveText.scaleY);
   EXPECT_EQ(DrawKeyFields(aboveText.drawKey(), texts::kDrawKeySeparator).size(), 5u);
 
   group_->drawNumberPart(*hub_, 100.0f, 12, 1.0f, false);
   const ElementPainter& number = group_->numberPart;
   EXPECT_EQ(number.glyphText(), u"12");
   EXPECT_FLOAT_EQ(number.bounds.y1,
-                  aboveText.bounds.y1 - 1.5f * number.bottomExtent + number.naturalHeight * number.scaleY);
+                  aboveText.bounds.y1 - 1.5f * number.bottomExtent + number.naturalHeight() * number.scaleY);
   EXPECT_FLOAT_EQ(number.bounds.x1, 100.0f + number.naturalWidth * number.scaleX);
 
   surface_->clear();
@@ -87,10 +87,10 @@ TEST_F(ElementGroupParts, TextsBelowStartAtTheBottomOfTheGroup) {
   group_->drawExtraParts(*hub_, 100.0f, 1.0f, false);
   const ElementPainter& below = group_->belowPart;
   const ElementPainter& extra = *group_->part(ElementGroup::kFixedPartCount);
-  EXPECT_FLOAT_EQ(below.bounds.y1, 400.0f + below.naturalHeight * below.scaleY);
+  EXPECT_FLOAT_EQ(below.bounds.y1, 400.0f + below.naturalHeight() * below.scaleY);
   EXPECT_GT(below.bounds.y2, below.bounds.y1);
   EXPECT_EQ(extra.glyphText(), u"dolce");
-  EXPECT_FLOAT_EQ(extra.bounds.y1, 400.0f - extra.bottomExtent + extra.naturalHeight * extra.scaleY);
+  EXPECT_FLOAT_EQ(extra.bounds.y1, 400.0f - extra.bottomExtent + extra.naturalHeight() * extra.scaleY);
 }
 
 TEST_F(ElementGroupParts, NothingIsDrawnBeforeTheBarLine) {

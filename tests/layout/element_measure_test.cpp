@@ -112,7 +112,7 @@ TEST_F(ElementMeasureTest, MeasuringSetsTheFontAndItsUnits) {
   EXPECT_EQ(part->sizeRatio(), 0.5f);
   EXPECT_EQ(part->naturalWidth, kDigit * 0.5f);
   EXPECT_EQ(part->fontHeight, fontHeight() * 0.5f);
-  EXPECT_EQ(part->naturalHeight, part->fontHeight);
+  EXPECT_EQ(part->naturalHeight(), part->fontHeight);
   // The ratio stays when the percentage is taken away.
   part->sizePercent = 0;
   measure(*part);
@@ -241,9 +241,9 @@ TEST_F(ElementMeasureTest, AlternativeGlyphsOfSmallNotesInTheFlaggedFont) {
     auto part = makePart(0, c.name);
     part->fontSpec = c.font;
     part->sizePercent = c.percent;
-    part->altText = u"old";
+    part->setAltText(u"old");
     measure(*part);
-    EXPECT_EQ(part->altText, c.alt) << toUtf8(c.name) << " " << c.percent;
+    EXPECT_EQ(part->altText(), c.alt) << toUtf8(c.name) << " " << c.percent;
   }
 }
 
@@ -551,11 +551,14 @@ TEST_F(ElementMeasureTest, MeasuredPartsWriteTheElementTheyWereReadFrom) {
     part.editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
                                  u"36");
     const Text written = part.toAttributeText();
+    // A typed height asked before is the font's measured height again after the pass.
+    part.setNaturalHeight(99.0f);
     measure(part);
     EXPECT_EQ(part.countValue(), c.count);
     EXPECT_EQ(part.textBlock() != nullptr, c.block);
     EXPECT_EQ(part.sizeRatio(), c.ratio);
     EXPECT_EQ(part.partner(), nullptr);
+    EXPECT_EQ(part.naturalHeight(), part.fontHeight);
     const float width = part.totalWidth();
     const float bottom = part.bottomExtent;
     measure(part);

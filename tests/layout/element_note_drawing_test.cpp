@@ -90,7 +90,7 @@ TEST_F(NoteDrawingTest, MeasuringAndDrawingMakeNoLinkListsForAPartWithoutItems) 
 TEST_F(NoteDrawingTest, AnAlternativeGlyphIsCentredOnTheMainWidth) {
   auto part = makePart(3, u"5");
   measure(*part);
-  part->altText = u"AB";
+  part->setAltText(u"AB");
   EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false), 9.0f);
   ASSERT_EQ(glyphBoxes().size(), 1u);
   EXPECT_NEAR(glyphBoxes()[0].left, 91.0f + kInset, 1e-3);

@@ -565,6 +565,12 @@ TEST(ElementPainterTest, SideValuesAnswerTheirDefaultsAndStayApart) {
        [](const auto& p) { return !p.hasLinkLists() && p.links(1).empty(); }},
       {"draw key", [](ElementPainter& p) { p.setDrawKey(u"1;2;3"); },
        [](const auto& p) { return p.drawKey().empty(); }},
+      {"own glyph", [](ElementPainter& p) { p.setGlyphText(u"x"); },
+       [](const auto& p) { return p.glyphText().empty(); }},
+      {"alternative glyph", [](ElementPainter& p) { p.setAltText(u"y"); },
+       [](const auto& p) { return p.altText().empty(); }},
+      {"asked height", [](ElementPainter& p) { p.setNaturalHeight(2.0f); },
+       [](const auto& p) { return p.naturalHeight() == p.fontHeight; }},
   };
   const ElementPainter fresh(nullptr, nullptr);
   EXPECT_EQ(fresh.textBlock(), nullptr);
@@ -591,6 +597,34 @@ TEST(ElementPainterTest, SideValuesAnswerTheirDefaultsAndStayApart) {
   EXPECT_EQ(all.countValue(), 0);
   EXPECT_EQ(all.sizeRatio(), 0.5f);
   EXPECT_EQ(all.links(1).size(), 1);
+  EXPECT_EQ(all.glyphText(), u"x");
+  EXPECT_EQ(all.altText(), u"y");
+}
+
+// Most parts draw their name: such a glyph is the name and follows it until the
+// next pass empties it; any other glyph is the part's own and stays as it was set.
+TEST(ElementPainterTest, TheGlyphIsTheNameOrAnOwnText) {
+  struct Case {
+    const char16_t* glyph;
+    const char16_t* afterRename;
+  };
+  const Case cases[] = {{u"", u""}, {u"5", u"6"}, {u"x", u"x"}, {u"5-", u"5-"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.glyph));
+    ElementPainter part(nullptr, nullptr);
+    part.nameText = u"5";
+    part.setGlyphText(c.glyph);
+    EXPECT_EQ(part.glyphText(), c.glyph);
+    part.nameText = u"6";
+    EXPECT_EQ(part.glyphText(), c.afterRename);
+    part.resetGlyph();
+    EXPECT_TRUE(part.glyphText().empty());
+  }
+  // An own glyph set from the part's own glyph text keeps it.
+  ElementPainter part(nullptr, nullptr);
+  part.setGlyphText(u"abc");
+  part.setGlyphText(TextView(part.glyphText()).substr(1));
+  EXPECT_EQ(part.glyphText(), u"bc");
 }
 
 // None of the side values is stored: a part that holds them writes the element it was
