@@ -161,6 +161,11 @@ const ConnectorPainter* ElementPainter::linkList(int code) const {
   return slot < 0 ? nullptr : &links(slot);
 }
 
+const ElementPainter::Rare& ElementPainter::rareDefaults() {
+  static const Rare kDefaults;
+  return kDefaults;
+}
+
 ElementPainter::Rare& ElementPainter::rare() {
   if (rare_ == nullptr) rare_ = std::make_unique<Rare>();
   return *rare_;
@@ -417,10 +422,7 @@ const Text& ElementPainter::glyphText() const {
   return kNoGlyph;
 }
 
-const Text& ElementPainter::altText() const {
-  static const Text kNoText;
-  return rare_ != nullptr ? rare_->altText.text() : kNoText;
-}
+const Text& ElementPainter::altText() const { return shownRare().altText.text(); }
 
 void ElementPainter::setAltText(TextView text) {
   if (rare_ == nullptr && text.empty()) return;

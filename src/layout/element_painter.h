@@ -301,28 +301,26 @@ class ElementPainter {
   // Each reads as its default until it is first set to another value; only
   // then does the part make its side record (see Rare).
   // Made by measure for kind 19; none otherwise.
-  TextBlock* textBlock() const { return rare_ != nullptr ? rare_->textBlock.get() : nullptr; }
+  TextBlock* textBlock() const { return shownRare().textBlock.get(); }
   // The bars a multi-bar rest counts ("*=n"); 0 for every other part.
-  int countValue() const { return rare_ != nullptr ? rare_->countValue : 0; }
+  int countValue() const { return shownRare().countValue; }
   void setCountValue(int value) { setRare(&Rare::countValue, value); }
   // Accidental columns kept left of a staff head.
-  int accidentalColumn() const { return rare_ != nullptr ? rare_->accidentalColumn : 0; }
+  int accidentalColumn() const { return shownRare().accidentalColumn; }
   void setAccidentalColumn(int value) { setRare(&Rare::accidentalColumn, value); }
   // Which neighbour's place a strike line and the dots follow: 0 the part's own, 1 upper, 2 lower.
-  int spanSide() const { return rare_ != nullptr ? rare_->spanSide : 0; }
+  int spanSide() const { return shownRare().spanSide; }
   void setSpanSide(int value) { setRare(&Rare::spanSide, value); }
   // Room the span fitting adds right of the part, before its right link lists.
-  float extraAdvance() const { return rare_ != nullptr ? rare_->extraAdvance : 0.0f; }
+  float extraAdvance() const { return shownRare().extraAdvance; }
   void setExtraAdvance(float value) { setRare(&Rare::extraAdvance, value); }
   // The size percent as a factor, kept from the last measure of a part with
   // a size percent (1 for a part that never had one).
-  float sizeRatio() const { return rare_ != nullptr ? rare_->sizeRatio : 1.0f; }
+  float sizeRatio() const { return shownRare().sizeRatio; }
   void setSizeRatio(float value) { setRare(&Rare::sizeRatio, value); }
   // The height of the part's font at its size: the measured one (fontHeight)
   // unless a typed height has asked the font since (heightToScale).
-  float naturalHeight() const {
-    return rare_ != nullptr && rare_->askedHeight ? *rare_->askedHeight : fontHeight;
-  }
+  float naturalHeight() const { return shownRare().askedHeight.value_or(fontHeight); }
   void setNaturalHeight(float value);
   // The alternative glyph measuring chose for the main text (a flagged font at
   // the alternative size percent); empty for none.
@@ -330,13 +328,13 @@ class ElementPainter {
   void setAltText(TextView text);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
-  ElementPainter* partner() const { return rare_ != nullptr ? rare_->partner : nullptr; }
+  ElementPainter* partner() const { return shownRare().partner; }
   void setPartner(ElementPainter* head) { setRare(&Rare::partner, head); }
   // Set by the event's measuring: 1 for a staff head moved to the other side
   // of the stem, walking forward and back.
-  int displacedForward() const { return rare_ != nullptr ? rare_->displacedForward : 0; }
+  int displacedForward() const { return shownRare().displacedForward; }
   void setDisplacedForward(int value) { setRare(&Rare::displacedForward, value); }
-  int displacedBackward() const { return rare_ != nullptr ? rare_->displacedBackward : 0; }
+  int displacedBackward() const { return shownRare().displacedBackward; }
   void setDisplacedBackward(int value) { setRare(&Rare::displacedBackward, value); }
 
  private:
@@ -363,10 +361,14 @@ class ElementPainter {
   };
   std::unique_ptr<Rare> rare_;
   Rare& rare();
+  // The side values as a part without a side record answers them.
+  static const Rare& rareDefaults();
+  // The side record, or the defaults for a part without one.
+  const Rare& shownRare() const { return rare_ != nullptr ? *rare_ : rareDefaults(); }
   // Sets a side value; setting one to its default makes no side record.
   template <typename Value>
   void setRare(Value Rare::*field, Value value) {
-    if (rare_ == nullptr && value == Rare{}.*field) return;
+    if (rare_ == nullptr && value == rareDefaults().*field) return;
     rare().*field = value;
   }
   LastDrawing& lastDrawing();
