@@ -181,7 +181,7 @@ void CommandController::styleClick() {
         !isStyledKind(part->kind) || doc.selection.size() != 1 || anchor->partIndex < 0) {
       return;
     }
-    const Text& glyph = part->glyphText;
+    const Text& glyph = part->glyphText();
     const bool toggle = style == texts::kStyleToggleWord;
     const bool reset = !glyph.empty() && (glyph == style || (glyph != texts::kStyleResetValue && toggle));
     input = Text(texts::kStyleInputPrefix);

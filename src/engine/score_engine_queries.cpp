@@ -199,7 +199,7 @@ std::optional<AnchorPartValues> ScoreEngine::anchorPart() {
                           .wholeText = part->wholeText,
                           .accidental = part->accidental,
                           .level = part->level,
-                          .glyphText = part->glyphText};
+                          .glyphText = part->glyphText()};
 }
 
 std::optional<AnchorBarValues> ScoreEngine::anchorBar() {

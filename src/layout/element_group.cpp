@@ -68,7 +68,7 @@ ElementPainter* ElementGroup::part(int index) const {
 void ElementGroup::setElementText(int index, TextView text, ElementRecord* cell, const ItemRecord* row,
                                   TextView replacement) {
   if (ElementPainter* target = part(index)) {
-    target->glyphText.clear();
+    target->resetGlyph();
     target->applyAttributes(-1, text);
     return;
   }

@@ -46,7 +46,7 @@ constexpr float kAttachedTextSize = 40.0f;
 constexpr float kSymbolSize = 46.666668f;
 
 void setAttachedText(ElementPainter& target, TextView value) {
-  target.glyphText.clear();
+  target.resetGlyph();
   target.kind = kTextKind;
   target.nameText = value;
   target.fontSpec = texts::kGroupTextFontSpec;
@@ -85,7 +85,7 @@ bool ElementGroup::applyAttributes(TextView text) {
           allRead = false;
           break;
         }
-        symbolPart.glyphText.clear();
+        symbolPart.resetGlyph();
         symbolPart.kind = *number;
         symbolPart.nameText = texts::kGroupSymbolText;
         symbolPart.fontSpec = CommonUtil::symbolFontSpec.get();
@@ -97,7 +97,7 @@ bool ElementGroup::applyAttributes(TextView text) {
           allRead = false;
           break;
         }
-        belowPart.glyphText.clear();
+        belowPart.resetGlyph();
         belowPart.kind = *number;
         break;
     }

@@ -80,7 +80,7 @@ void ElementGroup::drawNumberPart(GraphicsHub& drawHub, float x, int barNumber, 
     return;
   }
   const float anchor = above(abovePart, above(symbolPart, box.y1));
-  numberPart.glyphText.clear();
+  numberPart.resetGlyph();
   drawAttached(drawHub, numberPart, Placement::kNumber, x, anchor,
                substitution(texts::kGroupNumberKey, numbers::formatInt(barNumber)), scale, highlight);
 }
@@ -91,7 +91,7 @@ void ElementGroup::drawLetterPart(GraphicsHub& drawHub, float x, int rehearsalNu
   float anchor = above(abovePart, above(symbolPart, box.y1));
   if (numberPart.spanDrawn) anchor = anchor - kLabelLift * numberPart.bottomExtent;
   // The letters follow the number: the text shown last time is not kept.
-  letterPart.glyphText.clear();
+  letterPart.resetGlyph();
   if (!drawAttached(drawHub, letterPart, Placement::kLetter, x, anchor,
                     substitution(texts::kGroupLetterKey, rehearsalLetters(rehearsalNumber)), scale,
                     highlight)) {
@@ -111,7 +111,7 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
   if (placement == Placement::kAbove || placement == Placement::kBelow || placement == Placement::kExtra) {
     textX = x - (width + target.mainWidth + target.rightWidth) / 2.0f + target.naturalWidth * target.scaleX;
   }
-  const float lift = target.naturalHeight * target.scaleY;
+  const float lift = target.naturalHeight() * target.scaleY;
   float textY = anchor - target.bottomExtent + lift;
   if (placement == Placement::kBelow) textY = anchor + bottomBefore - target.bottomExtent + lift;
   if (placement == Placement::kNumber || placement == Placement::kLetter) {
@@ -126,12 +126,12 @@ bool ElementGroup::drawAttached(GraphicsHub& drawHub, ElementPainter& target, Pl
                                   .strokeWidth = drawHub.strokeWidth(),
                                   .terminated = true});
   if (placement == Placement::kNumber &&
-      (target.glyphText == texts::kGroupNumberHiddenText ||
-       target.glyphText.find(texts::kGroupNumberHideMarker) != Text::npos)) {
+      (target.glyphText() == texts::kGroupNumberHiddenText ||
+       target.glyphText().find(texts::kGroupNumberHideMarker) != Text::npos)) {
     return false;
   }
 
-  if (highlight && target.glyphText == texts::kPlaceholderText) {
+  if (highlight && target.glyphText() == texts::kPlaceholderText) {
     // A placeholder shows as a grey box where hidden things are shown.
     drawHub.setPaintMode(1);
     const ArgbColor saved = drawHub.getColor();

@@ -161,36 +161,47 @@ const ConnectorPainter* ElementPainter::linkList(int code) const {
   return slot < 0 ? nullptr : &links(slot);
 }
 
+const ElementPainter::Rare& ElementPainter::rareDefaults() {
+  static const Rare kDefaults;
+  return kDefaults;
+}
+
+ElementPainter::Rare& ElementPainter::rare() {
+  if (rare_ == nullptr) rare_ = std::make_unique<Rare>();
+  return *rare_;
+}
+
 const ConnectorPainter& ElementPainter::links(int list) const {
   static const ConnectorPainter kNoLinks(nullptr);
-  if (linkLists_ == nullptr) return kNoLinks;
-  return (*linkLists_)[static_cast<std::size_t>(list)];
+  if (!hasLinkLists()) return kNoLinks;
+  return (*rare_->linkLists)[static_cast<std::size_t>(list)];
 }
 
 ConnectorPainter& ElementPainter::editLinks(int list) {
-  if (linkLists_ == nullptr) {
-    linkLists_.reset(new LinkLists{ConnectorPainter(appState), ConnectorPainter(appState),
-                                   ConnectorPainter(appState), ConnectorPainter(appState)});
+  std::unique_ptr<LinkLists>& lists = rare().linkLists;
+  if (lists == nullptr) {
+    lists.reset(new LinkLists{ConnectorPainter(appState), ConnectorPainter(appState),
+                              ConnectorPainter(appState), ConnectorPainter(appState)});
   }
-  return (*linkLists_)[static_cast<std::size_t>(list)];
+  return (*lists)[static_cast<std::size_t>(list)];
 }
 
 ConnectorPainter* ElementPainter::madeLinks(int list) {
-  return linkLists_ == nullptr ? nullptr : &(*linkLists_)[static_cast<std::size_t>(list)];
+  return hasLinkLists() ? &(*rare_->linkLists)[static_cast<std::size_t>(list)] : nullptr;
 }
 
 // ---- Links -------------------------------------------------------------------
 
 void ElementPainter::clearLinks() {
-  if (linkLists_ == nullptr) return;
-  (*linkLists_)[2].clearPartnerLinks();
-  (*linkLists_)[3].clearPartnerLinks();
+  if (!hasLinkLists()) return;
+  madeLinks(2)->clearPartnerLinks();
+  madeLinks(3)->clearPartnerLinks();
 }
 
 void ElementPainter::resetLinkMarks() {
-  if (linkLists_ == nullptr) return;
-  (*linkLists_)[2].clearDrawnFlags();
-  (*linkLists_)[3].clearDrawnFlags();
+  if (!hasLinkLists()) return;
+  madeLinks(2)->clearDrawnFlags();
+  madeLinks(3)->clearDrawnFlags();
 }
 
 void ElementPainter::hitTestLinks(float x, float y, PositionRecord& record, int bar, int row, int event,
@@ -217,34 +228,28 @@ bool ElementPainter::isKindGroupA() const {
 
 bool ElementPainter::isKindGroupB() const { return kind == 2 || kind == 3 || kind == 17; }
 
-void ElementPainter::computeOrderCode() {
+int ElementPainter::orderCode() const {
   const int sign = level <= 0 ? -1 : 1;
   switch (kind) {
     case 1:
     case -1:
-      orderCode = kSpanMarkOrder;
-      return;
+      return kSpanMarkOrder;
     case 9:
     case -9:
-      orderCode = kNumberedGroupOrder;
-      return;
+      return kNumberedGroupOrder;
     case 4:
-      orderCode = sign * kTextMarkOrder;
-      return;
+      return sign * kTextMarkOrder;
     case 5:
     case 6:
     case -5:
     case -6:
-      orderCode = sign * kSpanPairOrder;
-      return;
+      return sign * kSpanPairOrder;
     case 11:
-      orderCode = sign * kTextMark11Order;
-      return;
+      return sign * kTextMark11Order;
     case 12:
-      orderCode = sign * kTextMark12Order;
-      return;
+      return sign * kTextMark12Order;
     default:
-      orderCode = pitchNumber(level, nameText, accidentalShown);
+      return pitchNumber(level, nameText, accidentalShown);
   }
 }
 
@@ -368,8 +373,8 @@ void ElementPainter::updateAccidentalDisplay(std::span<int> state, int mode, con
 
 void ElementPainter::readFretNumbers(std::span<int> out) const {
   if (out.size() < TablatureText::kStringCount) return;
-  const std::size_t equals = glyphText.find(u'=');
-  const TextView frets = equals == Text::npos ? TextView() : TextView(glyphText).substr(equals + 1);
+  const std::size_t equals = glyphText().find(u'=');
+  const TextView frets = equals == Text::npos ? TextView() : TextView(glyphText()).substr(equals + 1);
   std::array<Text, TablatureText::kStringCount> words;
   std::array<Text, TablatureText::kStringCount> rests;
   if (frets.size() <= 5) return;
@@ -404,22 +409,57 @@ void ElementPainter::resetBounds() {
   spanDrawn = false;
 }
 
-void ElementPainter::resetGlyph() { glyphText.clear(); }
+const Text& ElementPainter::glyphText() const {
+  static const Text kNoGlyph;
+  switch (glyphSource_) {
+    case GlyphSource::kName:
+      return nameText;
+    case GlyphSource::kOwn:
+      return rare_->glyph;
+    case GlyphSource::kNone:
+      break;
+  }
+  return kNoGlyph;
+}
+
+const Text& ElementPainter::altText() const { return shownRare().altText.text(); }
+
+void ElementPainter::setAltText(TextView text) {
+  if (rare_ == nullptr && text.empty()) return;
+  rare().altText = text;
+}
+
+void ElementPainter::setNaturalHeight(float value) {
+  if (rare_ == nullptr && value == fontHeight) return;
+  rare().askedHeight = value;
+}
+
+void ElementPainter::setGlyphText(TextView text) {
+  if (text.empty()) {
+    glyphSource_ = GlyphSource::kNone;
+  } else if (text == nameText) {
+    glyphSource_ = GlyphSource::kName;
+  } else {
+    rare().glyph.assign(text);
+    glyphSource_ = GlyphSource::kOwn;
+  }
+}
 
 float ElementPainter::widthToScale(float width) {
   if (hub == nullptr) return 0.0f;
-  naturalWidth = FontUnits::sampleWidth(*hub, appState, fontSpec, size) * sizeRatio;
+  naturalWidth = FontUnits::sampleWidth(*hub, appState, fontSpec, size) * sizeRatio();
   return naturalWidth == 0.0f ? 0.0f : width / naturalWidth;
 }
 
 float ElementPainter::heightToScale(float height) {
   if (hub == nullptr) return 0.0f;
-  naturalHeight = FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio;
-  return naturalHeight == 0.0f ? 0.0f : height / naturalHeight;
+  setNaturalHeight(FontUnits::height(*hub, appState, fontSpec, size) * sizeRatio());
+  const float natural = naturalHeight();
+  return natural == 0.0f ? 0.0f : height / natural;
 }
 
 float ElementPainter::getScaledWidth() const { return naturalWidth * scaleX; }
-float ElementPainter::getScaledHeight() const { return naturalHeight * scaleY; }
+float ElementPainter::getScaledHeight() const { return naturalHeight() * scaleY; }
 
 namespace {
 float linksTop(float y, float topExtent, float fontHeight, const ConnectorPainter& list) {

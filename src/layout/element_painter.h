@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -104,7 +105,7 @@ class ElementPainter {
   // reading gives a shared empty list.
   const ConnectorPainter& links(int list) const;
   ConnectorPainter& editLinks(int list);
-  bool hasLinkLists() const { return linkLists_ != nullptr; }
+  bool hasLinkLists() const { return rare_ != nullptr && rare_->linkLists != nullptr; }
 
   // ---- Links ----
   void clearLinks();
@@ -115,7 +116,10 @@ class ElementPainter {
   // ---- Kinds and order ----
   bool isKindGroupA() const;
   bool isKindGroupB() const;
-  void computeOrderCode();
+  // Where the part sorts among its event's parts: the marks by kind, the
+  // rest by pitch with the accidental shown. Reckoned when asked: only the
+  // rebuilding of an event's parts sorts by it.
+  int orderCode() const;
 
   // ---- Pitch names ----
   static int pitchNumber(int level, TextView name, int accidental);
@@ -156,7 +160,13 @@ class ElementPainter {
   };
   static Pieces splitPieces(TextView text);
   void resetBounds();
-  void resetGlyph();
+  // The text the part draws this pass. Measuring starts it from the name
+  // (resetGlyph empties it first); measuring and the event's drawing may put
+  // another text in its place. Most parts draw their name, so a glyph equal
+  // to the name is the name itself rather than a copy of it, and follows it.
+  const Text& glyphText() const;
+  void setGlyphText(TextView text);
+  void resetGlyph() { glyphSource_ = GlyphSource::kNone; }
   // The scale factor that makes the part's font (at its size and the
   // document's symbol size percent) as wide as width, by the sample text,
   // or as high as height; naturalWidth / naturalHeight keep the measured
@@ -238,8 +248,6 @@ class ElementPainter {
   Text nameText;
   // Shared texts: most parts hold these empty or at the default font, so a part holds
   // a pointer to each rather than a text of its own.
-  SharedText altText;
-  Text glyphText;
   SharedText extraText;
   SharedText fontSpec;
   float size = 36.0f;
@@ -252,38 +260,36 @@ class ElementPainter {
   int style = 0;
   float leftWidth = 0.0f;
   float mainWidth = 0.0f;
-  float totalWidth = 0.0f;
   float rightWidth = 0.0f;
   float accidentalWidth = 0.0f;
   float topExtent = 0.0f;
   float dotDepth = 0.0f;
   float bottomExtent = 0.0f;
-  float extraAdvance = 0.0f;
   float scale = 1.0f;
   float baseBottom = 0.0f;
   float baseTop = 0.0f;
   float baseDepth = 0.0f;
   float fontHeight = 0.0f;
-  float sizeRatio = 1.0f;
   BoxValue bounds;
   // Set once the part has drawn a piece text (kept beside the box, where it costs no room).
   bool spanDrawn = false;
-  const CommonUtil* appState;
-  // Made by measure for kind 19; none otherwise.
-  std::unique_ptr<TextBlock> textBlock;
-  int countValue = 0;
+
+ private:
+  // Where glyphText reads from: nothing (the empty text), the name, or the
+  // side record's own glyph.
+  enum class GlyphSource : std::uint8_t { kNone, kName, kOwn };
+  GlyphSource glyphSource_ = GlyphSource::kNone;
+
+ public:
   // 0 none, 1 sharp, 2 flat, 3 natural.
   int accidentalShown = 0;
-  int offsetForward = 0;
-  int offsetBackward = 0;
-  int orderCode = 0;
-  int accidentalColumn = 0;
   // 1: hidden.
   int drawFlag = 0;
-  int spanSide = 0;
-  GraphicsHub* hub;
   float naturalWidth = 0.0f;
-  float naturalHeight = 0.0f;
+  const CommonUtil* appState;
+  GraphicsHub* hub;
+  // The measured width of the part with its left and right room.
+  float totalWidth() const { return mainWidth + leftWidth + rightWidth; }
   // The last drawing arguments as text, for a redraw without a layout (DrawKey); empty
   // for a part never drawn. Set from outside: the empty text forgets the drawing.
   Text drawKey() const;
@@ -291,26 +297,81 @@ class ElementPainter {
   // Records a mark-form drawing (the group texts draw their parts so); only a drawing on the screen
   // is kept, as only those are replayed.
   void setMarkDrawing(const GraphicsHub& drawHub, const LastDrawing::Mark& mark);
+
+  // ---- Values few parts hold ----
+  // Each reads as its default until it is first set to another value; only
+  // then does the part make its side record (see Rare).
+  // Made by measure for kind 19; none otherwise.
+  TextBlock* textBlock() const { return shownRare().textBlock.get(); }
+  // The bars a multi-bar rest counts ("*=n"); 0 for every other part.
+  int countValue() const { return shownRare().countValue; }
+  void setCountValue(int value) { setRare(&Rare::countValue, value); }
+  // Accidental columns kept left of a staff head.
+  int accidentalColumn() const { return shownRare().accidentalColumn; }
+  void setAccidentalColumn(int value) { setRare(&Rare::accidentalColumn, value); }
+  // Which neighbour's place a strike line and the dots follow: 0 the part's own, 1 upper, 2 lower.
+  int spanSide() const { return shownRare().spanSide; }
+  void setSpanSide(int value) { setRare(&Rare::spanSide, value); }
+  // Room the span fitting adds right of the part, before its right link lists.
+  float extraAdvance() const { return shownRare().extraAdvance; }
+  void setExtraAdvance(float value) { setRare(&Rare::extraAdvance, value); }
+  // The size percent as a factor, kept from the last measure of a part with
+  // a size percent (1 for a part that never had one).
+  float sizeRatio() const { return shownRare().sizeRatio; }
+  void setSizeRatio(float value) { setRare(&Rare::sizeRatio, value); }
+  // The height of the part's font at its size: the measured one (fontHeight)
+  // unless a typed height has asked the font since (heightToScale).
+  float naturalHeight() const { return shownRare().askedHeight.value_or(fontHeight); }
+  void setNaturalHeight(float value);
+  // The alternative glyph measuring chose for the main text (a flagged font at
+  // the alternative size percent); empty for none.
+  const Text& altText() const;
+  void setAltText(TextView text);
   // Set by the event's measuring; not owned. For a part that is no head:
   // the nearest head after it in its event (its head link).
-  ElementPainter* partner = nullptr;
-  // ---- Set by the event's measuring ----
-  // Staff heads moved to the other side of the stem, walking forward and back.
-  int displacedForward = 0;
-  int displacedBackward = 0;
-  // Moves the head (and its stem) sideways, and the stem from the head's
-  // middle to its side.
-  float secondOffset = 0.0f;
-  float stemSideOffset = 0.0f;
-  // The head's own stem length and the length of its rhythm strokes.
-  float stemBase = 0.0f;
-  float strokeLength = 0.0f;
+  ElementPainter* partner() const { return shownRare().partner; }
+  void setPartner(ElementPainter* head) { setRare(&Rare::partner, head); }
+  // Set by the event's measuring: 1 for a staff head moved to the other side
+  // of the stem, walking forward and back.
+  int displacedForward() const { return shownRare().displacedForward; }
+  void setDisplacedForward(int value) { setRare(&Rare::displacedForward, value); }
+  int displacedBackward() const { return shownRare().displacedBackward; }
+  void setDisplacedBackward(int value) { setRare(&Rare::displacedBackward, value); }
 
  private:
   using LinkLists = std::array<ConnectorPainter, kLinkListCount>;
-  std::unique_ptr<LinkLists> linkLists_;
-  // Made at the part's first drawing: many parts are never drawn.
-  std::unique_ptr<LastDrawing> lastDrawing_;
+  // What only some parts hold, made on demand: most parts have no link item,
+  // are never drawn on the screen, have no partner head, count and text block.
+  struct Rare {
+    std::unique_ptr<LinkLists> linkLists;
+    // Made at the part's first drawing on the screen.
+    std::unique_ptr<LastDrawing> lastDrawing;
+    std::unique_ptr<TextBlock> textBlock;
+    // The glyph when it is not the name.
+    Text glyph;
+    SharedText altText;
+    std::optional<float> askedHeight;
+    ElementPainter* partner = nullptr;
+    int countValue = 0;
+    int accidentalColumn = 0;
+    int spanSide = 0;
+    float extraAdvance = 0.0f;
+    float sizeRatio = 1.0f;
+    int displacedForward = 0;
+    int displacedBackward = 0;
+  };
+  std::unique_ptr<Rare> rare_;
+  Rare& rare();
+  // The side values as a part without a side record answers them.
+  static const Rare& rareDefaults();
+  // The side record, or the defaults for a part without one.
+  const Rare& shownRare() const { return rare_ != nullptr ? *rare_ : rareDefaults(); }
+  // Sets a side value; setting one to its default makes no side record.
+  template <typename Value>
+  void setRare(Value Rare::*field, Value value) {
+    if (rare_ == nullptr && value == rareDefaults().*field) return;
+    rare().*field = value;
+  }
   LastDrawing& lastDrawing();
 
   // The list when the part has made its lists, else none: for steps that

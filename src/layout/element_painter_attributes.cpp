@@ -103,7 +103,7 @@ void applyTypedScale(ElementPainter& part, const PropertyItem& item, bool horizo
   // be measured changes nothing.
   if (part.hub == nullptr) return;
   const float typed = horizontal ? part.widthToScale(*value) : part.heightToScale(*value);
-  if ((horizontal ? part.naturalWidth : part.naturalHeight) == 0.0f) return;
+  if ((horizontal ? part.naturalWidth : part.naturalHeight()) == 0.0f) return;
   factor = item.mode == Mode::kRelative ? factor + typed : typed;
 }
 

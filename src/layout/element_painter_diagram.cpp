@@ -207,7 +207,7 @@ void ElementPainter::drawDiagram(GraphicsHub& drawHub, float x, float y, int row
   // The name, centred over the grid.
   drawHub.setFont(fontSpec.text() + texts::kDiagramNameFontSuffix);
   drawHub.setFontSize(size * scale);
-  const TextView glyph(glyphText);
+  const TextView glyph(glyphText());
   const std::size_t equals = glyph.find(texts::kValueSeparator);
   const bool hasFrets = equals != TextView::npos;
   const TextView frets = hasFrets ? glyph.substr(equals + 1) : TextView();

@@ -98,14 +98,14 @@ void ElementPainter::drawGlyph(GraphicsHub& drawHub, float x, float y, float ang
   const float centreX = x + mainWidth / 2.0f;
   const float centreY = y + t / 2.0f;
   if (angle != 0.0f) drawHub.rotate(centreX, centreY, angle);
-  drawPieceText(drawHub, glyphText, x, y + topExtent, -1.0f, showHidden);
+  drawPieceText(drawHub, glyphText(), x, y + topExtent, -1.0f, showHidden);
   if (!skipLinks && hasLinkLists()) {
     const float linksTop = (y + topExtent) - fontHeight;
     ConnectorPainter& before = editLinks(2);
     before.drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, x - before.totalWidth, linksTop, kLinks2Mode,
                        showHidden);
     editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight,
-                             ((x + mainWidth) + rightWidth) + extraAdvance, linksTop, kLinks3Mode,
+                             ((x + mainWidth) + rightWidth) + extraAdvance(), linksTop, kLinks3Mode,
                              showHidden);
   }
   if (angle != 0.0f) drawHub.rotate(centreX, centreY, -angle);
@@ -119,7 +119,7 @@ void ElementPainter::drawMarkRotated(GraphicsHub& drawHub, float x, float y, flo
   // The angle is not kept: a replayed mark stands upright.
   setMarkDrawing(drawHub,
                  {.scale = scale, .x = x, .y = y, .flag = showHidden, .strokeWidth = drawHub.strokeWidth()});
-  if (glyphText == texts::kPlaceholderText && showHidden) {
+  if (glyphText() == texts::kPlaceholderText && showHidden) {
     MarkerBox::outline(drawHub, bounds, MarkerBox::kPlaceholderGrey);
     return;
   }
@@ -138,7 +138,8 @@ int ElementPainter::drawLinkItem(GraphicsHub& drawHub, int code, float x, float 
 
 void ElementPainter::redraw(GraphicsHub& drawHub, bool useGiven, float left, float top) {
   const DrawKeyFields fields(drawKey(), texts::kDrawKeySeparator);
-  const bool placeholder = glyphText == texts::kPlaceholderText || glyphText == texts::kSecondPlaceholderText;
+  const bool placeholder =
+      glyphText() == texts::kPlaceholderText || glyphText() == texts::kSecondPlaceholderText;
   if (fields.size() == 0) {
     // Never drawn: its box where it would go, when it has one.
     if (!bounds.isSet) return;

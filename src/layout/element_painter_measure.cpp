@@ -166,23 +166,26 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   drawHub.setFontSize(fontSizeNow);
   const float firstSampleWidth = sampleWidthOf(drawHub, texts::kFirstSampleText);
 
-  textBlock.reset();
-  if (sizePercent != 0) sizeRatio = static_cast<float>(sizePercent) / 100.0f;
-  naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * sizeRatio;
+  if (rare_ != nullptr) {
+    rare_->textBlock.reset();
+    rare_->askedHeight.reset();
+  }
+  if (sizePercent != 0) setSizeRatio(static_cast<float>(sizePercent) / 100.0f);
+  const float ratio = sizeRatio();
+  naturalWidth = sampleWidthOf(drawHub, texts::kWidthSampleText) * ratio;
   const float measuredHeight = static_cast<float>(drawHub.getFontHeight());
-  naturalHeight = measuredHeight * sizeRatio;
   accidentalWidth = 0.0f;
   rightWidth = rightStart;
-  fontHeight = measuredHeight * sizeRatio;
+  fontHeight = measuredHeight * ratio;
 
-  if (glyphText.empty()) glyphText = nameText;
+  if (glyphText().empty()) setGlyphText(nameText);
   // A rest named by its note value draws the music font's rest glyph, never the name's letters.
   if (kind != 10 && !fillsInText(kind)) {
-    if (const std::optional<char16_t> rest = restGlyphFor(nameText, valueCode)) glyphText = Text(1, *rest);
+    if (const std::optional<char16_t> rest = restGlyphFor(nameText, valueCode)) setGlyphText(Text(1, *rest));
   }
-  if (rowType == 3 && glyphText == texts::kGapText) glyphText = texts::kGapSubstituteText;
-  if (rowType == -3 && glyphText == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
-    glyphText = valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest;
+  if (rowType == 3 && glyphText() == texts::kGapText) setGlyphText(texts::kGapSubstituteText);
+  if (rowType == -3 && glyphText() == texts::kStaffGlyphText && (valueCode == -2 || valueCode == -1)) {
+    setGlyphText(valueCode == -2 ? texts::kStaffGlyphLongest : texts::kStaffGlyphSecondLongest);
   }
 
   if (kind == 10) {
@@ -194,7 +197,6 @@ void ElementPainter::measure(GraphicsHub& drawHub, float zoomScale, float rightS
   measurePieces(drawHub, rowType, valueCode, firstSampleWidth);
   measureExtents(drawHub, rowType, fontSizeNow);
 
-  totalWidth = mainWidth + leftWidth + rightWidth;
   bottomExtent = bottomExtent + shiftY;
   baseBottom = bottomExtent;
   baseTop = topExtent;
@@ -224,12 +226,14 @@ void ElementPainter::resolveDiagramName(int rowType) {
   const GlyphNameTable* table = appState != nullptr ? appState->glyphNames : nullptr;
   const Text frets = table != nullptr ? table->resolve(parts[0], rowType, level) : Text();
   nameText = parts[0] + kDiagramSeparator + frets;
-  glyphText = nameText;
+  setGlyphText(nameText);
 }
 
 void ElementPainter::substituteText(TextView substitutionText) {
-  if (glyphText == texts::kEmptyMarkText) glyphText = texts::kGapText;
+  if (glyphText() == texts::kEmptyMarkText) setGlyphText(texts::kGapText);
   if (substitutionText.empty()) return;
+  // Filled in on a text of its own, which becomes the glyph at the end.
+  Text glyph = glyphText();
 
   Text fromKey(texts::kDefaultFromKey);
   Text toKey(texts::kDefaultToKey);
@@ -247,11 +251,11 @@ void ElementPainter::substituteText(TextView substitutionText) {
     } else if (key == texts::kPitchKey) {
       pitchText = value;
     } else {
-      replaceBounded(glyphText, key, value);
+      replaceBounded(glyph, key, value);
     }
   }
 
-  glyphText = CommonUtil::replaceAll(glyphText, texts::kToKey, toKey);
+  glyph = CommonUtil::replaceAll(glyph, texts::kToKey, toKey);
 
   // A pitch spec needs its three places to take the transposed pitch back;
   // a shorter one fills in no pitch.
@@ -263,17 +267,18 @@ void ElementPainter::substituteText(TextView substitutionText) {
     const int interval = SoundingPitch::intervalBetween(fromKey, toKey).value_or(0);
     transposePitch(2, written.level, written.name, written.accidental, interval, pitchPieces);
     const PitchSpec moved = PitchSpec::read(pitchPieces, written);
-    glyphText = CommonUtil::replaceAll(glyphText, texts::kNewPitchPlaceholder, moved.symbol());
-    glyphText = CommonUtil::replaceAll(glyphText, texts::kPitchKey, written.symbol());
+    glyph = CommonUtil::replaceAll(glyph, texts::kNewPitchPlaceholder, moved.symbol());
+    glyph = CommonUtil::replaceAll(glyph, texts::kPitchKey, written.symbol());
   }
 
-  if (glyphText.find(texts::kFontTagMarker) != Text::npos) {
+  if (glyph.find(texts::kFontTagMarker) != Text::npos) {
     const Text fontTag = Text(1, TagText::kTagOpen) + texts::kFontTagKey + TagText::kKeyValueSeparator +
                          fontSpec.text() + TagText::kTagClose;
     for (const char16_t* placeholder : texts::kFontTagPlaceholders) {
-      glyphText = CommonUtil::replaceAll(glyphText, placeholder, fontTag);
+      glyph = CommonUtil::replaceAll(glyph, placeholder, fontTag);
     }
   }
+  setGlyphText(glyph);
 }
 
 void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueCode, float firstSampleWidth) {
@@ -281,7 +286,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
   // around the main text is measured (and drawn) with the prefix and the
   // suffix. Nearly every text is one piece: its pieces are read as views of
   // the glyph text, the cut's texts are made only for a text of several.
-  TextView whole = glyphText;
+  TextView whole = glyphText();
   if (whole.size() > 1 && whole.back() == u'-') whole.remove_suffix(1);
   // Made only for a text of several pieces.
   struct Joined {
@@ -311,7 +316,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     adjacent = true;
   } else {
     Joined& made = joined.emplace();
-    made.cut = cutGlyphText(glyphText);
+    made.cut = cutGlyphText(glyphText());
     n = made.cut.count;
     made.prefix = made.cut.prefix + made.cut.leading;
     made.suffix = made.cut.suffix + made.cut.trailing;
@@ -325,7 +330,7 @@ void ElementPainter::measurePieces(GraphicsHub& drawHub, int rowType, int valueC
     const std::size_t p = TextView(texts::kAlternativeGlyphKey).find(main);
     if (p < std::size(texts::kAlternativeGlyphs)) alternative = texts::kAlternativeGlyphs[p];
   }
-  altText = alternative;
+  setAltText(alternative);
 
   // Of a main text of two or more, only the first character is the main glyph.
   if (n == 1 && !isSpecialRow(rowType) && wholeText == 0 && main.size() >= 2) {
@@ -416,7 +421,7 @@ void ElementPainter::measureExtents(GraphicsHub& drawHub, int rowType, float fon
 }
 
 void ElementPainter::measureDiagram(GraphicsHub& drawHub, int rowType) {
-  const TextView glyph(glyphText);
+  const TextView glyph(glyphText());
   const std::size_t separator = glyph.find(kDiagramSeparator);
   const TextView name = glyph.substr(0, separator);
   const TextView frets = separator == TextView::npos ? TextView() : glyph.substr(separator + 1);
@@ -451,7 +456,7 @@ void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
   // holding the item separator reaches the block whole.
   block->applyAttribute(texts::kBlockKeyFont, fontSpec);
   block->applyAttribute(texts::kBlockKeySize, numbers::formatFloat(size));
-  block->applyAttribute(texts::kBlockKeyTemplate, glyphText);
+  block->applyAttribute(texts::kBlockKeyTemplate, glyphText());
   block->applyScaledFont();
   block->applyDefaultSettings();
   topExtent = block->height;
@@ -459,23 +464,23 @@ void ElementPainter::measureTextBlock(GraphicsHub& drawHub) {
   leftWidth = 0.0f;
   rightWidth = 0.0f;
   mainWidth = block->width;
-  textBlock = std::move(block);
+  rare().textBlock = std::move(block);
 }
 
 void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSizeNow) {
   // "*=n" stands for a count and draws nothing.
-  countValue = 0;
+  setCountValue(0);
   if (TextView(nameText).starts_with(texts::kCountMarker)) {
     const std::vector<Text> parts = CommonUtil::split(nameText, texts::kValueSeparator);
     if (parts.size() >= 2) {
       if (const std::optional<int> count = CommonUtil::integerValue(CommonUtil::trim(parts[1]))) {
-        countValue = *count;
+        setCountValue(*count);
         leftWidth = 0.0f;
         mainWidth = widthOf(drawHub, texts::kGapText);
         rightWidth = 0.0f;
       }
     }
-    glyphText.clear();
+    resetGlyph();
   }
 
   accidentalWidth = 0.0f;
@@ -483,7 +488,7 @@ void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSi
     if (rowType == -3) {
       const float sharp = widthInFont(drawHub, texts::kSmallFontSpec, kStaffAccidentalSize * fontSizeNow,
                                       Text(1, texts::kSharpMark));
-      accidentalWidth = static_cast<float>(accidentalColumn) * sharp;
+      accidentalWidth = static_cast<float>(accidentalColumn()) * sharp;
     } else {
       accidentalWidth =
           widthInFont(drawHub, texts::kElementDefaultFontSpec, fontSizeNow, texts::kAccidentalSampleText);
@@ -499,7 +504,7 @@ void ElementPainter::measureNote(GraphicsHub& drawHub, int rowType, float fontSi
   } else if (d < 0.0f) {
     // Dots below: the note keeps the room of no dots above.
     dotDepth = -d;
-    above = CommonUtil::decorationOffset(zoom, 0, fontSizeNow) * sizeRatio;
+    above = CommonUtil::decorationOffset(zoom, 0, fontSizeNow) * sizeRatio();
   } else {
     dotDepth = 0.0f;
     above = d;

@@ -78,15 +78,18 @@ void ElementPainter::drawNotePart(GraphicsHub& drawHub, const NoteDrawing& note)
 }
 
 LastDrawing& ElementPainter::lastDrawing() {
-  if (lastDrawing_ == nullptr) lastDrawing_ = std::make_unique<LastDrawing>();
-  return *lastDrawing_;
+  std::unique_ptr<LastDrawing>& drawing = rare().lastDrawing;
+  if (drawing == nullptr) drawing = std::make_unique<LastDrawing>();
+  return *drawing;
 }
 
-Text ElementPainter::drawKey() const { return lastDrawing_ != nullptr ? lastDrawing_->keyText() : Text(); }
+Text ElementPainter::drawKey() const {
+  return rare_ != nullptr && rare_->lastDrawing != nullptr ? rare_->lastDrawing->keyText() : Text();
+}
 
 void ElementPainter::setDrawKey(Text key) {
   if (key.empty()) {
-    lastDrawing_.reset();
+    if (rare_ != nullptr) rare_->lastDrawing.reset();
   } else {
     lastDrawing().setText(std::move(key));
   }
@@ -103,14 +106,14 @@ void ElementPainter::drawPlaceholderNote(GraphicsHub& drawHub, const NoteDrawing
     drawHub.setColorAlpha(kHiddenGrey, appState != nullptr ? appState->alpha.load() : 255);
     bounds.drawOffset(drawHub, 0.0f, 0.0f);
   }
-  if (glyphText == texts::kPlaceholderBarText) {
+  if (glyphText() == texts::kPlaceholderBarText) {
     const float s = drawHub.strokeWidth();
     const float lineX = (note.x + mainWidth / 2.0f) - s / 2.0f;
     drawHub.drawLine(lineX, note.y, lineX, note.y + bottomExtent);
   } else {
-    TextView shown = glyphText;
+    TextView shown = glyphText();
     for (std::size_t i = 0; i < std::size(texts::kReplacedGlyphTexts); ++i) {
-      if (glyphText == texts::kReplacedGlyphTexts[i]) shown = texts::kReplacementGlyphTexts[i];
+      if (glyphText() == texts::kReplacedGlyphTexts[i]) shown = texts::kReplacementGlyphTexts[i];
     }
     if (!shown.empty()) {
       drawHub.setFont(texts::kSpecialGlyphFontSpec);
@@ -145,7 +148,7 @@ void ElementPainter::drawNoteName(GraphicsHub& drawHub, const NoteDrawing& note,
 
   if (isKindGroupB()) {
     const float baseline = top + topExtent;
-    if (countValue > 0) drawCountBar(drawHub, note.rowType, note.x, baseline);
+    if (countValue() > 0) drawCountBar(drawHub, note.rowType, note.x, baseline);
     drawMainGlyph(drawHub, note, top, baseline, stroke);
     drawAugmentationDots(drawHub, note, baseline, dotSize);
     drawAccidental(drawHub, note, baseline, n);
@@ -164,7 +167,7 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
   // long values otherwise draw the glyph as it is.
   if (note.valueCode >= 0 || note.valueCode == -10 || note.lineMode != 0 || note.rowType == -3 ||
       ItemRecord::isTypeOneOrThree(note.rowType)) {
-    drawPieceText(drawHub, glyphText, note.x, baseline, note.nextX, note.showHidden);
+    drawPieceText(drawHub, glyphText(), note.x, baseline, note.nextX, note.showHidden);
     return;
   }
   const float left = note.x - leftWidth;
@@ -173,14 +176,14 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
     const float textWidth = static_cast<float>(drawHub.measureTagText(text));
     drawHub.drawTagText(text, left + (width - textWidth) / 2.0f, baseline, 1.0f, 1.0f);
   };
-  const TextView named = kind == 3 ? TextView(glyphText) : TextView(nameText);
+  const TextView named = kind == 3 ? TextView(glyphText()) : TextView(nameText);
   if (note.rowType < 0 && contains(named, texts::kFrameMarker)) {
     if (contains(named, texts::kFrameGlyphMarker)) {
       drawCentred(texts::kFrameGlyph);
     } else if (contains(named, texts::kSecondFrameGlyphMarker)) {
       drawCentred(texts::kSecondFrameGlyph);
     } else {
-      drawCentred(glyphText);
+      drawCentred(glyphText());
     }
     return;
   }
@@ -189,7 +192,7 @@ void ElementPainter::drawMainGlyph(GraphicsHub& drawHub, const NoteDrawing& note
   drawHub.drawOval(left, top, left + width, top + bottomExtent);
   drawHub.setStrokeWidth(stroke);
   drawHub.setPaintMode(0);
-  drawCentred(glyphText);
+  drawCentred(glyphText());
   if (kind == 3 && note.rowType == 0 && note.valueCode == -1) {
     const float lineY = (top + bottomExtent) + 2.0f * stroke;
     drawHub.drawLine(left, lineY, left + width, lineY);
@@ -200,10 +203,10 @@ void ElementPainter::drawAugmentationDots(GraphicsHub& drawHub, const NoteDrawin
                                           float dotSize) {
   // No count to share the room among draws no dot.
   if (!(note.dotWidth > 0.0f) || note.dotCount <= 0 || !(note.rowType < 1 || note.showHidden)) return;
-  const float p = (note.dotWidth / static_cast<float>(note.dotCount)) * sizeRatio;
+  const float p = (note.dotWidth / static_cast<float>(note.dotCount)) * sizeRatio();
   const float radius = note.rowType == -3 ? dotSize : dotSize / 2.0f;
   const bool memberRow = ItemRecord::isTypeOneOrThree(note.rowType);
-  if (!memberRow && note.rowType < 0 && contains(glyphText, texts::kDotlessMarker)) return;
+  if (!memberRow && note.rowType < 0 && contains(glyphText(), texts::kDotlessMarker)) return;
 
   float first = 0.0f;
   float centreY = baseline - 0.6f * p;
@@ -215,7 +218,7 @@ void ElementPainter::drawAugmentationDots(GraphicsHub& drawHub, const NoteDrawin
     float lift = 0.0f;
     if (note.rowType == -3) {
       first = first + ((note.leftEdge - note.x) + p / 2.0f);
-      lift = spanSide == 1 ? -0.6f * p : 0.2f * p;
+      lift = spanSide() == 1 ? -0.6f * p : 0.2f * p;
     }
     centreY = (baseline + lift) - 0.4f * p;
   }
@@ -232,7 +235,8 @@ void ElementPainter::drawAccidental(GraphicsHub& drawHub, const NoteDrawing& not
   const std::size_t glyph = static_cast<std::size_t>(accidentalShown - 1);
   if (note.rowType == 0) {
     drawHub.pushFont(texts::kNoteSymbolFontSpec, fontSize);
-    const float lift = ((sizeRatio * sizeRatio) * sizeRatio) * 0.3f * fontHeight;
+    const float ratio = sizeRatio();
+    const float lift = ((ratio * ratio) * ratio) * 0.3f * fontHeight;
     drawHub.drawText(texts::kAccidentalGlyphs[glyph], note.x - accidentalWidth, baseline - lift);
     drawHub.popFont();
   } else if (note.rowType == -3) {
@@ -267,11 +271,11 @@ void ElementPainter::drawLinkTexts(GraphicsHub& drawHub, const NoteDrawing& note
   if (!hasLinkLists()) return;  // empty lists draw nothing
   editLinks(2).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, links2Left(0.0f) + columnLeft, textTop,
                            kLinks2Mode, highlight);
-  editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance,
+  editLinks(3).drawBetween(drawHub, kOwnLinkSize, scale, fontHeight, (right + rightWidth) + extraAdvance(),
                            textTop, kLinks3Mode, highlight);
   editLinks(0).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, links0Left(0.0f) + columnLeft,
                            textTop - links(0).totalHeight, kLinks0Mode, highlight);
-  editLinks(1).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance,
+  editLinks(1).drawBetween(drawHub, kSideLinkSize, scale, fontHeight, right + extraAdvance(),
                            textTop - links(1).totalHeight, kLinks1Mode, highlight);
 }
 
@@ -304,9 +308,9 @@ float ElementPainter::drawPieceText(GraphicsHub& drawHub, TextView text, float x
     right.insert(0, glyph, 1);
     glyph.resize(1);
   }
-  float ratio = sizeRatio;
-  if (!altText.empty()) {
-    glyph = altText;
+  float ratio = sizeRatio();
+  if (!altText().empty()) {
+    glyph = altText();
     ratio = 1.0f;
   }
   const float w = static_cast<float>(drawHub.measureTagText(glyph));
@@ -348,7 +352,7 @@ void ElementPainter::drawDecorations(GraphicsHub& drawHub, std::span<const Text>
 // ---- Count bars and strike lines -----------------------------------------------
 
 void ElementPainter::drawCountBar(GraphicsHub& drawHub, int rowType, float x, float y) {
-  if (countValue <= 0) return;
+  if (countValue() <= 0) return;
   drawHub.setPaintMode(0);
   const float w = scale * (appState != nullptr ? CommonUtil::hairLineWidth(*appState) : 1.0f);
   const float t = fontHeightOf(drawHub);
@@ -363,7 +367,7 @@ void ElementPainter::drawCountBar(GraphicsHub& drawHub, int rowType, float x, fl
   drawHub.drawLine(x, middle - 18.0f * w, x, middle + 18.0f * w);
   drawHub.drawLine(x + length, middle - 18.0f * w, x + length, middle + 18.0f * w);
 
-  const Text number = numbers::formatInt(countValue);
+  const Text number = numbers::formatInt(countValue());
   drawHub.setFont(texts::kCountFontSpec);
   const float size = drawHub.getFontSize();
   const float placeholderWidth = static_cast<float>(drawHub.getTextWidth(texts::kPlaceholderText));
@@ -387,9 +391,9 @@ void ElementPainter::drawStrikeLine(GraphicsHub& drawHub, float x) const {
   const float e = ((zoomUnit() * scale) * size) / 36.0f;
   const float height = bounds.y2 - bounds.y1;
   float lineY = bounds.centerY();
-  if (spanSide == 0) {
+  if (spanSide() == 0) {
     lineY = lineY - height;
-  } else if (spanSide == 2) {
+  } else if (spanSide() == 2) {
     lineY = lineY + height;
   }
   drawHub.drawLine(std::min(bounds.x1, x) - e, lineY, bounds.x2 + e, lineY);

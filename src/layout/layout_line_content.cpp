@@ -23,7 +23,7 @@ bool isNoteName(const ElementPainter& part) { return part.kind == 2 || part.kind
 
 // A note name that stands for itself: not a rest, a held note or a counted note.
 bool namesOwnPitch(const ElementPainter& part) {
-  return part.countValue == 0 && part.nameText != texts::kRestText &&
+  return part.countValue() == 0 && part.nameText != texts::kRestText &&
          part.nameText.find(texts::kContinuationText) == Text::npos &&
          part.nameText.find(texts::kCountMarker) == Text::npos;
 }

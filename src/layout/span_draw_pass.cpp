@@ -147,7 +147,7 @@ void SpanDrawPass::drawPointPart(const SpanRecord& span, const Ends& ends) {
   part->bounds.set(x - part->leftWidth, y, x + part->mainWidth + part->rightWidth, y + part->bottomExtent);
 
   if (span.kind == 19) {
-    if (part->textBlock != nullptr) part->textBlock->draw(hub_, true, x, y);
+    if (TextBlock* block = part->textBlock()) block->draw(hub_, true, x, y);
     return;
   }
   chooseFillColour(ends.startCell);
@@ -185,7 +185,7 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   float left = event.box.x1;
   if (request_.rowType == LayoutNode::kStaffMode && event.displacedHeads && !isFiller(part->nameText)) {
     // The heads of a displaced chord lean to the left of the stem.
-    if (part->displacedForward == 1) left -= part->mainWidth;
+    if (part->displacedForward() == 1) left -= part->mainWidth;
   }
   float x = left + (event.width - part->mainWidth) / 2.0f;
   float y = partTop(event, *part, span.offset);
@@ -233,7 +233,7 @@ void SpanDrawPass::drawNoteName(const SpanRecord& span, const Ends& ends) {
   const float links0Top = part->links0Top(y);
   shapes.addShape(reader, span.kind, ends.startPos, ends.endPos, links0Left, links0Top,
                   links0Left + part->links(0).totalWidth, links0Top + part->links(0).totalHeight);
-  const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance;
+  const float rightLeft = x + part->mainWidth + part->rightWidth + dotShift + part->extraAdvance();
   const float rightTop = part->links1Top(y);
   shapes.addShape(reader, span.kind, ends.startPos, ends.endPos, rightLeft, rightTop,
                   rightLeft + part->links(3).totalWidth + part->links(1).totalWidth,

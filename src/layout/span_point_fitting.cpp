@@ -147,7 +147,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     if (event.zeroDuration != 0) continue;
     ElementPainter* part = event.getPart(startPos.partIndex);
     if (part == nullptr || (part->style != 0 && part->style != 2) || item.type == 3) continue;
-    if (part->glyphText == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
+    if (part->glyphText() == filler && !(ItemRecord::isNegativeType(item.type) && !place.cell->isEmpty))
       continue;
     const int column = event.startColumn;
     if (column < 0 || column >= static_cast<int>(shiftByColumn.size()) ||
@@ -182,7 +182,7 @@ void SpanLayout::fitPointParts(std::span<float> shiftByColumn, std::span<float> 
     const float rightWidth = part->links(3).totalWidth + part->links(1).totalWidth;
     const float rightHeight = part->links(3).totalHeight + part->links(1).totalHeight;
     const float z = shapes.overhangInBox(row, xr, ty + gap, xr + rightWidth, ty + rightHeight, extents);
-    part->extraAdvance = z;
+    part->setExtraAdvance(z);
     shapes.addShape(reader, span.kind, startPos, endPos, xr, ty, xr + rightWidth + z, ty + rightHeight);
 
     lastShift = xu - x;

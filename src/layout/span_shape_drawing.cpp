@@ -177,8 +177,8 @@ void SpanDrawPass::fitShapeToLine(const Ends& ends, ShapeGeometry& g) const {
   }
 
   if (g.negativeRow) {
-    if (g.startPart != nullptr && g.startPart->partner != nullptr) g.y1 = g.startPart->partner->bounds.y1;
-    if (g.endPart != nullptr && g.endPart->partner != nullptr) g.y2 = g.endPart->partner->bounds.y1;
+    if (g.startPart != nullptr && g.startPart->partner() != nullptr) g.y1 = g.startPart->partner()->bounds.y1;
+    if (g.endPart != nullptr && g.endPart->partner() != nullptr) g.y2 = g.endPart->partner()->bounds.y1;
   }
 }
 

@@ -200,7 +200,7 @@ void ElementReader::copyGroupSymbol(TextView value) {
     target.nameText = symbol.nameText;
     target.style = symbol.style;
     target.size = symbol.size;
-    target.glyphText = symbol.glyphText;
+    target.setGlyphText(symbol.glyphText());
     target.fontSpec = symbol.fontSpec;
   }
 }

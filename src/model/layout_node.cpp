@@ -135,10 +135,9 @@ Text LayoutNode::findMarkedText() const {
 
 void LayoutNode::rebuildParts() {
   for (const auto& part : parts) {
-    part->computeOrderCode();
     if (part->kind == kMainKind) part->kind = kHeadKind;
   }
-  const auto byCode = [](const auto& a, const auto& b) { return a->orderCode > b->orderCode; };
+  const auto byCode = [](const auto& a, const auto& b) { return a->orderCode() > b->orderCode(); };
   std::stable_sort(parts.begin(), parts.end(), byCode);
 
   for (int i = partCount() - 1; i >= 0; --i) {
@@ -157,7 +156,7 @@ void LayoutNode::rebuildParts() {
   // The sort above may have moved a cached main part that no head replaced.
   mainPartIndex = static_cast<int>(main - parts.begin());
   std::stable_sort(main + 1, parts.end(),
-                   [](const auto& a, const auto& b) { return a->orderCode < b->orderCode; });
+                   [](const auto& a, const auto& b) { return a->orderCode() < b->orderCode(); });
 }
 
 int LayoutNode::offsetFromEnd(int seen, int main, int total) {

@@ -59,8 +59,8 @@ bool isKeyword(TextView glyph, std::array<int, 2> indexes) {
 
 Text stemGlyphNextTo(const ElementPainter* neighbour, const StemKeywords& keywords) {
   if (neighbour == nullptr) return Text();
-  if (isKeyword(neighbour->glyphText, keywords.first)) return Text(texts::kFirstStemGlyph);
-  if (isKeyword(neighbour->glyphText, keywords.second)) return Text(texts::kSecondStemGlyph);
+  if (isKeyword(neighbour->glyphText(), keywords.first)) return Text(texts::kFirstStemGlyph);
+  if (isKeyword(neighbour->glyphText(), keywords.second)) return Text(texts::kSecondStemGlyph);
   return Text();
 }
 
@@ -135,15 +135,16 @@ void LayoutNode::markFreeRuns(int from, int to) {
   const auto closeRun = [&] {
     // A short run of free heads needs no mark.
     if (static_cast<int>(run.size()) <= limit) {
-      for (ElementPainter* head : run) head->glyphText.clear();
+      for (ElementPainter* head : run) head->resetGlyph();
     }
     run.clear();
   };
   for (int i = std::max(from, 0); i <= to && i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     if (!isHeadKind(part.kind)) continue;
-    if (isPlaceholder(part) && (part.glyphText.empty() || part.glyphText == texts::kPlaceholderHeadText)) {
-      part.glyphText = texts::kStemRunGlyph;
+    if (isPlaceholder(part) &&
+        (part.glyphText().empty() || part.glyphText() == texts::kPlaceholderHeadText)) {
+      part.setGlyphText(texts::kStemRunGlyph);
       run.push_back(&part);
     } else {
       closeRun();
@@ -156,7 +157,7 @@ LayoutNode::OuterHeads LayoutNode::markOuterHeads(int mode) {
   std::vector<int> shown;  // the heads with a glyph of their own, in list order
   for (int i = 0; i < partCount(); ++i) {
     const ElementPainter& part = *parts[static_cast<std::size_t>(i)];
-    if (isHeadKind(part.kind) && showsOwnHead(part.glyphText)) shown.push_back(i);
+    if (isHeadKind(part.kind) && showsOwnHead(part.glyphText())) shown.push_back(i);
   }
   if (shown.empty()) return {-1, -1};
   OuterHeads outer{shown.front(), shown.front()};
@@ -170,14 +171,14 @@ LayoutNode::OuterHeads LayoutNode::markOuterHeads(int mode) {
   for (int i = 0; i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     while (next < shown.size() && shown[next] <= i) ++next;
-    if (!isHeadKind(part.kind) || showsOwnHead(part.glyphText)) continue;
+    if (!isHeadKind(part.kind) || showsOwnHead(part.glyphText())) continue;
     const ElementPainter* before =
         next > 0 ? parts[static_cast<std::size_t>(shown[next - 1])].get() : nullptr;
     const ElementPainter* after =
         next < shown.size() ? parts[static_cast<std::size_t>(shown[next])].get() : nullptr;
     Text glyph = i > outer.upper ? stemGlyphNextTo(after, kBackwardKeywords) : Text();
     if (glyph.empty() && i < outer.lower) glyph = stemGlyphNextTo(before, kForwardKeywords);
-    part.glyphText = mode == kFullStemMode ? Text() : glyph;
+    part.setGlyphText(mode == kFullStemMode ? Text() : glyph);
   }
   return outer;
 }
@@ -192,8 +193,8 @@ void LayoutNode::buildStemRecord(bool drawAll, int count, float rowSize, float x
   if (eventKind == kRestEvent && valueCode <= 0 && stemMode != -1) return;
   if (mainPart == nullptr || valueCode < -1) return;
   const float hairLine = model != nullptr ? UnitHelpers::hairLineWidth(*model) : 1.0f;
-  const float headX =
-      x + (columnWidth - headExtent) / 2.0f - mainPart->stemSideOffset + mainPart->secondOffset;
+  // The stem stands on the heads' column: no layout moves the main head sideways.
+  const float headX = x + (columnWidth - headExtent) / 2.0f;
 
   const OuterHeads outer = markOuterHeads(mode);
   const int firstHead = outer.upper;
@@ -257,7 +258,7 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
   float strokeX = x;
   float textSize = mainPart->size;
   if (zeroDuration == 0) {
-    strokeX = x + (columnWidth - headExtent) / 2.0f - mainPart->stemSideOffset + mainPart->secondOffset;
+    strokeX = x + (columnWidth - headExtent) / 2.0f;
     textSize = size * scale;
   }
   const auto updatePrevious = [&](bool drewStrokes, float strokeEnd) {
@@ -283,16 +284,9 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
     return;
   }
 
-  const float offset = mainPart->secondOffset;
-  float length = mainPart->strokeLength - dotRoom;
+  // The strokes run along the main head and what it draws right of it, less the dots' room.
+  float length = (mainPart->mainWidth + mainPart->rightWidth) - dotRoom;
   const int previousCount = numbers::toInt(previous[1]);
-  if (zeroDuration != 0) {
-    length = length - offset;
-    if (previousCount > 0) {
-      strokeX = strokeX - offset;
-      length = length + offset;
-    }
-  }
   const float taper = 0.06f * length;
   const float firstTop = y + UnitHelpers::scaleBySize(zoom, textSize, 0.3f);
   const float spacing =
@@ -301,7 +295,7 @@ void LayoutNode::drawStemAndFlags(GraphicsHub& hub, float x, float y, std::span<
   float top = firstTop;
   for (int i = 0; i < valueCode; ++i) {
     float a = i < previousCount && previousCount != 0 ? 0.0f : taper;
-    float b = i < nextCount && stemMode != 1 && !endFlag ? 0.0f : taper + offset;
+    float b = i < nextCount && stemMode != 1 && !endFlag ? 0.0f : taper;
     if (zeroDuration != 0) {
       a = 0.0f;
       b = 0.0f;

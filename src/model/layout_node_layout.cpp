@@ -87,7 +87,7 @@ void resolvePairs(LayoutNode& node, bool forward) {
   ElementPainter* target = nullptr;
   const auto close = [&](const ElementPainter* real) {
     if (pending >= 0 && target != nullptr && (real == nullptr || real->nameText != partnerText[pending])) {
-      target->glyphText = partnerText[pending];
+      target->setGlyphText(partnerText[pending]);
     }
     pending = -1;
     target = nullptr;
@@ -114,7 +114,7 @@ void resolvePairs(LayoutNode& node, bool forward) {
 void displaceHeads(LayoutNode& node) {
   const int count = node.partCount();
   const int main = std::clamp(node.mainPartIndex, -1, count - 1);
-  const auto walk = [&](int from, int to, int step, int ElementPainter::*flag) {
+  const auto walk = [&](int from, int to, int step, void (ElementPainter::*moved)(int)) {
     bool previousMoved = true;
     for (int i = from; i != to; i += step) {
       ElementPainter& part = *node.parts[static_cast<std::size_t>(i)];
@@ -125,7 +125,7 @@ void displaceHeads(LayoutNode& node) {
       }
       // A head next to an unmoved head with a pitch moves; the run then starts again.
       if (!previousMoved) {
-        part.*flag = 1;
+        (part.*moved)(1);
         node.displacedHeads = true;
         previousMoved = true;
       } else {
@@ -134,15 +134,11 @@ void displaceHeads(LayoutNode& node) {
     }
   };
   for (const auto& part : node.parts) {
-    part->displacedForward = 0;
-    part->displacedBackward = 0;
+    part->setDisplacedForward(0);
+    part->setDisplacedBackward(0);
   }
-  walk(0, main + 1, 1, &ElementPainter::displacedForward);
-  walk(count - 1, main, -1, &ElementPainter::displacedBackward);
-
-  for (const auto& part : node.parts) {
-    if (LayoutNode::isHeadKind(part->kind)) part->secondOffset = 0.0f;
-  }
+  walk(0, main + 1, 1, &ElementPainter::setDisplacedForward);
+  walk(count - 1, main, -1, &ElementPainter::setDisplacedBackward);
 }
 
 // What the event's text marks fill in: the key items of the bar, then the
@@ -166,7 +162,7 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
   for (int i = 0; i < partCount(); ++i) {
     ElementPainter& part = *parts[static_cast<std::size_t>(i)];
     part.resetGlyph();
-    part.partner = nullptr;
+    part.setPartner(nullptr);
     if (part.kind == -9) setGroupEndMark(kClosesTupletRun);
     if (part.kind == kMainKind) {
       mainPartIndex = i;
@@ -188,7 +184,7 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
     if (isHeadKind(part.kind)) {
       nextHead = &part;
     } else {
-      part.partner = nextHead;
+      part.setPartner(nextHead);
     }
   }
   for (const auto& part : parts) part->layoutWithNode(*this, rowType, accidentalsInForce, clef, key);
@@ -217,25 +213,23 @@ void LayoutNode::layout(float scalePercent, int rowType, float size, std::span<i
     part->scale = head && scaledChord && chordScale > 0 ? static_cast<float>(chordScale) / 100.0f : 1.0f;
     if (graphics != nullptr)
       part->measure(*graphics, workingScale, dotRoom, rowType, valueCode, substitutions);
-    part->strokeLength = part->mainWidth + part->rightWidth;
-    part->stemBase = part->fontHeight;
     if (!head) continue;
     headExtent = std::max(headExtent, part->leftWidth + part->mainWidth);
-    headExtent2 = std::max(headExtent2, part->totalWidth);
+    headExtent2 = std::max(headExtent2, part->totalWidth());
     // The count a head shows (a multi-bar rest), not its octave: an event in
     // a higher octave keeps its value and dots.
-    maxPartLevel = std::max(maxPartLevel, part->countValue);
+    maxPartLevel = std::max(maxPartLevel, part->countValue());
   }
   if (rowType == kStaffMode && zeroDuration != 0) headExtent = headExtent * kGraceHeadShare;
 
-  stemBase = mainPart->stemBase;
+  // The stem's base length is the main head's font height.
+  stemBase = mainPart->fontHeight;
   if (maxPartLevel > 0) {
     dotRoom = 0.0f;
     dots = 0;
   }
   flagStackHeight =
       model != nullptr ? UnitHelpers::stackOffset(*model, valueCode, mainPart->level, size) : 0.0f;
-  if (mainPart->level < 0) flagStackHeight = flagStackHeight + mainPart->stemSideOffset;
 
   const int length = valueCode == kDefaultLengthCode ? defaultLength
                      : effectiveDuration > 0         ? effectiveDuration

@@ -213,7 +213,7 @@ int SelectionList::hitPart(const PositionRecord* position, float x, float y) con
   constexpr float kNoThreshold = -1.0f;
   // From inside the box the side handles count only near the sides, so that
   // a narrow part is still moved by its centre.
-  const float effectiveSize = part->size * part->sizeRatio;
+  const float effectiveSize = part->size * part->sizeRatio();
   const float threshold = part->bounds.hitTest(x, y) ? effectiveSize * 4.0f : kNoThreshold;
   const BoxValue& box = part->bounds;
   const float cx = box.x1 + (box.x2 - box.x1) / 2.0f;

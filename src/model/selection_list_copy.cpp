@@ -116,7 +116,7 @@ int SelectionList::likeness(TextView criteria, const ElementPainter& part, const
     ++score;
   if (contains(criteria, texts::kCriterionRow) && row == anchor->rowIndex) ++score;
   if (contains(criteria, texts::kCriterionBar) && bar == anchor->barIndex) ++score;
-  if (contains(criteria, texts::kCriterionText) && part.glyphText == anchorPart.glyphText &&
+  if (contains(criteria, texts::kCriterionText) && part.glyphText() == anchorPart.glyphText() &&
       part.accidental == anchorPart.accidental && part.level == anchorPart.level) {
     ++score;
   }

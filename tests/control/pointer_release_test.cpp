@@ -235,7 +235,8 @@ class StyleClickTest : public PointerReleaseTest {
     });
   }
   void setGlyph(const Text& glyph) {
-    engine_->change([&](ScoreDocument& doc) { doc.root.resolveElement(&partPosition_)->glyphText = glyph; });
+    engine_->change(
+        [&](ScoreDocument& doc) { doc.root.resolveElement(&partPosition_)->setGlyphText(glyph); });
   }
   // Where the clicked part stands.
   PositionRecord partPosition_;

@@ -48,23 +48,23 @@ TEST_F(ElementGroupParts, PartsStackAboveTheBarLine) {
 
   group_->drawAbovePart(*hub_, 100.0f, 1.0f, false);
   const ElementPainter& aboveText = group_->abovePart;
-  EXPECT_EQ(aboveText.glyphText, u"Allegro");
+  EXPECT_EQ(aboveText.glyphText(), u"Allegro");
   EXPECT_TRUE(aboveText.spanDrawn);
   // It ends where the symbol begins.
-  EXPECT_FLOAT_EQ(aboveText.bounds.y2, 150.0f + aboveText.naturalHeight * aboveText.scaleY);
+  EXPECT_FLOAT_EQ(aboveText.bounds.y2, 150.0f + aboveText.naturalHeight() * aboveText.scaleY);
   EXPECT_EQ(DrawKeyFields(aboveText.drawKey(), texts::kDrawKeySeparator).size(), 5u);
 
   group_->drawNumberPart(*hub_, 100.0f, 12, 1.0f, false);
   const ElementPainter& number = group_->numberPart;
-  EXPECT_EQ(number.glyphText, u"12");
+  EXPECT_EQ(number.glyphText(), u"12");
   EXPECT_FLOAT_EQ(number.bounds.y1,
-                  aboveText.bounds.y1 - 1.5f * number.bottomExtent + number.naturalHeight * number.scaleY);
+                  aboveText.bounds.y1 - 1.5f * number.bottomExtent + number.naturalHeight() * number.scaleY);
   EXPECT_FLOAT_EQ(number.bounds.x1, 100.0f + number.naturalWidth * number.scaleX);
 
   surface_->clear();
   group_->drawLetterPart(*hub_, 100.0f, 28, 1.0f, false);
   const ElementPainter& letters = group_->letterPart;
-  EXPECT_EQ(letters.glyphText, u"AB");
+  EXPECT_EQ(letters.glyphText(), u"AB");
   EXPECT_LT(letters.bounds.y1, number.bounds.y1);
   // Always framed.
   EXPECT_EQ(surface_->count(RecordedCall::Kind::StrokeRect), 1u);
@@ -73,8 +73,8 @@ TEST_F(ElementGroupParts, PartsStackAboveTheBarLine) {
   // The next bar's number and letters replace the texts shown before.
   group_->drawNumberPart(*hub_, 100.0f, 13, 1.0f, false);
   group_->drawLetterPart(*hub_, 100.0f, 3, 1.0f, false);
-  EXPECT_EQ(number.glyphText, u"13");
-  EXPECT_EQ(letters.glyphText, u"C");
+  EXPECT_EQ(number.glyphText(), u"13");
+  EXPECT_EQ(letters.glyphText(), u"C");
 }
 
 TEST_F(ElementGroupParts, TextsBelowStartAtTheBottomOfTheGroup) {
@@ -87,10 +87,10 @@ TEST_F(ElementGroupParts, TextsBelowStartAtTheBottomOfTheGroup) {
   group_->drawExtraParts(*hub_, 100.0f, 1.0f, false);
   const ElementPainter& below = group_->belowPart;
   const ElementPainter& extra = *group_->part(ElementGroup::kFixedPartCount);
-  EXPECT_FLOAT_EQ(below.bounds.y1, 400.0f + below.naturalHeight * below.scaleY);
+  EXPECT_FLOAT_EQ(below.bounds.y1, 400.0f + below.naturalHeight() * below.scaleY);
   EXPECT_GT(below.bounds.y2, below.bounds.y1);
-  EXPECT_EQ(extra.glyphText, u"dolce");
-  EXPECT_FLOAT_EQ(extra.bounds.y1, 400.0f - extra.bottomExtent + extra.naturalHeight * extra.scaleY);
+  EXPECT_EQ(extra.glyphText(), u"dolce");
+  EXPECT_FLOAT_EQ(extra.bounds.y1, 400.0f - extra.bottomExtent + extra.naturalHeight() * extra.scaleY);
 }
 
 TEST_F(ElementGroupParts, NothingIsDrawnBeforeTheBarLine) {
@@ -134,7 +134,7 @@ TEST_F(ElementGroupParts, HiddenNumbersAndNegativeLetters) {
   group_->drawLetterPart(*hub_, 100.0f, -1, 1.0f, false);
   EXPECT_TRUE(surface_->drawings().empty());
   group_->drawLetterPart(*hub_, 100.0f, 0, 1.0f, false);
-  EXPECT_EQ(group_->letterPart.glyphText, texts::kGroupLetterFallback);
+  EXPECT_EQ(group_->letterPart.glyphText(), texts::kGroupLetterFallback);
 }
 
 TEST_F(ElementGroupParts, PlaceholderShowsAsGreyBoxOnTheHighlightedLine) {

@@ -131,9 +131,9 @@ TEST_F(ElementGroupRecord, AttributeValuesAnswerTheThroughKey) {
 }
 
 TEST_F(ElementGroupRecord, ElementTextGoesToAPartOrTheGroup) {
-  group_->belowPart.glyphText = u"old";
+  group_->belowPart.setGlyphText(u"old");
   group_->setElementText(ElementGroup::kBelowIndex, u"text=pizz.");
-  EXPECT_EQ(group_->belowPart.glyphText, u"");
+  EXPECT_EQ(group_->belowPart.glyphText(), u"");
   EXPECT_EQ(group_->belowPart.nameText, u"pizz.");
   group_->setElementText(ElementGroup::kGroupEditIndex, u"barline=2");
   EXPECT_EQ(group_->barStyle, 2);

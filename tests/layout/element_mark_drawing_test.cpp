@@ -27,7 +27,7 @@ TEST_F(MarkDrawingTest, APlaceholderMarkIsAGreyBoxOnlyWhereHiddenThingsAreShown)
     SCOPED_TRACE(showHidden);
     auto mark = makePart(4, texts::kEmptyMarkText);
     measure(*mark);
-    ASSERT_EQ(mark->glyphText, texts::kPlaceholderText);
+    ASSERT_EQ(mark->glyphText(), texts::kPlaceholderText);
     mark->bounds.set(10.0f, 20.0f, 30.0f, 50.0f);
     hub_->setColor(0x445566);
     mark->drawMark(*hub_, 10.0f, 20.0f, showHidden);
@@ -84,7 +84,7 @@ TEST_F(MarkDrawingTest, AMarkDrawsItsThirdAndFourthLinkListsBesideIt) {
   mark->editLinks(0).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
                                 u"36");
   measure(*mark);
-  mark->extraAdvance = 5.0f;
+  mark->setExtraAdvance(5.0f);
   mark->drawMark(*hub_, 100.0f, 50.0f, false);
   // The top of the texts: the baseline less the font height, that is the part's top.
   EXPECT_EQ(mark->links(2).item(0)->bounds.x1, 100.0f - 18.0f);
@@ -175,7 +175,7 @@ class DiagramDrawingTest : public test_support::ElementDrawingTest {
     auto diagram = makePart(10, text);
     diagram->level = level;
     measure(*diagram, rowType);
-    diagram->glyphText = Text(text);
+    diagram->setGlyphText(Text(text));
     diagram->drawDiagram(*hub_, 100.0f, 50.0f, rowType);
     return diagram;
   }
@@ -221,7 +221,7 @@ TEST_F(DiagramDrawingTest, WithoutRowsOrFretsOnlyTheNameIsDrawn) {
     auto diagram = makePart(10, c.text);
     diagram->accidental = c.accidental;
     measure(*diagram);
-    diagram->glyphText = c.text;
+    diagram->setGlyphText(c.text);
     diagram->mainWidth = 108.0f;
     diagram->drawDiagram(*hub_, 100.0f, 50.0f, 0);
     const std::vector<Call> drawn = drawings();

@@ -96,7 +96,7 @@ TEST_F(ElementMeasureTest, ExtentsFollowTheKindGroups) {
       EXPECT_EQ(part->baseTop, part->topExtent) << kind;
       EXPECT_EQ(part->baseBottom, part->bottomExtent) << kind;
       EXPECT_EQ(part->mainWidth, c.mainWidth) << kind;
-      EXPECT_EQ(part->totalWidth, c.mainWidth + 3.0f) << kind;
+      EXPECT_EQ(part->totalWidth(), c.mainWidth + 3.0f) << kind;
     }
   }
 }
@@ -109,14 +109,14 @@ TEST_F(ElementMeasureTest, MeasuringSetsTheFontAndItsUnits) {
   EXPECT_EQ(part->scale, 0.5f);
   EXPECT_EQ(hub_->getFontSpec(), texts::kElementDefaultFontSpec);
   EXPECT_EQ(hub_->getFontSize(), 36.0f);
-  EXPECT_EQ(part->sizeRatio, 0.5f);
+  EXPECT_EQ(part->sizeRatio(), 0.5f);
   EXPECT_EQ(part->naturalWidth, kDigit * 0.5f);
   EXPECT_EQ(part->fontHeight, fontHeight() * 0.5f);
-  EXPECT_EQ(part->naturalHeight, part->fontHeight);
+  EXPECT_EQ(part->naturalHeight(), part->fontHeight);
   // The ratio stays when the percentage is taken away.
   part->sizePercent = 0;
   measure(*part);
-  EXPECT_EQ(part->sizeRatio, 0.5f);
+  EXPECT_EQ(part->sizeRatio(), 0.5f);
 }
 
 // ---- Pieces and widths --------------------------------------------------------
@@ -163,7 +163,7 @@ TEST_F(ElementMeasureTest, PiecesPunctuationAndFirstCharacter) {
     EXPECT_EQ(part->leftWidth, c.left) << toUtf8(c.name) << " row " << c.rowType;
     EXPECT_EQ(part->mainWidth, c.main) << toUtf8(c.name) << " row " << c.rowType;
     EXPECT_EQ(part->rightWidth, c.right + 1.0f) << toUtf8(c.name) << " row " << c.rowType;
-    EXPECT_EQ(part->totalWidth, c.left + c.main + c.right + 1.0f) << toUtf8(c.name);
+    EXPECT_EQ(part->totalWidth(), c.left + c.main + c.right + 1.0f) << toUtf8(c.name);
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(ElementMeasureTest, GlyphSubstitutesOfSpecialRows) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, c.rowType, c.valueCode);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " row " << c.rowType;
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " row " << c.rowType;
   }
   EXPECT_EQ(texts::kStaffGlyphSecondLongest, Text(1, texts::kFlatMark));
 }
@@ -241,9 +241,9 @@ TEST_F(ElementMeasureTest, AlternativeGlyphsOfSmallNotesInTheFlaggedFont) {
     auto part = makePart(0, c.name);
     part->fontSpec = c.font;
     part->sizePercent = c.percent;
-    part->altText = u"old";
+    part->setAltText(u"old");
     measure(*part);
-    EXPECT_EQ(part->altText, c.alt) << toUtf8(c.name) << " " << c.percent;
+    EXPECT_EQ(part->altText(), c.alt) << toUtf8(c.name) << " " << c.percent;
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(ElementMeasureTest, TextMarksFillInSubstitutionsAndTransposedPitches) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, 0, 0, c.substitution);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " with " << toUtf8(c.substitution);
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " with " << toUtf8(c.substitution);
   }
 }
 
@@ -309,9 +309,9 @@ TEST_F(ElementMeasureTest, SubstitutionsCannotGrowTheTextWithoutBound) {
   Text doubling;
   for (int i = 0; i < 60; ++i) doubling += u"a=aa;";
   measure(*part, 0, 0, doubling + u"b=c");
-  EXPECT_LE(part->glyphText.size(), 4096u);
-  EXPECT_GE(part->glyphText.size(), 2048u);
-  EXPECT_EQ(part->glyphText.back(), u'c');
+  EXPECT_LE(part->glyphText().size(), 4096u);
+  EXPECT_GE(part->glyphText().size(), 2048u);
+  EXPECT_EQ(part->glyphText().back(), u'c');
 }
 
 // ---- Notes ----------------------------------------------------------------------
@@ -374,7 +374,7 @@ TEST_F(ElementMeasureTest, AccidentalsWidenTheLeftSide) {
   // selected again after.
   auto staff = makePart(2, texts::kStaffGlyphText);
   staff->accidentalShown = 3;
-  staff->accidentalColumn = 2;
+  staff->setAccidentalColumn(2);
   measure(*staff, -3);
   EXPECT_EQ(staff->accidentalWidth, 2.0f * std::round(kDigit * GlyphMap::shape(GlyphSet::Staff).scale));
   EXPECT_EQ(hub_->getFontSpec(), texts::kStaffFontSpec);
@@ -398,18 +398,18 @@ TEST_F(ElementMeasureTest, CountNotes) {
   };
   for (const Case& c : cases) {
     auto part = makePart(2, c.name);
-    part->countValue = 99;
+    part->setCountValue(99);
     measure(*part, 0, 0, {}, 5.0f);
-    EXPECT_EQ(part->countValue, c.count) << toUtf8(c.name);
+    EXPECT_EQ(part->countValue(), c.count) << toUtf8(c.name);
     EXPECT_EQ(part->mainWidth, c.main) << toUtf8(c.name);
-    EXPECT_TRUE(part->glyphText.empty()) << toUtf8(c.name);
+    EXPECT_TRUE(part->glyphText().empty()) << toUtf8(c.name);
     if (c.count != 0) {
       EXPECT_EQ(part->rightWidth, 0.0f);
     }
   }
   auto plain = makePart(2, u"5");
   measure(*plain);
-  EXPECT_EQ(plain->glyphText, u"5");
+  EXPECT_EQ(plain->glyphText(), u"5");
 }
 
 // ---- Chord diagrams -------------------------------------------------------------
@@ -452,7 +452,7 @@ TEST_F(ChordDiagramTest, BareNamesTakeTheirFretsFromTheTable) {
     part->level = c.level;
     measure(*part, c.rowType);
     EXPECT_EQ(part->nameText, c.result) << toUtf8(c.name);
-    EXPECT_EQ(part->glyphText, c.result) << toUtf8(c.name);
+    EXPECT_EQ(part->glyphText(), c.result) << toUtf8(c.name);
   }
 }
 
@@ -504,8 +504,8 @@ TEST_F(ElementMeasureTest, TextBlockPartsMeasureTheirBlock) {
   auto part = makePart(19, u"one;two|three");
   part->leftWidth = 4.0f;
   measure(*part, 0, 0, {}, 6.0f);
-  ASSERT_NE(part->textBlock, nullptr);
-  const TextBlock& block = *part->textBlock;
+  ASSERT_NE(part->textBlock(), nullptr);
+  const TextBlock& block = *part->textBlock();
   EXPECT_EQ(block.name, texts::kElementBlockName);
   EXPECT_EQ(block.fontSpec, part->fontSpec);
   EXPECT_EQ(block.fontSize, 36.0f);
@@ -521,7 +521,51 @@ TEST_F(ElementMeasureTest, TextBlockPartsMeasureTheirBlock) {
 
   part->kind = 0;
   measure(*part);
-  EXPECT_EQ(part->textBlock, nullptr);
+  EXPECT_EQ(part->textBlock(), nullptr);
+}
+
+// ---- What measuring keeps beside the stored part ---------------------------------
+
+// Measuring sets values that only some parts hold (a count, a text block, a size
+// ratio) beside the part's stored fields: the part still writes the element it was
+// read from, each value is the one of its kind, and a second pass gives the same.
+TEST_F(ElementMeasureTest, MeasuredPartsWriteTheElementTheyWereReadFrom) {
+  struct Case {
+    const char16_t* element;
+    int count;
+    bool block;
+    float ratio;
+  };
+  const Case cases[] = {
+      {u"<part kind=\"3\" text=\"NQ\" level=\"-1\" accidental=\"1\"></part>", 0, false, 1.0f},
+      {u"<part kind=\"2\" text=\"Kj0z\"></part>", 3, false, 1.0f},
+      {u"<part kind=\"4\" text=\"cGlh\" percent=\"80\" style=\"2\"></part>", 0, false, 0.8f},
+      {u"<part kind=\"10\" text=\"Qz14MzIwMTA\"></part>", 0, false, 1.0f},
+      {u"<part kind=\"19\" text=\"b25lfHR3bw\"></part>", 0, true, 1.0f},
+      {u"<part kind=\"1\" text=\"KA\" shift=\"1.5\"></part>", 0, false, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.element));
+    ElementPainter part(state_.get(), hub_.get());
+    part.readAttributes(XmlNode(Text(c.element), texts::kPartTag), texts::kProgramVersion);
+    part.editLinks(3).insertItem(ConnectorPainter::kAppend, 0, 0, 0, u"x", texts::kElementDefaultFontSpec,
+                                 u"36");
+    const Text written = part.toAttributeText();
+    // A typed height asked before is the font's measured height again after the pass.
+    part.setNaturalHeight(99.0f);
+    measure(part);
+    EXPECT_EQ(part.countValue(), c.count);
+    EXPECT_EQ(part.textBlock() != nullptr, c.block);
+    EXPECT_EQ(part.sizeRatio(), c.ratio);
+    EXPECT_EQ(part.partner(), nullptr);
+    EXPECT_EQ(part.naturalHeight(), part.fontHeight);
+    const float width = part.totalWidth();
+    const float bottom = part.bottomExtent;
+    measure(part);
+    EXPECT_EQ(part.totalWidth(), width);
+    EXPECT_EQ(part.bottomExtent, bottom);
+    EXPECT_EQ(part.toAttributeText(), written);
+  }
 }
 
 // ---- Octave dots ------------------------------------------------------------------
@@ -595,7 +639,7 @@ TEST_F(ElementMeasureTest, RestNamesDrawTheRestGlyphOfTheEventsValue) {
   for (const Case& c : cases) {
     auto part = makePart(c.kind, c.name);
     measure(*part, 0, c.valueCode);
-    EXPECT_EQ(part->glyphText, c.glyph) << toUtf8(c.name) << " " << c.valueCode;
+    EXPECT_EQ(part->glyphText(), c.glyph) << toUtf8(c.name) << " " << c.valueCode;
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(NoteDrawingTest, PieceTextsDrawPrefixMainGlyphSuffixAndFrames) {
     SCOPED_TRACE(toUtf8(c.text));
     auto part = makePart(3, c.text);
     measure(*part);
-    EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false), 0.0f);
+    EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false), 0.0f);
     const std::vector<RectF> runs = glyphBoxes();
     ASSERT_EQ(runs.size(), c.lefts.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -90,8 +90,8 @@ TEST_F(NoteDrawingTest, MeasuringAndDrawingMakeNoLinkListsForAPartWithoutItems) 
 TEST_F(NoteDrawingTest, AnAlternativeGlyphIsCentredOnTheMainWidth) {
   auto part = makePart(3, u"5");
   measure(*part);
-  part->altText = u"AB";
-  EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false), 9.0f);
+  part->setAltText(u"AB");
+  EXPECT_EQ(part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false), 9.0f);
   ASSERT_EQ(glyphBoxes().size(), 1u);
   EXPECT_NEAR(glyphBoxes()[0].left, 91.0f + kInset, 1e-3);
 }
@@ -115,7 +115,7 @@ TEST_F(NoteDrawingTest, AHeldNoteDrawsItsDashTowardsTheNextNote) {
     settings_->value20 = c.centring;
     auto part = makePart(3, c.text);
     measure(*part);
-    part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, c.nextX, false);
+    part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, c.nextX, false);
     const std::vector<RectF> runs = glyphBoxes();
     ASSERT_EQ(runs.size(), c.dashLeft < 0.0f ? 1u : 2u);
     EXPECT_NEAR(runs[0].left, 100.0f + kInset, 1e-3);
@@ -130,11 +130,11 @@ TEST_F(NoteDrawingTest, HiddenPartsAreOutlinedOnlyWhenHiddenThingsAreShown) {
   auto part = makePart(3, u"5");
   measure(*part);
   part->drawFlag = 1;
-  part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, false);
+  part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, false);
   EXPECT_TRUE(drawings().empty());
   EXPECT_TRUE(hub_->drawingEnabled()) << "drawing is enabled again after the call";
 
-  part->drawPieceText(*hub_, part->glyphText, 100.0f, 50.0f, 100.0f, true);
+  part->drawPieceText(*hub_, part->glyphText(), 100.0f, 50.0f, 100.0f, true);
   EXPECT_EQ(surface_->count(Call::Kind::StrokePath), 1u);
   EXPECT_EQ(surface_->count(Call::Kind::FillPath), 0u);
 }
@@ -162,7 +162,7 @@ TEST_F(NoteDrawingTest, ACountNoteDrawsABarWithItsCountOverIt) {
     SCOPED_TRACE(c.mainWidth);
     auto part = makePart(3, u"*=4");
     measure(*part, c.rowType);
-    ASSERT_EQ(part->countValue, 4);
+    ASSERT_EQ(part->countValue(), 4);
     part->mainWidth = c.mainWidth;
     hub_->setFont(part->fontSpec);
     hub_->setFontSize(36.0f);
@@ -271,7 +271,7 @@ TEST_F(NoteDrawingTest, AugmentationDotsByRowType) {
     SCOPED_TRACE(testing::Message() << c.rowType << " " << c.dotCount);
     auto part = makePart(3, c.name);
     measure(*part, c.rowType, 0, 20.0f);
-    part->spanSide = c.spanSide;
+    part->setSpanSide(c.spanSide);
     const float keptRight = part->rightWidth;
     ElementPainter::NoteDrawing note = at(100.0f, 50.0f, c.rowType);
     note.dotCount = c.dotCount;
@@ -354,7 +354,7 @@ TEST_F(NoteDrawingTest, AccidentalsStandBeforeTheNote) {
   auto staff = makePart(3, texts::kStaffGlyphText);
   staff->accidental = 2;
   staff->accidentalShown = 2;
-  staff->accidentalColumn = 1;
+  staff->setAccidentalColumn(1);
   measure(*staff, -3);
   ElementPainter::NoteDrawing note = at(100.0f, 50.0f, -3);
   note.rightEdge = 96.0f;
@@ -391,7 +391,7 @@ TEST_F(NoteDrawingTest, PlaceholderNotesDrawTheirBarOrReplacementOrNothing) {
       SCOPED_TRACE(testing::Message() << toUtf8(c.glyph) << " " << showHidden);
       auto part = makePart(2, c.name);
       measure(*part);
-      part->glyphText = c.glyph;
+      part->setGlyphText(c.glyph);
       part->bounds.set(90.0f, 40.0f, 130.0f, 90.0f);
       hub_->setColor(0x123456);
       hub_->setPaintMode(0);
@@ -479,7 +479,7 @@ TEST_F(NoteDrawingTest, AStrikeLineRunsThroughThePartOrANeighbour) {
     SCOPED_TRACE(c.spanSide);
     auto part = makePart(17, u"5");
     part->bounds.set(10.0f, 20.0f, 50.0f, 40.0f);
-    part->spanSide = c.spanSide;
+    part->setSpanSide(c.spanSide);
     part->drawStrikeLine(*hub_, 5.0f);
     const std::vector<Call> fills = surface_->calls(Call::Kind::FillPath);
     ASSERT_EQ(fills.size(), 1u);

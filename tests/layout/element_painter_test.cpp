@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +32,7 @@ TEST(ElementPainterTest, NewPartHasItsDefaults) {
   EXPECT_EQ(part.size, 36.0f);
   EXPECT_EQ(part.wholeText, 1);
   EXPECT_EQ(part.scale, 1.0f);
-  EXPECT_EQ(part.sizeRatio, 1.0f);
+  EXPECT_EQ(part.sizeRatio(), 1.0f);
   EXPECT_EQ(part.scaleX, 0.0f);
   EXPECT_FALSE(part.bounds.isSet);
   EXPECT_TRUE(part.links(0).empty() && part.links(3).empty());
@@ -475,18 +476,16 @@ TEST(ElementPainterTest, KindGroupsAndOrderCodes) {
     ElementPainter part(nullptr, nullptr);
     part.kind = c.kind;
     part.level = c.level;
-    part.computeOrderCode();
     EXPECT_EQ(part.isKindGroupA(), c.groupA) << c.kind;
     EXPECT_EQ(part.isKindGroupB(), c.groupB) << c.kind;
-    EXPECT_EQ(part.orderCode, c.order) << c.kind;
+    EXPECT_EQ(part.orderCode(), c.order) << c.kind;
   }
   // Other kinds sort by pitch, with the accidental shown.
   ElementPainter note(nullptr, nullptr);
   note.kind = 2;
   note.nameText = u"1";
   note.accidentalShown = 1;
-  note.computeOrderCode();
-  EXPECT_EQ(note.orderCode, 50);
+  EXPECT_EQ(note.orderCode(), 50);
 }
 
 TEST(ElementPainterTest, SplitPiecesKeepsTheFirstTenAndCountsAll) {
@@ -532,6 +531,137 @@ TEST(ElementPainterTest, LinkListsAreMadeOnlyWhenAnItemComes) {
   ASSERT_TRUE(linkedBack.hasLinkLists());
   EXPECT_EQ(linkedBack.links(3).size(), 1);
   EXPECT_TRUE(linkedBack.links(0).empty());
+}
+
+// The values only some parts hold share one side record with the link lists and the
+// last drawing: each answers its default until set, and setting, making or forgetting
+// one of them leaves every other as it was.
+TEST(ElementPainterTest, SideValuesAnswerTheirDefaultsAndStayApart) {
+  ElementPainter head(nullptr, nullptr);
+  struct Side {
+    const char* name;
+    std::function<void(ElementPainter&)> set;
+    std::function<bool(const ElementPainter&)> isDefault;
+  };
+  const Side sides[] = {
+      {"count", [](ElementPainter& p) { p.setCountValue(4); },
+       [](const auto& p) { return p.countValue() == 0; }},
+      {"accidental column", [](ElementPainter& p) { p.setAccidentalColumn(2); },
+       [](const auto& p) { return p.accidentalColumn() == 0; }},
+      {"span side", [](ElementPainter& p) { p.setSpanSide(1); },
+       [](const auto& p) { return p.spanSide() == 0; }},
+      {"extra advance", [](ElementPainter& p) { p.setExtraAdvance(2.5f); },
+       [](const auto& p) { return p.extraAdvance() == 0.0f; }},
+      {"size ratio", [](ElementPainter& p) { p.setSizeRatio(0.5f); },
+       [](const auto& p) { return p.sizeRatio() == 1.0f; }},
+      {"partner", [&head](ElementPainter& p) { p.setPartner(&head); },
+       [](const auto& p) { return p.partner() == nullptr; }},
+      {"displaced forward", [](ElementPainter& p) { p.setDisplacedForward(1); },
+       [](const auto& p) { return p.displacedForward() == 0; }},
+      {"displaced backward", [](ElementPainter& p) { p.setDisplacedBackward(1); },
+       [](const auto& p) { return p.displacedBackward() == 0; }},
+      {"link item", [](ElementPainter& p) { addItems(p.editLinks(1), 1); },
+       [](const auto& p) { return !p.hasLinkLists() && p.links(1).empty(); }},
+      {"draw key", [](ElementPainter& p) { p.setDrawKey(u"1;2;3"); },
+       [](const auto& p) { return p.drawKey().empty(); }},
+      {"own glyph", [](ElementPainter& p) { p.setGlyphText(u"x"); },
+       [](const auto& p) { return p.glyphText().empty(); }},
+      {"alternative glyph", [](ElementPainter& p) { p.setAltText(u"y"); },
+       [](const auto& p) { return p.altText().empty(); }},
+      {"asked height", [](ElementPainter& p) { p.setNaturalHeight(2.0f); },
+       [](const auto& p) { return p.naturalHeight() == p.fontHeight; }},
+  };
+  const ElementPainter fresh(nullptr, nullptr);
+  EXPECT_EQ(fresh.textBlock(), nullptr);
+  for (const Side& side : sides) EXPECT_TRUE(side.isDefault(fresh)) << side.name;
+
+  for (const Side& set : sides) {
+    SCOPED_TRACE(set.name);
+    ElementPainter part(nullptr, nullptr);
+    set.set(part);
+    for (const Side& other : sides) EXPECT_EQ(other.isDefault(part), &other != &set) << other.name;
+  }
+
+  // All at once, then the drawing forgotten and the values set back: the rest keep theirs.
+  ElementPainter all(nullptr, nullptr);
+  for (const Side& side : sides) side.set(all);
+  all.setDrawKey(Text());
+  EXPECT_EQ(all.drawKey(), Text());
+  EXPECT_EQ(all.links(1).size(), 1);
+  EXPECT_EQ(all.partner(), &head);
+  EXPECT_EQ(all.countValue(), 4);
+  all.setPartner(nullptr);
+  all.setCountValue(0);
+  EXPECT_EQ(all.partner(), nullptr);
+  EXPECT_EQ(all.countValue(), 0);
+  EXPECT_EQ(all.sizeRatio(), 0.5f);
+  EXPECT_EQ(all.links(1).size(), 1);
+  EXPECT_EQ(all.glyphText(), u"x");
+  EXPECT_EQ(all.altText(), u"y");
+}
+
+// Most parts draw their name: such a glyph is the name and follows it until the
+// next pass empties it; any other glyph is the part's own and stays as it was set.
+TEST(ElementPainterTest, TheGlyphIsTheNameOrAnOwnText) {
+  struct Case {
+    const char16_t* glyph;
+    const char16_t* afterRename;
+  };
+  const Case cases[] = {{u"", u""}, {u"5", u"6"}, {u"x", u"x"}, {u"5-", u"5-"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.glyph));
+    ElementPainter part(nullptr, nullptr);
+    part.nameText = u"5";
+    part.setGlyphText(c.glyph);
+    EXPECT_EQ(part.glyphText(), c.glyph);
+    part.nameText = u"6";
+    EXPECT_EQ(part.glyphText(), c.afterRename);
+    part.resetGlyph();
+    EXPECT_TRUE(part.glyphText().empty());
+  }
+  // An own glyph set from the part's own glyph text keeps it.
+  ElementPainter part(nullptr, nullptr);
+  part.setGlyphText(u"abc");
+  part.setGlyphText(TextView(part.glyphText()).substr(1));
+  EXPECT_EQ(part.glyphText(), u"bc");
+}
+
+// None of the side values is stored: a part that holds them writes the element it was
+// read from, and reading that back answers the defaults again.
+TEST(ElementPainterTest, SideValuesStayOutOfTheStoredElement) {
+  const TextView version = texts::kProgramVersion;
+  const Text elements[] = {
+      u"<part kind=\"3\" text=\"NQ\" level=\"-1\" accidental=\"1\"></part>",
+      u"<part kind=\"2\" text=\"Kj0z\"></part>",
+      u"<part kind=\"4\" text=\"cGlh\" size=\"30.0\" percent=\"80\" style=\"2\"></part>",
+  };
+  ElementPainter head(nullptr, nullptr);
+  for (const Text& element : elements) {
+    SCOPED_TRACE(toUtf8(element));
+    ElementPainter plain(nullptr, nullptr);
+    plain.readAttributes(XmlNode(element, texts::kPartTag), version);
+    const Text written = plain.toAttributeText();
+
+    ElementPainter holding(nullptr, nullptr);
+    holding.readAttributes(XmlNode(element, texts::kPartTag), version);
+    holding.setCountValue(3);
+    holding.setAccidentalColumn(1);
+    holding.setSpanSide(2);
+    holding.setExtraAdvance(1.5f);
+    holding.setSizeRatio(0.8f);
+    holding.setPartner(&head);
+    holding.setDisplacedForward(1);
+    holding.setDrawKey(u"1;2");
+    EXPECT_EQ(holding.toAttributeText(), written);
+
+    ElementPainter back(nullptr, nullptr);
+    back.readAttributes(XmlNode(holding.toAttributeText(), texts::kPartTag), version);
+    EXPECT_EQ(back.toAttributeText(), written);
+    EXPECT_EQ(back.countValue(), 0);
+    EXPECT_EQ(back.partner(), nullptr);
+    EXPECT_EQ(back.sizeRatio(), 1.0f);
+    EXPECT_FALSE(back.hasLinkLists());
+  }
 }
 
 TEST(ElementPainterTest, HitTestOffersEveryLinkItemWithItsCode) {

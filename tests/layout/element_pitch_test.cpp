@@ -248,7 +248,7 @@ TEST(ElementPitchTest, FretNumbersOfAChordDiagram) {
   };
   for (const Case& c : cases) {
     ElementPainter part(nullptr, nullptr);
-    part.glyphText = c.glyph;
+    part.setGlyphText(c.glyph);
     std::array<int, 6> out{9, 9, 9, 9, 9, 9};
     part.readFretNumbers(out);
     EXPECT_EQ(out, c.frets) << toUtf8(c.glyph);

@@ -56,7 +56,7 @@ TEST_F(ElementUnitsTest, TypedWidthsAndHeightsBecomeScaleFactors) {
 TEST_F(ElementUnitsTest, TheDocumentScaleAndTheSizeRatioEnterTheUnit) {
   setScalePercent(50);
   ElementPainter part(state_.get(), hub_.get());
-  part.sizeRatio = 2.0f;
+  part.setSizeRatio(2.0f);
   EXPECT_FLOAT_EQ(part.widthToScale(10.0f), 10.0f / (sampleWidth(18.0f) * 2.0f));
 }
 

@@ -372,7 +372,7 @@ class TupletNumberTest : public GroupBarPainterTest {
     mark_->fontSpec = texts::kTextFontSpec;
     mark_->naturalWidth = 2.0f;
     mark_->scaleX = 1.0f;
-    mark_->naturalHeight = 3.0f;
+    mark_->setNaturalHeight(3.0f);
     mark_->scaleY = 1.0f;
     LayoutNode& last = *painter_->items.back().owner;
     last.setGroupEndMark(LayoutNode::kClosesTupletRun);

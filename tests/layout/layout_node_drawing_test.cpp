@@ -99,10 +99,10 @@ TEST_F(LayoutNodeDrawingTest, StemRecordRunsBetweenTheOuterHeads) {
   EXPECT_EQ(collector.items[0].lowerHead, 2);
 
   // A free run of one head between them is within the run limit: no mark.
-  EXPECT_EQ(chord.parts[1]->glyphText, u"");
+  EXPECT_EQ(chord.parts[1]->glyphText(), u"");
   state_->runLimit = 0;
   chord.buildStemRecord(false, 1, 20.0f, 5.0f, 0, collector);
-  EXPECT_EQ(chord.parts[1]->glyphText, texts::kStemRunGlyph);
+  EXPECT_EQ(chord.parts[1]->glyphText(), texts::kStemRunGlyph);
   collector.items.pop_back();
 
   LayoutNode& rest = event(0, 0, u"0", 1);
@@ -134,7 +134,7 @@ TEST_F(LayoutNodeDrawingTest, FreeHeadsNextToASlideOrBendShowAStemGlyph) {
     for (int pass = 0; pass < 2; ++pass) {  // the same at every paint
       node.buildStemRecord(false, 1, 20.0f, 5.0f, 0, collector);
       std::vector<Text> glyphs;
-      for (const auto& part : node.parts) glyphs.push_back(part->glyphText);
+      for (const auto& part : node.parts) glyphs.push_back(part->glyphText());
       EXPECT_EQ(glyphs, c.glyphs) << toUtf8(c.heads) << " pass " << pass;
     }
     EXPECT_EQ(collector.items[0].upperHead, 0);

@@ -202,7 +202,7 @@ TEST_F(PartPictureTest, NoteNamesLookAsStored) {
   auto head = part(3, texts::kStaffGlyphText, texts::kFontPlainText, 32.0f);
   head->accidental = 1;
   head->accidentalShown = 1;
-  head->accidentalColumn = 1;
+  head->setAccidentalColumn(1);
   head->resetGlyph();
   head->measure(*hub_, 1.0f, 0.0f, -3, 0, {});
   ElementPainter::NoteDrawing staffNote;

@@ -120,7 +120,7 @@ TEST_F(LayoutNodeLayoutTest, TextMarksFillInTheMainHeadsPitchMovedToTheKey) {
   ElementPainter& mark = node.addPart(LayoutNode::kAppend, 4, 0, 0, u"%pitch%>%moved%");
   node.layout(100.0f, 0, 36.0f, {}, u"%from%=C;%to%=D", 512, u"", u"");
   // Digits show as the music font's figures: 1 as written, moved up a tone to 2.
-  EXPECT_EQ(mark.glyphText, u"\uE081>\uE082");
+  EXPECT_EQ(mark.glyphText(), u"\uE081>\uE082");
 }
 
 TEST_F(LayoutNodeLayoutTest, StemModeOneIsCleared) {
@@ -134,11 +134,11 @@ TEST_F(LayoutNodeLayoutTest, PartsLinkToTheNextHeadAndStaffHeadsAlternate) {
   LayoutNode& node = event(0, 0, {u"a", u"b", u"c"});
   ElementPainter& mark = node.addPart(0, 5, 0, 0, u"m");
   layout(node, LayoutNode::kStaffMode);
-  EXPECT_EQ(mark.partner, node.parts[1].get());
+  EXPECT_EQ(mark.partner(), node.parts[1].get());
   // The main head a comes first; walking back from c, b moves aside.
-  EXPECT_EQ(node.parts[3]->displacedBackward, 0);
-  EXPECT_EQ(node.parts[2]->displacedBackward, 1);
-  EXPECT_EQ(node.parts[1]->displacedForward, 0);
+  EXPECT_EQ(node.parts[3]->displacedBackward(), 0);
+  EXPECT_EQ(node.parts[2]->displacedBackward(), 1);
+  EXPECT_EQ(node.parts[1]->displacedForward(), 0);
   EXPECT_TRUE(node.displacedHeads);
 }
 

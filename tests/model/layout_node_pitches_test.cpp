@@ -225,7 +225,7 @@ TEST(LayoutNodePitches, AChordDiagramGivesTheStringHeadsTheFretsTheyPlay) {
     LayoutNode node;
     for (int i = 0; i < 6; ++i) node.addPart(LayoutNode::kAppend, 2, 0, 0, u"play");
     node.addPart(0, LayoutNode::kDiagramKind, 0, 0, c.diagram);
-    node.getPart(0)->glyphText = c.diagram;
+    node.getPart(0)->setGlyphText(c.diagram);
     std::array<int, 6> values = {1, 1, 1, 1, 1, 1};
     EXPECT_EQ(node.partListText(-2, bases, values, u"", u""), c.list);
     EXPECT_EQ(values, c.frets);

@@ -291,7 +291,7 @@ TEST_F(SelectionListTest, HandleUnderThePoint) {
   ElementPainter& part = *event.mainPart;
   part.bounds.set(0.0f, 0.0f, 10.0f, 10.0f);
   part.size = 0.1f;  // a side handle counts from inside the box only within 0.4 (squared)
-  part.sizeRatio = 1.0f;
+  part.setSizeRatio(1.0f);
   const PositionRecord partAt = at(0, 0, 0, main);
   struct Case {
     PositionRecord position;

@@ -38,8 +38,8 @@ void AlignEdit::run() {
     // it grows: a part below the top moves up by its distance from it.
     const bool listed =
         std::any_of(moves.begin(), moves.end(), [part](const auto& m) { return m.first == part; });
-    if (part != nullptr && !listed && top && part->naturalHeight > 0.0f) {
-      moves.emplace_back(part, (part->bounds.y1 - *top) / part->naturalHeight);
+    if (part != nullptr && !listed && top && part->naturalHeight() > 0.0f) {
+      moves.emplace_back(part, (part->bounds.y1 - *top) / part->naturalHeight());
     }
   }
   if (bars.empty()) return;

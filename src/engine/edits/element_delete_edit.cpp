@@ -196,7 +196,7 @@ void ElementDeleteEdit::deletePart(PositionRecord& q, ElementOps* ops, ElementRe
                                    const ItemRecord* item, int caret) {
   if (ops == nullptr || q.rowIndex < 0) return;
   if (q.eventIndex == PositionRecord::kHeaderNode) {
-    if (ElementPainter* header = doc_.root.resolveElement(&q)) header->glyphText = texts::kFillerText;
+    if (ElementPainter* header = doc_.root.resolveElement(&q)) header->setGlyphText(texts::kFillerText);
     return;
   }
   LayoutNode* node = cell != nullptr ? cell->getNode(q.eventIndex) : nullptr;
@@ -206,7 +206,7 @@ void ElementDeleteEdit::deletePart(PositionRecord& q, ElementOps* ops, ElementRe
     deleteMainPart(q, *ops, *cell, *node, *part, *item, caret);
   } else if (ItemRecord::isNegativeType(item->type) && part->kind == LayoutNode::kHeadKind) {
     // A head showing a value is reset first; a reset one takes its event.
-    if (!part->glyphText.empty() && part->glyphText != texts::kPlaceholderPartText) {
+    if (!part->glyphText().empty() && part->glyphText() != texts::kPlaceholderPartText) {
       part->applyAttributes(kUnset, keyedText(texts::kPartResetValue));
     } else {
       markEvent(*node, q.barIndex);

@@ -104,11 +104,10 @@ void ImportedEvent::appendTo(ElementRecord& cell) const {
                                          record.font, numbers::formatFloat(entry.size));
       }
     }
-    part->computeOrderCode();
     event.parts.push_back(std::move(part));
   }
   std::stable_sort(event.parts.begin(), event.parts.end(),
-                   [](const auto& a, const auto& b) { return a->orderCode > b->orderCode; });
+                   [](const auto& a, const auto& b) { return a->orderCode() > b->orderCode(); });
   event.findMainPart();
 }
 
