@@ -215,7 +215,7 @@ TEST_F(SpanDrawingTest, DisplacedHeadsStandOnTheOtherSideOfTheStem) {
     const PositionRecord head = score_->addPart(0, row, 0, LayoutNode::kHeadKind, u"5");
     LayoutNode& event = score_->event(0, row, 0);
     event.displacedHeads = c.displacedHeads;
-    score_->part(head).displacedForward = c.displacedForward;
+    score_->part(head).setDisplacedForward(c.displacedForward);
     collect(row, 0, 0);
     draw(0);
     const ElementPainter& part = score_->part(head);

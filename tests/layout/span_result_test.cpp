@@ -80,7 +80,7 @@ class SpanResultTest : public test_support::ScoreTest {
     if (rowType == LayoutNode::kStaffMode) {
       // A chord whose upper head the measuring moved to the other side of the stem.
       const PositionRecord head = score_->addPart(2, row, 3, LayoutNode::kHeadKind, u"6");
-      score_->part(head).displacedForward = 1;
+      score_->part(head).setDisplacedForward(1);
       score_->event(2, row, 3).displacedHeads = true;
     }
     score_->setPartSizes(10.0f, 20.0f);

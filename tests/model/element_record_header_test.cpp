@@ -86,7 +86,7 @@ class ElementRecordHeaderTest : public test_support::DocumentStateTest {
   static std::string nodeText(const LayoutNode& node) {
     std::string out = toUtf8(node.toPropertyText()) + std::to_string(node.width) + "," +
                       std::to_string(node.headExtent) + "," + std::to_string(node.headExtent2);
-    for (const auto& part : node.parts) out += "|" + boxText(&part->bounds) + toUtf8(part->glyphText);
+    for (const auto& part : node.parts) out += "|" + boxText(&part->bounds) + toUtf8(part->glyphText());
     return out;
   }
 };
